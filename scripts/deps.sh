@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Chronelle needs to build and test, when missing.
+# Sourced by run.sh and test.sh; "build" or "test" selects the set.
+set -euo pipefail
+
+chronelle_packages() {
+  local set=$1
+  local pkgs=(build-essential cmake qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
+              libgl-dev libxkbcommon-dev fonts-dejavu-core)
+  if [ "$set" = test ]; then
+    pkgs+=(xvfb xauth x11-utils dbus python3-dbusmock faketime xdotool
+           network-manager iproute2 desktop-file-utils appstream dpkg-dev file
+           clang-14 libclang-rt-14-dev)
+  fi
+  printf '%s\n' "${pkgs[@]}"
+}
+
+chronelle_install_deps() {
+  local set=${1:-build}
+  local missing=()
+  while read -r p; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done < <(chronelle_packages "$set")
+  [ ${#missing[@]} -eq 0 ] && return 0
+  if [ "$(id -u)" -eq 0 ]; then
+    echo "Installing: ${missing[*]}" >&2
+    apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  else
+    echo "Missing Debian packages. Run as root:" >&2
+    echo "  sudo apt-get update && sudo apt-get install -y ${missing[*]}" >&2
+    exit 1
+  fi
+}
+
+chronelle_build() {
+  local dir=$1; shift
+  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+  cmake --build "$dir" -j"$(nproc)"
+}

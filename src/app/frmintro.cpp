@@ -1,0 +1,125 @@
+#include "frmintro.h"
+
+#include "appearance.h"
+#include "globals.h"
+#include "privateprofile.h"
+#include "records.h"
+#include "shellutils.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QTimer>
+
+namespace chronelle {
+
+frmIntro::frmIntro(const Services& services, std::function<void()> showCounter, QWidget* parent)
+    : QWidget(parent, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+      m_services(services),
+      m_showCounter(std::move(showCounter))
+{
+    setObjectName(QStringLiteral("frmIntro"));
+    setWindowTitle(kTitle);
+    setWindowIcon(programIcon());
+    setFixedSize(px(4230), px(1695));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    pal.setColor(QPalette::WindowText, Qt::black);
+    setPalette(pal);
+
+    lblTitre = new QLabel(this);
+    lblTitre->setObjectName(QStringLiteral("lblTitre"));
+    lblTitre->setAlignment(Qt::AlignCenter);
+    lblTitre->setGeometry(px(240), px(300), px(4230 - 480), px(600));
+    lblTitre->setFont(programFont(15.75, true));
+    lblTitre->setToolTip(QStringLiteral("Nom du programme"));
+
+    lblVersion = new QLabel(this);
+    lblVersion->setObjectName(QStringLiteral("lblVersion"));
+    lblVersion->setAlignment(Qt::AlignCenter);
+    lblVersion->setGeometry(px(240), px(1000), px(4230 - 480), px(300));
+    lblVersion->setFont(programFont(8.25));
+    lblVersion->setToolTip(QStringLiteral("Numéro de version du programme"));
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(1000);
+    connect(Timer1, &QTimer::timeout, this, &frmIntro::Timer1_Timer);
+}
+
+bool frmIntro::load(bool anotherCopyRunning)
+{
+    if (anotherCopyRunning) {
+        Timer1->stop();
+        m_services.messages->show(nullptr, kTitle,
+                                  QStringLiteral("Le programme est déjà en cours d'utilisation."),
+                                  MsgIcon::Information, MsgButtons::Ok);
+        return false;
+    }
+    CenterOnScreen(this, *m_services.screen);
+    lblTitre->setText(kTitle);
+    lblTitre->setAccessibleName(kTitle);
+    lblVersion->setText(kVersionText);
+    lblVersion->setAccessibleName(kVersionText);
+
+    if (m_services.settings->read(QStringLiteral("date de debut")).isEmpty())
+        writeFirstStartSettings();
+
+    const QString folder = ProgramFolder();
+    const QDate today = m_services.clock->now().date();
+    ConfigFilePath = folder + QStringLiteral("config.ini");
+    if (!FileExists(ConfigFilePath))
+        WriteFileHeader(ConfigFilePath, today);
+    const QString journal = JournalPath();
+    if (!FileExists(journal))
+        WriteFileHeader(journal, today);
+
+    Timer1->start();
+    show();
+    return true;
+}
+
+void frmIntro::writeFirstStartSettings()
+{
+    SettingsStore& settings = *m_services.settings;
+    const QSize screen = m_services.screen->sizeTwips();
+    settings.write(QStringLiteral("date de debut"), dayFirst(m_services.clock->now().date()));
+    settings.write(QStringLiteral("dossier application"), ProgramFolder());
+    settings.write(QStringLiteral("haut"), singleText((screen.height() - 1620) / 2.0));
+    settings.write(QStringLiteral("gauche"), singleText((screen.width() - 2970) / 2.0));
+    settings.write(QStringLiteral("affichage"), QStringLiteral("4"));
+    settings.write(QStringLiteral("demarrage"), QStringLiteral("1"));
+    settings.write(QStringLiteral("avertissement"), QStringLiteral("300"));
+    settings.write(QStringLiteral("journal"), QStringLiteral("1"));
+    SetRegistryString(kHkeyCurrentUser, kRunKey, kRunValueName, programExecutablePath());
+}
+
+void frmIntro::Timer1_Timer()
+{
+    ++m_ticks;
+    if (m_ticks == 2)
+        close();
+}
+
+void frmIntro::closeEvent(QCloseEvent* event)
+{
+    Timer1->stop();
+    event->accept();
+    if (!m_handedOver) {
+        m_handedOver = true;
+        if (m_showCounter)
+            QTimer::singleShot(0, this, m_showCounter);
+    }
+}
+
+void frmIntro::paintEvent(QPaintEvent* event)
+{
+    QWidget::paintEvent(event);
+    QPainter painter(this);
+    const int inset = px(120);
+    painter.setPen(QPen(Qt::black, 1));
+    painter.drawRect(rect().adjusted(inset, inset, -inset - 1, -inset - 1));
+}
+
+} // namespace chronelle

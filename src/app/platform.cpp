@@ -1,0 +1,156 @@
+#include "platform.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLibraryInfo>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProcess>
+#include <QScreen>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QStringDecoder>
+#include <QTextDocument>
+#include <QTranslator>
+#include <QUrl>
+
+namespace chronelle {
+
+MsgAnswer QtMessageBoxService::show(QWidget* parent, const QString& title, const QString& text,
+                                    MsgIcon icon, MsgButtons buttons)
+{
+    QMessageBox box(parent);
+    box.setWindowTitle(title);
+    QString shown = text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    box.setText(shown);
+    switch (icon) {
+    case MsgIcon::Information:
+        box.setIcon(QMessageBox::Information);
+        break;
+    case MsgIcon::Question:
+        box.setIcon(QMessageBox::Question);
+        break;
+    case MsgIcon::Exclamation:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case MsgIcon::Critical:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    }
+    if (buttons == MsgButtons::YesNo) {
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setDefaultButton(QMessageBox::Yes);
+    } else {
+        box.setStandardButtons(QMessageBox::Ok);
+    }
+    box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    const int answer = box.exec();
+    if (buttons == MsgButtons::Ok)
+        return MsgAnswer::Ok;
+    return answer == QMessageBox::Yes ? MsgAnswer::Yes : MsgAnswer::No;
+}
+
+ShellResult DesktopShell::open(const QString& target)
+{
+    QUrl url;
+    if (target.startsWith(QLatin1Char('/'))) {
+        if (!QFileInfo::exists(target))
+            return ShellResult::FileNotFound;
+        url = QUrl::fromLocalFile(target);
+    } else {
+        url = QUrl(target, QUrl::StrictMode);
+    }
+    return QDesktopServices::openUrl(url) ? ShellResult::Ok : ShellResult::NoAssociation;
+}
+
+ShellResult DesktopShell::print(const QString& path, QWidget* parent)
+{
+    QFile file(path);
+    if (!file.exists())
+        return ShellResult::FileNotFound;
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    const bool html = suffix == QLatin1String("htm") || suffix == QLatin1String("html");
+    const bool text = suffix == QLatin1String("txt");
+    if (!html && !text)
+        return ShellResult::NoAssociation;
+    if (!file.open(QIODevice::ReadOnly))
+        return ShellResult::FileNotFound;
+    const QByteArray bytes = file.readAll();
+    QTextDocument document;
+    if (html) {
+        // Our HTML documents declare ISO-8859-1.
+        document.setHtml(QString::fromLatin1(bytes));
+    } else {
+        document.setPlainText(QString::fromUtf8(bytes));
+    }
+    QPrinter printer;
+    QPrintDialog dialog(&printer, parent);
+    if (dialog.exec() == QDialog::Accepted)
+        document.print(&printer);
+    return ShellResult::Ok;
+}
+
+bool DesktopShell::startProgram(const QString& program, const QStringList& arguments)
+{
+    return QProcess::startDetached(program, arguments);
+}
+
+QString DesktopShell::findProgram(const QString& name) const
+{
+    return QStandardPaths::findExecutable(name);
+}
+
+namespace {
+QSettings& settings()
+{
+    static QSettings store(QSettings::NativeFormat, QSettings::UserScope,
+                           QStringLiteral("Chronelle"), QStringLiteral("Chronelle"));
+    return store;
+}
+} // namespace
+
+QString QtSettingsStore::read(const QString& key) const
+{
+    return readGroup(QStringLiteral("parametres"), key);
+}
+
+bool QtSettingsStore::write(const QString& key, const QString& value)
+{
+    QSettings& store = settings();
+    store.setValue(QStringLiteral("parametres/") + key, value);
+    store.sync();
+    return store.status() == QSettings::NoError;
+}
+
+QString QtSettingsStore::readGroup(const QString& group, const QString& key) const
+{
+    const QVariant value = settings().value(group + QLatin1Char('/') + key);
+    if (value.typeId() == QMetaType::QStringList)
+        return value.toStringList().join(QLatin1Char(','));
+    return value.toString();
+}
+
+QSize QtScreen::sizeTwips() const
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return QSize(800 * 15, 600 * 15);
+    return screen->geometry().size() * 15;
+}
+
+void installFrenchTranslations()
+{
+    auto* translator = new QTranslator(qApp);
+    if (translator->load(QLocale(QLocale::French), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translator);
+    else
+        delete translator;
+}
+
+} // namespace chronelle

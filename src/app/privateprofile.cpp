@@ -1,0 +1,310 @@
+#include "privateprofile.h"
+
+#include "atomicfile.h"
+
+#include <QFileInfo>
+#include <QStringDecoder>
+
+namespace chronelle {
+
+namespace {
+
+const QByteArray kCrLf("\r\n");
+
+// One physical line of the file, without its line end.
+struct LineRef {
+    qsizetype begin = 0;
+    qsizetype end = 0;  // one past the last byte of the text
+    qsizetype next = 0; // start of the following line
+};
+
+// Lines end with CR LF, LF or a lone CR.
+bool nextLine(const QByteArray& data, qsizetype from, LineRef* line)
+{
+    const qsizetype size = data.size();
+    if (from >= size)
+        return false;
+    const char* p = data.constData();
+    qsizetype i = from;
+    while (i < size && p[i] != '\n' && p[i] != '\r')
+        ++i;
+    line->begin = from;
+    line->end = i;
+    if (i < size && p[i] == '\r' && i + 1 < size && p[i + 1] == '\n')
+        line->next = i + 2;
+    else
+        line->next = (i < size) ? i + 1 : i;
+    return true;
+}
+
+// Text of a line: UTF-8 when valid, else Latin-1 (older files).
+QString decode(const char* data, qsizetype size)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8(QByteArrayView(data, size));
+    if (utf8.hasError())
+        return QString::fromLatin1(data, size);
+    return text;
+}
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+// Trims spaces and tabs; skips a UTF-8 byte-order mark at the very start of the file.
+void trimRange(const QByteArray& data, qsizetype* b, qsizetype* e)
+{
+    const char* p = data.constData();
+    if (*b == 0 && *e >= 3 && data.startsWith("\xEF\xBB\xBF"))
+        *b = 3;
+    while (*b < *e && isBlank(p[*b]))
+        ++*b;
+    while (*e > *b && isBlank(p[*e - 1]))
+        --*e;
+}
+
+enum class LineKind { Other, Section, Key };
+
+struct Parsed {
+    LineKind kind = LineKind::Other;
+    qsizetype nameBegin = 0, nameEnd = 0;   // section or key name
+    qsizetype valueBegin = 0, valueEnd = 0; // value of a key line
+};
+
+Parsed parseLine(const QByteArray& data, const LineRef& line)
+{
+    Parsed out;
+    qsizetype b = line.begin, e = line.end;
+    trimRange(data, &b, &e);
+    const char* p = data.constData();
+    if (b >= e || p[b] == ';')
+        return out;
+    if (p[b] == '[') {
+        // A missing "]" takes the rest of the line as the name.
+        qsizetype close = b + 1;
+        while (close < e && p[close] != ']')
+            ++close;
+        qsizetype nb = b + 1, ne = close;
+        while (nb < ne && isBlank(p[nb]))
+            ++nb;
+        while (ne > nb && isBlank(p[ne - 1]))
+            --ne;
+        out.kind = LineKind::Section;
+        out.nameBegin = nb;
+        out.nameEnd = ne;
+        return out;
+    }
+    const char* eq = static_cast<const char*>(memchr(p + b, '=', size_t(e - b)));
+    if (!eq)
+        return out;
+    qsizetype ne = eq - p;
+    while (ne > b && isBlank(p[ne - 1]))
+        --ne;
+    qsizetype vb = (eq - p) + 1;
+    while (vb < e && isBlank(p[vb]))
+        ++vb;
+    out.kind = LineKind::Key;
+    out.nameBegin = b;
+    out.nameEnd = ne;
+    out.valueBegin = vb;
+    out.valueEnd = e;
+    return out;
+}
+
+bool sameName(const QByteArray& data, qsizetype b, qsizetype e, const QString& folded,
+              const QByteArray& asciiFolded)
+{
+    const qsizetype len = e - b;
+    const char* p = data.constData() + b;
+    if (!asciiFolded.isEmpty() || folded.isEmpty()) {
+        // Fast path for plain ASCII names.
+        if (len != asciiFolded.size())
+            return false;
+        for (qsizetype i = 0; i < len; ++i) {
+            const char c = p[i];
+            const char lower = (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+            if (lower != asciiFolded[i])
+                return false;
+        }
+        return true;
+    }
+    return decode(p, len).toCaseFolded() == folded;
+}
+
+struct Name {
+    QString folded;
+    QByteArray ascii; // set when the name is plain ASCII
+    explicit Name(const QString& raw)
+    {
+        const QString trimmed = raw.trimmed();
+        folded = trimmed.toCaseFolded();
+        bool plain = true;
+        for (QChar c : trimmed)
+            plain = plain && c.unicode() < 0x80;
+        if (plain)
+            ascii = folded.toLatin1();
+    }
+    bool matches(const QByteArray& data, qsizetype b, qsizetype e) const
+    {
+        return sameName(data, b, e, folded, ascii);
+    }
+};
+
+// Where a key stands in the file.
+struct Location {
+    bool sectionFound = false;
+    qsizetype insertAt = -1; // after the last key line of the section
+    bool keyFound = false;
+    LineRef keyLine;
+    Parsed keyParsed;
+};
+
+Location locate(const QByteArray& data, const Name& section, const Name& key)
+{
+    Location loc;
+    bool inSection = false;
+    bool done = false;
+    LineRef line;
+    qsizetype pos = 0;
+    while (!done && nextLine(data, pos, &line)) {
+        pos = line.next;
+        const Parsed parsed = parseLine(data, line);
+        if (parsed.kind == LineKind::Section) {
+            if (inSection) {
+                done = true; // first section of that name wins
+                break;
+            }
+            if (!loc.sectionFound && section.matches(data, parsed.nameBegin, parsed.nameEnd)) {
+                inSection = true;
+                loc.sectionFound = true;
+                loc.insertAt = line.next;
+            }
+        } else if (inSection && parsed.kind == LineKind::Key) {
+            loc.insertAt = line.next;
+            if (key.matches(data, parsed.nameBegin, parsed.nameEnd)) {
+                loc.keyFound = true;
+                loc.keyLine = line;
+                loc.keyParsed = parsed;
+                return loc;
+            }
+        }
+    }
+    return loc;
+}
+
+// A value, key or section name never carries a line break into the file.
+QByteArray oneLine(const QString& text)
+{
+    QString flat = text;
+    flat.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    flat.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    flat.replace(QChar(0), QLatin1Char(' '));
+    return flat.toUtf8();
+}
+
+bool endsWithLineBreak(const QByteArray& data)
+{
+    return data.isEmpty() || data.endsWith('\n') || data.endsWith('\r');
+}
+
+} // namespace
+
+namespace profile {
+
+QString readValue(const QByteArray& content, const QString& section, const QString& key,
+                  bool* found)
+{
+    const Location loc = locate(content, Name(section), Name(key));
+    if (found)
+        *found = loc.keyFound;
+    if (!loc.keyFound)
+        return QString();
+    return decode(content.constData() + loc.keyParsed.valueBegin,
+                  loc.keyParsed.valueEnd - loc.keyParsed.valueBegin);
+}
+
+QByteArray withValue(const QByteArray& content, const QString& section, const QString& key,
+                     const QString& value)
+{
+    const Location loc = locate(content, Name(section), Name(key));
+    const QByteArray keyLine = oneLine(key.trimmed()) + '=' + oneLine(value);
+    QByteArray out;
+    out.reserve(content.size() + keyLine.size() + section.size() + 8);
+    if (loc.keyFound) {
+        out.append(content.constData(), loc.keyLine.begin);
+        out.append(keyLine);
+        out.append(content.constData() + loc.keyLine.end, content.size() - loc.keyLine.end);
+        return out;
+    }
+    if (loc.sectionFound) {
+        out.append(content.constData(), loc.insertAt);
+        if (!endsWithLineBreak(out))
+            out.append(kCrLf);
+        out.append(keyLine);
+        out.append(kCrLf);
+        out.append(content.constData() + loc.insertAt, content.size() - loc.insertAt);
+        return out;
+    }
+    out.append(content);
+    if (!endsWithLineBreak(out))
+        out.append(kCrLf);
+    out.append('[' + oneLine(section.trimmed()) + ']');
+    out.append(kCrLf);
+    out.append(keyLine);
+    out.append(kCrLf);
+    return out;
+}
+
+QByteArray fileHeader(bool journal, const QDate& today)
+{
+    const QString rule = QStringLiteral(";---------------------------------");
+    QStringList lines;
+    if (journal) {
+        lines << QStringLiteral(";*** CHRONELLE ***") << QStringLiteral(";--- Journal des connexions ---");
+    } else {
+        lines << QStringLiteral(";Chronelle");
+    }
+    lines << rule << QStringLiteral(";fichier créé le ") + today.toString(QStringLiteral("dd/MM/yyyy"))
+          << rule << QStringLiteral(";ce fichier est un fichier de configuration.")
+          << QStringLiteral(";ne le modifiez pas avec un éditeur de texte.")
+          << QStringLiteral(";le programme risquerait de ne plus fonctionner correctement.")
+          << QStringLiteral(";");
+    QByteArray out;
+    for (const QString& line : lines)
+        out += line.toUtf8() + kCrLf;
+    return out;
+}
+
+} // namespace profile
+
+QString ReadIniValue(const QString& file, const QString& section, const QString& key)
+{
+    QByteArray content;
+    if (!readWholeFile(file, &content))
+        return QString();
+    return profile::readValue(content, section, key);
+}
+
+bool writeIniValue(const QString& section, const QString& key, const QString& value,
+                   const QString& file)
+{
+    QByteArray content;
+    if (!readWholeFile(file, &content))
+        return false; // never replace a file we could not read
+    bool found = false;
+    if (profile::readValue(content, section, key, &found) == value && found)
+        return true; // unchanged: nothing to write
+    return writeFileAtomically(file, profile::withValue(content, section, key, value));
+}
+
+QString WriteIniValue(const QString& section, const QString& key, const QString& value,
+                      const QString& file)
+{
+    return writeIniValue(section, key, value, file) ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+bool WriteFileHeader(const QString& path, const QDate& today)
+{
+    const bool journal = QFileInfo(path).fileName() == QLatin1String("journal.txt");
+    return writeFileAtomically(path, profile::fileHeader(journal, today));
+}
+
+} // namespace chronelle

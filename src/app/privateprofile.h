@@ -1,0 +1,38 @@
+#pragma once
+// The record and journal files: a reader and writer of the classic ini format
+// (sections in square brackets, key=value lines, ";" comments). Section and key
+// names match without regard to case and surrounding spaces; the first of
+// duplicate sections or keys wins; lines it does not understand are kept byte
+// for byte. Nothing is cached: every call reads the file.
+
+#include <QByteArray>
+#include <QDate>
+#include <QString>
+
+namespace chronelle {
+
+namespace profile {
+// Pure forms on the file's bytes, for tests and fuzzing.
+QString readValue(const QByteArray& content, const QString& section, const QString& key,
+                  bool* found = nullptr);
+QByteArray withValue(const QByteArray& content, const QString& section, const QString& key,
+                     const QString& value);
+// The header of a new record file or journal, CR LF line ends.
+QByteArray fileHeader(bool journal, const QDate& today);
+} // namespace profile
+
+// One value of the file; "" when the file, section or key is absent or unreadable.
+QString ReadIniValue(const QString& file, const QString& section, const QString& key);
+
+// Writes one value, creating the file, section or key as needed; the file is
+// replaced atomically. Returns "1" on success and "0" on failure.
+QString WriteIniValue(const QString& section, const QString& key, const QString& value,
+                      const QString& file);
+bool writeIniValue(const QString& section, const QString& key, const QString& value,
+                   const QString& file);
+
+// Creates or replaces the file with its comment header: the journal variant for
+// "journal.txt", the record-file variant for any other name.
+bool WriteFileHeader(const QString& path, const QDate& today);
+
+} // namespace chronelle

@@ -1,0 +1,118 @@
+#include "records.h"
+
+#include <QRegularExpression>
+
+#include <cmath>
+#include <limits>
+
+namespace chronelle {
+
+double leadingNumber(const QString& text)
+{
+    const QString t = text.trimmed();
+    qsizetype i = 0;
+    QString number;
+    if (i < t.size() && (t[i] == QLatin1Char('-') || t[i] == QLatin1Char('+')))
+        number += t[i++];
+    bool digits = false;
+    while (i < t.size() && t[i] >= QLatin1Char('0') && t[i] <= QLatin1Char('9')) {
+        number += t[i++];
+        digits = true;
+    }
+    if (i < t.size() && t[i] == QLatin1Char('.')) {
+        number += t[i++];
+        while (i < t.size() && t[i] >= QLatin1Char('0') && t[i] <= QLatin1Char('9')) {
+            number += t[i++];
+            digits = true;
+        }
+    }
+    if (!digits)
+        return 0.0;
+    bool ok = false;
+    const double value = number.toDouble(&ok);
+    return ok && std::isfinite(value) ? value : 0.0;
+}
+
+qint64 leadingWhole(const QString& text)
+{
+    const double value = std::trunc(leadingNumber(text));
+    constexpr double top = std::numeric_limits<qint32>::max();
+    constexpr double bottom = std::numeric_limits<qint32>::min();
+    if (value > top)
+        return qint64(top);
+    if (value < bottom)
+        return qint64(bottom);
+    return qint64(value);
+}
+
+QString dayFirst(const QDate& date)
+{
+    return date.isValid() ? date.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+}
+
+QDate readDayFirst(const QString& text)
+{
+    static const QRegularExpression pattern(QStringLiteral("^\\s*(\\d{1,2})/(\\d{1,2})/(\\d{4})"));
+    const QRegularExpressionMatch match = pattern.match(text);
+    if (!match.hasMatch())
+        return QDate();
+    const int day = match.captured(1).toInt();
+    const int month = match.captured(2).toInt();
+    const int year = match.captured(3).toInt();
+    if (month < 1 || month > 12 || day < 1 || year < 1)
+        return QDate();
+    const QDate first(year, month, 1);
+    return QDate(year, month, std::min(day, first.daysInMonth()));
+}
+
+QString newRecordResetValue(const QDate& today)
+{
+    const QDate first(today.year(), today.month(), 1);
+    return resetValue(first.addMonths(1), 1);
+}
+
+int resetDay(const QString& reinitialisation)
+{
+    const QString digits = reinitialisation.mid(11, 2);
+    const qint64 day = leadingWhole(digits);
+    if (day < 1)
+        return 1;
+    return int(std::min<qint64>(day, 31));
+}
+
+QDate nextResetDate(int day, const QDate& today)
+{
+    const QDate first(today.year(), today.month(), 1);
+    const QDate candidate(today.year(), today.month(), std::clamp(day, 1, first.daysInMonth()));
+    return candidate.addMonths(1); // clamps 31/01 + 1 month to the end of February
+}
+
+QString resetValue(const QDate& next, int day)
+{
+    return dayFirst(next) + QLatin1Char('[') + QStringLiteral("%1").arg(day, 2, 10, QLatin1Char('0')) +
+           QLatin1Char(']');
+}
+
+MonthlyReset monthlyReset(const QString& reinitialisation, const QDate& today)
+{
+    MonthlyReset out;
+    const QDate stored = readDayFirst(reinitialisation.left(10));
+    if (!stored.isValid() || stored > today)
+        return out;
+    out.due = true;
+    const int day = resetDay(reinitialisation);
+    const QDate first(today.year(), today.month(), 1);
+    const QDate thisMonths(today.year(), today.month(), std::clamp(day, 1, first.daysInMonth()));
+    const bool earlierMonth =
+        stored.year() * 12 + stored.month() < today.year() * 12 + today.month();
+    const QDate next = (earlierMonth && thisMonths > today) ? thisMonths : thisMonths.addMonths(1);
+    out.nextValue = resetValue(next, day);
+    return out;
+}
+
+qint64 remainingAfterSave(qint64 total, qint64 used)
+{
+    return total <= used ? used - total : total - used;
+}
+
+} // namespace chronelle

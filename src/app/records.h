@@ -1,0 +1,57 @@
+#pragma once
+// Connection records and the allowance rules: pure functions on texts and dates.
+
+#include <QDate>
+#include <QString>
+
+namespace chronelle {
+
+// Keys of a connection record in config.ini.
+inline const QString kTempsTotal = QStringLiteral("temps total");
+inline const QString kTempsConnecte = QStringLiteral("temps connecte");
+inline const QString kTempsRestant = QStringLiteral("temps restant");
+inline const QString kReinitialisation = QStringLiteral("reinitialisation");
+inline const QString kPageDemarrage = QStringLiteral("page de démarrage");
+
+// The maker's home page: the default start page of a new record and the F5 address.
+inline const QString kMakerHomePage = QStringLiteral("https://www.example.org/chronelle/");
+
+// The leading number of a text, as stored values are read: surrounding spaces are
+// ignored, only a period is a decimal separator, and anything else ends the number.
+// "3690,5" reads 3690, "" and "abc" read 0, "-12x" reads -12.
+double leadingNumber(const QString& text);
+// The same, cut to a whole number of seconds and kept within 32 bits.
+qint64 leadingWhole(const QString& text);
+
+// "dd/mm/yyyy" of a date; "" for an invalid one.
+QString dayFirst(const QDate& date);
+// Reads "dd/mm/yyyy" (or d/m/yyyy); a day beyond the month's end (31/02) is taken
+// as the month's last day. Invalid when the text holds no day, month and year.
+QDate readDayFirst(const QString& text);
+
+// "reinitialisation" of a new record: the first day of next month, day 01.
+QString newRecordResetValue(const QDate& today);
+
+// The reset day D of a "reinitialisation" value (characters 12-13), kept within
+// 1-31; a missing or unreadable day counts as 1.
+int resetDay(const QString& reinitialisation);
+
+// The next reset date for reset day `day` computed on `today`: the day lowered to
+// fit this month, plus one calendar month (clamped to that month's end).
+QDate nextResetDate(int day, const QDate& today);
+// "dd/mm/yyyy[DD]".
+QString resetValue(const QDate& next, int day);
+
+// The monthly reset at a successful connection: due when the stored date is today
+// or earlier. When the stored date lies in an earlier month and this month's reset
+// day is still to come, the next reset date is this month's reset day.
+struct MonthlyReset {
+    bool due = false;
+    QString nextValue; // the new "reinitialisation" when due
+};
+MonthlyReset monthlyReset(const QString& reinitialisation, const QDate& today);
+
+// The remaining time stored by the options dialog for total T and used U.
+qint64 remainingAfterSave(qint64 total, qint64 used);
+
+} // namespace chronelle

@@ -1,0 +1,85 @@
+#pragma once
+// The program's contact with the desktop, behind small interfaces so that
+// windows never talk to Qt's message boxes, the desktop opener, processes or
+// D-Bus directly. main.cpp wires the real implementations; tests pass fakes.
+
+#include <QDateTime>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace chronelle {
+
+enum class MsgIcon { Information, Question, Exclamation, Critical };
+enum class MsgButtons { Ok, YesNo };
+enum class MsgAnswer { Ok, Yes, No };
+
+class MessageBoxService
+{
+public:
+    virtual ~MessageBoxService() = default;
+    // `text` uses CR LF between lines.
+    virtual MsgAnswer show(QWidget* parent, const QString& title, const QString& text, MsgIcon icon,
+                           MsgButtons buttons) = 0;
+};
+
+// What the desktop answered to an "open" or "print" request.
+enum class ShellResult { Ok, FileNotFound, NoAssociation };
+
+class ShellService
+{
+public:
+    virtual ~ShellService() = default;
+    // Opens a local file path or an address with the desktop's associated application.
+    virtual ShellResult open(const QString& target) = 0;
+    // Prints a local text or HTML document (the print dialog); other types: NoAssociation.
+    virtual ShellResult print(const QString& path, QWidget* parent) = 0;
+    // Starts a program without a shell and without waiting for it.
+    virtual bool startProgram(const QString& program, const QStringList& arguments) = 0;
+    // Absolute path of an installed program found on PATH, or "" when absent.
+    virtual QString findProgram(const QString& name) const = 0;
+};
+
+// Per-user settings, group "parametres" unless another group is named. Every
+// value is text; an absent key reads as "".
+class SettingsStore
+{
+public:
+    virtual ~SettingsStore() = default;
+    virtual QString read(const QString& key) const = 0;
+    virtual bool write(const QString& key, const QString& value) = 0;
+    virtual QString readGroup(const QString& group, const QString& key) const = 0;
+};
+
+class Clock
+{
+public:
+    virtual ~Clock() = default;
+    virtual QDateTime now() const = 0;
+    // Milliseconds on a monotonic clock (never goes back, ignores clock changes).
+    virtual qint64 monotonicMs() const = 0;
+};
+
+class ScreenService
+{
+public:
+    virtual ~ScreenService() = default;
+    // The primary screen's size in twips (15 twips per pixel).
+    virtual QSize sizeTwips() const = 0;
+};
+
+class DialupService;
+
+// Everything a window needs from outside, handed down from main.cpp.
+struct Services {
+    MessageBoxService* messages = nullptr;
+    ShellService* shell = nullptr;
+    SettingsStore* settings = nullptr;
+    Clock* clock = nullptr;
+    ScreenService* screen = nullptr;
+    DialupService* dialup = nullptr;
+};
+
+} // namespace chronelle

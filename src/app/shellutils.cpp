@@ -1,0 +1,199 @@
+#include "shellutils.h"
+
+#include "atomicfile.h"
+#include "dialupservice.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QUrl>
+#include <QWidget>
+
+namespace chronelle {
+
+QString lines(const QStringList& parts) { return parts.join(QStringLiteral("\r\n")); }
+
+namespace {
+QString withSlash(QString folder)
+{
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    return folder;
+}
+} // namespace
+
+QString ProgramFolder()
+{
+    QString folder = qEnvironmentVariable("CHRONELLE_HOME");
+    if (folder.isEmpty())
+        folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                 QStringLiteral("/chronelle");
+    folder = QDir::cleanPath(QDir(folder).absolutePath());
+    QDir().mkpath(folder);
+    return withSlash(folder);
+}
+
+QString ResourceFolder()
+{
+    const QString overridden = qEnvironmentVariable("CHRONELLE_SHARE");
+    if (!overridden.isEmpty())
+        return withSlash(QDir::cleanPath(overridden));
+    return withSlash(
+        QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/chronelle")));
+}
+
+QString JournalPath() { return ProgramFolder() + QStringLiteral("journal.txt"); }
+
+bool FileExists(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.isFile();
+}
+
+void OpenHelpFile(const Services& services, const QString& name, QWidget* parent)
+{
+    const QString folder = ResourceFolder();
+    const QString path = folder + name;
+    if (FileExists(path)) {
+        if (services.shell->open(path) == ShellResult::NoAssociation)
+            services.messages->show(parent, kTitle,
+                                    QStringLiteral("Aucune application associée avec ce type de fichier [HTM]."),
+                                    MsgIcon::Information, MsgButtons::Ok);
+        return;
+    }
+    services.messages->show(
+        parent, kTitle,
+        lines({QStringLiteral("Fichier d'aide <") + name + QStringLiteral("> introuvable."),
+               QStringLiteral("Assurez-vous que celui-ci doit se trouver dans le dossier:"), folder}),
+        MsgIcon::Critical, MsgButtons::Ok);
+}
+
+bool IsValidWebAddress(const QString& address)
+{
+    if (address.isEmpty())
+        return false;
+    const QUrl url(address, QUrl::StrictMode);
+    return url.isValid() && !url.scheme().isEmpty();
+}
+
+void OpenWebAddress(const Services& services, QString& address, QWidget* window)
+{
+    address = address.trimmed();
+    if (IsValidWebAddress(address)) {
+        if (services.shell->open(address) == ShellResult::NoAssociation)
+            services.messages->show(
+                window, kTitle,
+                lines({QStringLiteral("Aucune application ne permet de visiter le site Internet dont "
+                                      "l'adresse est:"),
+                       address}),
+                MsgIcon::Information, MsgButtons::Ok);
+        return;
+    }
+    services.messages->show(window, kTitle,
+                            QStringLiteral("L'adresse Internet [") + address +
+                                QStringLiteral("] ne semble pas correcte."),
+                            MsgIcon::Information, MsgButtons::Ok);
+}
+
+void ShowInternetProperties(const Services& services, QWidget* parent)
+{
+    if (services.dialup && services.dialup->openEditor(*services.shell))
+        return;
+    services.messages->show(parent, kTitle,
+                            QStringLiteral("Impossible d'afficher la fenêtre des propriétés à Internet."),
+                            MsgIcon::Information, MsgButtons::Ok);
+}
+
+void CenterOnScreen(QWidget* window, const ScreenService& screen)
+{
+    const QSize twips = screen.sizeTwips();
+    const QSize outer = window->frameGeometry().size();
+    const int left = (twips.width() / 15 - outer.width()) / 2;
+    const int top = (twips.height() / 15 - outer.height()) / 2;
+    window->move(left, top);
+}
+
+void SetWindowTopmost(QWidget* window, bool on)
+{
+    const bool visible = window->isVisible();
+    window->setWindowFlag(Qt::WindowStaysOnTopHint, on);
+    if (visible)
+        window->show(); // changing window flags hides the window
+}
+
+QString autostartEntryPath(const QString& valueName)
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/autostart/") + valueName.toLower() + QStringLiteral(".desktop");
+}
+
+QString programExecutablePath()
+{
+    return QDir::cleanPath(QCoreApplication::applicationDirPath()) + QStringLiteral("/chronelle");
+}
+
+QString desktopExecQuote(const QString& program)
+{
+    static const QString reserved = QStringLiteral(" \t\n\"'\\><~|&;$*?#()`");
+    bool needsQuotes = false;
+    for (QChar c : program)
+        needsQuotes = needsQuotes || reserved.contains(c);
+    QString out;
+    if (!needsQuotes) {
+        out = program;
+    } else {
+        out = QStringLiteral("\"");
+        for (QChar c : program) {
+            if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') ||
+                c == QLatin1Char('\\'))
+                out += QLatin1Char('\\');
+            out += c;
+        }
+        out += QLatin1Char('"');
+    }
+    out.replace(QLatin1Char('%'), QStringLiteral("%%"));
+    // The key's value is itself a string in which a backslash is escaped.
+    out.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    return out;
+}
+
+namespace {
+bool isRunKey(const QString& root, const QString& keyPath)
+{
+    return root == kHkeyCurrentUser && keyPath.compare(kRunKey, Qt::CaseInsensitive) == 0;
+}
+} // namespace
+
+bool SetRegistryString(const QString& root, const QString& keyPath, const QString& valueName,
+                       const QString& data)
+{
+    if (!isRunKey(root, keyPath))
+        return false;
+    const QString path = autostartEntryPath(valueName);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QString entry;
+    entry += QStringLiteral("[Desktop Entry]\n");
+    entry += QStringLiteral("Type=Application\n");
+    entry += QStringLiteral("Name=Chronelle\n");
+    entry += QStringLiteral("Comment=Compteur de temps de connexion Internet\n");
+    entry += QStringLiteral("Exec=") + desktopExecQuote(data) + QLatin1Char('\n');
+    entry += QStringLiteral("Icon=chronelle\n");
+    entry += QStringLiteral("Terminal=false\n");
+    entry += QStringLiteral("Categories=Network;\n");
+    entry += QStringLiteral("X-GNOME-Autostart-enabled=true\n");
+    return writeFileAtomically(path, entry.toUtf8());
+}
+
+bool DeleteRegistryValue(const QString& root, const QString& keyPath, const QString& valueName)
+{
+    if (!isRunKey(root, keyPath))
+        return false;
+    const QString path = autostartEntryPath(valueName);
+    if (!QFileInfo::exists(path))
+        return true; // an absent value is no error
+    return QFile::remove(path);
+}
+
+} // namespace chronelle

@@ -1,0 +1,89 @@
+// Chronelle: times dial-up Internet connections against a monthly allowance.
+
+#include "dialupfactory.h"
+#include "frmchronelle.h"
+#include "frmintro.h"
+#include "platform.h"
+#include "shellutils.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLockFile>
+#include <QStandardPaths>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+void printUsage()
+{
+    std::printf("Usage: chronelle [--help] [--version]\n\n"
+                "Compte le temps de connexion Internet par ligne commutée face à un forfait\n"
+                "mensuel. Fichiers: $CHRONELLE_HOME, sinon $XDG_DATA_HOME/chronelle/.\n"
+                "Service de connexion: CHRONELLE_DIALUP=networkmanager|pppd|demo.\n");
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("Chronelle %s\n", CHRONELLE_VERSION);
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            printUsage();
+            return 0;
+        }
+    }
+    // A Wayland client can neither place its window nor keep it on top.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
+
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Chronelle"));
+    QApplication::setApplicationName(QStringLiteral("Chronelle"));
+    QApplication::setApplicationVersion(QStringLiteral(CHRONELLE_VERSION));
+    QApplication::setQuitOnLastWindowClosed(false); // the counter window ends the program
+    chronelle::installFrenchTranslations();
+
+    chronelle::QtMessageBoxService messages;
+    chronelle::DesktopShell shell;
+    chronelle::QtSettingsStore settings;
+    chronelle::SystemClock clock;
+    chronelle::QtScreen screen;
+
+    QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (runtime.isEmpty())
+        runtime = QDir::tempPath();
+    QLockFile lock(runtime + QStringLiteral("/chronelle.lock"));
+    lock.setStaleLockTime(0); // a lock left by a crashed copy is taken over
+    const bool anotherCopyRunning = !lock.tryLock(0);
+
+    chronelle::Services services;
+    services.messages = &messages;
+    services.shell = &shell;
+    services.settings = &settings;
+    services.clock = &clock;
+    services.screen = &screen;
+
+    if (anotherCopyRunning) {
+        chronelle::frmIntro intro(services, {});
+        intro.load(true);
+        return 0;
+    }
+
+    const std::unique_ptr<chronelle::DialupService> dialup =
+        chronelle::createDialupService(settings, chronelle::ProgramFolder());
+    services.dialup = dialup.get();
+
+    std::unique_ptr<chronelle::frmChronelle> counter;
+    chronelle::frmIntro intro(services, [&] {
+        counter = std::make_unique<chronelle::frmChronelle>(services);
+        counter->start();
+    });
+    intro.load(false);
+    return app.exec();
+}

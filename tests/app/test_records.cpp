@@ -1,0 +1,134 @@
+#include "records.h"
+
+#include <QtTest>
+
+using namespace chronelle;
+
+class TestRecords : public QObject
+{
+    Q_OBJECT
+private slots:
+    void leadingNumbers_data();
+    void leadingNumbers();
+    void newRecord_data();
+    void newRecord();
+    void monthly_data();
+    void monthly();
+    void nextReset_data();
+    void nextReset();
+    void remaining();
+};
+
+void TestRecords::leadingNumbers_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("number");
+    QTest::addColumn<qint64>("whole");
+    QTest::newRow("empty") << "" << 0.0 << qint64(0);
+    QTest::newRow("decimal comma") << "3690,5" << 3690.0 << qint64(3690);
+    QTest::newRow("decimal point") << "3690.5" << 3690.5 << qint64(3690);
+    QTest::newRow("spaces") << "  12  " << 12.0 << qint64(12);
+    QTest::newRow("text") << "abc" << 0.0 << qint64(0);
+    QTest::newRow("trailing text") << "42sec" << 42.0 << qint64(42);
+    QTest::newRow("negative") << "-5" << -5.0 << qint64(-5);
+    QTest::newRow("beyond 32 bits") << "99999999999" << 99999999999.0 << qint64(2147483647);
+    QTest::newRow("very negative") << "-99999999999" << -99999999999.0 << qint64(-2147483648LL);
+}
+
+void TestRecords::leadingNumbers()
+{
+    QFETCH(QString, text);
+    QFETCH(double, number);
+    QFETCH(qint64, whole);
+    QCOMPARE(leadingNumber(text), number);
+    QCOMPARE(leadingWhole(text), whole);
+}
+
+void TestRecords::newRecord_data()
+{
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("1 March") << QDate(2026, 3, 1) << "01/04/2026[01]";
+    QTest::newRow("31 December") << QDate(2026, 12, 31) << "01/01/2027[01]";
+}
+
+void TestRecords::newRecord()
+{
+    QFETCH(QDate, today);
+    QFETCH(QString, value);
+    QCOMPARE(newRecordResetValue(today), value);
+}
+
+void TestRecords::monthly_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<bool>("due");
+    QTest::addColumn<QString>("next");
+    // On the stored date itself.
+    QTest::newRow("31 on 31/03") << "31/03/2026[31]" << QDate(2026, 3, 31) << true << "30/04/2026[31]";
+    QTest::newRow("31 on 30/04") << "30/04/2026[31]" << QDate(2026, 4, 30) << true << "30/05/2026[31]";
+    QTest::newRow("30 on 30/01") << "30/01/2026[30]" << QDate(2026, 1, 30) << true << "28/02/2026[30]";
+    QTest::newRow("31 on 30/04/2004") << "30/04/2004[31]" << QDate(2004, 4, 30) << true
+                                      << "30/05/2004[31]";
+    // After a missed date.
+    QTest::newRow("missed, same month") << "15/04/2026[15]" << QDate(2026, 4, 20) << true
+                                        << "15/05/2026[15]";
+    QTest::newRow("missed, earlier month, day passed")
+        << "01/03/2026[01]" << QDate(2026, 4, 17) << true << "01/05/2026[01]";
+    QTest::newRow("missed, day to come") << "31/01/2026[31]" << QDate(2026, 3, 5) << true
+                                         << "31/03/2026[31]";
+    QTest::newRow("lowered day, to come") << "28/02/2026[30]" << QDate(2026, 3, 1) << true
+                                          << "30/03/2026[30]";
+    // Still to come.
+    QTest::newRow("future") << "15/05/2026[15]" << QDate(2026, 4, 20) << false << "";
+    // Hand-edited values.
+    QTest::newRow("no bracketed day") << "15/04/2026" << QDate(2026, 4, 15) << true << "01/05/2026[01]";
+    QTest::newRow("day 00") << "15/04/2026[00]" << QDate(2026, 4, 15) << true << "01/05/2026[01]";
+    QTest::newRow("day 99") << "15/04/2026[99]" << QDate(2026, 4, 15) << true << "30/05/2026[31]";
+    QTest::newRow("31/02 is the month's end") << "31/02/2026[31]" << QDate(2026, 2, 28) << true
+                                               << "28/03/2026[31]";
+    QTest::newRow("garbage date") << "bientot[15]" << QDate(2026, 4, 15) << false << "";
+    QTest::newRow("empty") << "" << QDate(2026, 4, 15) << false << "";
+}
+
+void TestRecords::monthly()
+{
+    QFETCH(QString, stored);
+    QFETCH(QDate, today);
+    QFETCH(bool, due);
+    QFETCH(QString, next);
+    const MonthlyReset reset = monthlyReset(stored, today);
+    QCOMPARE(reset.due, due);
+    QCOMPARE(reset.nextValue, next);
+}
+
+void TestRecords::nextReset_data()
+{
+    QTest::addColumn<int>("day");
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("15 on 20/11/2003") << 15 << QDate(2003, 11, 20) << "15/12/2003[15]";
+    QTest::newRow("15 on 10/11/2003") << 15 << QDate(2003, 11, 10) << "15/12/2003[15]";
+    QTest::newRow("31 in January 2004") << 31 << QDate(2004, 1, 12) << "29/02/2004[31]";
+    QTest::newRow("31 on 10/11/2003") << 31 << QDate(2003, 11, 10) << "30/12/2003[31]";
+    QTest::newRow("31 in February 2004") << 31 << QDate(2004, 2, 3) << "29/03/2004[31]";
+}
+
+void TestRecords::nextReset()
+{
+    QFETCH(int, day);
+    QFETCH(QDate, today);
+    QFETCH(QString, value);
+    QCOMPARE(resetValue(nextResetDate(day, today), day), value);
+}
+
+void TestRecords::remaining()
+{
+    QCOMPARE(remainingAfterSave(7200, 3700), qint64(3500));
+    QCOMPARE(remainingAfterSave(3600, 3700), qint64(100));
+    QCOMPARE(remainingAfterSave(3600, 3600), qint64(0));
+}
+
+QTEST_GUILESS_MAIN(TestRecords)
+#include "test_records.moc"

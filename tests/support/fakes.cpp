@@ -1,0 +1,84 @@
+#include "fakes.h"
+
+namespace chronelle::test {
+
+MsgAnswer FakeMessageBox::show(QWidget*, const QString& title, const QString& text, MsgIcon icon,
+                               MsgButtons buttons)
+{
+    shown.append({title, text, icon, buttons});
+    if (onShow)
+        onShow(shown.last());
+    if (buttons == MsgButtons::Ok)
+        return MsgAnswer::Ok;
+    return answers.isEmpty() ? MsgAnswer::No : answers.takeFirst();
+}
+
+ShellResult FakeShell::open(const QString& target)
+{
+    opened << target;
+    return openResult;
+}
+
+ShellResult FakeShell::print(const QString& path, QWidget*)
+{
+    printed << path;
+    return printResult;
+}
+
+bool FakeShell::startProgram(const QString& program, const QStringList& arguments)
+{
+    started << (QStringList{program} + arguments);
+    return startResult;
+}
+
+QString FakeShell::findProgram(const QString& name) const { return installed.value(name); }
+
+bool FakeSettings::write(const QString& key, const QString& value)
+{
+    writeOrder << key;
+    if (failWrites)
+        return false;
+    values[key] = value;
+    return true;
+}
+
+QString FakeSettings::readGroup(const QString& group, const QString& key) const
+{
+    if (group == QLatin1String("parametres"))
+        return values.value(key);
+    return other.value(group + QLatin1Char('/') + key);
+}
+
+bool FakeDialup::entryDialParams(const QString& entry, QString* user, QString* password)
+{
+    if (unreadable.contains(entry) || !credentials.contains(entry))
+        return false;
+    *user = credentials[entry].first;
+    *password = credentials[entry].second;
+    return true;
+}
+
+bool FakeDialup::dial(const QString& entry, const QString& user, const QString& password)
+{
+    calls << QStringLiteral("dial:%1:%2:%3").arg(entry, user, password);
+    if (onDial)
+        onDial();
+    if (dialResult)
+        connected = true;
+    return dialResult;
+}
+
+void FakeDialup::hangUpAll()
+{
+    calls << QStringLiteral("hangup");
+    if (hangUpWorks)
+        connected = false;
+}
+
+bool FakeDialup::openEditor(ShellService&)
+{
+    calls << QStringLiteral("editor");
+    return editor && editorOpens;
+}
+
+} // namespace chronelle::test

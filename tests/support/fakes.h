@@ -1,0 +1,122 @@
+#pragma once
+// Fakes of the service interfaces for window and unit tests.
+
+#include "dialupservice.h"
+#include "services.h"
+
+#include <QList>
+#include <QMap>
+#include <QSet>
+#include <QStringList>
+#include <functional>
+
+namespace chronelle::test {
+
+struct ShownMessage {
+    QString title;
+    QString text;
+    MsgIcon icon;
+    MsgButtons buttons;
+};
+
+// Replays scripted answers (Yes/No boxes take the next one, default No) and
+// records every message shown.
+class FakeMessageBox : public MessageBoxService
+{
+public:
+    MsgAnswer show(QWidget* parent, const QString& title, const QString& text, MsgIcon icon,
+                   MsgButtons buttons) override;
+    void answer(MsgAnswer next) { answers.append(next); }
+
+    QList<ShownMessage> shown;
+    QList<MsgAnswer> answers;
+    // Called as each message is shown (after it is recorded), e.g. to act meanwhile.
+    std::function<void(const ShownMessage&)> onShow;
+    QString lastText() const { return shown.isEmpty() ? QString() : shown.last().text; }
+};
+
+class FakeShell : public ShellService
+{
+public:
+    ShellResult open(const QString& target) override;
+    ShellResult print(const QString& path, QWidget* parent) override;
+    bool startProgram(const QString& program, const QStringList& arguments) override;
+    QString findProgram(const QString& name) const override;
+
+    ShellResult openResult = ShellResult::Ok;
+    ShellResult printResult = ShellResult::Ok;
+    bool startResult = true;
+    QMap<QString, QString> installed; // program name -> path
+    QStringList opened;
+    QStringList printed;
+    QList<QStringList> started; // program, then its arguments
+};
+
+class FakeSettings : public SettingsStore
+{
+public:
+    QString read(const QString& key) const override { return values.value(key); }
+    bool write(const QString& key, const QString& value) override;
+    QString readGroup(const QString& group, const QString& key) const override;
+
+    QMap<QString, QString> values; // group "parametres"
+    QMap<QString, QString> other;  // "group/key"
+    QStringList writeOrder;
+    bool failWrites = false;
+};
+
+class FakeClock : public Clock
+{
+public:
+    QDateTime now() const override { return current; }
+    qint64 monotonicMs() const override { return monotonic; }
+    void advance(qint64 seconds)
+    {
+        current = current.addSecs(seconds);
+        monotonic += seconds * 1000;
+    }
+
+    QDateTime current = QDateTime(QDate(2026, 4, 20), QTime(21, 5, 9));
+    qint64 monotonic = 1000000;
+};
+
+class FakeScreen : public ScreenService
+{
+public:
+    QSize sizeTwips() const override { return size; }
+    QSize size = QSize(12000, 9000);
+};
+
+class FakeDialup : public DialupService
+{
+public:
+    QString backendName() const override { return QStringLiteral("fake"); }
+    QStringList entries() override { return entryNames; }
+    bool entryDialParams(const QString& entry, QString* user, QString* password) override;
+    bool dial(const QString& entry, const QString& user, const QString& password) override;
+    void hangUpAll() override;
+    bool isConfigured() override { return configured; }
+    bool isConnected() override { return connected; }
+    bool hasEditor(const ShellService&) const override { return editor; }
+    bool openEditor(ShellService&) override;
+
+    void addEntry(const QString& name, const QString& user, const QString& password)
+    {
+        entryNames << name;
+        credentials[name] = {user, password};
+    }
+
+    QStringList entryNames;
+    QMap<QString, QPair<QString, QString>> credentials;
+    QSet<QString> unreadable;    // entries whose credentials cannot be read
+    bool dialResult = true;
+    bool configured = true;
+    bool connected = false;
+    bool hangUpWorks = true;
+    bool editor = true;
+    bool editorOpens = true;
+    QStringList calls; // "dial:<entry>:<user>:<password>", "hangup", "editor"
+    std::function<void()> onDial; // runs inside dial()
+};
+
+} // namespace chronelle::test
