@@ -1,9 +1,16 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test. Non-zero exit on any failure.
+# Installs what is missing, builds, and runs every test: the normal build, then
+# the whole suite again built with AddressSanitizer and UndefinedBehaviorSanitizer.
+# Non-zero exit on any failure.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/deps.sh
 chronelle_install_deps test
+
 chronelle_build build
-cd build
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)"
+(cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)")
+
+# The sanitizer runtimes' options are linked into every program of that build
+# (cmake/sanitizer_defaults.cpp).
+chronelle_build build-asan -DCHRONELLE_SANITIZE=ON
+(cd build-asan && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)")
