@@ -5,16 +5,19 @@
 #include "frmintro.h"
 #include "platform.h"
 #include "shellutils.h"
+#include "terminationsignals.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QLockFile>
+#include <QSessionManager>
 #include <QStandardPaths>
 
 #include <cstdio>
 #include <cstring>
 
-namespace {
+namespace
+{
 
 void printUsage()
 {
@@ -79,10 +82,26 @@ int main(int argc, char* argv[])
         chronelle::createDialupService(settings, chronelle::ProgramFolder());
     services.dialup = dialup.get();
 
-    std::unique_ptr<chronelle::frmChronelle> counter;
+    // Termination signals and the end of the desktop session cannot wait for an
+    // answer: a running connection is recorded and hung up, then the program ends.
+    chronelle::TerminationSignals signalWatcher;
+    chronelle::frmChronelle counter(services);
+    bool leaving = false;
+    const auto leave = [&] {
+        if (leaving)
+            return;
+        leaving = true;
+        counter.endSession();
+        QCoreApplication::exit(0);
+    };
+    QObject::connect(&signalWatcher, &chronelle::TerminationSignals::terminationRequested, &app,
+                     [&](int) { leave(); });
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &app,
+                     [&](QSessionManager&) { leave(); });
+
     chronelle::frmIntro intro(services, [&] {
-        counter = std::make_unique<chronelle::frmChronelle>(services);
-        counter->start();
+        if (!counter.start())
+            QCoreApplication::exit(0);
     });
     intro.load(false);
     return app.exec();

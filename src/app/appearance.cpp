@@ -9,16 +9,21 @@
 
 #include <cmath>
 
-namespace chronelle {
+namespace chronelle
+{
 
-int px(double twips) { return int(std::lround(twips / 15.0)); }
+int px(double twips)
+{
+    return int(std::lround(twips / 15.0));
+}
 
 QFont programFont(double pointSize, bool bold)
 {
     static const QString family = [] {
         const QStringList families = QFontDatabase::families();
-        for (const QString& wanted : {QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans"),
-                                      QStringLiteral("Liberation Sans"), QStringLiteral("Noto Sans")}) {
+        for (const QString& wanted :
+             {QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans"),
+              QStringLiteral("Liberation Sans"), QStringLiteral("Noto Sans")}) {
             if (families.contains(wanted))
                 return wanted;
         }
@@ -51,7 +56,8 @@ QIcon programIcon()
         QIcon themed = QIcon::fromTheme(QStringLiteral("chronelle"));
         if (!themed.isNull())
             return themed;
-        for (const QString& name : {QStringLiteral("chronelle.svg"), QStringLiteral("chronelle.png")}) {
+        for (const QString& name :
+             {QStringLiteral("chronelle.svg"), QStringLiteral("chronelle.png")}) {
             const QString path = ResourceFolder() + name;
             if (QFileInfo::exists(path))
                 return QIcon(path);

@@ -7,7 +7,8 @@
 
 class QWidget;
 
-namespace chronelle {
+namespace chronelle
+{
 
 // Twips to pixels at 15 twips per pixel, rounded to the nearest pixel.
 int px(double twips);

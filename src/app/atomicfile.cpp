@@ -9,12 +9,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace chronelle {
+namespace chronelle
+{
 
-namespace {
+namespace
+{
 void syncFolder(const QString& folder)
 {
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd =
+        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
         ::fsync(fd);
         ::close(fd);
@@ -34,7 +37,8 @@ bool writeFileAtomically(const QString& path, const QByteArray& content)
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0)
         return false;
-    struct stat old {};
+    struct stat old {
+    };
     const mode_t mode = ::stat(target.constData(), &old) == 0 ? (old.st_mode & 07777) : 0644;
     bool ok = ::fchmod(fd, mode) == 0;
     const char* data = content.constData();

@@ -2,7 +2,8 @@
 #include <QByteArray>
 #include <QString>
 
-namespace chronelle {
+namespace chronelle
+{
 
 // Replaces the file with `content` so that a crash or power cut leaves either the
 // old or the new file, never a torn or empty one: temporary file, flushed and

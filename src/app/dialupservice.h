@@ -6,13 +6,14 @@
 #include <QString>
 #include <QStringList>
 
-namespace chronelle {
+namespace chronelle
+{
 
 class ShellService;
 
 class DialupService
 {
-public:
+  public:
     virtual ~DialupService() = default;
     // Short name of the backend ("networkmanager", "pppd", "demo").
     virtual QString backendName() const = 0;

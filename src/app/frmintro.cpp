@@ -11,11 +11,11 @@
 #include <QPainter>
 #include <QTimer>
 
-namespace chronelle {
+namespace chronelle
+{
 
 frmIntro::frmIntro(const Services& services, std::function<void()> showCounter, QWidget* parent)
-    : QWidget(parent, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
-      m_services(services),
+    : QWidget(parent, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), m_services(services),
       m_showCounter(std::move(showCounter))
 {
     setObjectName(QStringLiteral("frmIntro"));

@@ -11,16 +11,18 @@
 class QLabel;
 class QTimer;
 
-namespace chronelle {
+namespace chronelle
+{
 
 inline const QString kVersionText = QStringLiteral("Version 1.0.0");
 
 class frmIntro : public QWidget
 {
     Q_OBJECT
-public:
+  public:
     // `showCounter` opens the counter window when the start-up window closes.
-    frmIntro(const Services& services, std::function<void()> showCounter, QWidget* parent = nullptr);
+    frmIntro(const Services& services, std::function<void()> showCounter,
+             QWidget* parent = nullptr);
 
     // The load sequence. With `anotherCopyRunning` it only tells the user and
     // returns false: the program must end.
@@ -30,11 +32,11 @@ public:
     QLabel* lblVersion = nullptr;
     QTimer* Timer1 = nullptr;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     void Timer1_Timer();
     void writeFirstStartSettings();
 

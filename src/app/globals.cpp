@@ -1,6 +1,7 @@
 #include "globals.h"
 
-namespace chronelle {
+namespace chronelle
+{
 
 QString ConfigFilePath;
 QString WarningSeconds;

@@ -18,7 +18,8 @@
 #include <QTranslator>
 #include <QUrl>
 
-namespace chronelle {
+namespace chronelle
+{
 
 MsgAnswer QtMessageBoxService::show(QWidget* parent, const QString& title, const QString& text,
                                     MsgIcon icon, MsgButtons buttons)
@@ -105,7 +106,8 @@ QString DesktopShell::findProgram(const QString& name) const
     return QStandardPaths::findExecutable(name);
 }
 
-namespace {
+namespace
+{
 QSettings& settings()
 {
     static QSettings store(QSettings::NativeFormat, QSettings::UserScope,

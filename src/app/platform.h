@@ -5,18 +5,19 @@
 
 #include <QElapsedTimer>
 
-namespace chronelle {
+namespace chronelle
+{
 
 class QtMessageBoxService : public MessageBoxService
 {
-public:
+  public:
     MsgAnswer show(QWidget* parent, const QString& title, const QString& text, MsgIcon icon,
                    MsgButtons buttons) override;
 };
 
 class DesktopShell : public ShellService
 {
-public:
+  public:
     ShellResult open(const QString& target) override;
     ShellResult print(const QString& path, QWidget* parent) override;
     bool startProgram(const QString& program, const QStringList& arguments) override;
@@ -26,7 +27,7 @@ public:
 // QSettings, organisation and application "Chronelle".
 class QtSettingsStore : public SettingsStore
 {
-public:
+  public:
     QString read(const QString& key) const override;
     bool write(const QString& key, const QString& value) override;
     QString readGroup(const QString& group, const QString& key) const override;
@@ -34,18 +35,18 @@ public:
 
 class SystemClock : public Clock
 {
-public:
+  public:
     SystemClock() { m_monotonic.start(); }
     QDateTime now() const override { return QDateTime::currentDateTime(); }
     qint64 monotonicMs() const override { return m_monotonic.elapsed(); }
 
-private:
+  private:
     QElapsedTimer m_monotonic;
 };
 
 class QtScreen : public ScreenService
 {
-public:
+  public:
     QSize sizeTwips() const override;
 };
 

@@ -5,9 +5,11 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
-namespace chronelle {
+namespace chronelle
+{
 
-namespace {
+namespace
+{
 
 const QByteArray kCrLf("\r\n");
 
@@ -47,7 +49,10 @@ QString decode(const char* data, qsizetype size)
     return text;
 }
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
 
 // Trims spaces and tabs; skips a UTF-8 byte-order mark at the very start of the file.
 void trimRange(const QByteArray& data, qsizetype* b, qsizetype* e)
@@ -207,7 +212,8 @@ bool endsWithLineBreak(const QByteArray& data)
 
 } // namespace
 
-namespace profile {
+namespace profile
+{
 
 QString readValue(const QByteArray& content, const QString& section, const QString& key,
                   bool* found)
@@ -258,11 +264,13 @@ QByteArray fileHeader(bool journal, const QDate& today)
     const QString rule = QStringLiteral(";---------------------------------");
     QStringList lines;
     if (journal) {
-        lines << QStringLiteral(";*** CHRONELLE ***") << QStringLiteral(";--- Journal des connexions ---");
+        lines << QStringLiteral(";*** CHRONELLE ***")
+              << QStringLiteral(";--- Journal des connexions ---");
     } else {
         lines << QStringLiteral(";Chronelle");
     }
-    lines << rule << QStringLiteral(";fichier créé le ") + today.toString(QStringLiteral("dd/MM/yyyy"))
+    lines << rule
+          << QStringLiteral(";fichier créé le ") + today.toString(QStringLiteral("dd/MM/yyyy"))
           << rule << QStringLiteral(";ce fichier est un fichier de configuration.")
           << QStringLiteral(";ne le modifiez pas avec un éditeur de texte.")
           << QStringLiteral(";le programme risquerait de ne plus fonctionner correctement.")

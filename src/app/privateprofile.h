@@ -9,9 +9,11 @@
 #include <QDate>
 #include <QString>
 
-namespace chronelle {
+namespace chronelle
+{
 
-namespace profile {
+namespace profile
+{
 // Pure forms on the file's bytes, for tests and fuzzing.
 QString readValue(const QByteArray& content, const QString& section, const QString& key,
                   bool* found = nullptr);

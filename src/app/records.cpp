@@ -5,7 +5,8 @@
 #include <cmath>
 #include <limits>
 
-namespace chronelle {
+namespace chronelle
+{
 
 double leadingNumber(const QString& text)
 {
@@ -89,8 +90,8 @@ QDate nextResetDate(int day, const QDate& today)
 
 QString resetValue(const QDate& next, int day)
 {
-    return dayFirst(next) + QLatin1Char('[') + QStringLiteral("%1").arg(day, 2, 10, QLatin1Char('0')) +
-           QLatin1Char(']');
+    return dayFirst(next) + QLatin1Char('[') +
+           QStringLiteral("%1").arg(day, 2, 10, QLatin1Char('0')) + QLatin1Char(']');
 }
 
 MonthlyReset monthlyReset(const QString& reinitialisation, const QDate& today)

@@ -4,7 +4,8 @@
 #include <QDate>
 #include <QString>
 
-namespace chronelle {
+namespace chronelle
+{
 
 // Keys of a connection record in config.ini.
 inline const QString kTempsTotal = QStringLiteral("temps total");

@@ -10,7 +10,8 @@
 
 class QWidget;
 
-namespace chronelle {
+namespace chronelle
+{
 
 enum class MsgIcon { Information, Question, Exclamation, Critical };
 enum class MsgButtons { Ok, YesNo };
@@ -18,7 +19,7 @@ enum class MsgAnswer { Ok, Yes, No };
 
 class MessageBoxService
 {
-public:
+  public:
     virtual ~MessageBoxService() = default;
     // `text` uses CR LF between lines.
     virtual MsgAnswer show(QWidget* parent, const QString& title, const QString& text, MsgIcon icon,
@@ -30,7 +31,7 @@ enum class ShellResult { Ok, FileNotFound, NoAssociation };
 
 class ShellService
 {
-public:
+  public:
     virtual ~ShellService() = default;
     // Opens a local file path or an address with the desktop's associated application.
     virtual ShellResult open(const QString& target) = 0;
@@ -46,7 +47,7 @@ public:
 // value is text; an absent key reads as "".
 class SettingsStore
 {
-public:
+  public:
     virtual ~SettingsStore() = default;
     virtual QString read(const QString& key) const = 0;
     virtual bool write(const QString& key, const QString& value) = 0;
@@ -55,7 +56,7 @@ public:
 
 class Clock
 {
-public:
+  public:
     virtual ~Clock() = default;
     virtual QDateTime now() const = 0;
     // Milliseconds on a monotonic clock (never goes back, ignores clock changes).
@@ -64,7 +65,7 @@ public:
 
 class ScreenService
 {
-public:
+  public:
     virtual ~ScreenService() = default;
     // The primary screen's size in twips (15 twips per pixel).
     virtual QSize sizeTwips() const = 0;

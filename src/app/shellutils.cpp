@@ -11,11 +11,16 @@
 #include <QUrl>
 #include <QWidget>
 
-namespace chronelle {
+namespace chronelle
+{
 
-QString lines(const QStringList& parts) { return parts.join(QStringLiteral("\r\n")); }
+QString lines(const QStringList& parts)
+{
+    return parts.join(QStringLiteral("\r\n"));
+}
 
-namespace {
+namespace
+{
 QString withSlash(QString folder)
 {
     if (!folder.endsWith(QLatin1Char('/')))
@@ -40,11 +45,14 @@ QString ResourceFolder()
     const QString overridden = qEnvironmentVariable("CHRONELLE_SHARE");
     if (!overridden.isEmpty())
         return withSlash(QDir::cleanPath(overridden));
-    return withSlash(
-        QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/chronelle")));
+    return withSlash(QDir::cleanPath(QCoreApplication::applicationDirPath() +
+                                     QStringLiteral("/../share/chronelle")));
 }
 
-QString JournalPath() { return ProgramFolder() + QStringLiteral("journal.txt"); }
+QString JournalPath()
+{
+    return ProgramFolder() + QStringLiteral("journal.txt");
+}
 
 bool FileExists(const QString& path)
 {
@@ -58,15 +66,17 @@ void OpenHelpFile(const Services& services, const QString& name, QWidget* parent
     const QString path = folder + name;
     if (FileExists(path)) {
         if (services.shell->open(path) == ShellResult::NoAssociation)
-            services.messages->show(parent, kTitle,
-                                    QStringLiteral("Aucune application associée avec ce type de fichier [HTM]."),
-                                    MsgIcon::Information, MsgButtons::Ok);
+            services.messages->show(
+                parent, kTitle,
+                QStringLiteral("Aucune application associée avec ce type de fichier [HTM]."),
+                MsgIcon::Information, MsgButtons::Ok);
         return;
     }
     services.messages->show(
         parent, kTitle,
         lines({QStringLiteral("Fichier d'aide <") + name + QStringLiteral("> introuvable."),
-               QStringLiteral("Assurez-vous que celui-ci doit se trouver dans le dossier:"), folder}),
+               QStringLiteral("Assurez-vous que celui-ci doit se trouver dans le dossier:"),
+               folder}),
         MsgIcon::Critical, MsgButtons::Ok);
 }
 
@@ -85,9 +95,10 @@ void OpenWebAddress(const Services& services, QString& address, QWidget* window)
         if (services.shell->open(address) == ShellResult::NoAssociation)
             services.messages->show(
                 window, kTitle,
-                lines({QStringLiteral("Aucune application ne permet de visiter le site Internet dont "
-                                      "l'adresse est:"),
-                       address}),
+                lines(
+                    {QStringLiteral("Aucune application ne permet de visiter le site Internet dont "
+                                    "l'adresse est:"),
+                     address}),
                 MsgIcon::Information, MsgButtons::Ok);
         return;
     }
@@ -101,9 +112,10 @@ void ShowInternetProperties(const Services& services, QWidget* parent)
 {
     if (services.dialup && services.dialup->openEditor(*services.shell))
         return;
-    services.messages->show(parent, kTitle,
-                            QStringLiteral("Impossible d'afficher la fenêtre des propriétés à Internet."),
-                            MsgIcon::Information, MsgButtons::Ok);
+    services.messages->show(
+        parent, kTitle,
+        QStringLiteral("Impossible d'afficher la fenêtre des propriétés à Internet."),
+        MsgIcon::Information, MsgButtons::Ok);
 }
 
 void CenterOnScreen(QWidget* window, const ScreenService& screen)
@@ -159,7 +171,8 @@ QString desktopExecQuote(const QString& program)
     return out;
 }
 
-namespace {
+namespace
+{
 bool isRunKey(const QString& root, const QString& keyPath)
 {
     return root == kHkeyCurrentUser && keyPath.compare(kRunKey, Qt::CaseInsensitive) == 0;

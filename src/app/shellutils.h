@@ -8,7 +8,8 @@
 
 class QWidget;
 
-namespace chronelle {
+namespace chronelle
+{
 
 inline const QString kTitle = QStringLiteral("Chronelle");
 // Lines of a message are joined with CR LF.

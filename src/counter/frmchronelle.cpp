@@ -1,13 +1,882 @@
 #include "frmchronelle.h"
 
-namespace chronelle {
+#include "appearance.h"
+#include "dialupops.h"
+#include "dialupservice.h"
+#include "duration.h"
+#include "globals.h"
+#include "journal.h"
+#include "privateprofile.h"
+#include "records.h"
+#include "shellutils.h"
 
-frmChronelle::frmChronelle(const Services& services, QWidget* parent)
-    : QWidget(parent), m_services(services)
+#include <QAbstractItemView>
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QCursor>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include <exception>
+#include <new>
+
+namespace chronelle
 {
-    setObjectName(QStringLiteral("frmChronelle"));
+
+namespace
+{
+
+const QString kConnect = QStringLiteral("&Connexion");
+const QString kDisconnect = QStringLiteral("&Déconnexion");
+const char* const kTagProperty = "Tag";
+const QColor kUsedColour(255, 0, 0);
+const QColor kGreen(0, 255, 0);
+
+void setTextColour(QWidget* widget, const QColor& colour)
+{
+    QPalette pal = widget->palette();
+    pal.setColor(QPalette::WindowText, colour);
+    widget->setPalette(pal);
 }
 
-void frmChronelle::start() { show(); }
+QColor textColour(const QWidget* widget)
+{
+    return widget->palette().color(QPalette::WindowText);
+}
+
+QLabel* durationLabel(QWidget* parent, const char* name, const QRect& twips, const QColor& colour,
+                      const QFont& font, const QString& tooltip)
+{
+    auto* label = new QLabel(QStringLiteral("000:00:00"), parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setGeometry(px(twips.x()), px(twips.y()), px(twips.width()), px(twips.height()));
+    label->setAutoFillBackground(true);
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::Window, Qt::black);
+    pal.setColor(QPalette::WindowText, colour);
+    label->setPalette(pal);
+    label->setFont(font);
+    label->setToolTip(tooltip);
+    label->setAccessibleName(tooltip);
+    label->setMouseTracking(true);
+    return label;
+}
+
+QLineEdit* hiddenBox(QWidget* parent, const char* name)
+{
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setGeometry(px(3060), 0, px(600), px(285));
+    box->hide(); // holds a value of the selected connection; never shown
+    return box;
+}
+
+} // namespace
+
+frmChronelle::frmChronelle(const Services& services, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+      m_services(services), m_endProgram([] { QCoreApplication::exit(0); })
+{
+    setObjectName(QStringLiteral("frmChronelle"));
+    setWindowTitle(kTitle);
+    setWindowIcon(programIcon());
+    setFixedSize(px(2850), px(1215));
+    buildControls();
+    buildMenus();
+}
+
+void frmChronelle::buildControls()
+{
+    // The lower band behind the durations is black.
+    auto* band = new QWidget(this);
+    band->setObjectName(QStringLiteral("bandeau"));
+    band->setGeometry(0, px(780), px(2850), px(1215 - 780));
+    band->setAutoFillBackground(true);
+    QPalette bandPalette = band->palette();
+    bandPalette.setColor(QPalette::Window, Qt::black);
+    band->setPalette(bandPalette);
+
+    txtInfo = new QPlainTextEdit(this);
+    txtInfo->setObjectName(QStringLiteral("txtInfo"));
+    txtInfo->setGeometry(0, 0, px(2835), px(855 - 75));
+    txtInfo->setReadOnly(true);
+    txtInfo->setPlainText(QStringLiteral("Connection en cours..."));
+    txtInfo->setToolTip(QStringLiteral("Informations de connexion"));
+    txtInfo->setAccessibleName(QStringLiteral("Informations de connexion"));
+    txtInfo->setFont(programFont(8.25));
+    txtInfo->setFrameShape(QFrame::Panel);
+    txtInfo->setFrameShadow(QFrame::Sunken);
+    QPalette infoPalette = txtInfo->palette();
+    infoPalette.setColor(QPalette::Base, infoPalette.color(QPalette::Button));
+    txtInfo->setPalette(infoPalette);
+
+    Frame1 = new QFrame(this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1->setGeometry(0, px(-60), px(2835), px(915));
+
+    const QFont small = programFont(8.25);
+    Label1 = new QLabel(QStringLiteral("F.A.I:"), Frame1);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setGeometry(px(60), px(240), px(435), px(195));
+    Label1->setFont(small);
+
+    cmdFAI = new QPushButton(QStringLiteral("FAI"), Frame1);
+    cmdFAI->setObjectName(QStringLiteral("cmdFAI"));
+    cmdFAI->setGeometry(px(60), px(180), px(435), px(315));
+    cmdFAI->setToolTip(QStringLiteral("Informations sur la connexion sélectionnée"));
+    cmdFAI->setAccessibleName(QStringLiteral("FAI"));
+    cmdFAI->setAccessibleDescription(cmdFAI->toolTip());
+    connect(cmdFAI, &QPushButton::clicked, this, &frmChronelle::cmdFAI_Click);
+
+    cboFAI = new QComboBox(Frame1);
+    cboFAI->setObjectName(QStringLiteral("cboFAI"));
+    cboFAI->setGeometry(px(540), px(180), px(2235), px(315));
+    cboFAI->setEditable(false);
+    cboFAI->setToolTip(QStringLiteral("Fournisseur d'accès"));
+    cboFAI->setAccessibleName(QStringLiteral("F.A.I"));
+    cboFAI->setAccessibleDescription(cboFAI->toolTip());
+    Label1->setBuddy(cboFAI);
+    connect(cboFAI, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (index >= 0)
+            cboFAI_Click();
+    });
+
+    const struct {
+        const char* caption;
+        const char* tooltip;
+        int left, width;
+    } buttons[3] = {{"&Connexion", "Connexion", 60, 1575},
+                    {"&Options", "Options du programme", 1620, 915},
+                    {"&?", "Aide, a propos de, enregistrement ...", 2520, 255}};
+    for (int i = 0; i < 3; ++i) {
+        Bouton[i] = new QPushButton(QString::fromUtf8(buttons[i].caption), Frame1);
+        Bouton[i]->setObjectName(QStringLiteral("Bouton_%1").arg(i));
+        Bouton[i]->setGeometry(px(buttons[i].left), px(540), px(buttons[i].width), px(315));
+        Bouton[i]->setToolTip(QString::fromUtf8(buttons[i].tooltip));
+        Bouton[i]->setAccessibleDescription(Bouton[i]->toolTip());
+        connect(Bouton[i], &QPushButton::clicked, this, [this, i] { Bouton_Click(i); });
+    }
+    Bouton[2]->setAccessibleName(QStringLiteral("Aide"));
+
+    for (QWidget* pointer : {static_cast<QWidget*>(cmdFAI), static_cast<QWidget*>(cboFAI),
+                             static_cast<QWidget*>(Bouton[0]), static_cast<QWidget*>(Bouton[1]),
+                             static_cast<QWidget*>(Bouton[2])}) {
+        pointer->setCursor(Qt::PointingHandCursor);
+        pointer->setFont(small);
+        pointer->setMouseTracking(true);
+    }
+
+    lblTempsConnexion =
+        durationLabel(this, "lblTempsConnexion", QRect(0, 780, 2145, 495), kUsedColour,
+                      programFont(20.25, true), QStringLiteral("Temps de connexion"));
+    lblTempsConnexion->setAlignment(Qt::AlignCenter);
+    lblTempsConnexion->setFont(fittingFont(
+        lblTempsConnexion->font(), {QStringLiteral("1000:00:00"), QStringLiteral("000:00:00")},
+        px(2145) - 4, px(495)));
+    const QFont smallDuration =
+        fittingFont(small, {kUnlimited, QStringLiteral("1000:00:00"), QStringLiteral("000:00:00")},
+                    px(750) - 2, px(195));
+    lblTempsTotal = durationLabel(this, "lblTempsTotal", QRect(2100, 840, 750, 195), Qt::white,
+                                  smallDuration, QStringLiteral("Temps total de connexion"));
+    lblTempsRestant = durationLabel(this, "lblTempsRestant", QRect(2100, 1020, 750, 195), kGreen,
+                                    smallDuration, QStringLiteral("Temps restant de la connexion"));
+
+    txtUtilisateur = hiddenBox(this, "txtUtilisateur");
+    txtPasse = hiddenBox(this, "txtPasse");
+    txtPasse->setEchoMode(QLineEdit::Password);
+    txtURL = hiddenBox(this, "txtURL");
+    txtReinit[0] = hiddenBox(this, "txtReinit_0");
+    txtReinit[1] = hiddenBox(this, "txtReinit_1");
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(1000);
+    Timer1->setTimerType(Qt::PreciseTimer);
+    connect(Timer1, &QTimer::timeout, this, &frmChronelle::Timer1_Timer);
+
+    // The window sees the function keys before its controls.
+    installEventFilter(this);
+    for (QWidget* child : findChildren<QWidget*>())
+        child->installEventFilter(this);
+}
+
+void frmChronelle::buildMenus()
+{
+    mnuAide = new QMenu(this);
+    mnuAide->setObjectName(QStringLiteral("mnuAide"));
+    const char* aide[7] = {"&Aide...",
+                           "-",
+                           "A &propos de...",
+                           "&Enregistrement...",
+                           "&Informations...",
+                           "-",
+                           "&Visitez le site Internet de Trevalde..."};
+    for (int i = 0; i < 7; ++i) {
+        if (QByteArray(aide[i]) == "-") {
+            mnuDeAide[i] = mnuAide->addSeparator();
+        } else {
+            mnuDeAide[i] = mnuAide->addAction(QString::fromUtf8(aide[i]));
+            connect(mnuDeAide[i], &QAction::triggered, this, [this, i] { mnuDeAide_Click(i); });
+        }
+        mnuDeAide[i]->setObjectName(QStringLiteral("mnuDeAide_%1").arg(i));
+    }
+    mnuAide->setDefaultAction(mnuDeAide[2]);
+
+    mnuOption = new QMenu(QStringLiteral("&Options"), this);
+    mnuOption->setObjectName(QStringLiteral("mnuOption"));
+    const char* options[5] = {"&Afficher les options...", "-", "&Journal des connexions...", "-",
+                              "&Propriétés des connexions Internet..."};
+    for (int i = 0; i < 5; ++i) {
+        if (QByteArray(options[i]) == "-") {
+            mnuDeOptions[i] = mnuOption->addSeparator();
+        } else {
+            mnuDeOptions[i] = mnuOption->addAction(QString::fromUtf8(options[i]));
+            connect(mnuDeOptions[i], &QAction::triggered, this,
+                    [this, i] { mnuDeOptions_Click(i); });
+        }
+        mnuDeOptions[i]->setObjectName(QStringLiteral("mnuDeOptions_%1").arg(i));
+    }
+    mnuOption->setDefaultAction(mnuDeOptions[4]);
+}
+
+QString frmChronelle::tag(const QLabel* label)
+{
+    return label->property(kTagProperty).toString();
+}
+
+void frmChronelle::setTag(QLabel* label, const QString& value)
+{
+    label->setProperty(kTagProperty, value);
+}
+
+bool frmChronelle::isConnected() const
+{
+    return Bouton[0]->text() != kConnect;
+}
+
+void frmChronelle::showInfo(const QString& text)
+{
+    txtInfo->setPlainText(text);
+    txtInfo->show();
+    Frame1->hide();
+}
+
+void frmChronelle::showFrame()
+{
+    txtInfo->hide();
+    if (!m_blocked)
+        Frame1->show();
+}
+
+bool frmChronelle::start()
+{
+    txtInfo->hide();
+    Frame1->show();
+    if (!IsInternetConfigured(m_services)) {
+        const MsgAnswer answer = m_services.messages->show(
+            this, kTitle,
+            lines({QStringLiteral("Aucune connexion Internet n'existe sur votre ordinateur."),
+                   QString(),
+                   QStringLiteral("Vous ne pouvez utiliser ce programme que si au moins"),
+                   QStringLiteral("une connexion Internet existe sur votre ordinateur."), QString(),
+                   QStringLiteral("Désirez-vous afficher la fenêtre des propriétés Internet"),
+                   QStringLiteral("afin d'ajouter une connexion Internet ?")}),
+            MsgIcon::Information, MsgButtons::YesNo);
+        if (answer == MsgAnswer::Yes)
+            ShowInternetProperties(m_services, this);
+        m_blocked = true;
+        showInfo(QStringLiteral("Aucune connexion Internet n'existe sur l'ordinateur. Impossible "
+                                "d'utiliser ce programme..."));
+    } else if (IsInternetConnected(m_services)) {
+        const MsgAnswer answer = m_services.messages->show(
+            this, kTitle,
+            lines({QStringLiteral("Une connexion Internet est actuellement en cours."),
+                   QStringLiteral("Avant d'utiliser le programme, vous devez être déconnecté "
+                                  "d'Internet."),
+                   QStringLiteral("Désirez-vous vous déconnecter d' Internet maintenant ?")}),
+            MsgIcon::Question, MsgButtons::YesNo);
+        if (answer == MsgAnswer::Yes) {
+            HangUpAll(m_services, txtInfo, cboFAI->currentText());
+            if (IsInternetConnected(m_services)) {
+                m_services.messages->show(
+                    this, kTitle,
+                    lines(
+                        {QStringLiteral("Une connexion Internet est encore actuellement en cours."),
+                         QStringLiteral("Une erreur a eu lieu lors de l'essai de déconnexion "
+                                        "précédente."),
+                         QStringLiteral("Le programme va se terminer.")}),
+                    MsgIcon::Information, MsgButtons::Ok);
+                endProgram();
+                return false;
+            }
+        } else {
+            m_blocked = true;
+            showInfo(QStringLiteral("Vous êtes déjà connecté à Internet. Impossible d'utiliser ce "
+                                    "programme..."));
+        }
+    }
+    SetWindowTopmost(this, true);
+    move(px(leadingNumber(m_services.settings->read(QStringLiteral("gauche")))),
+         px(leadingNumber(m_services.settings->read(QStringLiteral("haut")))));
+    {
+        const QSignalBlocker quiet(cboFAI); // the first entry is selected below, once
+        if (!FillConnectionList(m_services, cboFAI, this)) {
+            endProgram();
+            return false;
+        }
+    }
+    createMissingRecords();
+    show();
+    if (cboFAI->count() > 0) {
+        cboFAI->setCurrentIndex(-1);
+        cboFAI->setCurrentIndex(0);
+    }
+    return true;
+}
+
+void frmChronelle::createMissingRecords()
+{
+    const QDate today = m_services.clock->now().date();
+    for (int i = 0; i < cboFAI->count(); ++i) {
+        const QString entry = cboFAI->itemText(i);
+        if (!ReadIniValue(ConfigFilePath, entry, kTempsTotal).trimmed().isEmpty())
+            continue;
+        writeIniValue(entry, kTempsTotal, QStringLiteral("0"), ConfigFilePath);
+        writeIniValue(entry, kTempsConnecte, QStringLiteral("0"), ConfigFilePath);
+        writeIniValue(entry, kTempsRestant, QStringLiteral("0"), ConfigFilePath);
+        writeIniValue(entry, kReinitialisation, newRecordResetValue(today), ConfigFilePath);
+        writeIniValue(entry, kPageDemarrage, kMakerHomePage, ConfigFilePath);
+    }
+}
+
+void frmChronelle::cboFAI_Click()
+{
+    const QString name = cboFAI->currentText();
+    QString user, password;
+    // A failed read leaves no credentials behind: the previous entry's password
+    // must never be sent to another provider.
+    if (!GetEntryDialParams(m_services, name, &user, &password)) {
+        user.clear();
+        password.clear();
+    }
+    txtUtilisateur->setText(user);
+    txtPasse->setText(password);
+    txtURL->setText(ReadIniValue(ConfigFilePath, name, kPageDemarrage).trimmed());
+    setTag(lblTempsConnexion, ReadIniValue(ConfigFilePath, name, kTempsConnecte).trimmed());
+    setTag(lblTempsTotal, ReadIniValue(ConfigFilePath, name, kTempsTotal).trimmed());
+    setTag(lblTempsRestant, ReadIniValue(ConfigFilePath, name, kTempsRestant).trimmed());
+    const QString reinit = ReadIniValue(ConfigFilePath, name, kReinitialisation);
+    txtReinit[0]->setText(reinit.mid(11, 2));
+    txtReinit[1]->setText(reinit.left(10));
+
+    const QList<QPair<QLabel*, QString>> repairs = {{lblTempsConnexion, kTempsConnecte},
+                                                    {lblTempsTotal, kTempsTotal},
+                                                    {lblTempsRestant, kTempsRestant}};
+    for (const auto& [label, key] : repairs) {
+        if (tag(label).isEmpty()) {
+            setTag(label, QStringLiteral("0"));
+            writeIniValue(name, key, QStringLiteral("0"), ConfigFilePath);
+        }
+    }
+    ShowDuration(lblTempsConnexion, tag(lblTempsConnexion));
+    ShowDuration(lblTempsTotal, tag(lblTempsTotal));
+    ShowDuration(lblTempsRestant, tag(lblTempsRestant));
+}
+
+void frmChronelle::ShowDuration(QLabel* label, const QString& text)
+{
+    if (leadingNumber(text) == 0) {
+        label->setText(label == lblTempsTotal ? kUnlimited : QStringLiteral("000:00:00"));
+        return;
+    }
+    label->setText(FormatDuration(leadingWhole(text)));
+    if (label == lblTempsRestant) {
+        const bool exceeded =
+            leadingNumber(tag(lblTempsTotal)) < leadingNumber(tag(lblTempsConnexion));
+        setTextColour(lblTempsRestant, exceeded ? textColour(lblTempsConnexion) : kGreen);
+    }
+}
+
+void frmChronelle::Timer1_Timer()
+{
+    if (m_busy)
+        return; // a connect or disconnect command is already at work
+    if (!IsInternetConnected(m_services)) {
+        Bouton_Click(0); // the line dropped: disconnect
+        return;
+    }
+    // Count the whole seconds elapsed since the connection started, so that ticks
+    // the event loop could not deliver in time are not lost.
+    const qint64 elapsed = (m_services.clock->monotonicMs() - m_startMonotonicMs + 500) / 1000;
+    const qint64 added = elapsed - ConnectionSeconds;
+    if (added < 1)
+        return;
+    ConnectionSeconds = qint32(std::min<qint64>(elapsed, std::numeric_limits<qint32>::max()));
+    const qint64 used = leadingWhole(tag(lblTempsConnexion)) + added;
+    setTag(lblTempsConnexion, QString::number(used));
+    ShowDuration(lblTempsConnexion, tag(lblTempsConnexion));
+    if (lblTempsTotal->text() == kUnlimited)
+        return;
+    const qint64 remaining = leadingWhole(tag(lblTempsTotal)) - used;
+    setTag(lblTempsRestant, QString::number(remaining < 0 ? -remaining : remaining));
+    ShowDuration(lblTempsRestant, tag(lblTempsRestant));
+    const qint64 warning = leadingWhole(WarningSeconds);
+    if (remaining < 0 || remaining > warning)
+        return;
+    ++WarningTickCount;
+    if (WarningTickCount <= 10) {
+        txtInfo->setPlainText(QStringLiteral("Il reste ") + lblTempsRestant->text() +
+                              QStringLiteral("\nsur la connexion en cours..."));
+        QFont font = txtInfo->font();
+        font.setBold(!font.bold());
+        txtInfo->setFont(font);
+        txtInfo->show();
+        Frame1->hide();
+    } else {
+        showFrame();
+    }
+}
+
+void frmChronelle::Bouton_Click(int index)
+{
+    if (index == 1) {
+        mnuOption->popup(QCursor::pos());
+        return;
+    }
+    if (index == 2) {
+        mnuAide->popup(QCursor::pos());
+        return;
+    }
+    if (m_busy)
+        return;
+    m_busy = true;
+    try {
+        if (isConnected())
+            disconnectSelected();
+        else
+            connectSelected();
+    } catch (const std::bad_alloc&) {
+        m_services.messages->show(
+            this, kTitle,
+            lines({QStringLiteral("Mémoire insuffisante"), QStringLiteral("[erreur No: 7]")}),
+            MsgIcon::Critical, MsgButtons::Ok);
+    } catch (const std::exception& error) {
+        m_services.messages->show(
+            this, kTitle,
+            lines({QString::fromLocal8Bit(error.what()), QStringLiteral("[erreur No: 5]")}),
+            MsgIcon::Critical, MsgButtons::Ok);
+    }
+    m_busy = false;
+}
+
+void frmChronelle::connectSelected()
+{
+    if (cboFAI->currentIndex() < 0) {
+        m_services.messages->show(
+            this, kTitle,
+            QStringLiteral("Selectionnez une connexion à un fournisseur dans la liste."),
+            MsgIcon::Information, MsgButtons::Ok);
+        cboFAI->setFocus();
+        return;
+    }
+    txtUtilisateur->setText(txtUtilisateur->text().trimmed());
+    txtPasse->setText(txtPasse->text().trimmed());
+    const auto missing = [this](const QString& first) {
+        const MsgAnswer answer = m_services.messages->show(
+            this, kTitle,
+            lines({first,
+                   QStringLiteral("Désirez-vous afficher la fenêtre des propriétés Internet"),
+                   QStringLiteral("afin de modifier la connexion Internet ?")}),
+            MsgIcon::Information, MsgButtons::YesNo);
+        if (answer == MsgAnswer::Yes)
+            ShowInternetProperties(m_services, this);
+    };
+    if (txtUtilisateur->text().isEmpty()) {
+        missing(QStringLiteral("Aucun nom d'utilisateur n'a été enregistré pour la connexion "
+                               "sélectionnée."));
+        return;
+    }
+    if (txtPasse->text().isEmpty()) {
+        missing(QStringLiteral(
+            "Aucun mot de passe n'a été enregistré pour la connexion sélectionnée."));
+        return;
+    }
+    if (IsInternetConnected(m_services)) {
+        const MsgAnswer answer = m_services.messages->show(
+            this, kTitle,
+            lines({QStringLiteral("Une connexion Internet est actuellement en cours."),
+                   QStringLiteral("Vous devez vous déconnecter à Internet depuis ce programme."),
+                   QStringLiteral("Désirez-vous vous déconnecter maintenant ?")}),
+            MsgIcon::Question, MsgButtons::YesNo);
+        if (answer != MsgAnswer::Yes) {
+            showInfo(QStringLiteral("Vous êtes déjà connecté à Internet. Impossible d'utiliser ce "
+                                    "programme..."));
+            return;
+        }
+        HangUpAll(m_services, txtInfo, cboFAI->currentText());
+        if (IsInternetConnected(m_services)) {
+            m_services.messages->show(
+                this, kTitle,
+                lines({QStringLiteral("Une connexion Internet est encore actuellement en cours."),
+                       QStringLiteral("Une erreur a eu lieu lors de l'essai de déconnexion "
+                                      "précédente."),
+                       QStringLiteral("Le programme va se terminer.")}),
+                MsgIcon::Information, MsgButtons::Ok);
+            endProgram();
+            return;
+        }
+    }
+    const QString name = cboFAI->currentText();
+    QFont font = txtInfo->font();
+    font.setBold(false);
+    txtInfo->setFont(font);
+    showInfo(QStringLiteral("Connexion à ") + name + QStringLiteral(" en cours ..."));
+    txtInfo->repaint();
+    if (!DialConnection(m_services, txtInfo, name, txtUtilisateur->text(), txtPasse->text())) {
+        failedDial(name);
+        return;
+    }
+    m_startMonotonicMs = m_services.clock->monotonicMs();
+    monthlyResetOf(name);
+    loadTagsFromRecord(name);
+    WarningSeconds = m_services.settings->read(QStringLiteral("avertissement"));
+    ShowDuration(lblTempsConnexion, tag(lblTempsConnexion));
+    ShowDuration(lblTempsTotal, tag(lblTempsTotal));
+    ShowDuration(lblTempsRestant, tag(lblTempsRestant));
+    ConnectionSeconds = 0;
+    WarningTickCount = 0;
+    JournalLine = journalLineStart(name, m_services.clock->now().time());
+    emit connectionStarted(name);
+    QString url = txtURL->text();
+    OpenWebAddress(m_services, url, this);
+    txtURL->setText(url);
+    Timer1->start();
+    showFrame();
+    Bouton[0]->setText(kDisconnect);
+    Bouton[1]->setEnabled(false);
+    cmdFAI->setEnabled(false);
+    cboFAI->setEnabled(false);
+}
+
+void frmChronelle::monthlyResetOf(const QString& name)
+{
+    const MonthlyReset reset = monthlyReset(ReadIniValue(ConfigFilePath, name, kReinitialisation),
+                                            m_services.clock->now().date());
+    if (!reset.due)
+        return;
+    txtInfo->setPlainText(QStringLiteral("Réinitialisation du temps de connexion..."));
+    writeIniValue(name, kTempsRestant, ReadIniValue(ConfigFilePath, name, kTempsTotal),
+                  ConfigFilePath);
+    writeIniValue(name, kTempsConnecte, QStringLiteral("0"), ConfigFilePath);
+    writeIniValue(name, kReinitialisation, reset.nextValue, ConfigFilePath);
+}
+
+void frmChronelle::loadTagsFromRecord(const QString& name)
+{
+    setTag(lblTempsConnexion, ReadIniValue(ConfigFilePath, name, kTempsConnecte).trimmed());
+    setTag(lblTempsTotal, ReadIniValue(ConfigFilePath, name, kTempsTotal).trimmed());
+    setTag(lblTempsRestant, ReadIniValue(ConfigFilePath, name, kTempsRestant).trimmed());
+}
+
+void frmChronelle::failedDial(const QString& name)
+{
+    txtInfo->setPlainText(txtInfo->toPlainText() +
+                          QStringLiteral("\nImpossible de se connecter à ") + name +
+                          QStringLiteral("..."));
+    const bool editor = m_services.dialup->hasEditor(*m_services.shell);
+    const QString closing =
+        editor ? QStringLiteral("Désirez-vous ouvrir la fenêtre des propriétés Internet ?")
+               : QString();
+    const MsgIcon icon = editor ? MsgIcon::Question : MsgIcon::Information;
+    const MsgButtons buttons = editor ? MsgButtons::YesNo : MsgButtons::Ok;
+    const QString consult = QStringLiteral(
+        " Consultez les paramètres de la connexion dans la fenêtre des propriétés Internet.");
+    const bool hasUser = !txtUtilisateur->text().isEmpty();
+    const bool hasPassword = !txtPasse->text().isEmpty();
+    MsgAnswer answer;
+    if (hasUser && hasPassword) {
+        answer = m_services.messages->show(
+            this, kTitle,
+            lines({QStringLiteral("Erreur lors de la connexion."),
+                   QStringLiteral("Vérifiez les paramètres de celle-ci dans la fenêtre des "
+                                  "propriétés Internet."),
+                   QString(), closing}),
+            icon, buttons);
+        showFrame();
+    } else if (hasUser) {
+        answer = m_services.messages->show(
+            this, kTitle,
+            lines({QStringLiteral("Impossible de se connecter. Le mot de passe est inconnu."),
+                   consult, QString(), closing}),
+            icon, buttons);
+    } else {
+        answer = m_services.messages->show(
+            this, kTitle,
+            lines({QStringLiteral("Impossible de se connecter. Le nom d'utilisateur est inconnu."),
+                   consult, QString(), closing}),
+            icon, buttons);
+    }
+    if (answer == MsgAnswer::Yes)
+        ShowInternetProperties(m_services, this);
+}
+
+void frmChronelle::disconnectSelected()
+{
+    const QString name = cboFAI->currentText();
+    const bool usedWritten =
+        writeIniValue(name, kTempsConnecte, tag(lblTempsConnexion), ConfigFilePath);
+    const bool remainingWritten =
+        writeIniValue(name, kTempsRestant, tag(lblTempsRestant), ConfigFilePath);
+    showInfo(QStringLiteral("Déconnexion à ") + name + QStringLiteral(" en cours ..."));
+    HangUpAll(m_services, txtInfo, name);
+    if (IsInternetConnected(m_services)) {
+        // Never report a line that is still up as hung up.
+        m_services.messages->show(
+            this, kTitle,
+            lines({QStringLiteral("Une connexion Internet est encore actuellement en cours."),
+                   QStringLiteral(
+                       "Une erreur a eu lieu lors de l'essai de déconnexion précédente.")}),
+            MsgIcon::Information, MsgButtons::Ok);
+    }
+    const bool journalWritten = WriteJournalEntry(m_services);
+    Timer1->stop();
+    Bouton[0]->setText(kConnect);
+    Bouton[1]->setEnabled(true);
+    cmdFAI->setEnabled(true);
+    cboFAI->setEnabled(true);
+    showFrame();
+    emit connectionEnded();
+    if (!usedWritten || !remainingWritten || !journalWritten) {
+        // The times stay on screen; the user must know they are not on disk.
+        const QString file = (!usedWritten || !remainingWritten) ? ConfigFilePath : JournalPath();
+        m_services.messages->show(
+            this, kTitle,
+            lines({QStringLiteral("Le temps de connexion de <") + name +
+                       QStringLiteral("> n'a pas pu être enregistré dans le fichier:"),
+                   file, QStringLiteral("Vérifiez que le dossier est accessible en écriture.")}),
+            MsgIcon::Critical, MsgButtons::Ok);
+    }
+}
+
+void frmChronelle::cmdFAI_Click()
+{
+    ConnectionSummary summary;
+    summary.name = cboFAI->currentText();
+    summary.user = txtUtilisateur->text();
+    summary.password = txtPasse->text();
+    summary.url = txtURL->text();
+    summary.resetDay = txtReinit[0]->text();
+    summary.nextReset = txtReinit[1]->text();
+    summary.totalCaption = lblTempsTotal->text();
+    summary.usedCaption = lblTempsConnexion->text();
+    summary.remainingCaption = lblTempsRestant->text();
+    summary.totalTag = tag(lblTempsTotal);
+    summary.usedTag = tag(lblTempsConnexion);
+    summary.remainingTag = tag(lblTempsRestant);
+    m_services.messages->show(this, kTitle, summaryText(summary), MsgIcon::Information,
+                              MsgButtons::Ok);
+}
+
+void frmChronelle::mnuDeAide_Click(int index)
+{
+    static const int keys[7] = {Qt::Key_F1, 0, Qt::Key_F2, Qt::Key_F3, Qt::Key_F4, 0, Qt::Key_F5};
+    if (index < 0 || index >= 7 || keys[index] == 0)
+        return;
+    QCoreApplication::postEvent(this, new QKeyEvent(QEvent::KeyPress, keys[index], Qt::NoModifier));
+}
+
+void frmChronelle::mnuDeOptions_Click(int index)
+{
+    switch (index) {
+    case 0:
+        if (m_openOptions)
+            m_openOptions(this);
+        break;
+    case 2:
+        ShowJournal(m_services, this);
+        break;
+    case 4:
+        ShowInternetProperties(m_services, this);
+        break;
+    default:
+        break;
+    }
+}
+
+void frmChronelle::handleKey(int key)
+{
+    switch (key) {
+    case Qt::Key_F1:
+        OpenHelpFile(m_services, QStringLiteral("aide.htm"), this);
+        break;
+    case Qt::Key_F2:
+        if (m_openAbout)
+            m_openAbout(this);
+        break;
+    case Qt::Key_F3:
+        if (m_openFeedback)
+            m_openFeedback(this);
+        break;
+    case Qt::Key_F4:
+        showInformationPage();
+        break;
+    case Qt::Key_F5: {
+        QString address = kMakerHomePage;
+        OpenWebAddress(m_services, address, this);
+        break;
+    }
+    case Qt::Key_Escape:
+        close();
+        break;
+    default:
+        break;
+    }
+}
+
+void frmChronelle::showInformationPage()
+{
+    const QString folder = ResourceFolder();
+    const ShellResult result = m_services.shell->open(folder + QStringLiteral("informations.htm"));
+    if (result == ShellResult::FileNotFound) {
+        m_services.messages->show(
+            this, kTitle,
+            lines({QStringLiteral("Le fichier <informations.htm> est introuvable."),
+                   QStringLiteral("Assurez-vous que celui-ci doit se trouver dans le dossier:"),
+                   folder}),
+            MsgIcon::Critical, MsgButtons::Ok);
+    } else if (result == ShellResult::NoAssociation) {
+        m_services.messages->show(
+            this, kTitle,
+            QStringLiteral("Aucune application ne permet d'afficher la fenêtre d'informations."),
+            MsgIcon::Information, MsgButtons::Ok);
+    }
+}
+
+void frmChronelle::updateTooltip(QObject* control)
+{
+    if (control == lblTempsConnexion) {
+        lblTempsConnexion->setToolTip(QStringLiteral("Temps de connexion: ") +
+                                      lblTempsConnexion->text());
+    } else if (control == lblTempsTotal) {
+        lblTempsTotal->setToolTip(QStringLiteral("Temps total de connexion: ") +
+                                  lblTempsTotal->text());
+    } else if (control == lblTempsRestant) {
+        const bool exceeded = textColour(lblTempsRestant) == textColour(lblTempsConnexion);
+        lblTempsRestant->setToolTip(QStringLiteral("Temps restant de la connexion: ") +
+                                    (exceeded ? QStringLiteral("dépassé de ") : QString()) +
+                                    lblTempsRestant->text());
+    } else if (control == Bouton[0]) {
+        const QString caption = Bouton[0]->text();
+        Bouton[0]->setToolTip(caption.mid(1) +
+                              (caption == kDisconnect ? QStringLiteral(" d'Internet: ")
+                                                      : QStringLiteral(" à Internet: ")) +
+                              cboFAI->currentText());
+    } else if (control == cmdFAI) {
+        cmdFAI->setToolTip(QStringLiteral("Informations sur la connexion sélectionnée: ") +
+                           cboFAI->currentText());
+    }
+}
+
+bool frmChronelle::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key >= Qt::Key_F1 && key <= Qt::Key_F5) || key == Qt::Key_Escape) {
+            // A popup list or menu keeps its own Escape.
+            if (key == Qt::Key_Escape && watched != this && cboFAI->view()->isVisible())
+                break;
+            handleKey(key);
+            return true;
+        }
+        break;
+    }
+    case QEvent::MouseMove:
+    case QEvent::Enter:
+    case QEvent::ToolTip:
+        updateTooltip(watched);
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool frmChronelle::askToQuit()
+{
+    if (isConnected()) {
+        const MsgAnswer answer = m_services.messages->show(
+            this, kTitle,
+            lines({QStringLiteral("Une connexion est en cours (") + cboFAI->currentText() +
+                       QStringLiteral(")."),
+                   QStringLiteral("Désirez-vous quand même quitter le programme ?")}),
+            MsgIcon::Question, MsgButtons::YesNo);
+        if (answer != MsgAnswer::Yes || m_ending)
+            return false;
+        if (isConnected()) // the line may have dropped while the question was open
+            Bouton_Click(0);
+        return true;
+    }
+    const MsgAnswer answer = m_services.messages->show(
+        this, kTitle,
+        QStringLiteral("Êtes-vous sûr(e) de vouloir quitter le programme ") + kTitle +
+            QStringLiteral(" ?"),
+        MsgIcon::Question, MsgButtons::YesNo);
+    return answer == MsgAnswer::Yes && !m_ending;
+}
+
+void frmChronelle::closeEvent(QCloseEvent* event)
+{
+    event->ignore();
+    if (m_ending) {
+        event->accept();
+        return;
+    }
+    if (m_busy)
+        return; // a dial or hang-up is under way
+    if (askToQuit())
+        endProgram();
+}
+
+void frmChronelle::endSession()
+{
+    if (m_ending)
+        return;
+    if (isConnected() && !m_busy)
+        Bouton_Click(0);
+    endProgram();
+}
+
+void frmChronelle::endProgram()
+{
+    if (m_ending)
+        return;
+    m_ending = true;
+    Timer1->stop();
+    if (m_endProgram)
+        m_endProgram();
+}
+
+void frmChronelle::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange)
+        return;
+    if (isMinimized() && isConnected())
+        setWindowTitle(kTitle + QStringLiteral(" [") + lblTempsConnexion->text() +
+                       QStringLiteral("]"));
+    else
+        setWindowTitle(kTitle);
+}
 
 } // namespace chronelle

@@ -1,19 +1,115 @@
 #pragma once
+// The counter window: the dial-up connections, the three durations of the
+// selected one, connecting and disconnecting, the one-second tick and the
+// warning before the allowance runs out.
+
 #include "services.h"
 
 #include <QWidget>
+#include <functional>
 
-namespace chronelle {
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QAction;
+class QPlainTextEdit;
+class QPushButton;
+class QTimer;
+
+namespace chronelle
+{
 
 class frmChronelle : public QWidget
 {
     Q_OBJECT
-public:
+  public:
     explicit frmChronelle(const Services& services, QWidget* parent = nullptr);
-    void start();
 
-private:
+    // The load sequence; false when the program must end (empty phonebook, a
+    // line that cannot be hung up).
+    bool start();
+
+    // How the program ends (the application's exit by default; tests replace it).
+    void setEndProgram(std::function<void()> endProgram) { m_endProgram = std::move(endProgram); }
+    // Opens the options dialog, About box and feedback form (wired by the program).
+    void setOptionsOpener(std::function<void(QWidget*)> open) { m_openOptions = std::move(open); }
+    void setAboutOpener(std::function<void(QWidget*)> open) { m_openAbout = std::move(open); }
+    void setFeedbackOpener(std::function<void(QWidget*)> open) { m_openFeedback = std::move(open); }
+
+    bool isConnected() const;
+
+    // Leaving without a question (termination signal, end of the desktop
+    // session): a running connection is disconnected and recorded first.
+    void endSession();
+
+    // Event handlers, public so that tests and the menus run the same code.
+    void Bouton_Click(int index);
+    void cboFAI_Click();
+    void cmdFAI_Click();
+    void Timer1_Timer();
+    void mnuDeAide_Click(int index);
+    void mnuDeOptions_Click(int index);
+    void handleKey(int key);
+    void ShowDuration(QLabel* label, const QString& text);
+    void updateTooltip(QObject* control);
+
+    // Controls, named as in the rest of the program.
+    QFrame* Frame1 = nullptr;
+    QPushButton* cmdFAI = nullptr;
+    QLabel* Label1 = nullptr;
+    QComboBox* cboFAI = nullptr;
+    QPushButton* Bouton[3] = {};
+    QPlainTextEdit* txtInfo = nullptr;
+    QLabel* lblTempsConnexion = nullptr;
+    QLabel* lblTempsTotal = nullptr;
+    QLabel* lblTempsRestant = nullptr;
+    QLineEdit* txtUtilisateur = nullptr;
+    QLineEdit* txtPasse = nullptr;
+    QLineEdit* txtURL = nullptr;
+    QLineEdit* txtReinit[2] = {};
+    QTimer* Timer1 = nullptr;
+    QMenu* mnuAide = nullptr;
+    QMenu* mnuOption = nullptr;
+    QAction* mnuDeAide[7] = {};
+    QAction* mnuDeOptions[5] = {};
+
+    // The seconds texts behind the three durations.
+    static QString tag(const QLabel* label);
+    static void setTag(QLabel* label, const QString& value);
+
+  signals:
+    void connectionStarted(const QString& name);
+    void connectionEnded();
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void buildControls();
+    void buildMenus();
+    void showInfo(const QString& text);
+    void showFrame();
+    void connectSelected();
+    void disconnectSelected();
+    void failedDial(const QString& name);
+    void monthlyResetOf(const QString& name);
+    void loadTagsFromRecord(const QString& name);
+    void createMissingRecords();
+    void endProgram();
+    void showInformationPage();
+    bool askToQuit();
+
     Services m_services;
+    std::function<void()> m_endProgram;
+    std::function<void(QWidget*)> m_openOptions, m_openAbout, m_openFeedback;
+    bool m_blocked = false; // the start-up checks left the program unusable
+    bool m_busy = false;    // a connect or disconnect command is running
+    bool m_ending = false;
+    qint64 m_startMonotonicMs = 0; // when counting started
 };
 
 } // namespace chronelle

@@ -13,7 +13,7 @@ using namespace chronelle::test;
 class TestFrmIntro : public QObject
 {
     Q_OBJECT
-private slots:
+  private slots:
     void firstStart_data();
     void firstStart();
     void laterStartKeepsSettingsAndFiles();
@@ -43,8 +43,10 @@ void TestFrmIntro::firstStart_data()
     QTest::addColumn<QSize>("screen");
     QTest::addColumn<QString>("haut");
     QTest::addColumn<QString>("gauche");
-    QTest::newRow("800x600") << QSize(12000, 9000) << "3690" << "4515";
-    QTest::newRow("1024x768") << QSize(15360, 11520) << "4950" << "6195";
+    QTest::newRow("800x600") << QSize(12000, 9000) << "3690"
+                             << "4515";
+    QTest::newRow("1024x768") << QSize(15360, 11520) << "4950"
+                              << "6195";
 }
 
 void TestFrmIntro::firstStart()
@@ -68,10 +70,12 @@ void TestFrmIntro::firstStart()
     QCOMPARE(f.settings.values["demarrage"], QStringLiteral("1"));
     QCOMPARE(f.settings.values["avertissement"], QStringLiteral("300"));
     QCOMPARE(f.settings.values["journal"], QStringLiteral("1"));
-    QVERIFY(QFileInfo::exists(home.configFolder() + QStringLiteral("/autostart/chronelle.desktop")));
+    QVERIFY(
+        QFileInfo::exists(home.configFolder() + QStringLiteral("/autostart/chronelle.desktop")));
     QCOMPARE(ConfigFilePath, home.file(QStringLiteral("config.ini")));
     QVERIFY(readFile(home.file(QStringLiteral("config.ini"))).startsWith(";Chronelle\r\n"));
-    QVERIFY(readFile(home.file(QStringLiteral("journal.txt"))).startsWith(";*** CHRONELLE ***\r\n"));
+    QVERIFY(
+        readFile(home.file(QStringLiteral("journal.txt"))).startsWith(";*** CHRONELLE ***\r\n"));
     QCOMPARE(intro.lblVersion->text(), QStringLiteral("Version 1.0.0"));
     QCOMPARE(intro.lblTitre->text(), QStringLiteral("Chronelle"));
 }
@@ -85,7 +89,8 @@ void TestFrmIntro::laterStartKeepsSettingsAndFiles()
     frmIntro intro(f.services, {});
     QVERIFY(intro.load(false));
     QVERIFY(f.settings.writeOrder.isEmpty());
-    QVERIFY(!QFileInfo::exists(home.configFolder() + QStringLiteral("/autostart/chronelle.desktop")));
+    QVERIFY(
+        !QFileInfo::exists(home.configFolder() + QStringLiteral("/autostart/chronelle.desktop")));
     QCOMPARE(readFile(home.file(QStringLiteral("config.ini"))), QByteArray("[x]\r\n"));
     QVERIFY(QFileInfo::exists(home.file(QStringLiteral("journal.txt"))));
 }
@@ -97,7 +102,8 @@ void TestFrmIntro::secondCopyWritesNothing()
     frmIntro intro(f.services, {});
     QVERIFY(!intro.load(true));
     QCOMPARE(f.messages.shown.size(), 1);
-    QCOMPARE(f.messages.lastText(), QStringLiteral("Le programme est déjà en cours d'utilisation."));
+    QCOMPARE(f.messages.lastText(),
+             QStringLiteral("Le programme est déjà en cours d'utilisation."));
     QCOMPARE(f.messages.shown.last().icon, MsgIcon::Information);
     QVERIFY(f.settings.writeOrder.isEmpty());
     QVERIFY(QDir(home.dataFolder()).isEmpty());

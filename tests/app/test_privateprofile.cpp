@@ -14,7 +14,7 @@ using namespace chronelle::test;
 class TestPrivateProfile : public QObject
 {
     Q_OBJECT
-private slots:
+  private slots:
     void readValue_data();
     void readValue();
     void write_data();
@@ -33,30 +33,60 @@ void TestPrivateProfile::readValue_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("expected");
 
-    const QByteArray base = ";Chronelle\r\n[Mon FAI]\r\ntemps total=3600\r\n  temps connecte = 12 \r\n";
-    QTest::newRow("plain") << base << "Mon FAI" << "temps total" << "3600";
-    QTest::newRow("case and spaces") << base << " mon fai " << "TEMPS CONNECTE" << "12";
-    QTest::newRow("absent key") << base << "Mon FAI" << "reinitialisation" << "";
-    QTest::newRow("absent section") << base << "Autre" << "temps total" << "";
-    QTest::newRow("empty file") << QByteArray() << "Mon FAI" << "temps total" << "";
-    QTest::newRow("LF ends") << QByteArray("[a]\nk=v\n") << "a" << "k" << "v";
-    QTest::newRow("CR ends") << QByteArray("[a]\rk=v\r[b]\rk=w") << "b" << "k" << "w";
-    QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF[a]\r\nk=v\r\n") << "a" << "k" << "v";
+    const QByteArray base =
+        ";Chronelle\r\n[Mon FAI]\r\ntemps total=3600\r\n  temps connecte = 12 \r\n";
+    QTest::newRow("plain") << base << "Mon FAI"
+                           << "temps total"
+                           << "3600";
+    QTest::newRow("case and spaces") << base << " mon fai "
+                                     << "TEMPS CONNECTE"
+                                     << "12";
+    QTest::newRow("absent key") << base << "Mon FAI"
+                                << "reinitialisation"
+                                << "";
+    QTest::newRow("absent section") << base << "Autre"
+                                    << "temps total"
+                                    << "";
+    QTest::newRow("empty file") << QByteArray() << "Mon FAI"
+                                << "temps total"
+                                << "";
+    QTest::newRow("LF ends") << QByteArray("[a]\nk=v\n") << "a"
+                             << "k"
+                             << "v";
+    QTest::newRow("CR ends") << QByteArray("[a]\rk=v\r[b]\rk=w") << "b"
+                             << "k"
+                             << "w";
+    QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF[a]\r\nk=v\r\n") << "a"
+                                     << "k"
+                                     << "v";
     QTest::newRow("latin-1") << QByteArray("[d\xE9mo]\r\npage de d\xE9marrage=x\r\n") << "démo"
-                             << "page de démarrage" << "x";
-    QTest::newRow("utf-8 accents, case") << QByteArray("[DÉMO]\r\nclé=é\r\n") << "démo" << "CLÉ"
+                             << "page de démarrage"
+                             << "x";
+    QTest::newRow("utf-8 accents, case") << QByteArray("[DÉMO]\r\nclé=é\r\n") << "démo"
+                                         << "CLÉ"
                                          << "é";
     QTest::newRow("first duplicate section wins")
-        << QByteArray("[a]\r\nk=1\r\n[b]\r\n[a]\r\nk=2\r\n") << "a" << "k" << "1";
-    QTest::newRow("first duplicate key wins") << QByteArray("[a]\r\nk=1\r\nk=2\r\n") << "a" << "k"
+        << QByteArray("[a]\r\nk=1\r\n[b]\r\n[a]\r\nk=2\r\n") << "a"
+        << "k"
+        << "1";
+    QTest::newRow("first duplicate key wins") << QByteArray("[a]\r\nk=1\r\nk=2\r\n") << "a"
+                                              << "k"
                                               << "1";
-    QTest::newRow("missing bracket") << QByteArray("[a\r\nk=v\r\n") << "a" << "k" << "v";
-    QTest::newRow("line without =") << QByteArray("[a]\r\nnonsense\r\nk=v\r\n") << "a" << "k"
+    QTest::newRow("missing bracket") << QByteArray("[a\r\nk=v\r\n") << "a"
+                                     << "k"
+                                     << "v";
+    QTest::newRow("line without =") << QByteArray("[a]\r\nnonsense\r\nk=v\r\n") << "a"
+                                    << "k"
                                     << "v";
-    QTest::newRow("value keeps =") << QByteArray("[a]\r\nk=x=y\r\n") << "a" << "k" << "x=y";
-    QTest::newRow("comment is no key") << QByteArray("[a]\r\n;k=1\r\n") << "a" << "k" << "";
-    QTest::newRow("long value whole") << QByteArray("[a]\r\nk=" + QByteArray(300, 'x') + "\r\n")
-                                      << "a" << "k" << QString(300, QLatin1Char('x'));
+    QTest::newRow("value keeps =") << QByteArray("[a]\r\nk=x=y\r\n") << "a"
+                                   << "k"
+                                   << "x=y";
+    QTest::newRow("comment is no key") << QByteArray("[a]\r\n;k=1\r\n") << "a"
+                                       << "k"
+                                       << "";
+    QTest::newRow("long value whole")
+        << QByteArray("[a]\r\nk=" + QByteArray(300, 'x') + "\r\n") << "a"
+        << "k" << QString(300, QLatin1Char('x'));
 }
 
 void TestPrivateProfile::readValue()
@@ -76,20 +106,30 @@ void TestPrivateProfile::write_data()
     QTest::addColumn<QString>("value");
     QTest::addColumn<QByteArray>("after");
 
-    QTest::newRow("replace in place")
-        << QByteArray("[a]\r\nk=1\r\nj=2\r\n") << "A" << "K" << "9" << QByteArray("[a]\r\nK=9\r\nj=2\r\n");
+    QTest::newRow("replace in place") << QByteArray("[a]\r\nk=1\r\nj=2\r\n") << "A"
+                                      << "K"
+                                      << "9" << QByteArray("[a]\r\nK=9\r\nj=2\r\n");
     QTest::newRow("new key at end of its section")
-        << QByteArray("[a]\r\nk=1\r\n\r\n[b]\r\nx=1\r\n") << "a" << "n" << "2"
-        << QByteArray("[a]\r\nk=1\r\nn=2\r\n\r\n[b]\r\nx=1\r\n");
-    QTest::newRow("new section at end") << QByteArray(";c\r\n[a]\r\nk=1\r\n") << "b" << "k" << "v"
-                                        << QByteArray(";c\r\n[a]\r\nk=1\r\n[b]\r\nk=v\r\n");
+        << QByteArray("[a]\r\nk=1\r\n\r\n[b]\r\nx=1\r\n") << "a"
+        << "n"
+        << "2" << QByteArray("[a]\r\nk=1\r\nn=2\r\n\r\n[b]\r\nx=1\r\n");
+    QTest::newRow("new section at end") << QByteArray(";c\r\n[a]\r\nk=1\r\n") << "b"
+                                        << "k"
+                                        << "v" << QByteArray(";c\r\n[a]\r\nk=1\r\n[b]\r\nk=v\r\n");
     QTest::newRow("file without final line end")
-        << QByteArray("[a]\r\nk=1") << "b" << "k" << "v" << QByteArray("[a]\r\nk=1\r\n[b]\r\nk=v\r\n");
-    QTest::newRow("empty file") << QByteArray() << "s" << "k" << "v" << QByteArray("[s]\r\nk=v\r\n");
+        << QByteArray("[a]\r\nk=1") << "b"
+        << "k"
+        << "v" << QByteArray("[a]\r\nk=1\r\n[b]\r\nk=v\r\n");
+    QTest::newRow("empty file") << QByteArray() << "s"
+                                << "k"
+                                << "v" << QByteArray("[s]\r\nk=v\r\n");
     QTest::newRow("line breaks in value flattened")
-        << QByteArray() << "s" << "k" << "a\r\n[x]" << QByteArray("[s]\r\nk=a  [x]\r\n");
-    QTest::newRow("only first duplicate rewritten")
-        << QByteArray("[a]\r\nk=1\r\nk=2\r\n") << "a" << "k" << "3" << QByteArray("[a]\r\nk=3\r\nk=2\r\n");
+        << QByteArray() << "s"
+        << "k"
+        << "a\r\n[x]" << QByteArray("[s]\r\nk=a  [x]\r\n");
+    QTest::newRow("only first duplicate rewritten") << QByteArray("[a]\r\nk=1\r\nk=2\r\n") << "a"
+                                                    << "k"
+                                                    << "3" << QByteArray("[a]\r\nk=3\r\nk=2\r\n");
 }
 
 void TestPrivateProfile::write()
@@ -138,12 +178,13 @@ void TestPrivateProfile::failedWriteLeavesFileUntouched()
     rlimit small = old;
     small.rlim_cur = 64;
     QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool written =
-        writeIniValue(QStringLiteral("a"), QStringLiteral("k"), QString(200, QLatin1Char('x')), path);
+    const bool written = writeIniValue(QStringLiteral("a"), QStringLiteral("k"),
+                                       QString(200, QLatin1Char('x')), path);
     setrlimit(RLIMIT_FSIZE, &old);
     QVERIFY(!written);
     QCOMPARE(readFile(path), before);
-    QCOMPARE(QDir(home.dataFolder()).entryList(QDir::Files), QStringList{QStringLiteral("config.ini")});
+    QCOMPARE(QDir(home.dataFolder()).entryList(QDir::Files),
+             QStringList{QStringLiteral("config.ini")});
 }
 
 void TestPrivateProfile::headers()
@@ -154,14 +195,16 @@ void TestPrivateProfile::headers()
                         ";fichier cr\xC3\xA9\xC3\xA9 le 01/03/2026\r\n"
                         ";---------------------------------\r\n"
                         ";ce fichier est un fichier de configuration.\r\n"
-                        ";ne le modifiez pas avec un \xC3\xA9""diteur de texte.\r\n"
+                        ";ne le modifiez pas avec un \xC3\xA9"
+                        "diteur de texte.\r\n"
                         ";le programme risquerait de ne plus fonctionner correctement.\r\n;\r\n"));
-    QVERIFY(profile::fileHeader(true, day)
-                .startsWith(";*** CHRONELLE ***\r\n;--- Journal des connexions ---\r\n;-----"));
+    QVERIFY(profile::fileHeader(true, day).startsWith(
+        ";*** CHRONELLE ***\r\n;--- Journal des connexions ---\r\n;-----"));
     TestHome home;
     QVERIFY(WriteFileHeader(home.file(QStringLiteral("journal.txt")), day));
     QVERIFY(WriteFileHeader(home.file(QStringLiteral("config.ini")), day));
-    QVERIFY(readFile(home.file(QStringLiteral("journal.txt"))).startsWith(";*** CHRONELLE ***\r\n"));
+    QVERIFY(
+        readFile(home.file(QStringLiteral("journal.txt"))).startsWith(";*** CHRONELLE ***\r\n"));
     QVERIFY(readFile(home.file(QStringLiteral("config.ini"))).startsWith(";Chronelle\r\n"));
 }
 

@@ -7,7 +7,7 @@ using namespace chronelle;
 class TestRecords : public QObject
 {
     Q_OBJECT
-private slots:
+  private slots:
     void leadingNumbers_data();
     void leadingNumbers();
     void newRecord_data();
@@ -66,28 +66,32 @@ void TestRecords::monthly_data()
     QTest::addColumn<bool>("due");
     QTest::addColumn<QString>("next");
     // On the stored date itself.
-    QTest::newRow("31 on 31/03") << "31/03/2026[31]" << QDate(2026, 3, 31) << true << "30/04/2026[31]";
-    QTest::newRow("31 on 30/04") << "30/04/2026[31]" << QDate(2026, 4, 30) << true << "30/05/2026[31]";
-    QTest::newRow("30 on 30/01") << "30/01/2026[30]" << QDate(2026, 1, 30) << true << "28/02/2026[30]";
-    QTest::newRow("31 on 30/04/2004") << "30/04/2004[31]" << QDate(2004, 4, 30) << true
-                                      << "30/05/2004[31]";
+    QTest::newRow("31 on 31/03") << "31/03/2026[31]" << QDate(2026, 3, 31) << true
+                                 << "30/04/2026[31]";
+    QTest::newRow("31 on 30/04") << "30/04/2026[31]" << QDate(2026, 4, 30) << true
+                                 << "30/05/2026[31]";
+    QTest::newRow("30 on 30/01") << "30/01/2026[30]" << QDate(2026, 1, 30) << true
+                                 << "28/02/2026[30]";
+    QTest::newRow("31 on 30/04/2004")
+        << "30/04/2004[31]" << QDate(2004, 4, 30) << true << "30/05/2004[31]";
     // After a missed date.
-    QTest::newRow("missed, same month") << "15/04/2026[15]" << QDate(2026, 4, 20) << true
-                                        << "15/05/2026[15]";
+    QTest::newRow("missed, same month")
+        << "15/04/2026[15]" << QDate(2026, 4, 20) << true << "15/05/2026[15]";
     QTest::newRow("missed, earlier month, day passed")
         << "01/03/2026[01]" << QDate(2026, 4, 17) << true << "01/05/2026[01]";
-    QTest::newRow("missed, day to come") << "31/01/2026[31]" << QDate(2026, 3, 5) << true
-                                         << "31/03/2026[31]";
-    QTest::newRow("lowered day, to come") << "28/02/2026[30]" << QDate(2026, 3, 1) << true
-                                          << "30/03/2026[30]";
+    QTest::newRow("missed, day to come")
+        << "31/01/2026[31]" << QDate(2026, 3, 5) << true << "31/03/2026[31]";
+    QTest::newRow("lowered day, to come")
+        << "28/02/2026[30]" << QDate(2026, 3, 1) << true << "30/03/2026[30]";
     // Still to come.
     QTest::newRow("future") << "15/05/2026[15]" << QDate(2026, 4, 20) << false << "";
     // Hand-edited values.
-    QTest::newRow("no bracketed day") << "15/04/2026" << QDate(2026, 4, 15) << true << "01/05/2026[01]";
+    QTest::newRow("no bracketed day")
+        << "15/04/2026" << QDate(2026, 4, 15) << true << "01/05/2026[01]";
     QTest::newRow("day 00") << "15/04/2026[00]" << QDate(2026, 4, 15) << true << "01/05/2026[01]";
     QTest::newRow("day 99") << "15/04/2026[99]" << QDate(2026, 4, 15) << true << "30/05/2026[31]";
-    QTest::newRow("31/02 is the month's end") << "31/02/2026[31]" << QDate(2026, 2, 28) << true
-                                               << "28/03/2026[31]";
+    QTest::newRow("31/02 is the month's end")
+        << "31/02/2026[31]" << QDate(2026, 2, 28) << true << "28/03/2026[31]";
     QTest::newRow("garbage date") << "bientot[15]" << QDate(2026, 4, 15) << false << "";
     QTest::newRow("empty") << "" << QDate(2026, 4, 15) << false << "";
 }

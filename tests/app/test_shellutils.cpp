@@ -10,7 +10,7 @@ using namespace chronelle::test;
 class TestShellUtils : public QObject
 {
     Q_OBJECT
-private slots:
+  private slots:
     void programFolder();
     void helpFile();
     void webAddress_data();
@@ -51,14 +51,17 @@ void TestShellUtils::helpFile()
 
     shell.openResult = ShellResult::NoAssociation;
     OpenHelpFile(services, QStringLiteral("aide.htm"));
-    QCOMPARE(messages.lastText(), QStringLiteral("Aucune application associée avec ce type de fichier [HTM]."));
+    QCOMPARE(messages.lastText(),
+             QStringLiteral("Aucune application associée avec ce type de fichier [HTM]."));
     QCOMPARE(messages.shown.last().icon, MsgIcon::Information);
 
     OpenHelpFile(services, QStringLiteral("absente.htm"));
     QCOMPARE(shell.opened.size(), 2);
-    QCOMPARE(messages.lastText(), QStringLiteral("Fichier d'aide <absente.htm> introuvable.\r\n"
-                                                 "Assurez-vous que celui-ci doit se trouver dans le "
-                                                 "dossier:\r\n") + share);
+    QCOMPARE(messages.lastText(),
+             QStringLiteral("Fichier d'aide <absente.htm> introuvable.\r\n"
+                            "Assurez-vous que celui-ci doit se trouver dans le "
+                            "dossier:\r\n") +
+                 share);
     QCOMPARE(messages.shown.last().icon, MsgIcon::Critical);
     QCOMPARE(messages.shown.last().title, QStringLiteral("Chronelle"));
     qunsetenv("CHRONELLE_SHARE");
@@ -69,9 +72,14 @@ void TestShellUtils::webAddress_data()
     QTest::addColumn<QString>("address");
     QTest::addColumn<QString>("opened");
     QTest::addColumn<QString>("message");
-    QTest::newRow("spaces trimmed") << "  https://www.example.org/  " << "https://www.example.org/" << "";
-    QTest::newRow("empty") << "" << "" << "L'adresse Internet [] ne semble pas correcte.";
-    QTest::newRow("no url") << " pas une adresse " << ""
+    QTest::newRow("spaces trimmed") << "  https://www.example.org/  "
+                                    << "https://www.example.org/"
+                                    << "";
+    QTest::newRow("empty") << ""
+                           << ""
+                           << "L'adresse Internet [] ne semble pas correcte.";
+    QTest::newRow("no url") << " pas une adresse "
+                            << ""
                             << "L'adresse Internet [pas une adresse] ne semble pas correcte.";
 }
 
@@ -105,14 +113,16 @@ void TestShellUtils::internetProperties()
     QVERIFY(messages.shown.isEmpty());
     dialup.editor = false;
     ShowInternetProperties(services);
-    QCOMPARE(messages.lastText(), QStringLiteral("Impossible d'afficher la fenêtre des propriétés à Internet."));
+    QCOMPARE(messages.lastText(),
+             QStringLiteral("Impossible d'afficher la fenêtre des propriétés à Internet."));
 }
 
 void TestShellUtils::autostartEntry()
 {
     TestHome home;
     const QString path = home.configFolder() + QStringLiteral("/autostart/chronelle.desktop");
-    QVERIFY(SetRegistryString(kHkeyCurrentUser, kRunKey, kRunValueName, QStringLiteral("/opt/mon dossier/chronelle")));
+    QVERIFY(SetRegistryString(kHkeyCurrentUser, kRunKey, kRunValueName,
+                              QStringLiteral("/opt/mon dossier/chronelle")));
     const QByteArray entry = readFile(path);
     QVERIFY(entry.startsWith("[Desktop Entry]\n"));
     QVERIFY(entry.contains("\nExec=\"/opt/mon dossier/chronelle\"\n"));
@@ -120,17 +130,22 @@ void TestShellUtils::autostartEntry()
     QVERIFY(DeleteRegistryValue(kHkeyCurrentUser, kRunKey, kRunValueName));
     QVERIFY(!QFileInfo::exists(path));
     QVERIFY(DeleteRegistryValue(kHkeyCurrentUser, kRunKey, kRunValueName)); // twice is no error
-    QVERIFY(!SetRegistryString(kHkeyCurrentUser, QStringLiteral("Software\\Autre"), kRunValueName, QStringLiteral("x")));
+    QVERIFY(!SetRegistryString(kHkeyCurrentUser, QStringLiteral("Software\\Autre"), kRunValueName,
+                               QStringLiteral("x")));
 }
 
 void TestShellUtils::execQuoting_data()
 {
     QTest::addColumn<QString>("program");
     QTest::addColumn<QString>("exec");
-    QTest::newRow("plain") << "/usr/bin/chronelle" << "/usr/bin/chronelle";
-    QTest::newRow("space") << "/a b/chronelle" << "\"/a b/chronelle\"";
-    QTest::newRow("dollar and quote") << "/a$b\"c/x" << "\"/a\\\\$b\\\\\"c/x\"";
-    QTest::newRow("percent") << "/100%/x" << "/100%%/x";
+    QTest::newRow("plain") << "/usr/bin/chronelle"
+                           << "/usr/bin/chronelle";
+    QTest::newRow("space") << "/a b/chronelle"
+                           << "\"/a b/chronelle\"";
+    QTest::newRow("dollar and quote") << "/a$b\"c/x"
+                                      << "\"/a\\\\$b\\\\\"c/x\"";
+    QTest::newRow("percent") << "/100%/x"
+                             << "/100%%/x";
 }
 
 void TestShellUtils::execQuoting()

@@ -1,6 +1,7 @@
 #include "fakes.h"
 
-namespace chronelle::test {
+namespace chronelle::test
+{
 
 MsgAnswer FakeMessageBox::show(QWidget*, const QString& title, const QString& text, MsgIcon icon,
                                MsgButtons buttons)
@@ -31,7 +32,10 @@ bool FakeShell::startProgram(const QString& program, const QStringList& argument
     return startResult;
 }
 
-QString FakeShell::findProgram(const QString& name) const { return installed.value(name); }
+QString FakeShell::findProgram(const QString& name) const
+{
+    return installed.value(name);
+}
 
 bool FakeSettings::write(const QString& key, const QString& value)
 {

@@ -10,7 +10,8 @@
 #include <QStringList>
 #include <functional>
 
-namespace chronelle::test {
+namespace chronelle::test
+{
 
 struct ShownMessage {
     QString title;
@@ -23,7 +24,7 @@ struct ShownMessage {
 // records every message shown.
 class FakeMessageBox : public MessageBoxService
 {
-public:
+  public:
     MsgAnswer show(QWidget* parent, const QString& title, const QString& text, MsgIcon icon,
                    MsgButtons buttons) override;
     void answer(MsgAnswer next) { answers.append(next); }
@@ -37,7 +38,7 @@ public:
 
 class FakeShell : public ShellService
 {
-public:
+  public:
     ShellResult open(const QString& target) override;
     ShellResult print(const QString& path, QWidget* parent) override;
     bool startProgram(const QString& program, const QStringList& arguments) override;
@@ -54,7 +55,7 @@ public:
 
 class FakeSettings : public SettingsStore
 {
-public:
+  public:
     QString read(const QString& key) const override { return values.value(key); }
     bool write(const QString& key, const QString& value) override;
     QString readGroup(const QString& group, const QString& key) const override;
@@ -67,7 +68,7 @@ public:
 
 class FakeClock : public Clock
 {
-public:
+  public:
     QDateTime now() const override { return current; }
     qint64 monotonicMs() const override { return monotonic; }
     void advance(qint64 seconds)
@@ -82,14 +83,14 @@ public:
 
 class FakeScreen : public ScreenService
 {
-public:
+  public:
     QSize sizeTwips() const override { return size; }
     QSize size = QSize(12000, 9000);
 };
 
 class FakeDialup : public DialupService
 {
-public:
+  public:
     QString backendName() const override { return QStringLiteral("fake"); }
     QStringList entries() override { return entryNames; }
     bool entryDialParams(const QString& entry, QString* user, QString* password) override;
@@ -108,14 +109,14 @@ public:
 
     QStringList entryNames;
     QMap<QString, QPair<QString, QString>> credentials;
-    QSet<QString> unreadable;    // entries whose credentials cannot be read
+    QSet<QString> unreadable; // entries whose credentials cannot be read
     bool dialResult = true;
     bool configured = true;
     bool connected = false;
     bool hangUpWorks = true;
     bool editor = true;
     bool editorOpens = true;
-    QStringList calls; // "dial:<entry>:<user>:<password>", "hangup", "editor"
+    QStringList calls;            // "dial:<entry>:<user>:<password>", "hangup", "editor"
     std::function<void()> onDial; // runs inside dial()
 };
 

@@ -3,7 +3,8 @@
 #include <QDir>
 #include <QFile>
 
-namespace chronelle::test {
+namespace chronelle::test
+{
 
 TestHome::TestHome()
 {

@@ -5,18 +5,19 @@
 #include <QString>
 #include <QTemporaryDir>
 
-namespace chronelle::test {
+namespace chronelle::test
+{
 
 class TestHome
 {
-public:
+  public:
     TestHome();
     QString path() const { return m_dir.path(); }
     QString dataFolder() const { return m_dir.path() + QStringLiteral("/data/"); }
     QString configFolder() const { return m_dir.path() + QStringLiteral("/config"); }
     QString file(const QString& name) const { return dataFolder() + name; }
 
-private:
+  private:
     QTemporaryDir m_dir;
 };
 

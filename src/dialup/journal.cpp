@@ -1,0 +1,66 @@
+#include "journal.h"
+
+#include "globals.h"
+#include "privateprofile.h"
+#include "records.h"
+#include "shellutils.h"
+
+#include <QLocale>
+
+namespace chronelle
+{
+
+QString journalDuration(qint64 seconds)
+{
+    const qint64 n = seconds < 0 ? 0 : seconds;
+    return QStringLiteral("%1h%2mn%3sec")
+        .arg(n / 3600, 2, 10, QLatin1Char('0'))
+        .arg((n % 3600) / 60, 2, 10, QLatin1Char('0'))
+        .arg(n % 60, 2, 10, QLatin1Char('0'));
+}
+
+QString journalLineStart(const QString& connection, const QTime& start)
+{
+    return QStringLiteral("Fai:") + connection + QStringLiteral(" - Début:") +
+           start.toString(QStringLiteral("HH:mm:ss")) + QStringLiteral(" - Durée:");
+}
+
+QString journalSection(const QDate& day)
+{
+    return QLocale::system().toString(day, QStringLiteral("dddd d MMMM yyyy"));
+}
+
+bool appendJournalLine(const QString& journalPath, const QDate& day, const QString& line)
+{
+    const QString section = journalSection(day);
+    const QString countKey = QStringLiteral("Nombre de connexions");
+    const qint64 count = leadingWhole(ReadIniValue(journalPath, section, countKey).trimmed());
+    const qint64 number = count >= 1 ? count + 1 : 1;
+    const QString numberText = QString::number(number);
+    const bool counted = writeIniValue(section, countKey, numberText, journalPath);
+    const bool written = writeIniValue(section, numberText, line, journalPath);
+    return counted && written;
+}
+
+bool WriteJournalEntry(const Services& services)
+{
+    if (services.settings->read(QStringLiteral("journal")) != QLatin1String("1"))
+        return true;
+    JournalLine += journalDuration(ConnectionSeconds);
+    return appendJournalLine(JournalPath(), services.clock->now().date(), JournalLine);
+}
+
+void ShowJournal(const Services& services, QWidget* parent)
+{
+    const QString path = JournalPath();
+    if (!FileExists(path))
+        WriteFileHeader(path, services.clock->now().date());
+    if (services.shell->open(path) == ShellResult::NoAssociation)
+        services.messages->show(
+            parent, kTitle,
+            lines({QStringLiteral("Aucune application associée avec ce type de fichier [TXT]."),
+                   QStringLiteral("Impossible d'ouvrir le journal des connexions.")}),
+            MsgIcon::Information, MsgButtons::Ok);
+}
+
+} // namespace chronelle

@@ -1,0 +1,33 @@
+#pragma once
+// The connection journal: one section per day in journal.txt, a count of the
+// day's connections and one line per connection.
+
+#include "services.h"
+
+#include <QDate>
+#include <QString>
+
+class QWidget;
+
+namespace chronelle
+{
+
+// "01h02mn05sec"; hours beyond 99 keep all their digits ("100h00mn00sec").
+QString journalDuration(qint64 seconds);
+// "Fai:<name> - Début:hh:nn:ss - Durée:", finished later with the duration.
+QString journalLineStart(const QString& connection, const QTime& start);
+// The day's section name, "dddd d mmmm yyyy" in the user's language.
+QString journalSection(const QDate& day);
+
+// Appends a finished line under `day` in `journalPath`: the day's counter is
+// written first, then the line under the new number.
+bool appendJournalLine(const QString& journalPath, const QDate& day, const QString& line);
+
+// Finishes JournalLine with ConnectionSeconds and appends it under today's section,
+// when the setting "journal" is "1".
+bool WriteJournalEntry(const Services& services);
+
+// Opens the journal in the text editor, creating it with its header when missing.
+void ShowJournal(const Services& services, QWidget* parent);
+
+} // namespace chronelle

@@ -1,0 +1,100 @@
+#pragma once
+// A counter window on fakes, in a temporary home.
+
+#include "fakes.h"
+#include "frmchronelle.h"
+#include "globals.h"
+#include "privateprofile.h"
+#include "records.h"
+#include "shellutils.h"
+#include "testhome.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <memory>
+
+namespace chronelle::test
+{
+
+struct CounterFixture {
+    TestHome home;
+    FakeMessageBox messages;
+    FakeShell shell;
+    FakeSettings settings;
+    FakeClock clock;
+    FakeScreen screen;
+    FakeDialup dialup;
+    Services services;
+    std::unique_ptr<frmChronelle> window;
+    int ended = 0;
+
+    CounterFixture()
+    {
+        services.messages = &messages;
+        services.shell = &shell;
+        services.settings = &settings;
+        services.clock = &clock;
+        services.screen = &screen;
+        services.dialup = &dialup;
+        resetProgramState();
+        ConfigFilePath = home.file(QStringLiteral("config.ini"));
+        WriteFileHeader(ConfigFilePath, clock.now().date());
+        settings.values[QStringLiteral("avertissement")] = QStringLiteral("300");
+        settings.values[QStringLiteral("journal")] = QStringLiteral("1");
+        settings.values[QStringLiteral("haut")] = QStringLiteral("3690");
+        settings.values[QStringLiteral("gauche")] = QStringLiteral("4515");
+        dialup.addEntry(QStringLiteral("Démo Un"), QStringLiteral("jean"),
+                        QStringLiteral("secret"));
+        dialup.addEntry(QStringLiteral("Démo Deux"), QStringLiteral("marie"),
+                        QStringLiteral("mdp"));
+    }
+
+    bool start()
+    {
+        window = std::make_unique<frmChronelle>(services);
+        window->setEndProgram([this] { ++ended; });
+        return window->start();
+    }
+
+    QString record(const QString& entry, const QString& key) const
+    {
+        return ReadIniValue(ConfigFilePath, entry, key);
+    }
+    void setRecord(const QString& entry, const QString& key, const QString& value)
+    {
+        writeIniValue(entry, key, value, ConfigFilePath);
+    }
+    void setRecord(const QString& entry, const QString& total, const QString& used,
+                   const QString& remaining,
+                   const QString& reinit = QStringLiteral("01/05/2026[01]"))
+    {
+        setRecord(entry, QStringLiteral("temps total"), total);
+        setRecord(entry, QStringLiteral("temps connecte"), used);
+        setRecord(entry, QStringLiteral("temps restant"), remaining);
+        setRecord(entry, QStringLiteral("reinitialisation"), reinit);
+        setRecord(entry, QStringLiteral("page de démarrage"),
+                  QStringLiteral("https://www.example.org/"));
+    }
+
+    // One second passes and the timer ticks.
+    void tick(int count = 1)
+    {
+        for (int i = 0; i < count; ++i) {
+            clock.advance(1);
+            window->Timer1_Timer();
+        }
+    }
+
+    QString caption(const QLabel* label) const { return label->text(); }
+    bool connectedCaption() const
+    {
+        return window->Bouton[0]->text() == QStringLiteral("&Déconnexion");
+    }
+    bool infoShown() const { return !window->txtInfo->isHidden(); }
+    bool frameShown() const { return !window->Frame1->isHidden(); }
+};
+
+} // namespace chronelle::test

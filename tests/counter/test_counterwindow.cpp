@@ -1,0 +1,286 @@
+#include "counterfixture.h"
+
+#include <QEvent>
+#include <QMouseEvent>
+#include <QtTest>
+
+using namespace chronelle;
+using namespace chronelle::test;
+
+class TestCounterWindow : public QObject
+{
+    Q_OBJECT
+  private slots:
+    void startupChecks_data();
+    void startupChecks();
+    void emptyPhonebook();
+    void recordsCreatedAndRepaired();
+    void unreadableCredentialsAreCleared();
+    void placedFromSettings();
+    void showDuration_data();
+    void showDuration();
+    void tooltips();
+    void minimisedCaption();
+    void closeQuestions();
+};
+
+void TestCounterWindow::startupChecks_data()
+{
+    QTest::addColumn<bool>("configured");
+    QTest::addColumn<bool>("connected");
+    QTest::addColumn<int>("answer"); // 1 Yes, 0 No
+    QTest::addColumn<bool>("hangUpWorks");
+    QTest::addColumn<bool>("started");
+    QTest::addColumn<QString>("info");     // text of txtInfo when shown instead of the controls
+    QTest::addColumn<QString>("lastLine"); // last line of the last message
+
+    QTest::newRow("normal") << true << false << 0 << true << true << ""
+                            << "";
+    QTest::newRow("not configured, Yes") << false << false << 1 << true << true
+                                         << "Aucune connexion Internet n'existe sur l'ordinateur. "
+                                            "Impossible d'utiliser ce programme..."
+                                         << "afin d'ajouter une connexion Internet ?";
+    QTest::newRow("not configured, No") << false << false << 0 << true << true
+                                        << "Aucune connexion Internet n'existe sur l'ordinateur. "
+                                           "Impossible d'utiliser ce programme..."
+                                        << "afin d'ajouter une connexion Internet ?";
+    QTest::newRow("connected, Yes, hung up")
+        << true << true << 1 << true << true << ""
+        << "Désirez-vous vous déconnecter d' Internet maintenant ?";
+    QTest::newRow("connected, Yes, still up") << true << true << 1 << false << false << ""
+                                              << "Le programme va se terminer.";
+    QTest::newRow("connected, No")
+        << true << true << 0 << true << true
+        << "Vous êtes déjà connecté à Internet. Impossible d'utiliser ce programme..."
+        << "Désirez-vous vous déconnecter d' Internet maintenant ?";
+}
+
+void TestCounterWindow::startupChecks()
+{
+    QFETCH(bool, configured);
+    QFETCH(bool, connected);
+    QFETCH(int, answer);
+    QFETCH(bool, hangUpWorks);
+    QFETCH(bool, started);
+    QFETCH(QString, info);
+    QFETCH(QString, lastLine);
+    CounterFixture f;
+    f.dialup.configured = configured;
+    f.dialup.connected = connected;
+    f.dialup.hangUpWorks = hangUpWorks;
+    f.messages.answer(answer ? MsgAnswer::Yes : MsgAnswer::No);
+    QCOMPARE(f.start(), started);
+    QCOMPARE(f.ended, started ? 0 : 1);
+    if (!lastLine.isEmpty())
+        QCOMPARE(f.messages.lastText().split(QStringLiteral("\r\n")).last(), lastLine);
+    else
+        QVERIFY(f.messages.shown.isEmpty());
+    if (!configured)
+        QCOMPARE(f.dialup.calls.contains(QStringLiteral("editor")), answer == 1);
+    if (connected && answer == 1)
+        QVERIFY(f.dialup.calls.contains(QStringLiteral("hangup")));
+    if (!started)
+        return;
+    QCOMPARE(f.infoShown(), !info.isEmpty());
+    QCOMPARE(f.frameShown(), info.isEmpty());
+    if (!info.isEmpty())
+        QCOMPARE(f.window->txtInfo->toPlainText(), info);
+    // The first connection's durations are shown in every case.
+    QCOMPARE(f.window->cboFAI->currentText(), QStringLiteral("Démo Un"));
+    QCOMPARE(f.window->lblTempsTotal->text(), QStringLiteral("[ Illimité ]"));
+    QVERIFY(f.window->windowFlags() & Qt::WindowStaysOnTopHint);
+}
+
+void TestCounterWindow::emptyPhonebook()
+{
+    CounterFixture f;
+    f.dialup.entryNames.clear();
+    QVERIFY(!f.start());
+    QCOMPARE(f.ended, 1);
+    QCOMPARE(f.messages.lastText(),
+             QStringLiteral("Aucunes connexions Internet n'existent sur votre "
+                            "ordinateur.\r\nLe programme va se terminer."));
+    QCOMPARE(f.messages.shown.last().icon, MsgIcon::Information);
+}
+
+void TestCounterWindow::recordsCreatedAndRepaired()
+{
+    CounterFixture f;
+    // "Démo Deux" has a record whose used and remaining times were emptied by hand;
+    // a record without total is written again as new.
+    f.setRecord(QStringLiteral("Démo Deux"), QStringLiteral("7200"), QStringLiteral(" "),
+                QString());
+    f.setRecord(QStringLiteral("Démo Un"), QString(), QStringLiteral("500"), QStringLiteral("20"));
+    QVERIFY(f.start());
+    const QString un = QStringLiteral("Démo Un");
+    QCOMPARE(f.record(un, QStringLiteral("temps total")), QStringLiteral("0"));
+    QCOMPARE(f.record(un, QStringLiteral("temps connecte")), QStringLiteral("0"));
+    QCOMPARE(f.record(un, QStringLiteral("temps restant")), QStringLiteral("0"));
+    QCOMPARE(f.record(un, QStringLiteral("reinitialisation")), QStringLiteral("01/05/2026[01]"));
+    QCOMPARE(f.record(un, QStringLiteral("page de démarrage")), kMakerHomePage);
+
+    f.window->cboFAI->setCurrentIndex(1);
+    const QString deux = QStringLiteral("Démo Deux");
+    QCOMPARE(f.record(deux, QStringLiteral("temps total")), QStringLiteral("7200"));
+    QCOMPARE(f.record(deux, QStringLiteral("temps connecte")), QStringLiteral("0"));
+    QCOMPARE(f.record(deux, QStringLiteral("temps restant")), QStringLiteral("0"));
+    QCOMPARE(frmChronelle::tag(f.window->lblTempsConnexion), QStringLiteral("0"));
+    QCOMPARE(f.window->lblTempsTotal->text(), QStringLiteral("002:00:00"));
+    QCOMPARE(f.window->txtUtilisateur->text(), QStringLiteral("marie"));
+    QCOMPARE(f.window->txtReinit[0]->text(), QStringLiteral("01"));
+    QCOMPARE(f.window->txtReinit[1]->text(), QStringLiteral("01/05/2026"));
+}
+
+void TestCounterWindow::unreadableCredentialsAreCleared()
+{
+    CounterFixture f;
+    f.dialup.unreadable << QStringLiteral("Démo Deux");
+    f.setRecord(QStringLiteral("Démo Deux"), QStringLiteral("3600"), QStringLiteral("60"),
+                QStringLiteral("3540"));
+    QVERIFY(f.start());
+    QCOMPARE(f.window->txtPasse->text(), QStringLiteral("secret"));
+    f.window->cboFAI->setCurrentIndex(1);
+    QCOMPARE(f.window->txtUtilisateur->text(), QString());
+    QCOMPARE(f.window->txtPasse->text(), QString());
+    QCOMPARE(f.window->lblTempsConnexion->text(), QStringLiteral("000:01:00"));
+    f.window->Bouton_Click(0);
+    QVERIFY(f.messages.lastText().startsWith(QStringLiteral("Aucun nom d'utilisateur")));
+    QVERIFY(!f.dialup.calls.join(QLatin1Char(' ')).contains(QStringLiteral("dial:")));
+}
+
+void TestCounterWindow::placedFromSettings()
+{
+    CounterFixture f;
+    f.settings.values[QStringLiteral("haut")] = QStringLiteral("3690,5");
+    f.settings.values[QStringLiteral("gauche")] = QString();
+    QVERIFY(f.start());
+    QCOMPARE(f.window->pos(), QPoint(0, 246));
+}
+
+void TestCounterWindow::showDuration_data()
+{
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("seconds");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("0 used") << "used"
+                            << "0"
+                            << "000:00:00";
+    QTest::newRow("0 total") << "total"
+                             << "0"
+                             << "[ Illimité ]";
+    QTest::newRow("empty total") << "total"
+                                 << ""
+                                 << "[ Illimité ]";
+    QTest::newRow("59") << "used"
+                        << "59"
+                        << "000:00:59";
+    QTest::newRow("3600") << "total"
+                          << "3600"
+                          << "001:00:00";
+    QTest::newRow("359999") << "used"
+                            << "359999"
+                            << "099:59:59";
+    QTest::newRow("360000") << "used"
+                            << "360000"
+                            << "100:00:00";
+    QTest::newRow("3600000") << "remaining"
+                             << "3600000"
+                             << "1000:00:00";
+}
+
+void TestCounterWindow::showDuration()
+{
+    QFETCH(QString, label);
+    QFETCH(QString, seconds);
+    QFETCH(QString, caption);
+    CounterFixture f;
+    QVERIFY(f.start());
+    QLabel* target = label == QLatin1String("used")    ? f.window->lblTempsConnexion
+                     : label == QLatin1String("total") ? f.window->lblTempsTotal
+                                                       : f.window->lblTempsRestant;
+    f.window->ShowDuration(target, seconds);
+    QCOMPARE(target->text(), caption);
+}
+
+void TestCounterWindow::tooltips()
+{
+    CounterFixture f;
+    f.setRecord(QStringLiteral("Démo Un"), QStringLiteral("3600"), QStringLiteral("3700"),
+                QStringLiteral("100"));
+    QVERIFY(f.start());
+    frmChronelle* w = f.window.get();
+    const QColor red(255, 0, 0);
+    QCOMPARE(w->lblTempsRestant->palette().color(QPalette::WindowText), red);
+    for (QWidget* control :
+         {static_cast<QWidget*>(w->lblTempsConnexion), static_cast<QWidget*>(w->lblTempsTotal),
+          static_cast<QWidget*>(w->lblTempsRestant), static_cast<QWidget*>(w->Bouton[0]),
+          static_cast<QWidget*>(w->cmdFAI)}) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), QPointF(2, 2), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(control, &move);
+    }
+    QCOMPARE(w->lblTempsConnexion->toolTip(), QStringLiteral("Temps de connexion: 001:01:40"));
+    QCOMPARE(w->lblTempsTotal->toolTip(), QStringLiteral("Temps total de connexion: 001:00:00"));
+    QCOMPARE(w->lblTempsRestant->toolTip(),
+             QStringLiteral("Temps restant de la connexion: dépassé de 000:01:40"));
+    QCOMPARE(w->Bouton[0]->toolTip(), QStringLiteral("Connexion à Internet: Démo Un"));
+    QCOMPARE(w->cmdFAI->toolTip(),
+             QStringLiteral("Informations sur la connexion sélectionnée: Démo Un"));
+
+    // Within the allowance: green, no "dépassé de".
+    f.setRecord(QStringLiteral("Démo Deux"), QStringLiteral("3600"), QStringLiteral("600"),
+                QStringLiteral("3000"));
+    w->cboFAI->setCurrentIndex(1);
+    QCOMPARE(w->lblTempsRestant->palette().color(QPalette::WindowText), QColor(0, 255, 0));
+    w->updateTooltip(w->lblTempsRestant);
+    QCOMPARE(w->lblTempsRestant->toolTip(),
+             QStringLiteral("Temps restant de la connexion: 000:50:00"));
+}
+
+void TestCounterWindow::minimisedCaption()
+{
+    CounterFixture f;
+    QVERIFY(f.start());
+    f.window->Bouton_Click(0);
+    QVERIFY(f.connectedCaption());
+    f.tick(754);
+    f.window->showMinimized();
+    QCOMPARE(f.window->windowTitle(), QStringLiteral("Chronelle [000:12:34]"));
+    f.tick(); // the tick does not refresh it
+    QCOMPARE(f.window->windowTitle(), QStringLiteral("Chronelle [000:12:34]"));
+    f.window->showNormal();
+    QCOMPARE(f.window->windowTitle(), QStringLiteral("Chronelle"));
+    f.window->Bouton_Click(0);
+    f.window->showMinimized();
+    QCOMPARE(f.window->windowTitle(), QStringLiteral("Chronelle"));
+}
+
+void TestCounterWindow::closeQuestions()
+{
+    CounterFixture f;
+    QVERIFY(f.start());
+    f.window->close(); // No
+    QCOMPARE(f.messages.lastText(),
+             QStringLiteral("Êtes-vous sûr(e) de vouloir quitter le programme "
+                            "Chronelle ?"));
+    QCOMPARE(f.ended, 0);
+    QVERIFY(f.window->isVisible());
+
+    f.window->Bouton_Click(0);
+    f.tick(30);
+    f.window->close(); // No while connected: everything goes on
+    QCOMPARE(f.messages.lastText(),
+             QStringLiteral("Une connexion est en cours (Démo Un).\r\n"
+                            "Désirez-vous quand même quitter le programme ?"));
+    QVERIFY(f.connectedCaption());
+    f.messages.answer(MsgAnswer::Yes);
+    f.window->close();
+    QCOMPARE(f.ended, 1);
+    QVERIFY(!f.connectedCaption());
+    QCOMPARE(f.record(QStringLiteral("Démo Un"), QStringLiteral("temps connecte")),
+             QStringLiteral("30"));
+    QVERIFY(f.dialup.calls.contains(QStringLiteral("hangup")));
+}
+
+QTEST_MAIN(TestCounterWindow)
+#include "test_counterwindow.moc"

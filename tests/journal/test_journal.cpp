@@ -1,0 +1,224 @@
+#include "dialupops.h"
+#include "fakes.h"
+#include "globals.h"
+#include "journal.h"
+#include "privateprofile.h"
+#include "shellutils.h"
+#include "testhome.h"
+
+#include <QLocale>
+#include <QtTest>
+
+using namespace chronelle;
+using namespace chronelle::test;
+
+class TestJournal : public QObject
+{
+    Q_OBJECT
+  private slots:
+    void durations_data();
+    void durations();
+    void lineStart();
+    void linesOfADay();
+    void handEditedCounter_data();
+    void handEditedCounter();
+    void journalOff_data();
+    void journalOff();
+    void showJournal();
+    void summary_data();
+    void summary();
+};
+
+void TestJournal::durations_data()
+{
+    QTest::addColumn<qint64>("seconds");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("zero") << qint64(0) << "00h00mn00sec";
+    QTest::newRow("3725") << qint64(3725) << "01h02mn05sec";
+    QTest::newRow("360000") << qint64(360000) << "100h00mn00sec";
+}
+
+void TestJournal::durations()
+{
+    QFETCH(qint64, seconds);
+    QFETCH(QString, text);
+    QCOMPARE(journalDuration(seconds), text);
+}
+
+void TestJournal::lineStart()
+{
+    QCOMPARE(journalLineStart(QStringLiteral("Mon fournisseur"), QTime(21, 5, 9)),
+             QStringLiteral("Fai:Mon fournisseur - Début:21:05:09 - Durée:"));
+    QCOMPARE(journalSection(QDate(2026, 12, 12)),
+             QLocale::system().toString(QDate(2026, 12, 12), QStringLiteral("dddd d MMMM yyyy")));
+}
+
+struct JournalFixture {
+    TestHome home;
+    FakeSettings settings;
+    FakeClock clock;
+    FakeShell shell;
+    FakeMessageBox messages;
+    Services services;
+    JournalFixture()
+    {
+        services.settings = &settings;
+        services.clock = &clock;
+        services.shell = &shell;
+        services.messages = &messages;
+        settings.values["journal"] = QStringLiteral("1");
+    }
+    QString read(const QString& key) const
+    {
+        return ReadIniValue(JournalPath(), journalSection(clock.now().date()), key);
+    }
+    void finish(const QString& name, qint32 seconds)
+    {
+        JournalLine = journalLineStart(name, QTime(8, 0, 0));
+        ConnectionSeconds = seconds;
+        QVERIFY(WriteJournalEntry(services));
+    }
+};
+
+void TestJournal::linesOfADay()
+{
+    JournalFixture f;
+    WriteFileHeader(JournalPath(), f.clock.now().date());
+    f.finish(QStringLiteral("A"), 3725);
+    QCOMPARE(f.read(QStringLiteral("Nombre de connexions")), QStringLiteral("1"));
+    QCOMPARE(f.read(QStringLiteral("1")),
+             QStringLiteral("Fai:A - Début:08:00:00 - Durée:01h02mn05sec"));
+    f.finish(QStringLiteral("B"), 5);
+    f.finish(QStringLiteral("C"), 360000);
+    QCOMPARE(f.read(QStringLiteral("Nombre de connexions")), QStringLiteral("3"));
+    QCOMPARE(f.read(QStringLiteral("3")),
+             QStringLiteral("Fai:C - Début:08:00:00 - Durée:100h00mn00sec"));
+    const QByteArray file = readFile(JournalPath());
+    QVERIFY(file.startsWith(";*** CHRONELLE ***\r\n")); // the header is kept
+    const qsizetype one = file.indexOf("\r\n1=");
+    const qsizetype two = file.indexOf("\r\n2=");
+    const qsizetype three = file.indexOf("\r\n3=");
+    QVERIFY(one > 0 && one < two && two < three);
+    // The next day opens its own section.
+    f.clock.advance(24 * 3600);
+    f.finish(QStringLiteral("D"), 1);
+    QCOMPARE(f.read(QStringLiteral("Nombre de connexions")), QStringLiteral("1"));
+}
+
+void TestJournal::handEditedCounter_data()
+{
+    QTest::addColumn<QString>("counter");
+    QTest::addColumn<QString>("next");
+    QTest::newRow("zero") << "0"
+                          << "1";
+    QTest::newRow("negative") << "-4"
+                              << "1";
+    QTest::newRow("text") << "beaucoup"
+                          << "1";
+    QTest::newRow("seven") << "7"
+                           << "8";
+}
+
+void TestJournal::handEditedCounter()
+{
+    QFETCH(QString, counter);
+    QFETCH(QString, next);
+    JournalFixture f;
+    writeIniValue(journalSection(f.clock.now().date()), QStringLiteral("Nombre de connexions"),
+                  counter, JournalPath());
+    f.finish(QStringLiteral("A"), 10);
+    QCOMPARE(f.read(QStringLiteral("Nombre de connexions")), next);
+    QCOMPARE(f.read(next), QStringLiteral("Fai:A - Début:08:00:00 - Durée:00h00mn10sec"));
+}
+
+void TestJournal::journalOff_data()
+{
+    QTest::addColumn<QString>("setting");
+    QTest::newRow("0") << "0";
+    QTest::newRow("absent") << "";
+}
+
+void TestJournal::journalOff()
+{
+    QFETCH(QString, setting);
+    JournalFixture f;
+    f.settings.values["journal"] = setting;
+    f.finish(QStringLiteral("A"), 10);
+    QVERIFY(!QFileInfo::exists(JournalPath()));
+}
+
+void TestJournal::showJournal()
+{
+    JournalFixture f;
+    ShowJournal(f.services, nullptr);
+    QVERIFY(readFile(JournalPath()).startsWith(";*** CHRONELLE ***\r\n"));
+    QCOMPARE(f.shell.opened, QStringList{JournalPath()});
+    QVERIFY(f.messages.shown.isEmpty());
+    f.shell.openResult = ShellResult::NoAssociation;
+    ShowJournal(f.services, nullptr);
+    QCOMPARE(f.messages.lastText(),
+             QStringLiteral("Aucune application associée avec ce type de fichier "
+                            "[TXT].\r\nImpossible d'ouvrir le journal des "
+                            "connexions."));
+}
+
+void TestJournal::summary_data()
+{
+    QTest::addColumn<QString>("total");
+    QTest::addColumn<QString>("used");
+    QTest::addColumn<QString>("remaining");
+    QTest::addColumn<QString>("line6");
+    QTest::newRow("exceeded") << "3600"
+                              << "4000"
+                              << "400"
+                              << "- Temps restant de connexion: dépassé de 000:06:40";
+    QTest::newRow("remaining 0") << "3600"
+                                 << "3600"
+                                 << "0"
+                                 << "- Temps restant de connexion: 001:00:00";
+    QTest::newRow("left") << "3600"
+                          << "600"
+                          << "3000"
+                          << "- Temps restant de connexion: 000:50:00";
+}
+
+void TestJournal::summary()
+{
+    QFETCH(QString, total);
+    QFETCH(QString, used);
+    QFETCH(QString, remaining);
+    QFETCH(QString, line6);
+    ConnectionSummary s;
+    s.name = QStringLiteral("Mon FAI");
+    s.user = QStringLiteral("jean");
+    s.password = QStringLiteral("secret");
+    s.url = QStringLiteral("https://www.example.org/");
+    s.resetDay = QStringLiteral("15");
+    s.nextReset = QStringLiteral("15/05/2026");
+    s.totalTag = total;
+    s.usedTag = used;
+    s.remainingTag = remaining;
+    s.totalCaption = QStringLiteral("001:00:00");
+    s.usedCaption = QStringLiteral("000:10:00");
+    s.remainingCaption = remaining == QLatin1String("400")    ? QStringLiteral("000:06:40")
+                         : remaining == QLatin1String("3000") ? QStringLiteral("000:50:00")
+                                                              : QStringLiteral("000:00:00");
+    const QStringList lines = summaryText(s).split(QStringLiteral("\r\n"));
+    QCOMPARE(lines.size(), 10);
+    QCOMPARE(lines[0], QStringLiteral("INFORMATIONS SUR LA CONNEXION SELECTIONNEE"));
+    QCOMPARE(lines[1], QString());
+    QCOMPARE(lines[2], QStringLiteral("- F.A.I: Mon FAI"));
+    QCOMPARE(lines[3], QStringLiteral("- Utilisateur: jean"));
+    QCOMPARE(lines[4], QStringLiteral("- Mot de passe: ********"));
+    QCOMPARE(lines[5], QStringLiteral("- Temps total de connexion: 001:00:00"));
+    QCOMPARE(lines[6], QStringLiteral("- Temps utilisé de connexion: 000:10:00"));
+    QCOMPARE(lines[7], line6);
+    QCOMPARE(lines[8], QStringLiteral("- Réinitialisation: le 15 de chaque mois (prochaine "
+                                      "réinitialisation le 15/05/2026)"));
+    QCOMPARE(lines[9], QStringLiteral("- Page de démarrage: https://www.example.org/"));
+    s.password.clear();
+    QVERIFY(summaryText(s).contains(QStringLiteral("- Mot de passe: \r\n")));
+}
+
+QTEST_GUILESS_MAIN(TestJournal)
+#include "test_journal.moc"
