@@ -3,6 +3,7 @@
 #include "atomicfile.h"
 
 #include <QFileInfo>
+#include <QSet>
 #include <QStringDecoder>
 
 namespace chronelle
@@ -257,6 +258,28 @@ QByteArray withValue(const QByteArray& content, const QString& section, const QS
     out.append(keyLine);
     out.append(kCrLf);
     return out;
+}
+
+QStringList sectionNames(const QByteArray& content)
+{
+    QStringList names;
+    QSet<QString> folded;
+    LineRef line;
+    qsizetype pos = 0;
+    while (nextLine(content, pos, &line)) {
+        pos = line.next;
+        const Parsed parsed = parseLine(content, line);
+        if (parsed.kind != LineKind::Section)
+            continue;
+        const QString name =
+            decode(content.constData() + parsed.nameBegin, parsed.nameEnd - parsed.nameBegin);
+        const QString key = name.toCaseFolded();
+        if (folded.contains(key))
+            continue;
+        folded.insert(key);
+        names.append(name);
+    }
+    return names;
 }
 
 QByteArray fileHeader(bool journal, const QDate& today)

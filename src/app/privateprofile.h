@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 namespace chronelle
 {
@@ -19,6 +20,9 @@ QString readValue(const QByteArray& content, const QString& section, const QStri
                   bool* found = nullptr);
 QByteArray withValue(const QByteArray& content, const QString& section, const QString& key,
                      const QString& value);
+// Names of the sections in file order; of sections with the same name only the
+// first is listed (the one whose keys are read).
+QStringList sectionNames(const QByteArray& content);
 // The header of a new record file or journal, CR LF line ends.
 QByteArray fileHeader(bool journal, const QDate& today);
 } // namespace profile

@@ -1,11 +1,23 @@
 #pragma once
 #include "dialupservice.h"
 
+#include <functional>
 #include <memory>
 
-namespace chronelle {
+namespace chronelle
+{
 
 class SettingsStore;
+
+enum class DialupBackend { NetworkManager, Pppd, Demo };
+
+// The backend for a requested name ("networkmanager", "pppd", "demo"); any other
+// value, empty included, detects: NetworkManager when it answers, else pppd when
+// it has peers, else the demo phonebook. The probes run only when needed.
+DialupBackend chooseDialupBackend(const QString& requested,
+                                  const std::function<bool()>& networkManagerAnswers,
+                                  const std::function<bool()>& pppdHasPeers);
+QString dialupBackendName(DialupBackend backend);
 
 // Picks the backend once at start: $CHRONELLE_DIALUP (networkmanager, pppd or
 // demo), else NetworkManager when it answers on the system bus, else pppd when

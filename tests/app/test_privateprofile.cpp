@@ -24,6 +24,8 @@ class TestPrivateProfile : public QObject
     void failedWriteLeavesFileUntouched();
     void headers();
     void oneValuePerLine();
+    void sectionNames_data();
+    void sectionNames();
 };
 
 void TestPrivateProfile::readValue_data()
@@ -218,6 +220,27 @@ void TestPrivateProfile::oneValuePerLine()
     QCOMPARE(WriteIniValue(QStringLiteral("s"), QStringLiteral("k"), QStringLiteral("v"), path),
              QStringLiteral("0"));
     QVERIFY(QFileInfo(path).isDir());
+}
+
+void TestPrivateProfile::sectionNames_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("empty") << QByteArray() << QStringList();
+    QTest::newRow("file order") << QByteArray(";x\r\n[b]\r\nk=v\r\n[a]\r\n[ c ]\n")
+                                << QStringList{"b", "a", "c"};
+    QTest::newRow("first duplicate wins, case ignored")
+        << QByteArray("[Démo]\r\n[x]\r\n[DÉMO]\r\n") << QStringList{"Démo", "x"};
+    QTest::newRow("comment and key lines are no sections")
+        << QByteArray(";[a]\r\nk=[b]\r\n[c\r\n") << QStringList{"c"};
+    QTest::newRow("latin-1") << QByteArray("[d\xE9mo]\r\n") << QStringList{"démo"};
+}
+
+void TestPrivateProfile::sectionNames()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QStringList, expected);
+    QCOMPARE(profile::sectionNames(content), expected);
 }
 
 QTEST_GUILESS_MAIN(TestPrivateProfile)

@@ -1,0 +1,302 @@
+#include "demodialup.h"
+#include "fakes.h"
+#include "testhome.h"
+
+#include <QDir>
+#include <QTimer>
+#include <QtTest>
+
+using namespace chronelle;
+using namespace chronelle::test;
+
+namespace
+{
+
+const QString kConnects = QStringLiteral("Démo Fournisseur");
+const QString kFails = QStringLiteral("Démo Échec de connexion");
+const QString kNoPassword = QStringLiteral("Démo Sans mot de passe");
+// A literal with its zero bytes.
+template <qsizetype N> QByteArray bytes(const char (&text)[N])
+{
+    return QByteArray(text, N - 1);
+}
+
+const QString kDrops = QStringLiteral("Démo Coupure après 20 s");
+
+// A phonebook in a temporary home, a fake monotonic clock and a waiter that
+// records the dial times instead of waiting.
+struct Fixture {
+    TestHome home;
+    FakeClock clock;
+    QList<int> waits;
+    std::function<void()> duringWait;
+    DemoDialup dialup;
+
+    Fixture()
+        : dialup(home.file(kDemoPhonebookFile), &clock, [this](int ms) {
+              waits.append(ms);
+              if (duringWait)
+                  duringWait();
+          })
+    {
+    }
+    void write(const QByteArray& content) { QVERIFY(writeFile(dialup.phonebookPath(), content)); }
+};
+
+} // namespace
+
+class TestDemoDialup : public QObject
+{
+    Q_OBJECT
+  private slots:
+    void sampleIsCreatedWhenAbsent();
+    void credentials_data();
+    void credentials();
+    void dialsAsTheEntrySays_data();
+    void dialsAsTheEntrySays();
+    void lineDropsAfterItsDuration();
+    void hangUpEndsEveryLine();
+    void secondDialMeanwhileIsRefused();
+    void windowsKeepPaintingDuringTheDial();
+    void namesAndCredentialsHoldAtMost256Bytes();
+    void atMost256Entries();
+    void damagedFiles_data();
+    void damagedFiles();
+    void unreadablePhonebook();
+    void editorOpensThePhonebook();
+};
+
+void TestDemoDialup::sampleIsCreatedWhenAbsent()
+{
+    Fixture f;
+    QVERIFY(!QFile::exists(f.dialup.phonebookPath()));
+    QCOMPARE(f.dialup.backendName(), QStringLiteral("demo"));
+    QVERIFY(f.dialup.isConfigured());
+    QCOMPARE(readFile(f.dialup.phonebookPath()), demoPhonebookSample());
+    QCOMPARE(f.dialup.entries(), (QStringList{kConnects, kFails, kNoPassword, kDrops}));
+    QVERIFY(!f.dialup.isConnected());
+
+    // An existing phonebook is left as the user wrote it.
+    f.write("[Mon FAI]\r\n");
+    QCOMPARE(f.dialup.entries(), QStringList{QStringLiteral("Mon FAI")});
+    QCOMPARE(readFile(f.dialup.phonebookPath()), QByteArray("[Mon FAI]\r\n"));
+}
+
+void TestDemoDialup::credentials_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<bool>("found");
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("password");
+    QTest::newRow("connects") << kConnects << true << "demo"
+                              << "demo";
+    QTest::newRow("fails") << kFails << true << "demo"
+                           << "incorrect";
+    QTest::newRow("no password") << kNoPassword << true << "demo"
+                                 << "";
+    QTest::newRow("name case as listed only") << kConnects.toUpper() << false << "keep"
+                                              << "keep";
+    QTest::newRow("unknown entry leaves values") << "Autre" << false << "keep"
+                                                 << "keep";
+}
+
+void TestDemoDialup::credentials()
+{
+    QFETCH(QString, entry);
+    QFETCH(bool, found);
+    QFETCH(QString, user);
+    QFETCH(QString, password);
+    Fixture f;
+    QString gotUser = QStringLiteral("keep");
+    QString gotPassword = QStringLiteral("keep");
+    QCOMPARE(f.dialup.entryDialParams(entry, &gotUser, &gotPassword), found);
+    QCOMPARE(gotUser, user);
+    QCOMPARE(gotPassword, password);
+}
+
+void TestDemoDialup::dialsAsTheEntrySays_data()
+{
+    QTest::addColumn<QByteArray>("section");
+    QTest::addColumn<bool>("connects");
+    QTest::addColumn<int>("delay");
+    QTest::newRow("defaults") << QByteArray("[E]\r\n") << true << 1500;
+    QTest::newRow("connecte") << QByteArray("[E]\r\nresultat=connecte\r\ndelai=10\r\n") << true
+                              << 10;
+    QTest::newRow("echec") << QByteArray("[E]\r\nresultat=echec\r\ndelai=0\r\n") << false << 0;
+    QTest::newRow("échec, any case") << QByteArray("[E]\r\nresultat= Échec \r\n") << false << 1500;
+    QTest::newRow("delay cut to ten minutes")
+        << QByteArray("[E]\r\ndelai=99999999999\r\n") << true << 600000;
+    QTest::newRow("negative delay") << QByteArray("[E]\r\ndelai=-5\r\n") << true << 0;
+    QTest::newRow("unreadable delay") << QByteArray("[E]\r\ndelai=abc\r\n") << true << 0;
+}
+
+void TestDemoDialup::dialsAsTheEntrySays()
+{
+    QFETCH(QByteArray, section);
+    QFETCH(bool, connects);
+    QFETCH(int, delay);
+    Fixture f;
+    f.write(section);
+    QCOMPARE(f.dialup.dial(QStringLiteral("E"), QStringLiteral("u"), QStringLiteral("p")),
+             connects);
+    QCOMPARE(f.waits, QList<int>{delay});
+    QCOMPARE(f.dialup.isConnected(), connects);
+    // A missing entry fails at once.
+    QVERIFY(!f.dialup.dial(QStringLiteral("Absente"), QString(), QString()));
+    QCOMPARE(f.waits.size(), 1);
+}
+
+void TestDemoDialup::lineDropsAfterItsDuration()
+{
+    Fixture f;
+    QVERIFY(f.dialup.dial(kDrops, QStringLiteral("demo"), QStringLiteral("demo")));
+    f.clock.advance(19);
+    QVERIFY(f.dialup.isConnected());
+    f.clock.advance(1);
+    QVERIFY(!f.dialup.isConnected());
+
+    // "0" never drops.
+    f.write("[E]\r\nduree=0\r\n");
+    QVERIFY(f.dialup.dial(QStringLiteral("E"), QString(), QString()));
+    f.clock.advance(100000);
+    QVERIFY(f.dialup.isConnected());
+}
+
+void TestDemoDialup::hangUpEndsEveryLine()
+{
+    Fixture f;
+    QVERIFY(f.dialup.dial(kConnects, QString(), QString()));
+    QVERIFY(f.dialup.dial(kNoPassword, QString(), QString()));
+    QVERIFY(f.dialup.isConnected());
+    f.dialup.hangUpAll();
+    QVERIFY(!f.dialup.isConnected());
+    f.dialup.hangUpAll(); // nothing up: no harm
+    QVERIFY(!f.dialup.isConnected());
+}
+
+void TestDemoDialup::secondDialMeanwhileIsRefused()
+{
+    Fixture f;
+    bool inner = true;
+    f.duringWait = [&] {
+        f.duringWait = nullptr;
+        inner = f.dialup.dial(kConnects, QString(), QString());
+    };
+    QVERIFY(f.dialup.dial(kNoPassword, QString(), QString()));
+    QVERIFY(!inner);
+    QCOMPARE(f.waits.size(), 1);
+    // Once finished, dialling works again.
+    QVERIFY(f.dialup.dial(kConnects, QString(), QString()));
+}
+
+void TestDemoDialup::windowsKeepPaintingDuringTheDial()
+{
+    TestHome home;
+    DemoDialup dialup(home.file(kDemoPhonebookFile)); // the real local event loop
+    QVERIFY(writeFile(dialup.phonebookPath(), "[E]\r\ndelai=300\r\n"));
+    int ticks = 0;
+    bool inner = true;
+    QTimer ticker;
+    connect(&ticker, &QTimer::timeout, this, [&] { ++ticks; });
+    ticker.start(20);
+    QTimer::singleShot(50, this, [&] { inner = dialup.dial(QStringLiteral("E"), {}, {}); });
+    QElapsedTimer elapsed;
+    elapsed.start();
+    QVERIFY(dialup.dial(QStringLiteral("E"), QString(), QString()));
+    QVERIFY(elapsed.elapsed() >= 290);
+    QVERIFY(ticks >= 3);
+    QVERIFY(!inner);
+    QVERIFY(dialup.isConnected());
+}
+
+void TestDemoDialup::namesAndCredentialsHoldAtMost256Bytes()
+{
+    Fixture f;
+    const QByteArray longName(300, 'n');
+    const QByteArray name256(256, 'm');
+    f.write("[" + longName + "]\r\nutilisateur=" + QByteArray(300, 'u') +
+            "\r\nmot de passe=" + QByteArray("\xC3\xA9").repeated(200) + "\r\n[" + name256 +
+            "]\r\n[" + QByteArray(256, 'n') + "x]\r\n");
+    const QString shown = QString(256, QLatin1Char('n'));
+    // A second long name with the same first 256 bytes is the same entry.
+    QCOMPARE(f.dialup.entries(), (QStringList{shown, QString::fromLatin1(name256)}));
+    QString user, password;
+    QVERIFY(f.dialup.entryDialParams(shown, &user, &password));
+    QCOMPARE(user, QString(256, QLatin1Char('u')));
+    QCOMPARE(password, QString(128, QChar(0xE9)));
+    QVERIFY(f.dialup.entryDialParams(QString::fromLatin1(longName), &user, &password));
+    QVERIFY(f.dialup.dial(shown, user, password));
+}
+
+void TestDemoDialup::atMost256Entries()
+{
+    Fixture f;
+    QByteArray content;
+    for (int i = 0; i < 300; ++i)
+        content += "[E" + QByteArray::number(i) + "]\r\n";
+    f.write(content);
+    const QStringList names = f.dialup.entries();
+    QCOMPARE(names.size(), 256);
+    QCOMPARE(names.last(), QStringLiteral("E255"));
+}
+
+void TestDemoDialup::damagedFiles_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QStringList>("entries");
+    QTest::newRow("empty file") << QByteArray() << QStringList();
+    QTest::newRow("comments only") << QByteArray(";rien\r\n") << QStringList();
+    QTest::newRow("empty section name")
+        << QByteArray("[]\r\n[ ]\r\nk=v\r\n[A]\r\n") << QStringList{"A"};
+    QTest::newRow("zero bytes") << bytes("[A\0B]\r\nutilisateur=x\0y\r\n") << QStringList{"A"};
+    QTest::newRow("binary") << bytes("[\x01\x02]\x80\n\xFF\xFE[x]\n[\r\n\x00[")
+                            << QStringList{QStringLiteral("\x01\x02")};
+    QTest::newRow("keys before any section")
+        << QByteArray("delai=1\r\n[A]\r\n") << QStringList{"A"};
+}
+
+void TestDemoDialup::damagedFiles()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QStringList, entries);
+    Fixture f;
+    f.write(content);
+    QCOMPARE(f.dialup.entries(), entries);
+    QCOMPARE(f.dialup.isConfigured(), !entries.isEmpty());
+    for (const QString& entry : entries) {
+        QString user, password;
+        QVERIFY(f.dialup.entryDialParams(entry, &user, &password));
+        f.dialup.dial(entry, user, password);
+    }
+    f.dialup.hangUpAll();
+    QVERIFY(!f.dialup.isConnected());
+}
+
+void TestDemoDialup::unreadablePhonebook()
+{
+    Fixture f;
+    QVERIFY(QDir().mkpath(f.dialup.phonebookPath())); // a folder where the file should be
+    QVERIFY(f.dialup.entries().isEmpty());
+    QVERIFY(!f.dialup.isConfigured());
+    QString user;
+    QVERIFY(!f.dialup.entryDialParams(kConnects, &user, nullptr));
+    QVERIFY(!f.dialup.dial(kConnects, QString(), QString()));
+    FakeShell shell;
+    QVERIFY(!f.dialup.openEditor(shell));
+    QVERIFY(shell.opened.isEmpty());
+}
+
+void TestDemoDialup::editorOpensThePhonebook()
+{
+    Fixture f;
+    FakeShell shell;
+    QVERIFY(f.dialup.hasEditor(shell));
+    QVERIFY(f.dialup.openEditor(shell));
+    QCOMPARE(shell.opened, QStringList{f.dialup.phonebookPath()});
+    QVERIFY(QFile::exists(f.dialup.phonebookPath()));
+    shell.openResult = ShellResult::NoAssociation;
+    QVERIFY(!f.dialup.openEditor(shell));
+}
+
+QTEST_MAIN(TestDemoDialup)
+#include "test_demodialup.moc"
