@@ -1,7 +1,10 @@
 #include "dialupfactory.h"
 
 #include "demodialup.h"
+#include "networkmanagerdialup.h"
+#include "services.h"
 
+#include <QDBusConnection>
 #include <QDir>
 
 #include <cstdio>
@@ -40,20 +43,40 @@ QString dialupBackendName(DialupBackend backend)
     return QStringLiteral("demo");
 }
 
+QStringList networkManagerTypesFor(const SettingsStore& settings)
+{
+    QString extra = qEnvironmentVariable("CHRONELLE_NM_TYPES");
+    if (extra.trimmed().isEmpty())
+        extra = settings.readGroup(QStringLiteral("networkmanager"), QStringLiteral("types"));
+    return networkManagerTypes(extra);
+}
+
 std::unique_ptr<DialupService> createDialupService(const SettingsStore& settings,
                                                    const QString& dataFolder)
 {
-    Q_UNUSED(settings)
     const QString requested = qEnvironmentVariable("CHRONELLE_DIALUP");
     const QString known = requested.trimmed().toLower();
     if (!known.isEmpty() && known != QLatin1String("networkmanager") &&
         known != QLatin1String("pppd") && known != QLatin1String("demo"))
         std::fprintf(stderr, "Chronelle: CHRONELLE_DIALUP=%s inconnu, détection automatique\n",
                      qPrintable(requested));
-    // Only the demo phonebook exists so far.
-    const DialupBackend backend = chooseDialupBackend(QStringLiteral("demo"), {}, {});
-    std::unique_ptr<DialupService> service =
-        std::make_unique<DemoDialup>(QDir(dataFolder).filePath(kDemoPhonebookFile));
+    const QDBusConnection systemBus = QDBusConnection::systemBus();
+    DialupBackend backend = chooseDialupBackend(
+        requested, [&] { return NetworkManagerDialup::answers(systemBus); }, [] { return false; });
+    if (backend == DialupBackend::Pppd)
+        backend = DialupBackend::Demo; // not available yet
+
+    std::unique_ptr<DialupService> service;
+    switch (backend) {
+    case DialupBackend::NetworkManager:
+        service =
+            std::make_unique<NetworkManagerDialup>(networkManagerTypesFor(settings), systemBus);
+        break;
+    case DialupBackend::Pppd:
+    case DialupBackend::Demo:
+        service = std::make_unique<DemoDialup>(QDir(dataFolder).filePath(kDemoPhonebookFile));
+        break;
+    }
     std::fprintf(stderr, "Chronelle: service de connexion: %s\n",
                  qPrintable(dialupBackendName(backend)));
     return service;

@@ -19,6 +19,10 @@ DialupBackend chooseDialupBackend(const QString& requested,
                                   const std::function<bool()>& pppdHasPeers);
 QString dialupBackendName(DialupBackend backend);
 
+// NetworkManager profile types to list: the dial-up types, widened by
+// $CHRONELLE_NM_TYPES, else by the setting "types" of the group "networkmanager".
+QStringList networkManagerTypesFor(const SettingsStore& settings);
+
 // Picks the backend once at start: $CHRONELLE_DIALUP (networkmanager, pppd or
 // demo), else NetworkManager when it answers on the system bus, else pppd when
 // its peers folder holds entries, else the demo phonebook in `dataFolder`.

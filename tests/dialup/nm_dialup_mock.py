@@ -1,0 +1,151 @@
+'''NetworkManager mock for Chronelle's dial-up tests (extends dbusmock's networkmanager template).
+
+Load with: /usr/bin/python3 -m dbusmock --template nm_dialup_mock.py
+
+Differences from the stock template (python3-dbusmock 0.28.7), closer to the real daemon:
+ * GetSettings strips secret keys, GetSecrets(setting) returns them NM-style:
+   {setting: {'password': ...}} (stock: {setting: {'secrets': ...}}).
+ * ActivateConnection returns an ActiveConnection in state ACTIVATING (1);
+   after ActivationDelay ms it goes to ACTIVATED (2) or, for connections marked
+   with SetConnectionFails, to DEACTIVATED (4) and disappears.
+   Emits Connection.Active.StateChanged(u,u) + Properties.PropertiesChanged.
+ * DeactivateConnection works without devices and errors on unknown paths.
+ * SetConnectionError(o,b): ActivateConnection of that profile raises an error.
+ * SetSecretsDenied(o,b): GetSecrets of that profile raises PermissionDenied.
+'''
+import dbus
+import dbusmock
+from gi.repository import GLib
+from dbusmock import MOCK_IFACE
+from dbusmock.templates import networkmanager as base
+from dbusmock.templates.networkmanager import *  # noqa: F401,F403  (mock API + constants)
+
+SECRET_KEYS = ('password', 'pin', 'puk', 'psk', 'wep-key0', 'secrets')
+ACTIVATING, ACTIVATED, DEACTIVATING, DEACTIVATED = 1, 2, 3, 4
+_state = {'delay': 200, 'fails': set(), 'errors': set(), 'denied': set()}
+
+
+def _get_settings(self):
+    return {s: {k: v for k, v in d.items() if k not in SECRET_KEYS}
+            for s, d in self.settings.items()}
+
+
+def _get_secrets(self, setting):
+    if str(self.connection_path) in _state['denied']:
+        raise dbus.exceptions.DBusException('Not allowed to read secrets',
+                                            name=base.CSETTINGS_IFACE + '.PermissionDenied')
+    d = self.settings.get(setting, {})
+    return dbus.Dictionary(
+        {setting: dbus.Dictionary({k: v for k, v in d.items() if k in SECRET_KEYS and k != 'secrets'},
+                                  signature='sv')}, signature='sa{sv}')
+
+
+@dbus.service.method(base.SETTINGS_IFACE, in_signature='a{sa{sv}}', out_signature='o')
+def SettingsAddConnection(self, connection_settings):
+    path = base.SettingsAddConnection(self, connection_settings)
+    obj = dbusmock.get_object(path)
+    obj.ConnectionGetSettings = _get_settings
+    obj.ConnectionGetSecrets = _get_secrets
+    return path
+
+
+@dbus.service.method(MOCK_IFACE, in_signature='u', out_signature='')
+def SetActivationDelay(_self, ms):
+    _state['delay'] = int(ms)
+
+
+@dbus.service.method(MOCK_IFACE, in_signature='ob', out_signature='')
+def SetConnectionFails(_self, conn_path, fails):
+    (_state['fails'].add if fails else _state['fails'].discard)(str(conn_path))
+
+
+@dbus.service.method(MOCK_IFACE, in_signature='ob', out_signature='')
+def SetConnectionError(_self, conn_path, fails):
+    (_state['errors'].add if fails else _state['errors'].discard)(str(conn_path))
+
+
+@dbus.service.method(MOCK_IFACE, in_signature='ob', out_signature='')
+def SetSecretsDenied(_self, conn_path, denied):
+    (_state['denied'].add if denied else _state['denied'].discard)(str(conn_path))
+
+
+def _set_ac_state(ac_path, state, reason):
+    ac = dbusmock.get_object(ac_path)
+    ac.Set(base.ACTIVE_CONNECTION_IFACE, 'State', dbus.UInt32(state))
+    ac.EmitSignal(base.ACTIVE_CONNECTION_IFACE, 'StateChanged', 'uu',
+                  [dbus.UInt32(state), dbus.UInt32(reason)])
+
+
+def _drop_ac(mgr, ac_path):
+    ac = dbusmock.get_object(ac_path)
+    for dev in ac.Get(base.ACTIVE_CONNECTION_IFACE, 'Devices'):
+        mgr.SetDeviceDisconnected(dev)
+    acs = mgr.Get(base.MANAGER_IFACE, 'ActiveConnections')
+    if ac_path in acs:
+        acs.remove(dbus.ObjectPath(ac_path))
+        mgr.SetProperty(base.MANAGER_OBJ, base.MANAGER_IFACE, 'ActiveConnections', acs)
+    mgr.object_manager_emit_removed(ac_path)
+    mgr.RemoveObject(ac_path)
+    up = [a for a in acs if dbusmock.get_object(a).Get(base.ACTIVE_CONNECTION_IFACE, 'State') == ACTIVATED]
+    mgr.SetGlobalConnectionState(base.NMState.NM_STATE_CONNECTED_GLOBAL if up
+                                 else base.NMState.NM_STATE_DISCONNECTED)
+
+
+def _activate(self, conn, dev, ap):
+    conn = str(conn)
+    if conn not in dbusmock.get_object(base.SETTINGS_OBJ).ListConnections():
+        raise dbus.exceptions.DBusException('Connection %s does not exist' % conn,
+                                            name=base.MANAGER_IFACE + '.UnknownConnection')
+    if conn in _state['errors']:
+        raise dbus.exceptions.DBusException('No suitable device found for this connection.',
+                                            name=base.MANAGER_IFACE + '.UnknownDevice')
+    acs = self.Get(base.MANAGER_IFACE, 'ActiveConnections')
+    n = 0
+    while '/org/freedesktop/NetworkManager/ActiveConnection/%d' % n in acs:
+        n += 1
+    devices = [dev] if str(dev) != '/' else []
+    ac_path = base.AddActiveConnection(self, devices, conn, ap, str(n), dbus.UInt32(ACTIVATING))
+    self.SetGlobalConnectionState(base.NMState.NM_STATE_CONNECTING)
+
+    def finish():
+        if ac_path not in self.Get(base.MANAGER_IFACE, 'ActiveConnections'):
+            return False
+        if conn in _state['fails']:
+            _set_ac_state(ac_path, DEACTIVATED, 10)  # reason 10 = LOGIN_FAILED
+            _drop_ac(self, ac_path)
+        else:
+            _set_ac_state(ac_path, ACTIVATED, 1)
+            self.SetGlobalConnectionState(base.NMState.NM_STATE_CONNECTED_GLOBAL)
+        return False
+    GLib.timeout_add(_state['delay'], finish)
+    return dbus.ObjectPath(ac_path)
+
+
+def _deactivate(self, ac_path):
+    if ac_path not in self.Get(base.MANAGER_IFACE, 'ActiveConnections'):
+        raise dbus.exceptions.DBusException('The connection was not active.',
+                                            name=base.MANAGER_IFACE + '.ConnectionNotActive')
+    _set_ac_state(ac_path, DEACTIVATING, 2)
+    _set_ac_state(ac_path, DEACTIVATED, 2)  # reason 2 = USER_DISCONNECTED
+    _drop_ac(self, ac_path)
+
+
+def load(mock, parameters):
+    base.load(mock, parameters)
+    mgr = dbusmock.get_object(base.MANAGER_OBJ)
+    mgr.activate_connection = _activate
+    mgr.deactivate_connection = _deactivate
+
+
+# stock versions store variant_level=1 values, which turns the introspected type into "v"
+# (breaks QDBusInterface::property()); store plain UInt32 instead.
+@dbus.service.method(MOCK_IFACE, in_signature='u', out_signature='')
+def SetGlobalConnectionState(self, state):
+    mgr = dbusmock.get_object(base.MANAGER_OBJ)
+    mgr.Set(base.MANAGER_IFACE, 'State', dbus.UInt32(state))
+    mgr.EmitSignal(base.MANAGER_IFACE, 'StateChanged', 'u', [dbus.UInt32(state)])
+
+
+@dbus.service.method(MOCK_IFACE, in_signature='u', out_signature='')
+def SetConnectivity(self, connectivity):
+    dbusmock.get_object(base.MANAGER_OBJ).Set(base.MANAGER_IFACE, 'Connectivity', dbus.UInt32(connectivity))
