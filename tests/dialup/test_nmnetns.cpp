@@ -1,0 +1,123 @@
+// The NetworkManager backend against a real NetworkManager daemon in a network
+// namespace; with_nm_netns.sh starts it and runs this program (root only).
+
+#include "networkmanagerdialup.h"
+
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusVariant>
+#include <QtTest>
+
+using namespace chronelle;
+
+namespace
+{
+
+const QString kNm = QStringLiteral("org.freedesktop.NetworkManager");
+const QString kNmPath = QStringLiteral("/org/freedesktop/NetworkManager");
+
+QVariant nmProperty(const QString& path, const QString& interface, const QString& name)
+{
+    QDBusMessage get = QDBusMessage::createMethodCall(
+        kNm, path, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+    get << interface << name;
+    const QDBusMessage reply = QDBusConnection::systemBus().call(get, QDBus::Block, 5000);
+    return reply.arguments().value(0).value<QDBusVariant>().variant();
+}
+
+// Types of the active connections, sorted.
+QStringList activeTypes()
+{
+    const QVariant value = nmProperty(kNmPath, kNm, QStringLiteral("ActiveConnections"));
+    QStringList types;
+    for (const QDBusObjectPath& path :
+         qdbus_cast<QList<QDBusObjectPath>>(value.value<QDBusArgument>()))
+        types << nmProperty(path.path(), kNm + QStringLiteral(".Connection.Active"),
+                            QStringLiteral("Type"))
+                     .toString();
+    types.sort();
+    return types;
+}
+
+NetworkManagerDialup::Timeouts timeouts()
+{
+    NetworkManagerDialup::Timeouts t;
+    t.dialMs = 90000;
+    t.hangUpMs = 10000;
+    return t;
+}
+
+} // namespace
+
+class TestNmNetns : public QObject
+{
+    Q_OBJECT
+  private slots:
+    void initTestCase();
+    void listsProfilesOfTheListedTypes();
+    void credentials();
+    void ethernetDialsAndHangsUp();
+    void pppoeDialFailsWithoutKernelPpp();
+};
+
+void TestNmNetns::initTestCase()
+{
+    const QByteArray reason = qgetenv("CHRONELLE_NM_NETNS_SKIP");
+    if (!reason.isEmpty())
+        QSKIP(("real NetworkManager test skipped: " + reason).constData());
+    if (qEnvironmentVariableIsEmpty("CHRONELLE_NM_NETNS"))
+        QSKIP("real NetworkManager test skipped: run through with_nm_netns.sh (ctest does)");
+    QVERIFY(NetworkManagerDialup::answers(QDBusConnection::systemBus()));
+}
+
+void TestNmNetns::listsProfilesOfTheListedTypes()
+{
+    NetworkManagerDialup dialup(defaultNetworkManagerTypes());
+    QCOMPARE(dialup.entries(), QStringList{QStringLiteral("DSL test")});
+    QVERIFY(dialup.isConfigured());
+    QVERIFY(!dialup.isConnected()); // the loopback connection is not a dial-up line
+
+    NetworkManagerDialup widened(networkManagerTypes(QStringLiteral("802-3-ethernet")));
+    QStringList entries = widened.entries();
+    entries.sort();
+    QCOMPARE(entries, (QStringList{QStringLiteral("DSL test"), QStringLiteral("Wired test")}));
+}
+
+void TestNmNetns::credentials()
+{
+    NetworkManagerDialup dialup(networkManagerTypes(QStringLiteral("802-3-ethernet")));
+    QString user, password;
+    QVERIFY(dialup.entryDialParams(QStringLiteral("DSL test"), &user, &password));
+    QCOMPARE(user, QStringLiteral("dsluser"));
+    QCOMPARE(password, QStringLiteral("dslpass"));
+    QVERIFY(dialup.entryDialParams(QStringLiteral("Wired test"), &user, &password));
+    QCOMPARE(user, QString());
+    QCOMPARE(password, QString());
+}
+
+void TestNmNetns::ethernetDialsAndHangsUp()
+{
+    NetworkManagerDialup dialup(networkManagerTypes(QStringLiteral("802-3-ethernet")),
+                                QDBusConnection::systemBus(), timeouts());
+    QVERIFY(dialup.dial(QStringLiteral("Wired test"), QString(), QString()));
+    QVERIFY(dialup.isConnected());
+    QVERIFY(activeTypes().contains(QStringLiteral("802-3-ethernet")));
+    dialup.hangUpAll();
+    QVERIFY(!dialup.isConnected());
+    // Only the listed types are hung up: the loopback connection stays.
+    QTRY_COMPARE(activeTypes(), QStringList{QStringLiteral("loopback")});
+}
+
+void TestNmNetns::pppoeDialFailsWithoutKernelPpp()
+{
+    NetworkManagerDialup dialup(defaultNetworkManagerTypes(), QDBusConnection::systemBus(),
+                                timeouts());
+    QVERIFY(!dialup.dial(QStringLiteral("DSL test"), QStringLiteral("dsluser"),
+                         QStringLiteral("dslpass")));
+    QVERIFY(!dialup.isConnected());
+}
+
+QTEST_GUILESS_MAIN(TestNmNetns)
+#include "test_nmnetns.moc"
