@@ -2,6 +2,7 @@
 
 #include "demodialup.h"
 #include "networkmanagerdialup.h"
+#include "pppddialup.h"
 #include "services.h"
 
 #include <QDBusConnection>
@@ -60,19 +61,19 @@ std::unique_ptr<DialupService> createDialupService(const SettingsStore& settings
         known != QLatin1String("pppd") && known != QLatin1String("demo"))
         std::fprintf(stderr, "Chronelle: CHRONELLE_DIALUP=%s inconnu, détection automatique\n",
                      qPrintable(requested));
-    const QDBusConnection systemBus = QDBusConnection::systemBus();
-    DialupBackend backend = chooseDialupBackend(
-        requested, [&] { return NetworkManagerDialup::answers(systemBus); }, [] { return false; });
-    if (backend == DialupBackend::Pppd)
-        backend = DialupBackend::Demo; // not available yet
+    const DialupBackend backend = chooseDialupBackend(
+        requested, [] { return NetworkManagerDialup::answers(QDBusConnection::systemBus()); },
+        [] { return PppdDialup().isConfigured(); });
 
     std::unique_ptr<DialupService> service;
     switch (backend) {
     case DialupBackend::NetworkManager:
-        service =
-            std::make_unique<NetworkManagerDialup>(networkManagerTypesFor(settings), systemBus);
+        service = std::make_unique<NetworkManagerDialup>(networkManagerTypesFor(settings),
+                                                         QDBusConnection::systemBus());
         break;
     case DialupBackend::Pppd:
+        service = std::make_unique<PppdDialup>();
+        break;
     case DialupBackend::Demo:
         service = std::make_unique<DemoDialup>(QDir(dataFolder).filePath(kDemoPhonebookFile));
         break;

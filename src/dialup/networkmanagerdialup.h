@@ -4,6 +4,7 @@
 // dial-up networking), a list that can be widened to any profile type.
 
 #include "dialupservice.h"
+#include "hiddenpassword.h"
 
 #include <QDBusConnection>
 #include <QMap>
@@ -13,11 +14,6 @@
 
 namespace chronelle
 {
-
-// Shown as the stored password when NetworkManager keeps it out of reach (the
-// desktop's secret agent holds it, or reading secrets is not allowed); it asks
-// for the real one itself when dialling.
-inline const QString kHiddenPassword = QStringLiteral("********");
 
 // The profile types dialled by default.
 QStringList defaultNetworkManagerTypes();

@@ -16,7 +16,8 @@ class TestDialupFactory : public QObject
   private slots:
     void choice_data();
     void choice();
-    void demoRequested();
+    void requested_data();
+    void requested();
 };
 
 void TestDialupFactory::choice_data()
@@ -51,16 +52,27 @@ void TestDialupFactory::choice()
     QCOMPARE(asked, probes);
 }
 
-void TestDialupFactory::demoRequested()
+void TestDialupFactory::requested_data()
 {
+    QTest::addColumn<QByteArray>("name");
+    QTest::newRow("demo") << QByteArray("demo");
+    QTest::newRow("pppd") << QByteArray("pppd");
+    QTest::newRow("networkmanager") << QByteArray("networkmanager");
+}
+
+void TestDialupFactory::requested()
+{
+    QFETCH(QByteArray, name);
     TestHome home;
     FakeSettings settings;
-    qputenv("CHRONELLE_DIALUP", "demo");
+    qputenv("CHRONELLE_DIALUP", name);
     const std::unique_ptr<DialupService> service = createDialupService(settings, home.dataFolder());
     QVERIFY(service);
-    QCOMPARE(service->backendName(), QStringLiteral("demo"));
-    QVERIFY(service->isConfigured());
-    QVERIFY(QFile::exists(home.file(kDemoPhonebookFile)));
+    QCOMPARE(service->backendName(), QString::fromLatin1(name));
+    if (name == "demo") {
+        QVERIFY(service->isConfigured());
+        QVERIFY(QFile::exists(home.file(kDemoPhonebookFile)));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestDialupFactory)

@@ -1,0 +1,401 @@
+// The pppd backend on a fake tree: peer and secrets files, a fake pppd and poff
+// (small shell scripts written here), fake network interfaces.
+
+#include "fakes.h"
+#include "pppddialup.h"
+#include "testhome.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+using namespace chronelle;
+using namespace chronelle::test;
+
+namespace
+{
+
+// A fake pppd tree in a temporary folder.
+struct Tree {
+    QTemporaryDir dir;
+    PppdSetup setup;
+
+    QString path(const QString& name) const { return dir.filePath(name); }
+    QByteArray log() const { return readFile(path(QStringLiteral("calls.log"))); }
+
+    Tree()
+    {
+        for (const char* sub : {"peers", "peers/sub", "run", "net", "bin"})
+            QDir(dir.path()).mkpath(QString::fromLatin1(sub));
+        setup.peersFolder = path(QStringLiteral("peers"));
+        setup.secretsFiles = {path(QStringLiteral("pap-secrets")),
+                              path(QStringLiteral("chap-secrets"))};
+        setup.pppd = path(QStringLiteral("bin/pppd"));
+        setup.hangUp = {path(QStringLiteral("bin/poff")), QStringLiteral("-a")};
+        setup.runFolder = path(QStringLiteral("run"));
+        setup.netFolder = path(QStringLiteral("net"));
+        setup.dialMs = 10000;
+        setup.hangUpMs = 2000;
+
+        peer("provider", "# the default\nuser \"alice@isp\"  # quoted\n/dev/modem\n115200\n");
+        peer("dsl", "plugin rp-pppoe.so\nuser bob\npassword inline-secret\n");
+        peer("slow", "user carol\n");
+        peer("failing", "user dave\n");
+        peer("-evil", "user x\n");
+        peer(".hidden", "user x\n");
+        peer("provider~", "user x\n");
+        peer("provider.dpkg-old", "user x\n");
+        writeFile(path(QStringLiteral("pap-secrets")),
+                  "# client server secret\n\"alice@isp\" * \"alice secret\"\ncarol * "
+                  "@/etc/ppp/carol-secret\n");
+        writeFile(path(QStringLiteral("chap-secrets")), "dave * dave-chap\n");
+
+        // pppd brings ppp0 up for every peer but "failing" (login refused) and
+        // takes a while for "slow"; poff takes every ppp link down.
+        const QString net = setup.netFolder;
+        const QString log = path(QStringLiteral("calls.log"));
+        script("bin/pppd", QStringLiteral("echo \"pppd $*\" >> '%1'\n"
+                                          "[ \"$2\" = failing ] && exit 19\n"
+                                          "[ \"$2\" = slow ] && sleep 0.6\n"
+                                          "mkdir -p '%2/ppp0' && echo 0x1091 > '%2/ppp0/flags'\n")
+                               .arg(log, net));
+        script("bin/poff",
+               QStringLiteral("echo \"poff $*\" >> '%1'\nrm -rf '%2'/ppp*\n").arg(log, net));
+    }
+    void peer(const char* name, const QByteArray& content)
+    {
+        QVERIFY(writeFile(path(QStringLiteral("peers/") + QString::fromLatin1(name)), content));
+    }
+    void script(const char* name, const QString& body)
+    {
+        const QString file = path(QString::fromLatin1(name));
+        QVERIFY(writeFile(file, "#!/bin/sh\n" + body.toUtf8()));
+        QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    void netInterface(const char* name, const QByteArray& flags)
+    {
+        const QString folder = path(QStringLiteral("net/") + QString::fromLatin1(name));
+        QDir().mkpath(folder);
+        QVERIFY(writeFile(folder + QStringLiteral("/flags"), flags));
+    }
+};
+
+} // namespace
+
+class TestPppdDialup : public QObject
+{
+    Q_OBJECT
+  private slots:
+    void tokens_data();
+    void tokens();
+    void secrets_data();
+    void secrets();
+    void safeNames_data();
+    void safeNames();
+    void entriesAreThePeerFiles();
+    void credentials_data();
+    void credentials();
+    void unreadableSecretsGiveThePlaceholder();
+    void dialAndHangUp();
+    void dialFails_data();
+    void dialFails();
+    void slowDialKeepsWindowsResponsive();
+    void dialGivesUpAfterItsTimeOut();
+    void hangUpByPidFilesStopsOnlyPppd();
+    void linkState_data();
+    void linkState();
+    void noEditor();
+};
+
+void TestPppdDialup::tokens_data()
+{
+    QTest::addColumn<QByteArray>("peer");
+    QTest::addColumn<QString>("user");
+    QTest::newRow("plain") << QByteArray("user bob\n") << "bob";
+    QTest::newRow("quoted, blanks kept") << QByteArray("user \"my name@isp\"\n") << "my name@isp";
+    QTest::newRow("single quotes") << QByteArray("user 'a b'\n") << "a b";
+    QTest::newRow("escaped quote") << QByteArray("user a\\\"b\n") << "a\"b";
+    QTest::newRow("comment line") << QByteArray("# user x\n") << "";
+    QTest::newRow("trailing comment") << QByteArray("user x # not y\n") << "x";
+    QTest::newRow("# inside a word") << QByteArray("user a#b\n") << "a#b";
+    QTest::newRow("last one wins") << QByteArray("user a\nuser b\n") << "b";
+    QTest::newRow("no value") << QByteArray("user\n") << "";
+    QTest::newRow("CR LF ends") << QByteArray("noauth\r\nuser bob\r\n") << "bob";
+    QTest::newRow("unclosed quote ends with the line")
+        << QByteArray("user \"open\nuser next\n") << "next";
+    QTest::newRow("several options on a line") << QByteArray("noauth user bob persist\n") << "bob";
+    QTest::newRow("binary, undecodable byte") << QByteArray("\0\xFF user \xFE\n", 10) << "\xFE";
+}
+
+void TestPppdDialup::tokens()
+{
+    QFETCH(QByteArray, peer);
+    QFETCH(QString, user);
+    QCOMPARE(pppdPeerUser(peer), user);
+}
+
+void TestPppdDialup::secrets_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("remote");
+    QTest::addColumn<bool>("found");
+    QTest::addColumn<QString>("secret");
+    const QByteArray file = "# client server secret IP\n"
+                            "bob isp1 one\n"
+                            "bob * \"any server\" 10.0.0.1\n"
+                            "\"alice@isp\" * 'quoted secret'\n"
+                            "carol * @/etc/ppp/carol\n"
+                            "short\n";
+    QTest::newRow("first line of the user") << file << "bob"
+                                            << "" << true << "one";
+    QTest::newRow("remote name matches") << file << "bob"
+                                         << "isp1" << true << "one";
+    QTest::newRow("wildcard server") << file << "bob"
+                                     << "isp2" << true << "any server";
+    QTest::newRow("quoted") << file << "alice@isp"
+                            << "" << true << "quoted secret";
+    QTest::newRow("secret kept in a file") << file << "carol"
+                                           << "" << true << "********";
+    QTest::newRow("no such client") << file << "eve"
+                                    << "" << false << "";
+    QTest::newRow("too short a line") << file << "short"
+                                      << "" << false << "";
+}
+
+void TestPppdDialup::secrets()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, user);
+    QFETCH(QString, remote);
+    QFETCH(bool, found);
+    QFETCH(QString, secret);
+    QString got;
+    QCOMPARE(pppdSecret(file, user, remote, &got), found);
+    QCOMPARE(got, secret);
+}
+
+void TestPppdDialup::safeNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("safe");
+    QTest::newRow("plain") << "provider" << true;
+    QTest::newRow("blanks and accents") << "Mon fournisseur é" << true;
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("option") << "-detach" << false;
+    QTest::newRow("path") << "../../etc/passwd" << false;
+    QTest::newRow("dot dot") << ".." << false;
+}
+
+void TestPppdDialup::safeNames()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, safe);
+    QCOMPARE(isSafePeerName(name), safe);
+}
+
+void TestPppdDialup::entriesAreThePeerFiles()
+{
+    Tree tree;
+    PppdDialup dialup(tree.setup);
+    QCOMPARE(dialup.backendName(), QStringLiteral("pppd"));
+    QCOMPARE(dialup.entries(), (QStringList{"dsl", "failing", "provider", "slow"}));
+    QVERIFY(dialup.isConfigured());
+
+    PppdSetup empty = tree.setup;
+    empty.peersFolder = tree.path(QStringLiteral("run"));
+    QVERIFY(!PppdDialup(empty).isConfigured());
+    empty.peersFolder = tree.path(QStringLiteral("missing"));
+    QVERIFY(PppdDialup(empty).entries().isEmpty());
+}
+
+void TestPppdDialup::credentials_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<bool>("found");
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("password");
+    QTest::newRow("pap-secrets") << "provider" << true << "alice@isp"
+                                 << "alice secret";
+    QTest::newRow("password option") << "dsl" << true << "bob"
+                                     << "inline-secret";
+    QTest::newRow("chap-secrets") << "failing" << true << "dave"
+                                  << "dave-chap";
+    QTest::newRow("secret in another file") << "slow" << true << "carol"
+                                            << "********";
+    QTest::newRow("unsafe name") << "-evil" << false << "keep"
+                                 << "keep";
+    QTest::newRow("leftover copy") << "provider~" << false << "keep"
+                                   << "keep";
+    QTest::newRow("unknown") << "nowhere" << false << "keep"
+                             << "keep";
+}
+
+void TestPppdDialup::credentials()
+{
+    QFETCH(QString, entry);
+    QFETCH(bool, found);
+    QFETCH(QString, user);
+    QFETCH(QString, password);
+    Tree tree;
+    PppdDialup dialup(tree.setup);
+    QString gotUser = QStringLiteral("keep");
+    QString gotPassword = QStringLiteral("keep");
+    QCOMPARE(dialup.entryDialParams(entry, &gotUser, &gotPassword), found);
+    QCOMPARE(gotUser, user);
+    QCOMPARE(gotPassword, password);
+}
+
+void TestPppdDialup::unreadableSecretsGiveThePlaceholder()
+{
+    Tree tree;
+    // A folder where the file should be cannot be read, even by root.
+    QFile::remove(tree.path(QStringLiteral("pap-secrets")));
+    QDir().mkpath(tree.path(QStringLiteral("pap-secrets")));
+    PppdDialup dialup(tree.setup);
+    QString user, password;
+    QVERIFY(dialup.entryDialParams(QStringLiteral("provider"), &user, &password));
+    QCOMPARE(user, QStringLiteral("alice@isp"));
+    QCOMPARE(password, QStringLiteral("********"));
+    // A readable file that has the secret still gives it.
+    QVERIFY(dialup.entryDialParams(QStringLiteral("failing"), &user, &password));
+    QCOMPARE(password, QStringLiteral("dave-chap"));
+}
+
+void TestPppdDialup::dialAndHangUp()
+{
+    Tree tree;
+    PppdDialup dialup(tree.setup);
+    QVERIFY(!dialup.isConnected());
+    QVERIFY(dialup.dial(QStringLiteral("provider"), QStringLiteral("alice@isp"),
+                        QStringLiteral("********")));
+    QCOMPARE(tree.log(), QByteArray("pppd call provider updetach\n"));
+    QVERIFY(dialup.isConnected());
+    dialup.hangUpAll();
+    QCOMPARE(tree.log(), QByteArray("pppd call provider updetach\npoff -a\n"));
+    QVERIFY(!dialup.isConnected());
+}
+
+void TestPppdDialup::dialFails_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QByteArray>("log");
+    QTest::newRow("pppd fails") << "failing" << QByteArray("pppd call failing updetach\n");
+    QTest::newRow("option as name") << "-evil" << QByteArray();
+    QTest::newRow("path as name") << "../peers/provider" << QByteArray();
+    QTest::newRow("not a peer") << "nowhere" << QByteArray();
+}
+
+void TestPppdDialup::dialFails()
+{
+    QFETCH(QString, entry);
+    QFETCH(QByteArray, log);
+    Tree tree;
+    PppdDialup dialup(tree.setup);
+    QVERIFY(!dialup.dial(entry, QString(), QString()));
+    QCOMPARE(tree.log(), log);
+    QVERIFY(!dialup.isConnected());
+
+    // A pppd that cannot be started fails too.
+    PppdSetup missing = tree.setup;
+    missing.pppd = tree.path(QStringLiteral("bin/none"));
+    QVERIFY(!PppdDialup(missing).dial(QStringLiteral("provider"), QString(), QString()));
+}
+
+void TestPppdDialup::slowDialKeepsWindowsResponsive()
+{
+    Tree tree;
+    PppdDialup dialup(tree.setup);
+    int ticks = 0;
+    QTimer ticker;
+    connect(&ticker, &QTimer::timeout, this, [&] { ++ticks; });
+    ticker.start(20);
+    bool second = true;
+    QTimer::singleShot(
+        100, this, [&] { second = dialup.dial(QStringLiteral("provider"), QString(), QString()); });
+    QVERIFY(dialup.dial(QStringLiteral("slow"), QString(), QString()));
+    QVERIFY2(ticks >= 10, qPrintable(QString::number(ticks)));
+    QVERIFY(!second);
+    QCOMPARE(tree.log(), QByteArray("pppd call slow updetach\n"));
+}
+
+void TestPppdDialup::dialGivesUpAfterItsTimeOut()
+{
+    Tree tree;
+    tree.setup.dialMs = 150;
+    PppdDialup dialup(tree.setup);
+    QVERIFY(!dialup.dial(QStringLiteral("slow"), QString(), QString()));
+    // The stopped pppd never brings the link up.
+    QTest::qWait(800);
+    QVERIFY(!dialup.isConnected());
+}
+
+void TestPppdDialup::hangUpByPidFilesStopsOnlyPppd()
+{
+    Tree tree;
+    tree.setup.hangUp = {tree.path(QStringLiteral("bin/no-poff")), QStringLiteral("-a")};
+    tree.setup.hangUpMs = 200;
+    // A running program named "pppd", and another one.
+    const QString fakePppd = tree.path(QStringLiteral("bin/fake/pppd"));
+    QDir().mkpath(tree.path(QStringLiteral("bin/fake")));
+    QVERIFY(QFile::copy(QStringLiteral("/bin/sleep"), fakePppd));
+    QFile::setPermissions(fakePppd, QFile::ReadOwner | QFile::ExeOwner);
+    QProcess pppd, other;
+    pppd.start(fakePppd, {QStringLiteral("30")});
+    other.start(QStringLiteral("/bin/sleep"), {QStringLiteral("30")});
+    QVERIFY(pppd.waitForStarted() && other.waitForStarted());
+    const auto cleanup = qScopeGuard([&] {
+        other.kill();
+        pppd.kill();
+        other.waitForFinished();
+        pppd.waitForFinished();
+    });
+    writeFile(tree.path(QStringLiteral("run/ppp0.pid")),
+              QByteArray::number(pppd.processId()) + "\nppp0\n");
+    writeFile(tree.path(QStringLiteral("run/ppp-other.pid")),
+              QByteArray::number(other.processId()));
+    writeFile(tree.path(QStringLiteral("run/ppp-junk.pid")), "not a pid");
+
+    PppdDialup dialup(tree.setup);
+    dialup.hangUpAll();
+    QVERIFY(pppd.waitForFinished(5000));
+    QCOMPARE(pppd.exitStatus(), QProcess::CrashExit); // ended by its signal
+    QCOMPARE(other.state(), QProcess::Running);
+}
+
+void TestPppdDialup::linkState_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QByteArray>("flags");
+    QTest::addColumn<bool>("connected");
+    QTest::newRow("ppp up") << QByteArray("ppp0") << QByteArray("0x1091\n") << true;
+    QTest::newRow("ppp down") << QByteArray("ppp1") << QByteArray("0x1090\n") << false;
+    QTest::newRow("LAN up") << QByteArray("eth0") << QByteArray("0x1003\n") << false;
+    QTest::newRow("unreadable flags") << QByteArray("ppp0") << QByteArray("up") << false;
+}
+
+void TestPppdDialup::linkState()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(QByteArray, flags);
+    QFETCH(bool, connected);
+    Tree tree;
+    tree.netInterface("lo", "0x9\n");
+    tree.netInterface(name.constData(), flags);
+    QCOMPARE(PppdDialup(tree.setup).isConnected(), connected);
+}
+
+void TestPppdDialup::noEditor()
+{
+    Tree tree;
+    FakeShell shell;
+    PppdDialup dialup(tree.setup);
+    QVERIFY(!dialup.hasEditor(shell));
+    QVERIFY(!dialup.openEditor(shell));
+    QVERIFY(shell.started.isEmpty() && shell.opened.isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestPppdDialup)
+#include "test_pppddialup.moc"
