@@ -282,7 +282,9 @@ void TestNmDialup::dialGivesUpAfterItsTimeOut()
 void TestNmDialup::slowDialKeepsWindowsResponsive()
 {
     mock(QStringLiteral("SetActivationDelay"), {800u});
-    NetworkManagerDialup dialup(defaultNetworkManagerTypes(), bus(), quick());
+    NetworkManagerDialup::Timeouts timeouts = quick();
+    timeouts.pollMs = 60000; // only NetworkManager's StateChanged signal ends the wait
+    NetworkManagerDialup dialup(defaultNetworkManagerTypes(), bus(), timeouts);
     int ticks = 0;
     QTimer ticker;
     connect(&ticker, &QTimer::timeout, this, [&] { ++ticks; });
@@ -294,6 +296,7 @@ void TestNmDialup::slowDialKeepsWindowsResponsive()
     elapsed.start();
     QVERIFY(dialup.dial(QStringLiteral("Mobile A"), QString(), QString()));
     QVERIFY(elapsed.elapsed() >= 700);
+    QVERIFY(elapsed.elapsed() < 5000);
     QVERIFY2(ticks >= 10, qPrintable(QString::number(ticks)));
     QVERIFY(!second);
     QCOMPARE(activeIds(), QStringList{"Mobile A"});

@@ -99,10 +99,10 @@ if [ -z "$up" ]; then
   run_skipped "$reason" "$@"
 fi
 nm-online -s -q -t 20 || true   # waits for the end of its start-up
-nmcli con add type ethernet con-name "Wired test" ifname vnm autoconnect no \
+timeout 30 nmcli con add type ethernet con-name "Wired test" ifname vnm autoconnect no \
   ipv4.method manual ipv4.addresses 198.51.100.2/24 ipv4.gateway 198.51.100.1 \
   ipv6.method disabled >/dev/null &&
-  nmcli con add type pppoe con-name "DSL test" ifname vnm autoconnect no \
+  timeout 30 nmcli con add type pppoe con-name "DSL test" ifname vnm autoconnect no \
     pppoe.username dsluser pppoe.password dslpass >/dev/null || {
   echo "cannot add the test profiles" >&2
   tail -n 40 "$W/nm.log" >&2
