@@ -1,6 +1,8 @@
 #pragma once
 // Connection records and the allowance rules: pure functions on texts and dates.
 
+#include "maker.h"
+
 #include <QDate>
 #include <QString>
 
@@ -13,9 +15,6 @@ inline const QString kTempsConnecte = QStringLiteral("temps connecte");
 inline const QString kTempsRestant = QStringLiteral("temps restant");
 inline const QString kReinitialisation = QStringLiteral("reinitialisation");
 inline const QString kPageDemarrage = QStringLiteral("page de démarrage");
-
-// The maker's home page: the default start page of a new record and the F5 address.
-inline const QString kMakerHomePage = QStringLiteral("https://www.example.org/chronelle/");
 
 // The leading number of a text, as stored values are read: surrounding spaces are
 // ignored, only a period is a decimal separator, and anything else ends the number.

@@ -1,0 +1,29 @@
+#pragma once
+// Who makes the program and how to reach them: shown by the About box and the
+// feedback form, written into the feedback documents. One place for all of them.
+
+#include <QString>
+#include <QStringList>
+
+namespace chronelle
+{
+
+inline const QString kProductName = QStringLiteral("Chronelle");
+inline const QString kMakerName = QStringLiteral("Trevalde");
+// The author named in the feedback page's meta data.
+inline const QString kMakerAuthor = QStringLiteral("Atelier Trevalde");
+// The maker's home page: the About box's site, the feedback form's site, the
+// default start page of a new record and the F5 address.
+inline const QString kMakerHomePage = QStringLiteral("https://www.example.org/chronelle/");
+inline const QString kMakerMail = QStringLiteral("chronelle@example.org");
+// The maker's postal address, three lines.
+inline const QStringList kMakerAddress = {QStringLiteral("Atelier Trevalde"),
+                                          QStringLiteral("12, rue des Exemples"),
+                                          QStringLiteral("75000 Paris - France")};
+inline const QString kCopyright =
+    QStringLiteral("Copyright © 2026 Trevalde. Tous droits réservés.");
+
+// The program's version, "major.minor.revision".
+inline const QString kProgramVersion = QStringLiteral(CHRONELLE_VERSION);
+
+} // namespace chronelle
