@@ -10,7 +10,15 @@ chronelle_packages() {
   if [ "$set" = test ]; then
     pkgs+=(xvfb xauth x11-utils dbus python3-dbusmock faketime xdotool
            network-manager iproute2 desktop-file-utils appstream dpkg-dev file
-           clang-14 libclang-rt-14-dev)
+           clang-14 libclang-rt-14-dev tidy groff-base)
+  fi
+  # scripts/package.sh: dpkg-shlibdeps finds the package's library dependencies.
+  if [ "$set" = package ]; then
+    pkgs+=(dpkg-dev file)
+  fi
+  # scripts/screenshots.sh and scripts/icons.sh.
+  if [ "$set" = docs ]; then
+    pkgs+=(xvfb xauth xdotool x11-apps netpbm librsvg2-bin)
   fi
   printf '%s\n' "${pkgs[@]}"
 }

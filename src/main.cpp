@@ -1,5 +1,6 @@
 // Chronelle: times dial-up Internet connections against a monthly allowance.
 
+#include "appearance.h"
 #include "dialupfactory.h"
 #include "frmchronelle.h"
 #include "frmintro.h"
@@ -49,6 +50,10 @@ int main(int argc, char* argv[])
     QApplication::setOrganizationName(QStringLiteral("Chronelle"));
     QApplication::setApplicationName(QStringLiteral("Chronelle"));
     QApplication::setApplicationVersion(QStringLiteral(CHRONELLE_VERSION));
+    // Every window, message boxes included, carries the program's icon; the
+    // desktop matches the windows to the menu entry chronelle.desktop.
+    QApplication::setWindowIcon(chronelle::programIcon());
+    QGuiApplication::setDesktopFileName(QStringLiteral("chronelle"));
     QApplication::setQuitOnLastWindowClosed(false); // the counter window ends the program
     chronelle::installFrenchTranslations();
 

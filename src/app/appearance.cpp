@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QImageReader>
 #include <QLocale>
 
 #include <cmath>
@@ -56,13 +57,15 @@ QIcon programIcon()
         QIcon themed = QIcon::fromTheme(QStringLiteral("chronelle"));
         if (!themed.isNull())
             return themed;
-        for (const QString& name :
-             {QStringLiteral("chronelle.svg"), QStringLiteral("chronelle.png")}) {
-            const QString path = ResourceFolder() + name;
-            if (QFileInfo::exists(path))
-                return QIcon(path);
-        }
-        return QIcon();
+        // Without Qt's SVG image plugin an SVG icon draws nothing: the PNG is kept beside it.
+        QIcon shipped;
+        const QString svg = ResourceFolder() + QStringLiteral("chronelle.svg");
+        if (QFileInfo::exists(svg) && QImageReader::supportedImageFormats().contains("svg"))
+            shipped.addFile(svg);
+        const QString png = ResourceFolder() + QStringLiteral("chronelle.png");
+        if (QFileInfo::exists(png))
+            shipped.addFile(png);
+        return shipped;
     }();
     return icon;
 }

@@ -1,0 +1,68 @@
+// The program's own icon is found beside the help pages and drawn at every
+// size, and the windows carry it.
+#include "appearance.h"
+#include "fakes.h"
+#include "frmchronelle.h"
+#include "frmintro.h"
+#include "testhome.h"
+
+#include <QIcon>
+#include <QImage>
+#include <QtTest>
+
+using namespace chronelle;
+using namespace chronelle::test;
+
+class TestProgramIcon : public QObject
+{
+    Q_OBJECT
+  private slots:
+    void drawsAtEverySize_data();
+    void drawsAtEverySize();
+    void windowsCarryIt();
+};
+
+void TestProgramIcon::drawsAtEverySize_data()
+{
+    QTest::addColumn<int>("size");
+    for (int size : {16, 32, 48, 64, 128, 256})
+        QTest::addRow("%d", size) << size;
+}
+
+void TestProgramIcon::drawsAtEverySize()
+{
+    QFETCH(int, size);
+    const QIcon icon = programIcon();
+    QVERIFY(!icon.isNull());
+    const QImage image = icon.pixmap(size).toImage();
+    QVERIFY(!image.isNull());
+    // The hub of the hands sits in the middle: opaque, never an empty picture.
+    QCOMPARE(image.pixelColor(image.width() / 2, image.height() * 146 / 256).alpha(), 255);
+}
+
+void TestProgramIcon::windowsCarryIt()
+{
+    TestHome home;
+    FakeMessageBox messages;
+    FakeShell shell;
+    FakeSettings settings;
+    FakeClock clock;
+    FakeScreen screen;
+    FakeDialup dialup;
+    Services services;
+    services.messages = &messages;
+    services.shell = &shell;
+    services.settings = &settings;
+    services.clock = &clock;
+    services.screen = &screen;
+    services.dialup = &dialup;
+
+    frmIntro intro(services, {});
+    frmChronelle counter(services);
+    const qint64 expected = programIcon().cacheKey();
+    QCOMPARE(intro.windowIcon().cacheKey(), expected);
+    QCOMPARE(counter.windowIcon().cacheKey(), expected);
+}
+
+QTEST_MAIN(TestProgramIcon)
+#include "test_programicon.moc"
