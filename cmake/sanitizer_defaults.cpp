@@ -5,11 +5,14 @@
 
 extern "C" {
 
+// strndup is not checked: libxkbcommon-x11 copies counted, unterminated names
+// with it when the X11 platform starts, which strict string checks take for an
+// overflow, so no program of this build could open a window on X11.
 const char* __asan_default_options()
 {
     return "detect_leaks=1:halt_on_error=1:abort_on_error=0:detect_stack_use_after_return=1:"
            "check_initialization_order=1:strict_init_order=1:strict_string_checks=1:"
-           "detect_invalid_pointer_pairs=0:allocator_may_return_null=0";
+           "intercept_strndup=0:detect_invalid_pointer_pairs=0:allocator_may_return_null=0";
 }
 
 const char* __ubsan_default_options() { return "print_stacktrace=1:halt_on_error=1"; }
