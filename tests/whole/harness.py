@@ -1,0 +1,217 @@
+"""Runs the real chronelle executable under Xvfb with a private session bus and
+the accessibility bus, and reads its windows and message boxes as a screen
+reader does (AT-SPI). Every run lives in its own temporary home."""
+
+import os
+import shutil
+import signal
+import subprocess
+import tempfile
+import time
+
+
+class _LazyAtspi:
+    """pyatspi finds the accessibility bus when first imported: import it only
+    once the session's buses exist."""
+
+    def __getattr__(self, name):
+        import pyatspi as real  # pylint: disable=import-outside-toplevel
+        return getattr(real, name)
+
+
+pyatspi = _LazyAtspi()
+
+EXE = os.environ.get("CHRONELLE_EXE", "")
+
+
+class Session:
+    """Xvfb + session bus + AT-SPI bus + a temporary home."""
+
+    def __init__(self, width=800, height=600):
+        self.width, self.height = width, height
+        self.root = tempfile.mkdtemp(prefix="chronelle-whole-")
+        self.procs = []
+        self.env = dict(os.environ)
+
+    # -- set-up -------------------------------------------------------------
+    def start(self):
+        for sub in ("data", "config", "xdgdata", "runtime"):
+            os.makedirs(os.path.join(self.root, sub), exist_ok=True)
+        os.chmod(os.path.join(self.root, "runtime"), 0o700)
+        r, w = os.pipe()
+        xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(w), "-screen", "0", f"{self.width}x{self.height}x24",
+             "-nolisten", "tcp"], pass_fds=(w,), stderr=subprocess.DEVNULL)
+        os.close(w)
+        display = b""
+        while not display.endswith(b"\n"):
+            chunk = os.read(r, 16)
+            if not chunk:
+                break
+            display += chunk
+        os.close(r)
+        self.xvfb = xvfb
+        self.procs.append(xvfb)
+        self.env.update({
+            "DISPLAY": ":" + display.decode().strip(),
+            "CHRONELLE_HOME": os.path.join(self.root, "data"),
+            "XDG_CONFIG_HOME": os.path.join(self.root, "config"),
+            "XDG_DATA_HOME": os.path.join(self.root, "xdgdata"),
+            "XDG_RUNTIME_DIR": os.path.join(self.root, "runtime"),
+            "HOME": self.root,
+            "CHRONELLE_DIALUP": "demo",
+            "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
+            "NO_AT_BRIDGE": "0",
+        })
+        self.env.pop("QT_QPA_PLATFORM", None)
+        bus = subprocess.run(["dbus-daemon", "--session", "--fork", "--print-address=1",
+                              "--print-pid=1"], capture_output=True, text=True, env=self.env,
+                             check=True).stdout.split()
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = bus[0]
+        self.bus_pid = int(bus[1])
+        atspi = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
+                                 env=self.env, stdout=subprocess.DEVNULL,
+                                 stderr=subprocess.DEVNULL)
+        self.procs.append(atspi)
+        # pyatspi reads the session bus from the environment of this process.
+        for key in ("DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR"):
+            os.environ[key] = self.env[key]
+        time.sleep(0.5)
+        return self
+
+    def stop(self):
+        for p in reversed(self.procs):
+            if p.poll() is None:
+                p.terminate()
+                try:
+                    p.wait(5)
+                except subprocess.TimeoutExpired:
+                    p.kill()
+        try:
+            os.kill(self.bus_pid, signal.SIGTERM)
+        except (OSError, AttributeError):
+            pass
+        shutil.rmtree(self.root, ignore_errors=True)
+
+    def __enter__(self):
+        return self.start()
+
+    def __exit__(self, *exc):
+        self.stop()
+
+    # -- the program ----------------------------------------------------------
+    def data(self, name):
+        return os.path.join(self.root, "data", name)
+
+    def read(self, name):
+        with open(self.data(name), "rb") as f:
+            return f.read()
+
+    def settings_file(self):
+        return os.path.join(self.root, "config", "Chronelle", "Chronelle.conf")
+
+    def launch(self, extra_env=None, args=()):
+        env = dict(self.env)
+        env.update(extra_env or {})
+        p = subprocess.Popen([EXE, *args], env=env, stdout=subprocess.PIPE,
+                             stderr=subprocess.PIPE)
+        self.procs.append(p)
+        return p
+
+    def xdotool(self, *args):
+        subprocess.run(["xdotool", *args], env=self.env, check=False,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
+# -- reading the screen through AT-SPI --------------------------------------
+def _app(name="chronelle"):
+    desktop = pyatspi.Registry.getDesktop(0)
+    for i in range(desktop.childCount):
+        app = desktop.getChildAtIndex(i)
+        if app is not None and app.name and app.name.lower() == name:
+            return app
+    return None
+
+
+def _walk(node, depth=0):
+    if node is None or depth > 30:
+        return
+    yield node
+    for i in range(node.childCount):
+        try:
+            yield from _walk(node.getChildAtIndex(i), depth + 1)
+        except Exception:  # a node that vanished meanwhile
+            continue
+
+
+def _text_of(node):
+    parts = [node.name or ""]
+    try:
+        t = node.queryText()
+        parts.append(t.getText(0, t.characterCount))
+    except NotImplementedError:
+        pass
+    except Exception:
+        pass
+    return "\n".join(p for p in parts if p)
+
+
+def find(predicate, timeout=15.0):
+    """Waits for a node of the program for which predicate(node) holds."""
+    end = time.time() + timeout
+    while time.time() < end:
+        app = _app()
+        if app is not None:
+            for node in _walk(app):
+                try:
+                    if predicate(node):
+                        return node
+                except Exception:
+                    continue
+        time.sleep(0.2)
+    return None
+
+
+def find_named(name, timeout=15.0):
+    return find(lambda n: n.name == name, timeout)
+
+
+def texts(timeout=0.0):
+    """Every visible text of the program."""
+    app = _app()
+    out = []
+    if app is not None:
+        for node in _walk(app):
+            try:
+                out.append(_text_of(node))
+            except Exception:
+                pass
+    return out
+
+
+def wait_text(fragment, timeout=15.0):
+    """Waits until some node's name or text holds fragment; returns that text."""
+    node = find(lambda n: fragment in _text_of(n), timeout)
+    return _text_of(node) if node is not None else None
+
+
+def press(name, timeout=15.0):
+    """Presses the button of that accessible name."""
+    node = find(lambda n: n.name == name and n.getRole() == pyatspi.ROLE_PUSH_BUTTON, timeout)
+    if node is None:
+        raise AssertionError(f"no button {name!r}")
+    action = node.queryAction()
+    for i in range(action.nActions):
+        if action.getName(i) in ("Press", "press", "click", "SetFocus") or i == 0:
+            action.doAction(i)
+            return
+    raise AssertionError(f"button {name!r} has no press action")
+
+
+def wait_until(condition, timeout=15.0, step=0.2):
+    end = time.time() + timeout
+    while time.time() < end:
+        if condition():
+            return True
+        time.sleep(step)
+    return condition()
