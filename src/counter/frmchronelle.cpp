@@ -65,7 +65,7 @@ QLabel* durationLabel(QWidget* parent, const char* name, const QRect& twips, con
     label->setPalette(pal);
     label->setFont(font);
     label->setToolTip(tooltip);
-    label->setAccessibleName(tooltip);
+    label->setAccessibleDescription(tooltip); // the name is the duration shown
     label->setMouseTracking(true);
     return label;
 }

@@ -1,0 +1,157 @@
+"""The real program under Xvfb, read through the accessibility bus."""
+
+import os
+import re
+import signal
+import subprocess
+import sys
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(__file__))
+import harness  # noqa: E402
+from harness import Session, press, wait_text, wait_until, find  # noqa: E402
+
+CRLF = b"\r\n"
+
+DEMO = """[Démo Test]\r
+utilisateur=jean\r
+mot de passe=secret\r
+resultat=connecte\r
+delai=200\r
+duree=\r
+[Démo Coupure]\r
+utilisateur=marie\r
+mot de passe=mdp\r
+resultat=connecte\r
+delai=200\r
+duree=4\r
+"""
+
+
+def ini_value(data, section, key):
+    """Reads one value of an ini text, as the program does (first wins)."""
+    current = None
+    for raw in data.decode("utf-8", "replace").splitlines():
+        line = raw.strip()
+        if line.startswith("["):
+            current = line[1:].split("]")[0].strip().lower()
+        elif "=" in line and current == section.lower():
+            k, v = line.split("=", 1)
+            if k.strip().lower() == key.lower():
+                return v.strip()
+    return None
+
+
+def settings_value(path, key):
+    with open(path, encoding="utf-8") as f:
+        in_group = False
+        for line in f:
+            line = line.rstrip("\n")
+            if line.startswith("["):
+                in_group = line == "[parametres]"
+            elif in_group and "=" in line:
+                k, v = line.split("=", 1)
+                if k.strip().replace("%20", " ") == key:
+                    return v.strip()
+    return None
+
+
+class WholeProgram(unittest.TestCase):
+    def setUp(self):
+        self.session = Session().start()
+
+    def tearDown(self):
+        self.session.stop()
+
+    def start_counter(self, phonebook=DEMO):
+        if phonebook is not None:
+            with open(self.session.data("demo-phonebook.ini"), "w", encoding="utf-8",
+                      newline="") as f:
+                f.write(phonebook)
+        proc = self.session.launch()
+        # The counter window follows the start-up window after two seconds.
+        self.assertIsNotNone(find(lambda n: n.name == "Connexion", 20), "no counter window")
+        return proc
+
+    def test_first_start_and_second_copy(self):
+        s = self.session
+        first = self.start_counter(phonebook=None)
+        conf = s.settings_file()
+        expected = {"haut": "3690", "gauche": "4515", "affichage": "4", "demarrage": "1",
+                    "avertissement": "300", "journal": "1",
+                    "date de debut": time.strftime("%d/%m/%Y")}
+        for key, value in expected.items():
+            self.assertEqual(settings_value(conf, key), value, key)
+        self.assertEqual(settings_value(conf, "dossier application"), s.data(""))
+        config = s.read("config.ini")
+        today = time.strftime("%d/%m/%Y").encode()
+        self.assertTrue(config.startswith(b";Chronelle\r\n;---------------------------------\r\n"
+                                          b";fichier cr\xc3\xa9\xc3\xa9 le " + today + CRLF))
+        self.assertTrue(s.read("journal.txt").startswith(
+            b";*** CHRONELLE ***\r\n;--- Journal des connexions ---\r\n"))
+        self.assertTrue(os.path.exists(os.path.join(s.root, "config", "autostart",
+                                                    "chronelle.desktop")))
+        # The sample phonebook was created and every entry got its record.
+        phonebook = s.read("demo-phonebook.ini").decode("utf-8")
+        names = re.findall(r"^\[(.*)\]", phonebook, re.M)
+        self.assertGreaterEqual(len(names), 3)
+        for name in names:
+            self.assertEqual(ini_value(s.read("config.ini"), name, "temps total"), "0")
+
+        before = {n: os.stat(s.data(n)).st_mtime_ns for n in os.listdir(s.data(""))}
+        conf_before = open(conf, "rb").read()
+        second = s.launch()
+        self.assertIsNotNone(wait_text("Le programme est déjà en cours d'utilisation.", 20))
+        press("OK")
+        self.assertEqual(second.wait(10), 0)
+        after = {n: os.stat(s.data(n)).st_mtime_ns for n in os.listdir(s.data(""))}
+        self.assertEqual(before, after)
+        self.assertEqual(open(conf, "rb").read(), conf_before)
+        self.assertIsNone(first.poll())
+
+    def connect_and_wait(self, seconds):
+        press("Connexion")
+        self.assertIsNotNone(find(lambda n: n.name == "Déconnexion", 10), "not connected")
+        time.sleep(seconds)
+
+    def check_record_and_journal(self, name, low, high):
+        s = self.session
+        used = int(ini_value(s.read("config.ini"), name, "temps connecte"))
+        self.assertTrue(low <= used <= high, used)
+        journal = s.read("journal.txt").decode("utf-8")
+        self.assertIn("Nombre de connexions=1", journal)
+        line = re.search(r"^1=Fai:(.*) - Début:(\d\d:\d\d:\d\d) - Durée:(\d+)h(\d\d)mn(\d\d)sec",
+                         journal, re.M)
+        self.assertIsNotNone(line, journal)
+        self.assertEqual(line.group(1), name)
+        duration = int(line.group(3)) * 3600 + int(line.group(4)) * 60 + int(line.group(5))
+        self.assertTrue(low <= duration <= high, duration)
+
+    def test_connect_count_disconnect(self):
+        proc = self.start_counter()
+        self.connect_and_wait(5)
+        press("Déconnexion")
+        self.assertIsNotNone(find(lambda n: n.name == "Connexion", 10))
+        self.check_record_and_journal("Démo Test", 4, 6)
+        self.assertIsNone(proc.poll())
+
+    def test_dropped_line(self):
+        phonebook = DEMO.split("[Démo Coupure]")[1]
+        self.start_counter("[Démo Coupure]" + phonebook)
+        self.connect_and_wait(0)
+        # The line drops by itself after four seconds.
+        self.assertIsNotNone(find(lambda n: n.name == "Connexion", 15), "line did not drop")
+        self.check_record_and_journal("Démo Coupure", 3, 5)
+
+    def test_terminate_while_connected(self):
+        proc = self.start_counter()
+        self.connect_and_wait(3)
+        proc.send_signal(signal.SIGTERM)
+        self.assertEqual(proc.wait(15), 0)
+        self.check_record_and_journal("Démo Test", 2, 4)
+
+
+if __name__ == "__main__":
+    harness.EXE = os.environ.get("CHRONELLE_EXE") or sys.argv.pop(1)
+    unittest.main(verbosity=2)
