@@ -2,6 +2,7 @@
 the accessibility bus, and reads its windows and message boxes as a screen
 reader does (AT-SPI). Every run lives in its own temporary home."""
 
+import atexit
 import os
 import shutil
 import signal
@@ -34,10 +35,35 @@ class Session:
         self.env = dict(os.environ)
 
     # -- set-up -------------------------------------------------------------
-    def start(self):
+    def reset_home(self):
+        """Ends the programs started so far and gives the next one a fresh home
+        (the display and the buses stay: the accessibility library keeps its
+        first connection for the life of the test process)."""
+        for p in self.programs:
+            if p.poll() is None:
+                p.kill()
+                p.wait(10)
+        self.programs = []
         for sub in ("data", "config", "xdgdata", "runtime"):
-            os.makedirs(os.path.join(self.root, sub), exist_ok=True)
+            path = os.path.join(self.root, sub)
+            shutil.rmtree(path, ignore_errors=True)
+            os.makedirs(path)
         os.chmod(os.path.join(self.root, "runtime"), 0o700)
+        if os.path.exists(self.opened_log):
+            os.remove(self.opened_log)
+
+    def start(self):
+        atexit.register(self.stop)
+        self.programs = []
+        self.opened_log = os.path.join(self.root, "opened.log")
+        self.reset_home()
+        # The desktop's opener: records what the program asks it to open.
+        bindir = os.path.join(self.root, "bin")
+        os.makedirs(bindir)
+        opener = os.path.join(bindir, "xdg-open")
+        with open(opener, "w", encoding="utf-8") as f:
+            f.write(f'#!/bin/sh\nprintf "%s\\n" "$1" >> "{self.opened_log}"\n')
+        os.chmod(opener, 0o755)
         r, w = os.pipe()
         xvfb = subprocess.Popen(
             ["Xvfb", "-displayfd", str(w), "-screen", "0", f"{self.width}x{self.height}x24",
@@ -59,28 +85,38 @@ class Session:
             "XDG_DATA_HOME": os.path.join(self.root, "xdgdata"),
             "XDG_RUNTIME_DIR": os.path.join(self.root, "runtime"),
             "HOME": self.root,
+            "PATH": bindir + os.pathsep + os.environ.get("PATH", ""),
             "CHRONELLE_DIALUP": "demo",
             "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
             "NO_AT_BRIDGE": "0",
         })
         self.env.pop("QT_QPA_PLATFORM", None)
+        # The buses keep their sockets in a runtime folder of their own, which
+        # outlives the homes of the successive programs.
+        busrun = os.path.join(self.root, "busrun")
+        os.makedirs(busrun, mode=0o700, exist_ok=True)
+        busenv = dict(self.env, XDG_RUNTIME_DIR=busrun)
         bus = subprocess.run(["dbus-daemon", "--session", "--fork", "--print-address=1",
-                              "--print-pid=1"], capture_output=True, text=True, env=self.env,
+                              "--print-pid=1"], capture_output=True, text=True, env=busenv,
                              check=True).stdout.split()
         self.env["DBUS_SESSION_BUS_ADDRESS"] = bus[0]
+        busenv["DBUS_SESSION_BUS_ADDRESS"] = bus[0]
         self.bus_pid = int(bus[1])
         atspi = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
-                                 env=self.env, stdout=subprocess.DEVNULL,
+                                 env=busenv, stdout=subprocess.DEVNULL,
                                  stderr=subprocess.DEVNULL)
         self.procs.append(atspi)
         # pyatspi reads the session bus from the environment of this process.
-        for key in ("DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR"):
+        for key in ("DISPLAY", "DBUS_SESSION_BUS_ADDRESS"):
             os.environ[key] = self.env[key]
+        os.environ["XDG_RUNTIME_DIR"] = busrun
         time.sleep(0.5)
         return self
 
     def stop(self):
-        for p in reversed(self.procs):
+        if not os.path.isdir(self.root):
+            return
+        for p in reversed(self.programs + self.procs):
             if p.poll() is None:
                 p.terminate()
                 try:
@@ -107,15 +143,23 @@ class Session:
         with open(self.data(name), "rb") as f:
             return f.read()
 
+    def opened(self):
+        """What the program asked the desktop to open, in order."""
+        if not os.path.exists(self.opened_log):
+            return []
+        with open(self.opened_log, encoding="utf-8") as f:
+            return f.read().splitlines()
+
     def settings_file(self):
         return os.path.join(self.root, "config", "Chronelle", "Chronelle.conf")
 
     def launch(self, extra_env=None, args=()):
         env = dict(self.env)
         env.update(extra_env or {})
-        p = subprocess.Popen([EXE, *args], env=env, stdout=subprocess.PIPE,
-                             stderr=subprocess.PIPE)
-        self.procs.append(p)
+        self.log = os.path.join(self.root, f"chronelle-{len(self.programs)}.log")
+        with open(self.log, "wb") as log:
+            p = subprocess.Popen([EXE, *args], env=env, stdout=log, stderr=subprocess.STDOUT)
+        self.programs.append(p)
         return p
 
     def xdotool(self, *args):
@@ -124,13 +168,38 @@ class Session:
 
 
 # -- reading the screen through AT-SPI --------------------------------------
-def _app(name="chronelle"):
+def _pump():
+    """Lets the accessibility library take in the events that keep its view of
+    the desktop current (new applications, windows and texts)."""
+    from gi.repository import GLib  # pylint: disable=import-outside-toplevel
+    context = GLib.MainContext.default()
+    for _ in range(1000):
+        if not context.pending():
+            break
+        context.iteration(False)
+
+
+def _apps(name="chronelle"):
+    """Every running copy of the program, as the accessibility bus lists them."""
+    _pump()
     desktop = pyatspi.Registry.getDesktop(0)
+    found = []
     for i in range(desktop.childCount):
         app = desktop.getChildAtIndex(i)
         if app is not None and app.name and app.name.lower() == name:
-            return app
-    return None
+            # Windows come and go: read the tree afresh rather than from a cache.
+            try:
+                app.set_cache_mask(0)
+                app.clear_cache()
+            except Exception:  # older libraries
+                pass
+            found.append(app)
+    return found
+
+
+def _app(name="chronelle"):
+    apps = _apps(name)
+    return apps[0] if apps else None
 
 
 def _walk(node, depth=0):
@@ -160,8 +229,7 @@ def find(predicate, timeout=15.0):
     """Waits for a node of the program for which predicate(node) holds."""
     end = time.time() + timeout
     while time.time() < end:
-        app = _app()
-        if app is not None:
+        for app in _apps():
             for node in _walk(app):
                 try:
                     if predicate(node):
@@ -178,9 +246,8 @@ def find_named(name, timeout=15.0):
 
 def texts(timeout=0.0):
     """Every visible text of the program."""
-    app = _app()
     out = []
-    if app is not None:
+    for app in _apps():
         for node in _walk(app):
             try:
                 out.append(_text_of(node))

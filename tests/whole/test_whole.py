@@ -58,11 +58,16 @@ def settings_value(path, key):
 
 
 class WholeProgram(unittest.TestCase):
-    def setUp(self):
-        self.session = Session().start()
+    @classmethod
+    def setUpClass(cls):
+        cls.session = Session().start()
 
-    def tearDown(self):
-        self.session.stop()
+    @classmethod
+    def tearDownClass(cls):
+        cls.session.stop()
+
+    def setUp(self):
+        self.session.reset_home()
 
     def start_counter(self, phonebook=DEMO):
         if phonebook is not None:
@@ -71,7 +76,10 @@ class WholeProgram(unittest.TestCase):
                 f.write(phonebook)
         proc = self.session.launch()
         # The counter window follows the start-up window after two seconds.
-        self.assertIsNotNone(find(lambda n: n.name == "Connexion", 20), "no counter window")
+        found = find(lambda n: n.name == "Connexion", 20)
+        if found is None:
+            print(open(self.session.log).read()[-3000:], harness.texts())
+        self.assertIsNotNone(found, "no counter window")
         return proc
 
     def test_first_start_and_second_copy(self):
@@ -98,16 +106,23 @@ class WholeProgram(unittest.TestCase):
         self.assertGreaterEqual(len(names), 3)
         for name in names:
             self.assertEqual(ini_value(s.read("config.ini"), name, "temps total"), "0")
+        listed = [n.name for n in harness._walk(harness._app())
+                  if n.getRole() == harness.pyatspi.ROLE_LIST_ITEM]
+        self.assertEqual(listed, names)
+        shown = harness.texts()
+        self.assertIn("[ Illimité ]", shown)  # the first entry's allowance
 
         before = {n: os.stat(s.data(n)).st_mtime_ns for n in os.listdir(s.data(""))}
-        conf_before = open(conf, "rb").read()
+        with open(conf, "rb") as f:
+            conf_before = f.read()
         second = s.launch()
         self.assertIsNotNone(wait_text("Le programme est déjà en cours d'utilisation.", 20))
         press("OK")
         self.assertEqual(second.wait(10), 0)
         after = {n: os.stat(s.data(n)).st_mtime_ns for n in os.listdir(s.data(""))}
         self.assertEqual(before, after)
-        self.assertEqual(open(conf, "rb").read(), conf_before)
+        with open(conf, "rb") as f:
+            self.assertEqual(f.read(), conf_before)
         self.assertIsNone(first.poll())
 
     def connect_and_wait(self, seconds):
