@@ -14,3 +14,6 @@ chronelle_build build
 # (cmake/sanitizer_defaults.cpp).
 chronelle_build build-asan -DCHRONELLE_SANITIZE=ON
 (cd build-asan && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)")
+
+# Each libFuzzer target for about 30 s on the corpus kept in fuzz/corpus/.
+fuzz/run.sh 30

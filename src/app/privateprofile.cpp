@@ -6,6 +6,8 @@
 #include <QSet>
 #include <QStringDecoder>
 
+#include <cstring>
+
 namespace chronelle
 {
 
@@ -43,7 +45,10 @@ bool nextLine(const QByteArray& data, qsizetype from, LineRef* line)
 // Text of a line: UTF-8 when valid, else Latin-1 (older files).
 QString decode(const char* data, qsizetype size)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    // A byte-order mark inside a line is text; the one opening the file is skipped
+    // by trimRange.
+    QStringDecoder utf8(QStringDecoder::Utf8,
+                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     QString text = utf8(QByteArrayView(data, size));
     if (utf8.hasError())
         return QString::fromLatin1(data, size);
@@ -84,10 +89,10 @@ Parsed parseLine(const QByteArray& data, const LineRef& line)
     if (b >= e || p[b] == ';')
         return out;
     if (p[b] == '[') {
-        // A missing "]" takes the rest of the line as the name.
-        qsizetype close = b + 1;
-        while (close < e && p[close] != ']')
-            ++close;
+        // The name ends at the last "]", so connection names holding brackets
+        // ("Orange [3G]") come back whole; a missing "]" takes the rest of the line.
+        const char* last = static_cast<const char*>(memrchr(p + b + 1, ']', size_t(e - b - 1)));
+        const qsizetype close = last ? last - p : e;
         qsizetype nb = b + 1, ne = close;
         while (nb < ne && isBlank(p[nb]))
             ++nb;
@@ -115,42 +120,59 @@ Parsed parseLine(const QByteArray& data, const LineRef& line)
     return out;
 }
 
-bool sameName(const QByteArray& data, qsizetype b, qsizetype e, const QString& folded,
-              const QByteArray& asciiFolded)
+// How names compare, in the file and in a call alike: line breaks and NULs read
+// as spaces, surrounding white space is ignored, case is folded. So a name is
+// written as it compares, and every name the file lists reads back by that name.
+QString flatName(const QString& raw)
 {
-    const qsizetype len = e - b;
-    const char* p = data.constData() + b;
-    if (!asciiFolded.isEmpty() || folded.isEmpty()) {
-        // Fast path for plain ASCII names.
-        if (len != asciiFolded.size())
-            return false;
-        for (qsizetype i = 0; i < len; ++i) {
-            const char c = p[i];
-            const char lower = (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
-            if (lower != asciiFolded[i])
-                return false;
-        }
-        return true;
-    }
-    return decode(p, len).toCaseFolded() == folded;
+    QString flat = raw;
+    for (QChar& c : flat)
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || c.unicode() == 0)
+            c = QLatin1Char(' ');
+    return flat.trimmed();
+}
+
+bool isAsciiSpace(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r') || c == '\0';
 }
 
 struct Name {
     QString folded;
-    QByteArray ascii; // set when the name is plain ASCII
-    explicit Name(const QString& raw)
+    bool ascii = true; // the folded name is plain ASCII
+    explicit Name(const QString& raw) : folded(flatName(raw).toCaseFolded())
     {
-        const QString trimmed = raw.trimmed();
-        folded = trimmed.toCaseFolded();
-        bool plain = true;
-        for (QChar c : trimmed)
-            plain = plain && c.unicode() < 0x80;
-        if (plain)
-            ascii = folded.toLatin1();
+        for (QChar c : folded)
+            ascii = ascii && c.unicode() < 0x80;
     }
+
     bool matches(const QByteArray& data, qsizetype b, qsizetype e) const
     {
-        return sameName(data, b, e, folded, ascii);
+        const char* p = data.constData();
+        bool plain = true;
+        for (qsizetype i = b; plain && i < e; ++i)
+            plain = static_cast<unsigned char>(p[i]) < 0x80;
+        if (!plain) // may still fold to ASCII (the Kelvin sign to "k")
+            return flatName(decode(p + b, e - b)).toCaseFolded() == folded;
+        if (!ascii)
+            return false;
+        // Fast path: ASCII on both sides, where folding is lower-casing.
+        while (b < e && isAsciiSpace(p[b]))
+            ++b;
+        while (e > b && isAsciiSpace(p[e - 1]))
+            --e;
+        if (e - b != folded.size())
+            return false;
+        for (qsizetype i = 0; i < e - b; ++i) {
+            char c = p[b + i];
+            if (c == '\0')
+                c = ' ';
+            else if (c >= 'A' && c <= 'Z')
+                c = char(c - 'A' + 'a');
+            if (c != folded[i].unicode())
+                return false;
+        }
+        return true;
     }
 };
 
@@ -232,7 +254,7 @@ QByteArray withValue(const QByteArray& content, const QString& section, const QS
                      const QString& value)
 {
     const Location loc = locate(content, Name(section), Name(key));
-    const QByteArray keyLine = oneLine(key.trimmed()) + '=' + oneLine(value);
+    const QByteArray keyLine = flatName(key).toUtf8() + '=' + oneLine(value);
     QByteArray out;
     out.reserve(content.size() + keyLine.size() + section.size() + 8);
     if (loc.keyFound) {
@@ -253,7 +275,7 @@ QByteArray withValue(const QByteArray& content, const QString& section, const QS
     out.append(content);
     if (!endsWithLineBreak(out))
         out.append(kCrLf);
-    out.append('[' + oneLine(section.trimmed()) + ']');
+    out.append('[' + flatName(section).toUtf8() + ']');
     out.append(kCrLf);
     out.append(keyLine);
     out.append(kCrLf);
@@ -271,8 +293,8 @@ QStringList sectionNames(const QByteArray& content)
         const Parsed parsed = parseLine(content, line);
         if (parsed.kind != LineKind::Section)
             continue;
-        const QString name =
-            decode(content.constData() + parsed.nameBegin, parsed.nameEnd - parsed.nameBegin);
+        const QString name = flatName(
+            decode(content.constData() + parsed.nameBegin, parsed.nameEnd - parsed.nameBegin));
         const QString key = name.toCaseFolded();
         if (folded.contains(key))
             continue;
