@@ -126,5 +126,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const QString is = profile::readValue(after, s, k, &foundAfter);
         FUZZ_CHECK(was == is && foundBefore == foundAfter, s, k, was, is);
     }
+
+    // Every section listed reads back by its listed name: writing to it adds no
+    // section, and no two listed names compare equal.
+    const QStringList listed = profile::sectionNames(before);
+    QSet<QString> distinct;
+    for (const QString& name : listed)
+        distinct.insert(normal(name));
+    FUZZ_CHECK(distinct.size() == listed.size());
+    if (!listed.isEmpty()) {
+        const QString name = listed.at(qsizetype(size % quint64(listed.size())));
+        FUZZ_CHECK(profile::sectionNames(profile::withValue(before, name, QStringLiteral("k"),
+                                                            QStringLiteral("v"))) == listed,
+                   name);
+    }
     return 0;
 }

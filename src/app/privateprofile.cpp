@@ -293,9 +293,9 @@ QStringList sectionNames(const QByteArray& content)
         const Parsed parsed = parseLine(content, line);
         if (parsed.kind != LineKind::Section)
             continue;
-        const QString name = flatName(
-            decode(content.constData() + parsed.nameBegin, parsed.nameEnd - parsed.nameBegin));
-        const QString key = name.toCaseFolded();
+        const QString name =
+            decode(content.constData() + parsed.nameBegin, parsed.nameEnd - parsed.nameBegin);
+        const QString key = flatName(name).toCaseFolded(); // names that compare equal
         if (folded.contains(key))
             continue;
         folded.insert(key);
