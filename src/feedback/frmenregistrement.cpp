@@ -1,0 +1,812 @@
+#include "frmenregistrement.h"
+
+#include "appearance.h"
+#include "atomicfile.h"
+#include "digitsonly.h"
+#include "frmapropos.h"
+#include "labelfit.h"
+#include "maker.h"
+#include "shellutils.h"
+
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStringDecoder>
+#include <QStyle>
+
+namespace chronelle
+{
+
+namespace
+{
+
+const char* const kTagProperty = "Tag";
+const QColor kLinkColour(0, 0, 255);
+const QString kOpen = QStringLiteral("open");
+const QString kPrint = QStringLiteral("print");
+
+QList<frmEnregistrement*>& instances()
+{
+    static QList<frmEnregistrement*> list;
+    return list;
+}
+
+QRect twips(int left, int top, int width, int height)
+{
+    return QRect(px(left), px(top), px(width), px(height));
+}
+
+QLabel* label(QWidget* parent, const QString& name, const QString& text, const QRect& geometry,
+              const QString& tooltip = QString())
+{
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(name);
+    l->setGeometry(geometry);
+    if (!tooltip.isEmpty())
+        l->setToolTip(tooltip);
+    l->setAccessibleName(text.isEmpty() ? tooltip : text);
+    return l;
+}
+
+QPushButton* button(QWidget* parent, const QString& name, const QString& caption,
+                    const QRect& geometry, const QString& tooltip)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setGeometry(geometry);
+    b->setToolTip(tooltip);
+    // No button is the window's default: Enter in a field never quits or shows.
+    b->setAutoDefault(false);
+    QString accessible = caption.isEmpty() ? tooltip : caption;
+    b->setAccessibleName(accessible.remove(QLatin1Char('&')));
+    return b;
+}
+
+QRadioButton* option(QWidget* parent, const QString& name, const QString& caption,
+                     const QRect& geometry, const QString& tooltip)
+{
+    auto* o = new QRadioButton(caption, parent);
+    o->setObjectName(name);
+    o->setGeometry(geometry);
+    o->setToolTip(tooltip);
+    o->setAccessibleName(caption);
+    return o;
+}
+
+void setTextColour(QWidget* widget, const QColor& colour)
+{
+    QPalette pal = widget->palette();
+    pal.setColor(QPalette::WindowText, colour);
+    widget->setPalette(pal);
+}
+
+QFrame* page(QWidget* parent, const QString& name)
+{
+    auto* frame = new QFrame(parent);
+    frame->setObjectName(name);
+    frame->setGeometry(twips(60, 0, 6315, 7395));
+    frame->setFrameShape(QFrame::Box);
+    frame->setFrameShadow(QFrame::Sunken);
+    return frame;
+}
+
+// A text read as UTF-8 when it is valid UTF-8, else as Latin-1 (older files).
+QString decodeText(const QByteArray& bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8(bytes);
+    if (utf8.hasError())
+        return QString::fromLatin1(bytes);
+    return text;
+}
+
+QString withoutTrailingSlash(QString folder)
+{
+    if (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
+        folder.chop(1);
+    return folder;
+}
+
+bool isBlank(const QString& text)
+{
+    for (const QChar c : text)
+        if (!c.isSpace())
+            return false;
+    return true;
+}
+
+} // namespace
+
+frmEnregistrement::frmEnregistrement(const Services& services, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                          Qt::MSWindowsFixedSizeDialogHint),
+      m_services(services)
+{
+    instances().append(this);
+    setObjectName(QStringLiteral("frmEnregistrement"));
+    setWindowIcon(programIcon());
+    setModal(true);
+    setFont(programFont(8.25));
+    setFixedSize(px(6420), px(7965));
+    buildControls();
+    Form_Load();
+}
+
+frmEnregistrement::~frmEnregistrement()
+{
+    instances().removeAll(this);
+}
+
+frmEnregistrement* frmEnregistrement::openInstance()
+{
+    for (frmEnregistrement* form : instances())
+        if (form->isVisible())
+            return form;
+    return nullptr;
+}
+
+void frmEnregistrement::buildControls()
+{
+    cmdQuitter = button(this, QStringLiteral("cmdQuitter"), QStringLiteral("&Quitter"),
+                        twips(5100, 7500, 1215, 375), QStringLiteral("Quitter"));
+    connect(cmdQuitter, &QPushButton::clicked, this, &QDialog::reject);
+    Label3 = label(
+        this, QStringLiteral("Label3"), QStringLiteral("Pour afficher l'aide, appuyez sur F1..."),
+        twips(120, 7575, 4800, 225), QStringLiteral("Pour afficher l'aide, appuyez sur F1..."));
+
+    buildInformationPage();
+    buildFormPage();
+    buildSupplement();
+
+    // The window sees every key before its controls.
+    installEventFilter(this);
+    for (QWidget* child : findChildren<QWidget*>())
+        child->installEventFilter(this);
+}
+
+void frmEnregistrement::buildInformationPage()
+{
+    fraInformation = page(this, QStringLiteral("fraInformation"));
+    Label2 = label(fraInformation, QStringLiteral("Label2"), QStringLiteral("Informations"),
+                   twips(120, 120, 3000, 330));
+    QFont arial(QStringLiteral("Arial"));
+    arial.setPointSizeF(12);
+    arial.setBold(true);
+    Label2->setFont(arial);
+
+    txtInformations = new QPlainTextEdit(fraInformation);
+    txtInformations->setObjectName(QStringLiteral("txtInformations"));
+    txtInformations->setGeometry(twips(120, 480, 6075, 5640));
+    txtInformations->setReadOnly(true);
+    txtInformations->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtInformations->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    txtInformations->setToolTip(QStringLiteral("Informations"));
+    txtInformations->setAccessibleName(QStringLiteral("Informations"));
+
+    optAcceptation[0] =
+        option(fraInformation, QStringLiteral("optAcceptation_0"), QStringLiteral("J'accepte"),
+               twips(120, 6270, 1800, 255), QStringLiteral("J'accepte"));
+    optAcceptation[1] = option(fraInformation, QStringLiteral("optAcceptation_1"),
+                               QStringLiteral("Je n'accepte pas"), twips(2040, 6270, 2400, 255),
+                               QStringLiteral("Je n'accepte pas"));
+    for (int i = 0; i < 2; ++i)
+        connect(optAcceptation[i], &QRadioButton::clicked, this,
+                [this, i] { optAcceptation_Click(i); });
+
+    cmdOK = button(fraInformation, QStringLiteral("cmdOK"), QStringLiteral("&Enregistrement"),
+                   twips(120, 6720, 2400, 375), QStringLiteral("Enregistrement"));
+    cmdOK->setEnabled(false);
+    connect(cmdOK, &QPushButton::clicked, this, &frmEnregistrement::cmdOK_Click);
+    cmdInfoSupp =
+        button(fraInformation, QStringLiteral("cmdInfoSupp"),
+               QStringLiteral("&Informations supplémentaires"), twips(2640, 6720, 3555, 375),
+               QStringLiteral("Informations supplémentaires"));
+    connect(cmdInfoSupp, &QPushButton::clicked, this, &frmEnregistrement::cmdInfoSupp_Click);
+}
+
+void frmEnregistrement::buildFormPage()
+{
+    fraCoordonnees = page(this, QStringLiteral("fraCoordonnees"));
+
+    struct FieldPlace {
+        int index;
+        const char* caption;
+        const char* tooltip;
+        QRect label; // twips
+        QRect field; // twips
+    };
+    static const FieldPlace places[] = {
+        {kNom, "Nom:", "Votre nom", {120, 210, 840, 225}, {960, 180, 2040, 285}},
+        {kSociete,
+         "Société:",
+         "Le nom de votre société",
+         {3120, 210, 780, 225},
+         {3900, 180, 2295, 285}},
+        {kPrenom, "Prénom:", "Votre prénom", {120, 570, 840, 225}, {960, 540, 2040, 285}},
+        {kAdresse, "Adresse:", "Votre adresse", {120, 930, 840, 225}, {960, 900, 5235, 525}},
+        {kCodePostal,
+         "Code postal:",
+         "Votre numéro de code postal",
+         {120, 1530, 1080, 225},
+         {1200, 1500, 900, 285}},
+        {kVille, "Ville:", "Votre ville", {2220, 1530, 480, 225}, {2700, 1500, 3495, 285}},
+        {kPays, "Pays:", "Votre pays", {120, 1890, 840, 225}, {960, 1860, 2040, 285}},
+        {kMobile,
+         "Mobile:",
+         "Votre numéro de téléphone mobile",
+         {120, 2250, 840, 225},
+         {960, 2220, 1140, 285}},
+        {kTelephone,
+         "Tél:",
+         "Votre numéro de téléphone",
+         {2220, 2250, 360, 225},
+         {2580, 2220, 1380, 285}},
+        {kFax, "Fax:", "Votre numéro de fax", {4080, 2250, 360, 225}, {4440, 2220, 1755, 285}},
+        {kEmail,
+         "E-mail:",
+         "Votre adresse de messagerie",
+         {120, 2610, 840, 225},
+         {960, 2580, 5235, 285}},
+        {kSiteInternet,
+         "Site Internet:",
+         "Votre adresse de site Internet",
+         {120, 2970, 1140, 225},
+         {1260, 2940, 4935, 285}},
+        {kProduit, "Produit:", "Nom du produit", {120, 3480, 840, 225}, {960, 3450, 2040, 285}},
+        {kNumero, "Numéro:", "Numéro du produit", {3120, 3480, 780, 225}, {3900, 3450, 2295, 285}},
+    };
+    for (const FieldPlace& place : places) {
+        const QString caption = QString::fromUtf8(place.caption);
+        QLabel* l = label(
+            fraCoordonnees, QStringLiteral("lblChamp_%1").arg(place.index), caption,
+            twips(place.label.x(), place.label.y(), place.label.width(), place.label.height()));
+        QWidget* field = nullptr;
+        if (place.index == kAdresse) {
+            auto* box = new QPlainTextEdit(fraCoordonnees);
+            box->setTabChangesFocus(true);
+            field = box;
+        } else {
+            field = new QLineEdit(fraCoordonnees);
+        }
+        field->setObjectName(QStringLiteral("txtCoordonnees_%1").arg(place.index));
+        field->setGeometry(
+            twips(place.field.x(), place.field.y(), place.field.width(), place.field.height()));
+        field->setToolTip(QString::fromUtf8(place.tooltip));
+        field->setAccessibleName(caption);
+        field->setAccessibleDescription(field->toolTip());
+        l->setBuddy(field);
+        txtCoordonnees[place.index] = field;
+    }
+    for (int index : {int(kMobile), int(kTelephone), int(kFax)})
+        static_cast<QLineEdit*>(txtCoordonnees[index])
+            ->setValidator(new DigitsOnlyValidator(0, txtCoordonnees[index]));
+    static_cast<QLineEdit*>(txtCoordonnees[kNumero])->setReadOnly(true);
+
+    for (int i = 0; i < 5; ++i) {
+        static const int lineTops[5] = {3330, 3840, 4350, 5340, 7230};
+        Line1[i] = new QFrame(fraCoordonnees);
+        Line1[i]->setObjectName(QStringLiteral("Line1_%1").arg(i));
+        Line1[i]->setGeometry(px(120), px(lineTops[i]), px(6075), 1);
+        Line2[i] = new QFrame(fraCoordonnees);
+        Line2[i]->setObjectName(QStringLiteral("Line2_%1").arg(i));
+        Line2[i]->setGeometry(px(120), px(lineTops[i]) + 1, px(6075), 1);
+        for (QFrame* line : {Line1[i], Line2[i]}) {
+            line->setAutoFillBackground(true);
+            QPalette pal = line->palette();
+            pal.setColor(QPalette::Window, line == Line1[i] ? QColor(128, 128, 128) : Qt::white);
+            line->setPalette(pal);
+        }
+    }
+
+    Label4[2] = label(fraCoordonnees, QStringLiteral("Label4_2"),
+                      QStringLiteral("Prenez quelques secondes pour répondre à quelques "
+                                     "questions.........................."),
+                      twips(120, 3990, 5700, 225));
+    cmdPlus = button(fraCoordonnees, QStringLiteral("cmdPlus"), QStringLiteral("?"),
+                     twips(5880, 3945, 315, 315), QStringLiteral("Renseignements complémentaires"));
+    cmdPlus->setAccessibleName(cmdPlus->toolTip());
+    connect(cmdPlus, &QPushButton::clicked, this, &frmEnregistrement::cmdPlus_Click);
+
+    const char* choices[3][2] = {{"Fichier html", "e-mail"},
+                                 {"Fichier texte", "Fichier texte"},
+                                 {"Fichier rtf", "Fichier rtf"}};
+    for (int i = 0; i < 3; ++i) {
+        optChoix[i] = option(
+            fraCoordonnees, QStringLiteral("optChoix_%1").arg(i), QString::fromUtf8(choices[i][0]),
+            twips(120 + 2040 * i, 4470, 1900, 255), QString::fromUtf8(choices[i][1]));
+        connect(optChoix[i], &QRadioButton::clicked, this, [this, i] { optChoix_Click(i); });
+    }
+    cmdEnregistrement =
+        button(fraCoordonnees, QStringLiteral("cmdEnregistrement"), QStringLiteral("&Afficher"),
+               twips(120, 4830, 2400, 375), QStringLiteral("Afficher le formulaire"));
+    cmdEnregistrement->setEnabled(false);
+    connect(cmdEnregistrement, &QPushButton::clicked, this,
+            &frmEnregistrement::cmdEnregistrement_Click);
+    cmdImprimer = button(fraCoordonnees, QStringLiteral("cmdImprimer"), QString(),
+                         twips(2640, 4830, 420, 375), QStringLiteral("Imprimer le formulaire"));
+    cmdImprimer->setIcon(QIcon::fromTheme(QStringLiteral("document-print"),
+                                          style()->standardIcon(QStyle::SP_FileIcon)));
+    cmdImprimer->setIconSize(QSize(16, 16));
+    cmdImprimer->setEnabled(false);
+    connect(cmdImprimer, &QPushButton::clicked, this, &frmEnregistrement::cmdImprimer_Click);
+
+    Label4[3] = label(fraCoordonnees, QStringLiteral("Label4_3"),
+                      QStringLiteral("Mes coordonnées:"), twips(120, 5460, 3000, 225));
+    txtAdresseAuteur = new QPlainTextEdit(fraCoordonnees);
+    txtAdresseAuteur->setObjectName(QStringLiteral("txtAdresseAuteur"));
+    txtAdresseAuteur->setGeometry(twips(120, 5700, 3360, 780));
+    txtAdresseAuteur->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    txtAdresseAuteur->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    txtAdresseAuteur->setReadOnly(true);
+    txtAdresseAuteur->setTabChangesFocus(true);
+    txtAdresseAuteur->setToolTip(QStringLiteral("Adresse de l'auteur"));
+    txtAdresseAuteur->setAccessibleName(QStringLiteral("Adresse de l'auteur"));
+    Label4[1] = label(fraCoordonnees, QStringLiteral("Label4_1"), QStringLiteral("E-mail:"),
+                      twips(120, 6570, 840, 225));
+    lblMail =
+        label(fraCoordonnees, QStringLiteral("lblMail"), QString(), twips(960, 6570, 3360, 225));
+    Label4[0] = label(fraCoordonnees, QStringLiteral("Label4_0"), QStringLiteral("Site Internet:"),
+                      twips(120, 6840, 1140, 225));
+    lblSite =
+        label(fraCoordonnees, QStringLiteral("lblSite"), QString(), twips(1260, 6840, 3120, 225));
+    for (QLabel* link : {lblMail, lblSite}) {
+        setTextColour(link, kLinkColour);
+        link->setCursor(Qt::PointingHandCursor);
+    }
+
+    // The logo: the maker's name in yellow on a dark plate.
+    Image1 = new QLabel(fraCoordonnees);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setGeometry(twips(4440, 5460, 1755, 1545));
+    Image1->setAutoFillBackground(true);
+    QPalette plate = Image1->palette();
+    plate.setColor(QPalette::Window, QColor(24, 40, 96));
+    Image1->setPalette(plate);
+    Image1->setAccessibleName(QStringLiteral("Logo"));
+    lblSociete = label(fraCoordonnees, QStringLiteral("lblSociete"), QString(),
+                       twips(4440, 5940, 1755, 540), QStringLiteral("Logo"));
+    lblSociete->setAlignment(Qt::AlignCenter);
+    lblSociete->setFont(programFont(14.25, true));
+    setTextColour(lblSociete, QColor(255, 255, 0));
+}
+
+void frmEnregistrement::buildSupplement()
+{
+    fraSupplement = new QFrame(fraCoordonnees);
+    fraSupplement->setObjectName(QStringLiteral("fraSupplement"));
+    fraSupplement->setGeometry(twips(120, 2040, 6075, 2535));
+    fraSupplement->setFrameShape(QFrame::Box);
+    fraSupplement->setFrameShadow(QFrame::Raised);
+    fraSupplement->setAutoFillBackground(true);
+    fraSupplement->setMouseTracking(true);
+
+    Label1_14 =
+        label(fraSupplement, QStringLiteral("Label1_14"),
+              QStringLiteral("Merci de remplir ces quelques petits renseignements facultatifs"),
+              twips(120, 90, 5520, 225));
+    lblFermer = label(fraSupplement, QStringLiteral("lblFermer"), QStringLiteral("X"),
+                      twips(5730, 60, 255, 255), QStringLiteral("Fermer"));
+    lblFermer->setAccessibleName(QStringLiteral("Fermer"));
+    lblFermer->setFrameShape(QFrame::Box);
+    lblFermer->setAlignment(Qt::AlignCenter);
+    lblFermer->setFont(programFont(8.25, true));
+    lblFermer->setCursor(Qt::PointingHandCursor);
+
+    struct FieldPlace {
+        int index;
+        const char* caption;
+        const char* tooltip;
+        QRect label;
+        QRect field;
+    };
+    static const FieldPlace places[] = {
+        {kConnu,
+         "Comment avez-vous connu ce programme ?",
+         "Comment avez-vous connu ce programme ?",
+         {120, 450, 3300, 225},
+         {3480, 420, 1920, 285}},
+        {kAutre,
+         "Si autre, précisez:",
+         "Remarques et suggestions",
+         {120, 810, 1500, 225},
+         {1680, 780, 4035, 285}},
+        {kNote,
+         "Attribuez une note sur 10 à ce programme:",
+         "Remarques et suggestions",
+         {120, 1170, 3300, 225},
+         {3480, 1140, 450, 285}},
+        {kRemarques,
+         "Vos remarques et suggestions:",
+         "Remarques et suggestions",
+         {120, 1530, 3300, 225},
+         {120, 1770, 5835, 690}},
+    };
+    for (const FieldPlace& place : places) {
+        const QString caption = QString::fromUtf8(place.caption);
+        QLabel* l = label(
+            fraSupplement, QStringLiteral("lblChamp_%1").arg(place.index), caption,
+            twips(place.label.x(), place.label.y(), place.label.width(), place.label.height()));
+        QWidget* field = nullptr;
+        if (place.index == kRemarques) {
+            auto* box = new QPlainTextEdit(fraSupplement);
+            box->setTabChangesFocus(true);
+            field = box;
+        } else {
+            field = new QLineEdit(fraSupplement);
+        }
+        field->setObjectName(QStringLiteral("txtCoordonnees_%1").arg(place.index));
+        field->setGeometry(
+            twips(place.field.x(), place.field.y(), place.field.width(), place.field.height()));
+        field->setToolTip(QString::fromUtf8(place.tooltip));
+        field->setAccessibleName(caption);
+        field->setAccessibleDescription(field->toolTip());
+        l->setBuddy(field);
+        txtCoordonnees[place.index] = field;
+        if (place.index == kConnu)
+            cmdListe = button(fraSupplement, QStringLiteral("cmdListe"), QStringLiteral("<"),
+                              twips(5430, 420, 285, 285), QStringLiteral("Liste de connaissance"));
+    }
+    static_cast<QLineEdit*>(txtCoordonnees[kConnu])->setReadOnly(true);
+    auto* note = static_cast<QLineEdit*>(txtCoordonnees[kNote]);
+    note->setAlignment(Qt::AlignCenter);
+    note->setValidator(new DigitsOnlyValidator(2, note));
+    cmdListe->setAccessibleName(cmdListe->toolTip());
+    connect(cmdListe, &QPushButton::clicked, this, &frmEnregistrement::cmdListe_Click);
+
+    lstChoix = new QListWidget(fraSupplement);
+    lstChoix->setObjectName(QStringLiteral("lstChoix"));
+    lstChoix->setGeometry(twips(3480, 705, 1920, 1140));
+    lstChoix->addItems({QStringLiteral("Internet"), QStringLiteral("Presse"),
+                        QStringLiteral("Collègue"), QStringLiteral("Ami"),
+                        QStringLiteral("Autre...")});
+    lstChoix->setToolTip(QStringLiteral("Liste de connaissance"));
+    lstChoix->setAccessibleName(QStringLiteral("Liste de connaissance"));
+    lstChoix->setAttribute(Qt::WA_NoMousePropagation);
+    lstChoix->raise();
+    lstChoix->hide();
+    const auto chosen = [this](QListWidgetItem* item) { lstChoix_Click(lstChoix->row(item)); };
+    connect(lstChoix, &QListWidget::itemClicked, this, chosen);
+    connect(lstChoix, &QListWidget::itemActivated, this, chosen);
+    fraSupplement->hide();
+}
+
+void frmEnregistrement::Form_Load()
+{
+    CenterOnScreen(this, *m_services.screen);
+    setWindowTitle(QStringLiteral("Enregistrement de ") + kProductName);
+    lblSociete->setText(kMakerName);
+    txtAdresseAuteur->setPlainText(kMakerAddress.join(QLatin1Char('\n')));
+    lblMail->setText(kMakerMail);
+    lblMail->setProperty(kTagProperty, QStringLiteral("mailto:") + kMakerMail +
+                                           QStringLiteral("?subject=") + kProductName);
+    lblSite->setText(kMakerHomePage);
+    lblMail->setAccessibleName(lblMail->text());
+    lblSite->setAccessibleName(lblSite->text());
+    setFieldText(kProduit, kProductName);
+    setFieldText(kNumero, QStringLiteral("XXX"));
+    affichage_infos();
+    txtCoordonnees[kProduit]->setEnabled(false);
+    txtCoordonnees[kNumero]->setEnabled(false);
+    fraInformation->show();
+    fraSupplement->hide();
+    fraCoordonnees->hide();
+    fitLabels(this);
+    SetWindowTopmost(this, true);
+}
+
+void frmEnregistrement::affichage_infos()
+{
+    const QString folder = ResourceFolder();
+    const QString path = folder + QStringLiteral("informations.txt");
+    QByteArray content;
+    if (!FileExists(path) || !readWholeFile(path, &content)) {
+        m_services.messages->show(
+            this, QStringLiteral("Fichier d'informations introuvable"),
+            lines({QStringLiteral("Impossible d'afficher les informations. Le fichier "
+                                  "INFORMATIONS.TXT est introuvable."),
+                   QStringLiteral("Celui-ci devrait se trouver dans le dossier: ") +
+                       withoutTrailingSlash(folder)}),
+            MsgIcon::Information, MsgButtons::Ok);
+        optAcceptation[0]->setEnabled(false);
+        optAcceptation[1]->setEnabled(false);
+        return;
+    }
+    txtInformations->setPlainText(decodeText(content));
+}
+
+QString frmEnregistrement::chemin_app() const
+{
+    return ProgramFolder();
+}
+
+QString frmEnregistrement::fieldText(int index) const
+{
+    QWidget* field = txtCoordonnees[index];
+    if (auto* line = qobject_cast<QLineEdit*>(field))
+        return line->text();
+    return static_cast<QPlainTextEdit*>(field)->toPlainText();
+}
+
+void frmEnregistrement::setFieldText(int index, const QString& text)
+{
+    QWidget* field = txtCoordonnees[index];
+    if (auto* line = qobject_cast<QLineEdit*>(field))
+        line->setText(text);
+    else
+        static_cast<QPlainTextEdit*>(field)->setPlainText(text);
+}
+
+FeedbackForm frmEnregistrement::formulaire() const
+{
+    FeedbackForm form = defaultFeedbackForm(m_services.clock->now().date());
+    for (int i = 0; i < kFieldCount; ++i)
+        form.fields[size_t(i)] = fieldText(i);
+    form.mail = lblMail->text();
+    form.site = lblSite->text();
+    form.societe = lblSociete->text();
+    return form;
+}
+
+void frmEnregistrement::optAcceptation_Click(int index)
+{
+    cmdOK->setEnabled(index == 0);
+}
+
+void frmEnregistrement::cmdOK_Click()
+{
+    fraInformation->hide();
+    fraSupplement->hide();
+    fraCoordonnees->show();
+    cmdInfoSupp->setEnabled(false);
+    cmdOK->setEnabled(false);
+    optAcceptation[0]->setEnabled(false);
+    optAcceptation[1]->setEnabled(false);
+    txtCoordonnees[kNom]->setFocus();
+}
+
+void frmEnregistrement::cmdInfoSupp_Click()
+{
+    OpenHelpFile(m_services, QStringLiteral("informations.htm"), this);
+}
+
+void frmEnregistrement::cmdPlus_Click()
+{
+    fraSupplement->move(px(120), px(2040));
+    fraSupplement->setVisible(!fraSupplement->isVisible());
+    if (fraSupplement->isVisible())
+        fraSupplement->raise();
+}
+
+void frmEnregistrement::lblFermer_Click()
+{
+    fraSupplement->hide();
+}
+
+void frmEnregistrement::cmdListe_Click()
+{
+    lstChoix->setVisible(!lstChoix->isVisible());
+    if (lstChoix->isVisible())
+        lstChoix->raise();
+}
+
+void frmEnregistrement::lstChoix_Click(int row)
+{
+    QListWidgetItem* item = lstChoix->item(row);
+    if (!item)
+        return;
+    lstChoix->hide();
+    setFieldText(kConnu, item->text());
+    if (item->text() == QLatin1String("Autre..."))
+        txtCoordonnees[kAutre]->setFocus();
+}
+
+void frmEnregistrement::optChoix_Click(int index)
+{
+    const bool selected = optChoix[index]->isChecked();
+    cmdEnregistrement->setEnabled(selected);
+    cmdImprimer->setEnabled(selected);
+}
+
+void frmEnregistrement::cmdEnregistrement_Click()
+{
+    showOrPrint(kOpen);
+}
+
+void frmEnregistrement::cmdImprimer_Click()
+{
+    showOrPrint(kPrint);
+}
+
+void frmEnregistrement::lblMail_Click()
+{
+    Executer(lblMail->property(kTagProperty).toString(), kOpen, true);
+}
+
+void frmEnregistrement::lblSite_Click()
+{
+    Executer(lblSite->text(), kOpen, true);
+}
+
+bool frmEnregistrement::formIsEmpty() const
+{
+    for (int i = 0; i < kFieldCount; ++i) {
+        if (i == kProduit || i == kNumero)
+            continue; // filled by the window itself
+        if (!isBlank(fieldText(i)))
+            return false;
+    }
+    return true;
+}
+
+void frmEnregistrement::refuseField(int index, const QString& message)
+{
+    m_services.messages->show(this, QStringLiteral("Donnée incorrecte"), message,
+                              MsgIcon::Information, MsgButtons::Ok);
+    auto* field = static_cast<QLineEdit*>(txtCoordonnees[index]);
+    const int start = field->hasSelectedText() ? field->selectionStart() : field->cursorPosition();
+    field->setSelection(start, int(field->text().size()));
+    field->setFocus();
+}
+
+void frmEnregistrement::showOrPrint(const QString& verb)
+{
+    if (formIsEmpty()) {
+        m_services.messages->show(this,
+                                  verb == kPrint ? QStringLiteral("Impression impossible")
+                                                 : QStringLiteral("Affichage impossible"),
+                                  QStringLiteral("Vous n'avez saisi aucune donnée."),
+                                  MsgIcon::Information, MsgButtons::Ok);
+        return;
+    }
+    const QString site = fieldText(kSiteInternet);
+    if (!site.isEmpty() && !site.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) &&
+        !site.startsWith(QLatin1String("https://"), Qt::CaseInsensitive)) {
+        refuseField(kSiteInternet,
+                    QStringLiteral("L'adresse de votre site Internet semble non conforme."));
+        return;
+    }
+    const QString mail = fieldText(kEmail);
+    if (!mail.isEmpty() && !(mail.contains(QLatin1Char('@')) && mail.contains(QLatin1Char('.')))) {
+        refuseField(kEmail, QStringLiteral(
+                                "Veuillez saisir une adresse e-mail au format user@example.com"));
+        return;
+    }
+
+    const FeedbackForm form = formulaire();
+    QString* path = nullptr;
+    bool written = false;
+    if (optChoix[0]->isChecked()) {
+        path = &fichier_html;
+        written = CreerFichierHtml(form, path);
+    } else if (optChoix[1]->isChecked()) {
+        path = &fichier_texte;
+        written = CreerFichierTexte(form, path);
+    } else if (optChoix[2]->isChecked()) {
+        path = &fichier_rtf;
+        written = CreerFichierRtf(form, path);
+    }
+    if (!path)
+        return;
+    if (written)
+        Executer(*path, verb, false);
+    else
+        reportMissingFile(*path);
+}
+
+void frmEnregistrement::reportMissingFile(const QString& fichier)
+{
+    m_services.messages->show(
+        this, QStringLiteral("Fichier introuvable"),
+        lines({fichier,
+               QStringLiteral(
+                   " est introuvable. Assurez-vous que celui-ci doit se trouver dans le dossier:"),
+               withoutTrailingSlash(chemin_app())}),
+        MsgIcon::Critical, MsgButtons::Ok);
+}
+
+void frmEnregistrement::Executer(const QString& fichier, const QString& mode, bool autre_type)
+{
+    if (!autre_type && !FileExists(fichier)) {
+        reportMissingFile(fichier);
+        return;
+    }
+    const ShellResult result =
+        mode == kPrint ? m_services.shell->print(fichier, this) : m_services.shell->open(fichier);
+    if (result == ShellResult::NoAssociation)
+        m_services.messages->show(this, QStringLiteral("Information"),
+                                  QStringLiteral("Aucune application associée avec le type de "
+                                                 "fichier ") +
+                                      fichier.right(3).toUpper() + QStringLiteral(" ."),
+                                  MsgIcon::Information, MsgButtons::Ok);
+}
+
+void frmEnregistrement::openAbout()
+{
+    frmApropos about(m_services, this);
+    about.exec();
+}
+
+bool frmEnregistrement::Form_KeyDown(int key)
+{
+    switch (key) {
+    case Qt::Key_F1:
+        OpenHelpFile(m_services, QStringLiteral("enregistrement.htm"), this);
+        return true;
+    case Qt::Key_F2:
+        openAbout();
+        return true;
+    case Qt::Key_Escape:
+        reject();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool frmEnregistrement::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (Form_KeyDown(key->key()))
+            return true;
+        if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+            break;
+        if (auto* focusedButton = qobject_cast<QPushButton*>(watched)) {
+            focusedButton->click(); // Enter presses the button that has the focus
+            return true;
+        }
+        for (int i = 0; i <= kEmail; ++i) {
+            if (watched != txtCoordonnees[i])
+                continue;
+            if (i == kAdresse && (key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier))) {
+                // The address takes its line breaks with Shift or Ctrl.
+                static_cast<QPlainTextEdit*>(txtCoordonnees[i])
+                    ->insertPlainText(QStringLiteral("\n"));
+                return true;
+            }
+            txtCoordonnees[i + 1]->setFocus();
+            return true;
+        }
+        break;
+    }
+    case QEvent::MouseButtonRelease: {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (mouse->button() != Qt::LeftButton || !widget ||
+            !widget->rect().contains(mouse->position().toPoint()))
+            break;
+        if (watched == lblMail) {
+            lblMail_Click();
+            return true;
+        }
+        if (watched == lblSite) {
+            lblSite_Click();
+            return true;
+        }
+        if (watched == lblFermer) {
+            lblFermer_Click();
+            return true;
+        }
+        break;
+    }
+    case QEvent::MouseMove:
+        // Over the panel's own surface, not over one of its controls.
+        if (watched == fraSupplement &&
+            !fraSupplement->childAt(static_cast<QMouseEvent*>(event)->position().toPoint()))
+            lstChoix->hide();
+        break;
+    default:
+        break;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+} // namespace chronelle
