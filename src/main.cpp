@@ -2,7 +2,9 @@
 
 #include "appearance.h"
 #include "dialupfactory.h"
+#include "frmapropos.h"
 #include "frmchronelle.h"
+#include "frmenregistrement.h"
 #include "frmintro.h"
 #include "platform.h"
 #include "shellutils.h"
@@ -91,6 +93,14 @@ int main(int argc, char* argv[])
     // answer: a running connection is recorded and hung up, then the program ends.
     chronelle::TerminationSignals signalWatcher;
     chronelle::frmChronelle counter(services);
+    counter.setAboutOpener([&services](QWidget* parent) {
+        chronelle::frmApropos about(services, parent);
+        about.exec();
+    });
+    counter.setFeedbackOpener([&services](QWidget* parent) {
+        chronelle::frmEnregistrement form(services, parent);
+        form.exec();
+    });
     bool leaving = false;
     const auto leave = [&] {
         if (leaving)
