@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Chronelle needs to build and test, when missing.
-# Sourced by run.sh and test.sh; "build" or "test" selects the set.
+# Sourced by run.sh, test.sh and bench/run.sh; "build", "test" or "bench" selects the set.
 set -euo pipefail
 
 chronelle_packages() {
@@ -20,6 +20,10 @@ chronelle_packages() {
   # scripts/screenshots.sh and scripts/icons.sh.
   if [ "$set" = docs ]; then
     pkgs+=(xvfb xauth xdotool x11-apps netpbm librsvg2-bin)
+  fi
+  if [ "$set" = bench ]; then
+    pkgs+=(libbenchmark-dev libglib2.0-dev libxcb1-dev valgrind strace xvfb xauth xdotool
+           dbus python3)
   fi
   printf '%s\n' "${pkgs[@]}"
 }

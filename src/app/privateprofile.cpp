@@ -5,7 +5,9 @@
 #include <QFileInfo>
 #include <QSet>
 #include <QStringDecoder>
+#include <QVarLengthArray>
 
+#include <algorithm>
 #include <cstring>
 
 namespace chronelle
@@ -21,7 +23,23 @@ struct LineRef {
     qsizetype begin = 0;
     qsizetype end = 0;  // one past the last byte of the text
     qsizetype next = 0; // start of the following line
+    // Where the next CR and LF were found: a file read line by line is searched
+    // once for each, whatever its line ends (-1: not searched yet).
+    qsizetype nextCr = -1;
+    qsizetype nextLf = -1;
 };
+
+// Position of the first `c` at or after `from` (the data's size when none),
+// kept in *found: an earlier answer at or after `from` still holds.
+qsizetype firstOf(const QByteArray& data, qsizetype from, char c, qsizetype* found)
+{
+    if (*found < from) {
+        const char* p = data.constData();
+        const void* hit = memchr(p + from, c, size_t(data.size() - from));
+        *found = hit ? static_cast<const char*>(hit) - p : data.size();
+    }
+    return *found;
+}
 
 // Lines end with CR LF, LF or a lone CR.
 bool nextLine(const QByteArray& data, qsizetype from, LineRef* line)
@@ -30,9 +48,8 @@ bool nextLine(const QByteArray& data, qsizetype from, LineRef* line)
     if (from >= size)
         return false;
     const char* p = data.constData();
-    qsizetype i = from;
-    while (i < size && p[i] != '\n' && p[i] != '\r')
-        ++i;
+    const qsizetype i = std::min(firstOf(data, from, '\r', &line->nextCr),
+                                 firstOf(data, from, '\n', &line->nextLf));
     line->begin = from;
     line->end = i;
     if (i < size && p[i] == '\r' && i + 1 < size && p[i + 1] == '\n')
@@ -53,6 +70,21 @@ QString decode(const char* data, qsizetype size)
     if (utf8.hasError())
         return QString::fromLatin1(data, size);
     return text;
+}
+
+// decode() into `out`; returns the length.
+qsizetype decodeInto(const char* data, qsizetype size, QVarLengthArray<QChar, 128>* out)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8,
+                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    out->resize(std::max(size, utf8.requiredSpace(size)));
+    const qsizetype length =
+        utf8.appendToBuffer(out->data(), QByteArrayView(data, size)) - out->data();
+    if (!utf8.hasError())
+        return length;
+    for (qsizetype i = 0; i < size; ++i)
+        (*out)[i] = QChar(uchar(data[i]));
+    return size;
 }
 
 bool isBlank(char c)
@@ -153,7 +185,7 @@ struct Name {
         for (qsizetype i = b; plain && i < e; ++i)
             plain = static_cast<unsigned char>(p[i]) < 0x80;
         if (!plain) // may still fold to ASCII (the Kelvin sign to "k")
-            return flatName(decode(p + b, e - b)).toCaseFolded() == folded;
+            return matchesText(p + b, e - b);
         if (!ascii)
             return false;
         // Fast path: ASCII on both sides, where folding is lower-casing.
@@ -173,6 +205,21 @@ struct Name {
                 return false;
         }
         return true;
+    }
+
+    // flatName(decode(...)).toCaseFolded() == folded, without allocating two
+    // strings for every section of a long journal: decoded on the stack, then
+    // compared folding case as it goes (the same simple folding).
+    bool matchesText(const char* data, qsizetype size) const
+    {
+        QVarLengthArray<QChar, 128> text;
+        const qsizetype length = decodeInto(data, size, &text);
+        for (qsizetype i = 0; i < length; ++i) {
+            const char16_t c = text[i].unicode();
+            if (c == u'\r' || c == u'\n' || c == 0)
+                text[i] = QLatin1Char(' ');
+        }
+        return QStringView(text.data(), length).trimmed().compare(folded, Qt::CaseInsensitive) == 0;
     }
 };
 
@@ -233,27 +280,10 @@ bool endsWithLineBreak(const QByteArray& data)
     return data.isEmpty() || data.endsWith('\n') || data.endsWith('\r');
 }
 
-} // namespace
-
-namespace profile
+// The file with the value set, the key's place already found by locate().
+QByteArray withValueAt(const QByteArray& content, const Location& loc, const QString& section,
+                       const QString& key, const QString& value)
 {
-
-QString readValue(const QByteArray& content, const QString& section, const QString& key,
-                  bool* found)
-{
-    const Location loc = locate(content, Name(section), Name(key));
-    if (found)
-        *found = loc.keyFound;
-    if (!loc.keyFound)
-        return QString();
-    return decode(content.constData() + loc.keyParsed.valueBegin,
-                  loc.keyParsed.valueEnd - loc.keyParsed.valueBegin);
-}
-
-QByteArray withValue(const QByteArray& content, const QString& section, const QString& key,
-                     const QString& value)
-{
-    const Location loc = locate(content, Name(section), Name(key));
     const QByteArray keyLine = flatName(key).toUtf8() + '=' + oneLine(value);
     QByteArray out;
     out.reserve(content.size() + keyLine.size() + section.size() + 8);
@@ -280,6 +310,34 @@ QByteArray withValue(const QByteArray& content, const QString& section, const QS
     out.append(keyLine);
     out.append(kCrLf);
     return out;
+}
+
+QString valueAt(const QByteArray& content, const Location& loc)
+{
+    if (!loc.keyFound)
+        return QString();
+    return decode(content.constData() + loc.keyParsed.valueBegin,
+                  loc.keyParsed.valueEnd - loc.keyParsed.valueBegin);
+}
+
+} // namespace
+
+namespace profile
+{
+
+QString readValue(const QByteArray& content, const QString& section, const QString& key,
+                  bool* found)
+{
+    const Location loc = locate(content, Name(section), Name(key));
+    if (found)
+        *found = loc.keyFound;
+    return valueAt(content, loc);
+}
+
+QByteArray withValue(const QByteArray& content, const QString& section, const QString& key,
+                     const QString& value)
+{
+    return withValueAt(content, locate(content, Name(section), Name(key)), section, key, value);
 }
 
 QStringList sectionNames(const QByteArray& content)
@@ -342,10 +400,10 @@ bool writeIniValue(const QString& section, const QString& key, const QString& va
     QByteArray content;
     if (!readWholeFile(file, &content))
         return false; // never replace a file we could not read
-    bool found = false;
-    if (profile::readValue(content, section, key, &found) == value && found)
+    const Location loc = locate(content, Name(section), Name(key));
+    if (loc.keyFound && valueAt(content, loc) == value)
         return true; // unchanged: nothing to write
-    return writeFileAtomically(file, profile::withValue(content, section, key, value));
+    return writeFileAtomically(file, withValueAt(content, loc, section, key, value));
 }
 
 QString WriteIniValue(const QString& section, const QString& key, const QString& value,

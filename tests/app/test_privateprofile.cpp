@@ -58,6 +58,9 @@ void TestPrivateProfile::readValue_data()
     QTest::newRow("CR ends") << QByteArray("[a]\rk=v\r[b]\rk=w") << "b"
                              << "k"
                              << "w";
+    QTest::newRow("mixed ends") << QByteArray("[a]\nk=1\r[b]\r\nx=2\nk=3\r\n") << "b"
+                                << "k"
+                                << "3";
     QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF[a]\r\nk=v\r\n") << "a"
                                      << "k"
                                      << "v";
@@ -67,6 +70,10 @@ void TestPrivateProfile::readValue_data()
     QTest::newRow("utf-8 accents, case") << QByteArray("[DÉMO]\r\nclé=é\r\n") << "démo"
                                          << "CLÉ"
                                          << "é";
+    QTest::newRow("accented names told apart")
+        << QByteArray("[Démo 1]\r\nk=1\r\n[DÉMO 2]\r\nk=2\r\n") << "démo 2"
+        << "K"
+        << "2";
     QTest::newRow("first duplicate section wins")
         << QByteArray("[a]\r\nk=1\r\n[b]\r\n[a]\r\nk=2\r\n") << "a"
         << "k"

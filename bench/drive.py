@@ -1,0 +1,548 @@
+#!/usr/bin/python3
+"""Runs the real program under Xvfb and measures it: the tick (callgrind,
+strace), exactness under load, idle cost and memory, start-up time.
+
+    drive.py PROGRAM STARTWATCH OUT.json [--exactness-seconds N] [--only a,b]
+
+Each run gets its own X display, session bus and temporary home with a demo
+phonebook entry that connects at once, so nothing touches the user's files.
+Standard library only.
+"""
+
+import argparse
+import datetime
+import json
+import os
+import re
+import shutil
+import signal
+import statistics
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+ENTRY = "Banc d'essai"
+TITLE = "Chronelle"
+COUNTER_WIDTH = 190  # the counter window's width in pixels; the start-up window is wider
+BUTTON0 = (56, 42)  # middle of Bouton_0 in the counter window
+SETTLE_SECONDS = 35
+
+
+def log(*parts):
+    print("[drive]", *parts, file=sys.stderr, flush=True)
+
+
+def record_reset_value(today):
+    first = (today.replace(day=1) + datetime.timedelta(days=32)).replace(day=1)
+    return first.strftime("%d/%m/%Y") + "[01]"
+
+
+class Session:
+    """One program instance with its own display, session bus and home."""
+
+    def __init__(self, program, name, wrapper=()):
+        self.program = program
+        self.wrapper = list(wrapper)
+        self.root = tempfile.mkdtemp(prefix=f"chronelle-bench-{name}-")
+        self.name = name
+        self.xvfb = None
+        self.bus_pid = None
+        self.proc = None
+        self.display = None
+        self.env = None
+        self._prepare_home()
+
+    # --- set-up -------------------------------------------------------------
+    def _prepare_home(self):
+        r = self.root
+        self.data = os.path.join(r, "data")
+        for sub in ("data", "config/Chronelle", "share", "run", "bin"):
+            os.makedirs(os.path.join(r, sub), exist_ok=True)
+        os.chmod(os.path.join(r, "run"), 0o700)
+        crlf = "\r\n"
+        today = datetime.date.today()
+        header = [";Chronelle", ";---------------------------------",
+                  ";fichier créé le " + today.strftime("%d/%m/%Y"),
+                  ";---------------------------------", ";"]
+        with open(os.path.join(self.data, "config.ini"), "w", encoding="utf-8", newline="") as f:
+            f.write(crlf.join(header + [
+                f"[{ENTRY}]", "temps total=72000", "temps connecte=3600", "temps restant=68400",
+                "reinitialisation=" + record_reset_value(today),
+                "page de démarrage=https://www.example.org/chronelle/"]) + crlf)
+        with open(os.path.join(self.data, "journal.txt"), "w", encoding="utf-8", newline="") as f:
+            f.write(crlf.join([";*** CHRONELLE ***", ";--- Journal des connexions ---"]
+                              + header[1:]) + crlf)
+        with open(os.path.join(self.data, "demo-phonebook.ini"), "w", encoding="utf-8",
+                  newline="") as f:
+            f.write(crlf.join([f"[{ENTRY}]", "utilisateur=banc", "mot de passe=banc",
+                               "resultat=connecte", "delai=0", "duree="]) + crlf)
+        with open(os.path.join(r, "config/Chronelle/Chronelle.conf"), "w") as f:
+            f.write("[parametres]\n"
+                    "affichage=4\navertissement=300\n"
+                    "date%20de%20debut=" + today.strftime("%d/%m/%Y") + "\n"
+                    "demarrage=0\ndossier%20application=" + self.data + "/\n"
+                    "gauche=1500\nhaut=1500\njournal=1\n")
+        # The start page opens in "the browser": a stand-in that records the moment.
+        opener = os.path.join(r, "bin", "xdg-open")
+        with open(opener, "w") as f:
+            f.write("#!/bin/sh\necho \"$@\" >> \"%s\"\n" % os.path.join(r, "opened"))
+        os.chmod(opener, 0o755)
+
+    def start_display(self):
+        read_fd, write_fd = os.pipe()
+        self.xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1024x768x24",
+             "-nolisten", "tcp", "-noreset"],
+            pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_fd)
+        number = b""
+        while not number.endswith(b"\n"):
+            chunk = os.read(read_fd, 16)
+            if not chunk:
+                raise RuntimeError("Xvfb did not start")
+            number += chunk
+        os.close(read_fd)
+        self.display = ":" + number.decode().strip()
+        bus = subprocess.run(["dbus-daemon", "--session", "--fork", "--print-address=1",
+                              "--print-pid=1"], capture_output=True, text=True, check=True)
+        address, pid = bus.stdout.split()[:2]
+        self.bus_pid = int(pid)
+        env = {k: v for k, v in os.environ.items()
+               if not k.startswith(("XDG_", "DBUS_", "QT_", "CHRONELLE_", "WAYLAND"))}
+        env.update({
+            "DISPLAY": self.display,
+            "DBUS_SESSION_BUS_ADDRESS": address,
+            "CHRONELLE_HOME": self.data,
+            "CHRONELLE_DIALUP": "demo",
+            "XDG_CONFIG_HOME": os.path.join(self.root, "config"),
+            "XDG_DATA_HOME": os.path.join(self.root, "share"),
+            "XDG_RUNTIME_DIR": os.path.join(self.root, "run"),
+            "PATH": os.path.join(self.root, "bin") + ":" + os.environ.get("PATH", "/usr/bin:/bin"),
+            "LANG": "C.UTF-8",
+            "LC_ALL": "C.UTF-8",
+        })
+        self.env = env
+
+    def start_program(self, extra_env=None):
+        env = dict(self.env)
+        env.update(extra_env or {})
+        self.proc = subprocess.Popen(self.wrapper + [self.program], env=env,
+                                     stdout=open(os.path.join(self.root, "out.txt"), "w"),
+                                     stderr=open(os.path.join(self.root, "err.txt"), "w"),
+                                     start_new_session=True)
+        return self.proc.pid
+
+    # --- X helpers ------------------------------------------------------------
+    def xdotool(self, *args):
+        result = subprocess.run(["xdotool", *args], env=self.env, capture_output=True, text=True)
+        return result.stdout
+
+    def counter_window(self, timeout):
+        """The counter window's id and position, once it is shown."""
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            if self.proc.poll() is not None:
+                raise RuntimeError(f"{self.name}: the program ended ({self.proc.returncode})")
+            for wid in self.xdotool("search", "--onlyvisible", "--name", f"^{TITLE}$").split():
+                geometry = dict(line.split("=", 1) for line in
+                                self.xdotool("getwindowgeometry", "--shell", wid).split())
+                if int(geometry.get("WIDTH", 0)) == COUNTER_WIDTH:
+                    return wid, int(geometry["X"]), int(geometry["Y"])
+            time.sleep(0.2)
+        raise RuntimeError(f"{self.name}: the counter window did not appear")
+
+    def point_at_button(self, window):
+        _, x, y = window
+        self.xdotool("mousemove", "--sync", str(x + BUTTON0[0]), str(y + BUTTON0[1]))
+
+    def click_connect_button(self, window, at=None):
+        """Clicks Bouton_0 (at the monotonic moment `at` when given) and moves
+        the pointer away; returns the moments just before and just after the
+        click was sent."""
+        self.point_at_button(window)
+        if at is not None:
+            time.sleep(max(0.0, at - time.monotonic()))
+        before = time.monotonic()
+        self.xdotool("click", "1")
+        after = time.monotonic()
+        self.xdotool("mousemove", "1000", "750")
+        return before, after
+
+    def wait_connected(self, timeout):
+        opened = os.path.join(self.root, "opened")
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            if os.path.exists(opened):
+                return True
+            time.sleep(0.05)
+        raise RuntimeError(f"{self.name}: the connection did not start")
+
+    # --- end ------------------------------------------------------------------
+    def stop(self):
+        if self.proc and self.proc.poll() is None:
+            self.proc.send_signal(signal.SIGTERM)
+            try:
+                self.proc.wait(timeout=60)
+            except subprocess.TimeoutExpired:
+                self.proc.kill()
+                self.proc.wait()
+        if self.bus_pid:
+            try:
+                os.kill(self.bus_pid, signal.SIGTERM)
+            except ProcessLookupError:
+                pass
+        if self.xvfb:
+            self.xvfb.terminate()
+            self.xvfb.wait()
+
+    def cleanup(self):
+        shutil.rmtree(self.root, ignore_errors=True)
+
+    def counted_seconds(self):
+        """Seconds of the last journal line, and "temps connecte" of the record."""
+        with open(os.path.join(self.data, "journal.txt"), encoding="utf-8") as f:
+            durations = re.findall(r"Durée:(\d+)h(\d+)mn(\d+)sec", f.read())
+        journal = None
+        if durations:
+            h, m, s = map(int, durations[-1])
+            journal = h * 3600 + m * 60 + s
+        with open(os.path.join(self.data, "config.ini"), encoding="utf-8") as f:
+            used = re.search(r"^temps connecte=(\d+)", f.read(), re.M)
+        return journal, (int(used.group(1)) - 3600) if used else None
+
+
+# --- /proc readings -----------------------------------------------------------
+def threads(pid):
+    """{tid: (name, voluntary switches, involuntary switches)}"""
+    out = {}
+    for tid in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{tid}/status") as f:
+                status = dict(line.split(":", 1) for line in f if ":" in line)
+            out[int(tid)] = (status["Name"].strip(),
+                             int(status["voluntary_ctxt_switches"]),
+                             int(status["nonvoluntary_ctxt_switches"]))
+        except (FileNotFoundError, ProcessLookupError):
+            pass
+    return out
+
+
+def cpu_seconds(pid):
+    """Time on a CPU of all the process's threads (schedstat: nanoseconds)."""
+    total = 0
+    for tid in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{tid}/schedstat") as f:
+                total += int(f.read().split()[0])
+        except (FileNotFoundError, ProcessLookupError):
+            pass
+    return total / 1e9
+
+
+def memory(pid):
+    values = {}
+    with open(f"/proc/{pid}/smaps_rollup") as f:
+        for line in f:
+            parts = line.split()
+            if len(parts) >= 3 and parts[2] == "kB":
+                values[parts[0].rstrip(":")] = int(parts[1])
+    return {"rss_kb": values.get("Rss", 0),
+            "pss_kb": values.get("Pss", 0),
+            "private_kb": values.get("Private_Clean", 0) + values.get("Private_Dirty", 0)}
+
+
+def idle_window(pid, seconds):
+    """CPU time and wake-ups (voluntary context switches) over `seconds`."""
+    cpu0, th0 = cpu_seconds(pid), threads(pid)
+    t0 = time.monotonic()
+    time.sleep(seconds)
+    cpu1, th1 = cpu_seconds(pid), threads(pid)
+    elapsed = time.monotonic() - t0
+    per_thread = []
+    for tid, (name, vol, invol) in sorted(th1.items()):
+        _, vol0, invol0 = th0.get(tid, (name, 0, 0))
+        per_thread.append({"tid": tid, "name": name, "main": tid == pid,
+                           "wakeups": vol - vol0, "preempted": invol - invol0})
+    return {"seconds": round(elapsed, 2),
+            "cpu_ms": round((cpu1 - cpu0) * 1000, 1),
+            "wakeups_main": sum(t["wakeups"] for t in per_thread if t["main"]),
+            "wakeups_all": sum(t["wakeups"] for t in per_thread),
+            "threads": per_thread}
+
+
+# --- the measurements ---------------------------------------------------------
+def measure_idle(program, seconds, connected, extra_env=None):
+    s = Session(program, "connected" if connected else "idle")
+    try:
+        s.start_display()
+        pid = s.start_program(extra_env)
+        window = s.counter_window(60)
+        if connected:
+            s.click_connect_button(window)
+            s.wait_connected(30)
+        # Past the one-off clean-ups that follow the first paints and the start of
+        # the browser (Qt's pixmap cache and thread pool both wait 30 s).
+        time.sleep(SETTLE_SECONDS)
+        result = idle_window(pid, seconds)
+        result["memory"] = memory(pid)
+        result["memory_threads"] = len(os.listdir(f"/proc/{pid}/task"))
+        result["connected"] = connected
+        return result
+    finally:
+        s.stop()
+        s.cleanup()
+
+
+def parse_strace(path):
+    """Summary table and the calls that touched a file (path-named fds or
+    file-name system calls)."""
+    file_calls = {"open", "openat", "openat2", "creat", "stat", "lstat", "newfstatat", "statx",
+                  "access", "faccessat", "faccessat2", "readlink", "readlinkat", "unlink",
+                  "unlinkat", "rename", "renameat", "renameat2", "mkdir", "mkdirat", "truncate",
+                  "chmod", "fchmodat", "utimensat", "inotify_add_watch", "statfs"}
+    summary, touching = {}, []
+    in_table = False
+    with open(path, errors="replace") as f:
+        for line in f:
+            if line.startswith("% time"):
+                in_table = True
+                continue
+            if in_table:
+                parts = line.split()
+                if len(parts) >= 5 and parts[0][0].isdigit() and parts[-1] != "total":
+                    calls = int(parts[3])
+                    errors = int(parts[4]) if len(parts) == 6 else 0
+                    summary[parts[-1]] = {"calls": calls, "errors": errors}
+                continue
+            m = re.match(r"^(?:\[pid\s+\d+\]\s+|\d+\s+)?(\w+)\((.*)", line)
+            if not m:
+                continue
+            call, rest = m.groups()
+            if call in file_calls or re.match(r"^-?\d+</", rest):
+                touching.append(line.strip()[:200])
+    return summary, touching
+
+
+def measure_strace(program, seconds):
+    s = Session(program, "strace")
+    try:
+        s.start_display()
+        pid = s.start_program()
+        window = s.counter_window(60)
+        s.click_connect_button(window)
+        s.wait_connected(30)
+        time.sleep(2)
+        out = os.path.join(s.root, "strace.txt")
+        tracer = subprocess.Popen(["strace", "-f", "-C", "-yy", "-o", out, "-p", str(pid)],
+                                  stderr=subprocess.DEVNULL)
+        time.sleep(seconds)
+        tracer.send_signal(signal.SIGINT)
+        tracer.wait(timeout=60)
+        summary, touching = parse_strace(out)
+        return {"seconds": seconds, "summary": summary, "file_calls": touching,
+                "total_calls": sum(v["calls"] for v in summary.values())}
+    finally:
+        s.stop()
+        s.cleanup()
+
+
+def parse_callgrind(path):
+    """Total instructions of the dump, and calls and inclusive instructions of
+    frmChronelle::Timer1_Timer."""
+    names = {}
+    total = 0
+    calls = 0
+    inclusive = 0
+    current_fn = None
+    pending_call = None
+    with open(path, errors="replace") as f:
+        for line in f:
+            line = line.rstrip("\n")
+            if line.startswith(("summary:", "totals:")):
+                total = max(total, int(line.split()[1]))
+                continue
+            m = re.match(r"^(c?fn)=\((\d+)\)(?: (.*))?$", line)
+            if m:
+                kind, ident, name = m.groups()
+                if name:
+                    names[ident] = name
+                if kind == "fn":
+                    current_fn = names.get(ident, "")
+                else:
+                    pending_call = names.get(ident, "")
+                continue
+            if line.startswith("calls=") and pending_call is not None:
+                target = pending_call
+                count = int(line.split("=", 1)[1].split()[0])
+                cost_line = next(f).split()
+                if "Timer1_Timer" in target and "frmChronelle" in target and \
+                        "Timer1_Timer" not in (current_fn or ""):
+                    calls += count
+                    inclusive += int(cost_line[1]) if len(cost_line) > 1 else 0
+                pending_call = None
+    return total, calls, inclusive
+
+
+def measure_callgrind(program, seconds):
+    s = Session(program, "callgrind")
+    out = os.path.join(s.root, "callgrind.out")
+    s.wrapper = ["valgrind", "--tool=callgrind", "--instr-atstart=no",
+                 f"--callgrind-out-file={out}"]
+    try:
+        s.start_display()
+        pid = s.start_program()
+        window = s.counter_window(300)
+        s.click_connect_button(window)
+        s.wait_connected(120)
+        time.sleep(3)
+        subprocess.run(["callgrind_control", "-i", "on", str(pid)], capture_output=True, check=True)
+        time.sleep(seconds)
+        subprocess.run(["callgrind_control", "-i", "off", str(pid)], capture_output=True,
+                       check=True)
+        subprocess.run(["callgrind_control", "-d", str(pid)], capture_output=True, check=True)
+        dumps = sorted(p for p in os.listdir(s.root) if p.startswith("callgrind.out"))
+        total, calls, inclusive = 0, 0, 0
+        for name in dumps:
+            t, c, i = parse_callgrind(os.path.join(s.root, name))
+            total, calls, inclusive = total + t, calls + c, inclusive + i
+        return {"seconds": seconds, "ticks": calls, "instructions_total": total,
+                "instructions_per_tick": round(total / calls) if calls else None,
+                "timer_inclusive_per_tick": round(inclusive / calls) if calls else None}
+    finally:
+        s.stop()
+        s.cleanup()
+
+
+def measure_startup(program, startwatch, runs):
+    s = Session(program, "startup")
+    times = []
+    try:
+        s.start_display()
+        clean = os.path.join(s.root, "clean")
+        shutil.copytree(s.root, clean, ignore=shutil.ignore_patterns("clean"))
+        for _ in range(runs):
+            # The same files before every start: no copy left a lock or a new record behind.
+            for sub in ("data", "config", "run"):
+                shutil.rmtree(os.path.join(s.root, sub))
+                shutil.copytree(os.path.join(clean, sub), os.path.join(s.root, sub))
+            result = subprocess.run([startwatch, TITLE, program], env=s.env, capture_output=True,
+                                    text=True, timeout=120)
+            if result.returncode != 0:
+                raise RuntimeError("startwatch: " + result.stderr.strip())
+            times.append(float(result.stdout.strip()))
+        return {"runs_ms": times, "median_ms": statistics.median(times)}
+    finally:
+        s.stop()
+        s.cleanup()
+
+
+def busy_loops(count):
+    return [subprocess.Popen(["sh", "-c", "while :; do :; done"]) for _ in range(count)]
+
+
+def measure_exactness(program, seconds):
+    s = Session(program, "exactness")
+    loads = []
+    try:
+        s.start_display()
+        s.start_program()
+        window = s.counter_window(60)
+        loads = busy_loops(os.cpu_count() or 2)
+        time.sleep(2)
+        before, after = s.click_connect_button(window)
+        start = (before + after) / 2
+        s.wait_connected(30)
+        # Half a second past the last whole second: the count that is due is `seconds`.
+        time.sleep(max(0.0, start + seconds - 5 - time.monotonic()))
+        before, after = s.click_connect_button(window, at=start + seconds + 0.5)
+        stop = (before + after) / 2
+        time.sleep(3)
+        for p in loads:
+            p.kill()
+            p.wait()
+        loads = []
+        s.stop()
+        journal, used = s.counted_seconds()
+        elapsed = stop - start
+        return {"monotonic_s": round(elapsed, 3), "counted_journal_s": journal,
+                "counted_record_s": used, "load_processes": os.cpu_count() or 2,
+                "difference_s": round(journal - elapsed, 3) if journal is not None else None}
+    finally:
+        for p in loads:
+            p.kill()
+            p.wait()
+        s.stop()
+        s.cleanup()
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("program")
+    parser.add_argument("startwatch")
+    parser.add_argument("out")
+    parser.add_argument("--exactness-seconds", type=int, default=600)
+    parser.add_argument("--idle-seconds", type=int, default=60)
+    parser.add_argument("--tick-seconds", type=int, default=60)
+    parser.add_argument("--callgrind-seconds", type=int, default=30)
+    parser.add_argument("--startup-runs", type=int, default=10)
+    parser.add_argument("--only", default="startup,quiet,exactness")
+    args = parser.parse_args()
+    only = set(args.only.split(","))
+    results = {}
+    if os.path.exists(args.out):
+        with open(args.out) as f:
+            results = json.load(f)
+
+    def save():
+        with open(args.out, "w") as f:
+            json.dump(results, f, indent=2, ensure_ascii=False)
+
+    if "startup" in only:
+        log("start-up:", args.startup_runs, "runs")
+        results["startup"] = measure_startup(args.program, args.startwatch, args.startup_runs)
+        save()
+
+    if "quiet" in only:
+        # Five quiet instances side by side: each counts its own calls, wake-ups
+        # and CPU time, which the others do not change.
+        log("idle, connected, strace and callgrind instances")
+        jobs = {
+            "idle": lambda: measure_idle(args.program, args.idle_seconds, False),
+            "connected": lambda: measure_idle(args.program, args.idle_seconds, True),
+            "connected_noshm": lambda: measure_idle(args.program, args.idle_seconds, True,
+                                                    {"QT_XCB_NO_MITSHM": "1"}),
+            "strace": lambda: measure_strace(args.program, args.tick_seconds),
+            "callgrind": lambda: measure_callgrind(args.program, args.callgrind_seconds),
+        }
+        outcome = {}
+
+        def run(key, job):
+            try:
+                outcome[key] = job()
+            except Exception as error:  # reported, the other measurements go on
+                outcome[key] = {"error": str(error)}
+                log(key, "failed:", error)
+
+        workers = [threading.Thread(target=run, args=item) for item in jobs.items()]
+        for w in workers:
+            w.start()
+        for w in workers:
+            w.join()
+        results.update(outcome)
+        save()
+
+    if "exactness" in only:
+        log(f"exactness: {args.exactness_seconds} s under load")
+        try:
+            results["exactness"] = measure_exactness(args.program, args.exactness_seconds)
+        except Exception as error:
+            results["exactness"] = {"error": str(error)}
+            log("exactness failed:", error)
+        save()
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

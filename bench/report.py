@@ -1,0 +1,352 @@
+#!/usr/bin/python3
+"""Writes bench/RESULTS.md from the figures of bench_store (Google Benchmark
+JSON) and drive.py.
+
+    report.py STORE.json PROGRAM.json DATA_FOLDER > RESULTS.md
+"""
+
+import datetime
+import json
+import os
+import platform
+import subprocess
+import sys
+
+
+def run(*command):
+    try:
+        return subprocess.run(command, capture_output=True, text=True).stdout.strip()
+    except OSError:
+        return ""
+
+
+def machine(data_folder):
+    model = ""
+    with open("/proc/cpuinfo") as f:
+        for line in f:
+            if line.startswith("model name"):
+                model = line.split(":", 1)[1].strip()
+                break
+    with open("/proc/meminfo") as f:
+        memory_kb = int(f.readline().split()[1])
+    os_name = ""
+    if os.path.exists("/etc/os-release"):
+        with open("/etc/os-release") as f:
+            for line in f:
+                if line.startswith("PRETTY_NAME="):
+                    os_name = line.split("=", 1)[1].strip().strip('"')
+    fs = run("df", "-T", data_folder).splitlines()
+    fs_type = fs[-1].split()[1] if len(fs) > 1 else "?"
+    qt = run("dpkg-query", "-W", "-f=${Version}", "qt6-base-dev")
+    glib = run("pkg-config", "--modversion", "glib-2.0")
+    gbench = run("dpkg-query", "-W", "-f=${Version}", "libbenchmark-dev")
+    return [
+        ("Date", datetime.datetime.now().astimezone().strftime("%Y-%m-%d %H:%M %Z")),
+        ("Processor", f"{model}, {os.cpu_count()} logical cores"),
+        ("Memory", f"{memory_kb / 1024 / 1024:.1f} GiB"),
+        ("System", f"{os_name}, Linux {platform.release()}"),
+        ("Disk of the benchmark files", fs_type),
+        ("Load average when the report was written", ", ".join(
+            f"{x:.2f}" for x in os.getloadavg())),
+        ("Qt / GLib / Google Benchmark", f"{qt} / {glib} / {gbench}"),
+    ]
+
+
+def store_figures(path):
+    """{benchmark name: {"median": ms, "p99": ms, "cpu_median": ms, "repetitions": n}}"""
+    with open(path) as f:
+        data = json.load(f)
+    figures = {}
+    for b in data.get("benchmarks", []):
+        if b.get("run_type") != "aggregate":
+            continue
+        name = b["run_name"].split("/iterations:")[0]
+        entry = figures.setdefault(name, {"repetitions": b.get("repetitions")})
+        scale = {"ms": 1, "us": 1e-3, "ns": 1e-6, "s": 1e3}[b.get("time_unit", "ns")]
+        if "error_occurred" in b:
+            entry["error"] = b.get("error_message", "error")
+        aggregate = b["aggregate_name"]
+        if aggregate in ("median", "p99"):
+            entry[aggregate] = b["real_time"] * scale
+            if aggregate == "median":
+                entry["cpu_median"] = b["cpu_time"] * scale
+    for b in data.get("benchmarks", []):
+        if b.get("error_occurred"):
+            name = b["run_name"].split("/iterations:")[0]
+            figures.setdefault(name, {})["error"] = b.get("error_message", "error")
+    return figures, data.get("context", {})
+
+
+def ms(value):
+    if value is None:
+        return "–"
+    return f"{value:.2f} ms" if value < 10 else f"{value:.1f} ms"
+
+
+def thousands(value):
+    return "–" if value is None else f"{value:,}".replace(",", " ")
+
+
+def verdict(ok):
+    return "met" if ok else "**missed**"
+
+
+def section_store(out, figures, context):
+    out.append("## 1. One value written and read back\n")
+    out.append(
+        "Each operation writes one value in the file's last section and reads it back: "
+        "the program's store (`writeIniValue` then `ReadIniValue`, each reading the file, "
+        "the write replacing it atomically: temporary file, synced, renamed, folder synced); "
+        "`QSettings` in ini format (open, `setValue`, `sync`, `value`); GLib's `GKeyFile` "
+        "(load with comments kept, set, save, get). Every operation starts from the same "
+        "file on disk, restored and synced outside the timed part. The journal holds ten "
+        "years (3 650 day sections with French day names, 15 000 lines); the record file "
+        "holds 256 connections. GKeyFile refuses `;` comment lines, so its copy has `#` "
+        "instead (same size). QSettings and GKeyFile also sync what they write (QSettings: "
+        "lock file and temporary file; GKeyFile: temporary file and, here, the folder).\n")
+    out.append("Wall-clock times include waiting for the disk; CPU time is the process's own.\n")
+    out.append("| File | Store | Median | 99th pct | CPU median | Median ÷ ours |")
+    out.append("|---|---|---|---|---|---|")
+    verdicts = []
+    for file in ("journal.txt", "config.ini"):
+        ours = figures.get(f"write_read/{file}/chronelle", {})
+        others = {}
+        for store, label in (("chronelle", "Chronelle"), ("qsettings", "QSettings"),
+                             ("gkeyfile", "GKeyFile")):
+            f = figures.get(f"write_read/{file}/{store}", {})
+            ratio = (f"{f['median'] / ours['median']:.2f}"
+                     if f.get("median") and ours.get("median") else "–")
+            if "error" in f:
+                ratio = "error: " + f["error"]
+            out.append(f"| {file} | {label} | {ms(f.get('median'))} | {ms(f.get('p99'))} | "
+                       f"{ms(f.get('cpu_median'))} | {ratio} |")
+            if store != "chronelle" and f.get("median"):
+                others[label] = f["median"]
+        if ours.get("median") and others:
+            faster = min(others, key=others.get)
+            ok = ours["median"] <= others[faster]
+            verdicts.append((file, ok, faster, ours, figures.get(
+                f"write_read/{file}/{faster.lower()}", {})))
+    out.append("")
+    out.append("**Goal:** ours at most as slow as the faster of the two, atomic synced replace "
+               "included.\n")
+    for file, ok, faster, ours, other in verdicts:
+        line = (f"- {file}: {verdict(ok)} — ours {ms(ours['median'])}, the faster of the two "
+                f"({faster}) {ms(other['median'])}.")
+        if not ok:
+            line += (f" Ours spends {ms(ours.get('cpu_median'))} of CPU against "
+                     f"{ms(other.get('cpu_median'))}; the rest of the wall time is waiting for "
+                     "the disk's syncs, which vary with the disk's other traffic.")
+        out.append(line)
+    out.append("")
+
+
+def section_disconnection(out, figures):
+    out.append("## 2. A whole disconnection\n")
+    out.append(
+        "What the counter window writes when a connection ends, on the same files: the record's "
+        "used and remaining times (two values of `config.ini`), then the journal's day counter "
+        "and the connection's line (`appendJournalLine`). The last two rows split it, and "
+        "the last one is the disk's floor: one synced atomic replace of the journal's bytes "
+        "with nothing else.\n")
+    out.append("| Work | Median | 99th pct | CPU median | Repetitions |")
+    out.append("|---|---|---|---|---|")
+    rows = (("disconnection/whole", "Whole disconnection"),
+            ("disconnection/record_only", "Record only (2 values)"),
+            ("disconnection/journal_only", "Journal only (counter + line)"),
+            ("replace_only/journal", "One replace of the 1 MB journal"))
+    for key, label in rows:
+        f = figures.get(key, {})
+        out.append(f"| {label} | {ms(f.get('median'))} | {ms(f.get('p99'))} | "
+                   f"{ms(f.get('cpu_median'))} | {f.get('repetitions', '–')} |")
+    whole = figures.get("disconnection/whole", {})
+    floor = figures.get("replace_only/journal", {})
+    out.append("")
+    if whole.get("median") is not None:
+        ok_median = whole["median"] < 20
+        ok_p99 = whole.get("p99", 1e9) < 20
+        out.append(f"**Goal:** under 20 ms — median {verdict(ok_median)} "
+                   f"({ms(whole['median'])}), 99th percentile {verdict(ok_p99)} "
+                   f"({ms(whole.get('p99'))}).\n")
+        if not (ok_median and ok_p99):
+            out.append(
+                "Why: a disconnection makes four atomic replaces — two of `config.ini` and two "
+                "of the 1 MB journal (the counter, then the line) — and each one waits for two "
+                f"syncs (file and folder). Its CPU time is {ms(whole.get('cpu_median'))}; one "
+                f"replace of the journal alone takes {ms(floor.get('median'))} on this disk, "
+                "so the figure is set by how long the disk takes to sync, not by the "
+                "program's work.\n")
+
+
+def section_tick(out, program):
+    out.append("## 3. The tick\n")
+    cg = program.get("callgrind", {})
+    st = program.get("strace", {})
+    if "error" in cg or not cg:
+        out.append(f"Callgrind: not measured ({cg.get('error', 'no figures')}).\n")
+    else:
+        out.append(
+            f"Under `valgrind --tool=callgrind`, instrumentation switched on for "
+            f"{cg['seconds']} s of a demo connection ({cg['ticks']} ticks):\n")
+        out.append("| Figure | Instructions per tick |")
+        out.append("|---|---|")
+        out.append("| Whole process (tick, repaint of the durations, X traffic) | "
+                   f"{thousands(cg['instructions_per_tick'])} |")
+        out.append("| Inside `frmChronelle::Timer1_Timer` | "
+                   f"{thousands(cg['timer_inclusive_per_tick'])} |")
+        out.append("")
+    if "error" in st or not st:
+        out.append(f"strace: not measured ({st.get('error', 'no figures')}).\n")
+        return
+    out.append(f"System calls of all threads over {st['seconds']} s of a demo connection "
+               f"({st['seconds']} ticks), `strace -f -c` attached to the running program:\n")
+    out.append("| System call | Calls | Errors |")
+    out.append("|---|---|---|")
+    for name, v in sorted(st["summary"].items(), key=lambda kv: -kv[1]["calls"]):
+        out.append(f"| {name} | {v['calls']} | {v['errors']} |")
+    out.append(f"| total | {st['total_calls']} | |")
+    out.append("")
+    touching = st.get("file_calls", [])
+    out.append(f"**Goal:** no call touches a file — {verdict(not touching)}: "
+               f"{len(touching)} call(s) named a file or used a file descriptor of a file.")
+    for line in touching[:10]:
+        out.append(f"    {line}")
+    out.append("")
+
+
+def section_exactness(out, program):
+    out.append("## 4. Exactness under load\n")
+    ex = program.get("exactness", {})
+    if "error" in ex or not ex:
+        out.append(f"Not measured ({ex.get('error', 'no figures')}).\n")
+        return
+    out.append(
+        f"The real program under Xvfb counts a demo connection while {ex['load_processes']} "
+        "busy loops (one per core) keep every core busy. The connection is started and ended "
+        "by clicking `Bouton_0`; the reference is the monotonic clock between the two clicks "
+        "(the end click comes half a second past the last whole second). The counted seconds "
+        "are read back from the journal line and from the record's used time.\n")
+    out.append("| Figure | Value |")
+    out.append("|---|---|")
+    out.append(f"| Monotonic clock between the clicks | {ex['monotonic_s']:.3f} s |")
+    out.append(f"| Counted (journal line) | {ex['counted_journal_s']} s |")
+    out.append(f"| Counted (record's used time) | {ex['counted_record_s']} s |")
+    out.append(f"| Counted − monotonic | {ex['difference_s']:+.3f} s |")
+    out.append("")
+    ok = ex["difference_s"] is not None and abs(ex["difference_s"]) <= 1
+    out.append(f"**Goal:** at most 1 s apart — {verdict(ok)}.\n")
+    if not ok:
+        out.append("Why: the program counts whole seconds from its own monotonic start time "
+                   "at each tick; a larger gap means the tick or the clicks were held back "
+                   "by the load for longer than a second.\n")
+
+
+def section_idle(out, program):
+    out.append("## 5. Idle cost and memory\n")
+    idle = program.get("idle", {})
+    conn = program.get("connected", {})
+    noshm = program.get("connected_noshm", {})
+    rows = [("Not connected", idle), ("Connected", conn),
+            ("Connected, `QT_XCB_NO_MITSHM=1`", noshm)]
+    out.append("CPU time (all threads, from `/proc/*/task/*/schedstat`) and wake-ups (voluntary "
+               "context switches) of the running program over a quiet window, under Xvfb with "
+               "a session bus, the pointer outside the window. The window opens 35 s after the "
+               "counter window is shown (or the connection started): 30 s after the last paint "
+               "Qt's pixmap cache wakes once to clean itself up and then stops, and the thread "
+               "that started the browser ends after 30 s idle; neither is a running timer.\n")
+    out.append("| State | Window | CPU time | Wake-ups, main thread | Wake-ups, all threads |")
+    out.append("|---|---|---|---|---|")
+    for label, r in rows:
+        if not r or "error" in r:
+            out.append(f"| {label} | not measured {r.get('error', '') if r else ''} | | | |")
+            continue
+        sec = r["seconds"]
+        out.append(f"| {label} | {sec:.0f} s | {r['cpu_ms']:.1f} ms | {r['wakeups_main']} "
+                   f"({r['wakeups_main'] / sec:.2f}/s) | {r['wakeups_all']} "
+                   f"({r['wakeups_all'] / sec:.2f}/s) |")
+    out.append("")
+    if idle and "error" not in idle:
+        ok = idle["wakeups_all"] == 0
+        out.append(f"**Goal:** no timer running while not connected — {verdict(ok)} "
+                   f"({idle['wakeups_all']} wake-ups in {idle['seconds']:.0f} s).")
+    if conn and "error" not in conn:
+        per_second = conn["wakeups_all"] / conn["seconds"]
+        ok = per_second <= 1.05
+        out.append(f"**Goal:** one wake-up per second while connected — {verdict(ok)} "
+                   f"({per_second:.2f}/s over all threads, "
+                   f"{conn['wakeups_main'] / conn['seconds']:.2f}/s on the main thread).")
+        if not ok:
+            detail = ", ".join(f"{t['name']} {t['wakeups']}" for t in conn["threads"]
+                               if t["wakeups"])
+            sentence = (f"\nWhy: the timer wakes the main thread once a second; the rest ({detail}) "
+                        "comes from the display: each repaint of the durations goes to the X "
+                        "server as a shared-memory image (MIT-SHM, Qt's default on a local "
+                        "display), and the server's completion event wakes Qt's X reader "
+                        "thread, which then wakes the main thread.")
+            if noshm and "error" not in noshm:
+                sentence += (f" With shared memory switched off (`QT_XCB_NO_MITSHM=1`) the same "
+                             f"run makes {noshm['wakeups_all']} wake-ups in "
+                             f"{noshm['seconds']:.0f} s "
+                             f"({noshm['wakeups_all'] / noshm['seconds']:.2f}/s).")
+            out.append(sentence)
+    out.append("")
+    out.append("Memory from `/proc/PID/smaps_rollup` at the end of each window (private = "
+               "private clean + private dirty):\n")
+    out.append("| State | Resident | Private | Proportional (PSS) |")
+    out.append("|---|---|---|---|")
+    worst = {"rss_kb": 0, "private_kb": 0}
+    for label, r in rows[:2]:
+        if not r or "error" in r:
+            continue
+        m = r["memory"]
+        worst = {k: max(worst[k], m[k]) for k in worst}
+        out.append(f"| {label} | {m['rss_kb'] / 1024:.1f} MB | {m['private_kb'] / 1024:.1f} MB | "
+                   f"{m['pss_kb'] / 1024:.1f} MB |")
+    out.append("")
+    if worst["rss_kb"]:
+        out.append(f"**Goal:** private memory under 15 MB — "
+                   f"{verdict(worst['private_kb'] < 15 * 1024)}; resident under 45 MB — "
+                   f"{verdict(worst['rss_kb'] < 45 * 1024)}. (Resident memory counts the "
+                   "shared Qt, font and X libraries once per process.)\n")
+
+
+def section_startup(out, program):
+    out.append("## 6. Start-up\n")
+    su = program.get("startup", {})
+    if "error" in su or not su:
+        out.append(f"Not measured ({su.get('error', 'no figures')}).\n")
+        return
+    runs = ", ".join(f"{t:.0f}" for t in su["runs_ms"])
+    out.append(
+        "From just before the process is started to the moment the X server maps the start-up "
+        f"window (`startwatch`, watching the root window's map events), under Xvfb, each run "
+        f"from the same files (not a first start). Median of {len(su['runs_ms'])} runs: "
+        f"**{su['median_ms']:.0f} ms** (runs: {runs} ms). No goal is set.\n")
+
+
+def main():
+    store_path, program_path, data_folder = sys.argv[1:4]
+    figures, _ = store_figures(store_path) if os.path.exists(store_path) else ({}, {})
+    program = {}
+    if os.path.exists(program_path):
+        with open(program_path) as f:
+            program = json.load(f)
+    out = ["# Chronelle benchmarks", "",
+           "Written by `bench/run.sh`; do not edit by hand. Figures are as measured on the "
+           "machine below; a goal that is missed says why.", "",
+           "## Machine", "", "| | |", "|---|---|"]
+    for key, value in machine(data_folder):
+        out.append(f"| {key} | {value} |")
+    out.append("")
+    section_store(out, figures, None)
+    section_disconnection(out, figures)
+    section_tick(out, program)
+    section_exactness(out, program)
+    section_idle(out, program)
+    section_startup(out, program)
+    print("\n".join(out))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Builds the benchmarks, runs them and writes bench/RESULTS.md. Run after ./test.sh,
+# on a machine that is otherwise quiet: it takes about a quarter of an hour, ten
+# minutes of which are the exactness run.
+#
+#   CHRONELLE_BENCH_BUILD   build folder (default build-bench)
+#   CHRONELLE_BENCH_PARTS   store,startup,quiet,exactness (default: all)
+#   CHRONELLE_BENCH_EXACTNESS_SECONDS   length of the exactness run (default 600)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/deps.sh
+chronelle_install_deps bench
+
+build=${CHRONELLE_BENCH_BUILD:-build-bench}
+parts=${CHRONELLE_BENCH_PARTS:-store,startup,quiet,exactness}
+chronelle_build "$build" -DCHRONELLE_BENCH=ON -DCHRONELLE_TESTS=OFF
+
+out=$build/bench-results
+[ "$parts" = store,startup,quiet,exactness ] && rm -rf "$out"
+mkdir -p "$out"
+start=$(date +%s)
+
+if [[ ,$parts, == *,store,* ]]; then
+  echo "Store and disconnection benchmarks..." >&2
+  rm -rf "$out/data"
+  CHRONELLE_BENCH_DATA="$out/data" "$build/bin/bench_store" \
+    --benchmark_out="$out/store.json" --benchmark_out_format=json
+fi
+
+program_parts=$(tr ',' '\n' <<<"$parts" | grep -Ev '^store$' | paste -sd, || true)
+if [ -n "$program_parts" ]; then
+  echo "Program measurements ($program_parts)..." >&2
+  /usr/bin/python3 bench/drive.py "$build/bin/chronelle" "$build/bin/startwatch" \
+    "$out/program.json" --only "$program_parts" \
+    --exactness-seconds "${CHRONELLE_BENCH_EXACTNESS_SECONDS:-600}"
+fi
+
+mkdir -p "$out/data"
+/usr/bin/python3 bench/report.py "$out/store.json" "$out/program.json" "$out/data" \
+  >bench/RESULTS.md
+echo "bench/RESULTS.md written ($(( $(date +%s) - start )) s of measurements)." >&2
