@@ -2,7 +2,9 @@
 // size, and the windows carry it.
 #include "appearance.h"
 #include "fakes.h"
+#include "frmapropos.h"
 #include "frmchronelle.h"
+#include "frmenregistrement.h"
 #include "frmintro.h"
 #include "testhome.h"
 
@@ -59,9 +61,12 @@ void TestProgramIcon::windowsCarryIt()
 
     frmIntro intro(services, {});
     frmChronelle counter(services);
+    frmApropos about(services);
+    frmEnregistrement feedback(services);
     const qint64 expected = programIcon().cacheKey();
-    QCOMPARE(intro.windowIcon().cacheKey(), expected);
-    QCOMPARE(counter.windowIcon().cacheKey(), expected);
+    for (const QWidget* window :
+         std::initializer_list<const QWidget*>{&intro, &counter, &about, &feedback})
+        QVERIFY2(window->windowIcon().cacheKey() == expected, qPrintable(window->objectName()));
 }
 
 QTEST_MAIN(TestProgramIcon)
