@@ -31,7 +31,13 @@ double leadingNumber(const QString& text)
         return 0.0;
     bool ok = false;
     const double value = number.toDouble(&ok);
-    return ok && std::isfinite(value) ? value : 0.0;
+    if (ok && std::isfinite(value))
+        return value;
+    // Too many digits for a double: the largest number of that sign, so that the
+    // whole form reads as the 32-bit limit as any other huge value does.
+    if (std::isinf(value))
+        return value < 0 ? -std::numeric_limits<double>::max() : std::numeric_limits<double>::max();
+    return 0.0; // a fraction too small to tell from 0
 }
 
 qint64 leadingWhole(const QString& text)

@@ -361,6 +361,7 @@ void frmChronelle::createMissingRecords()
 
 void frmChronelle::cboFAI_Click()
 {
+    writeUnsaved();
     const QString name = cboFAI->currentText();
     QString user, password;
     // A failed read leaves no credentials behind: the previous entry's password
@@ -375,6 +376,7 @@ void frmChronelle::cboFAI_Click()
     setTag(lblTempsConnexion, ReadIniValue(ConfigFilePath, name, kTempsConnecte).trimmed());
     setTag(lblTempsTotal, ReadIniValue(ConfigFilePath, name, kTempsTotal).trimmed());
     setTag(lblTempsRestant, ReadIniValue(ConfigFilePath, name, kTempsRestant).trimmed());
+    useUnsavedTimes(name);
     const QString reinit = ReadIniValue(ConfigFilePath, name, kReinitialisation);
     txtReinit[0]->setText(reinit.mid(11, 2));
     txtReinit[1]->setText(reinit.left(10));
@@ -547,8 +549,10 @@ void frmChronelle::connectSelected()
         return;
     }
     m_startMonotonicMs = m_services.clock->monotonicMs();
+    writeUnsaved();
     monthlyResetOf(name);
     loadTagsFromRecord(name);
+    useUnsavedTimes(name);
     WarningSeconds = m_services.settings->read(QStringLiteral("avertissement"));
     ShowDuration(lblTempsConnexion, tag(lblTempsConnexion));
     ShowDuration(lblTempsTotal, tag(lblTempsTotal));
@@ -656,6 +660,8 @@ void frmChronelle::disconnectSelected()
     cboFAI->setEnabled(true);
     showFrame();
     emit connectionEnded();
+    if (!usedWritten || !remainingWritten)
+        m_unsaved = Unsaved{name, tag(lblTempsConnexion), tag(lblTempsRestant)};
     if (!usedWritten || !remainingWritten || !journalWritten) {
         // The times stay on screen; the user must know they are not on disk.
         const QString file = (!usedWritten || !remainingWritten) ? ConfigFilePath : JournalPath();
@@ -666,6 +672,27 @@ void frmChronelle::disconnectSelected()
                    file, QStringLiteral("Vérifiez que le dossier est accessible en écriture.")}),
             MsgIcon::Critical, MsgButtons::Ok);
     }
+}
+
+bool frmChronelle::writeUnsaved()
+{
+    if (!m_unsaved)
+        return true;
+    const bool written =
+        writeIniValue(m_unsaved->name, kTempsConnecte, m_unsaved->used, ConfigFilePath) &&
+        writeIniValue(m_unsaved->name, kTempsRestant, m_unsaved->remaining, ConfigFilePath);
+    if (written)
+        m_unsaved.reset();
+    return written;
+}
+
+// While the file still lacks them, the times in memory are the true ones.
+void frmChronelle::useUnsavedTimes(const QString& name)
+{
+    if (!m_unsaved || m_unsaved->name != name)
+        return;
+    setTag(lblTempsConnexion, m_unsaved->used);
+    setTag(lblTempsRestant, m_unsaved->remaining);
 }
 
 void frmChronelle::cmdFAI_Click()

@@ -7,6 +7,7 @@
 
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 class QComboBox;
 class QFrame;
@@ -102,6 +103,8 @@ class frmChronelle : public QWidget
     void endProgram();
     void showInformationPage();
     bool askToQuit();
+    bool writeUnsaved();
+    void useUnsavedTimes(const QString& name);
 
     Services m_services;
     std::function<void()> m_endProgram;
@@ -110,6 +113,12 @@ class frmChronelle : public QWidget
     bool m_busy = false;    // a connect or disconnect command is running
     bool m_ending = false;
     qint64 m_startMonotonicMs = 0; // when counting started
+    // Times a disconnection could not write (a full disk, a read-only folder),
+    // written at the next chance instead of being lost.
+    struct Unsaved {
+        QString name, used, remaining;
+    };
+    std::optional<Unsaved> m_unsaved;
 };
 
 } // namespace chronelle
