@@ -13,7 +13,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QLockFile>
-#include <QSessionManager>
 #include <QStandardPaths>
 
 #include <cstdio>
@@ -101,18 +100,12 @@ int main(int argc, char* argv[])
         chronelle::frmEnregistrement form(services, parent);
         form.exec();
     });
-    bool leaving = false;
-    const auto leave = [&] {
-        if (leaving)
-            return;
-        leaving = true;
-        counter.endSession();
-        QCoreApplication::exit(0);
-    };
+    // endSession() ends the program itself, once a command under way is over.
     QObject::connect(&signalWatcher, &chronelle::TerminationSignals::terminationRequested, &app,
-                     [&](int) { leave(); });
-    QObject::connect(&app, &QGuiApplication::commitDataRequest, &app,
-                     [&](QSessionManager&) { leave(); });
+                     [&](int) { counter.endSession(); });
+    // The desktop session ending makes the application quit (a session-manager
+    // checkpoint does not).
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &app, [&] { counter.endSession(); });
 
     chronelle::frmIntro intro(services, [&] {
         if (!counter.start())

@@ -12,6 +12,7 @@
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -108,7 +109,7 @@ void frmChronelle::buildControls()
 
     txtInfo = new QPlainTextEdit(this);
     txtInfo->setObjectName(QStringLiteral("txtInfo"));
-    txtInfo->setGeometry(0, 0, px(2835), px(855 - 75));
+    txtInfo->setGeometry(0, 0, px(2835), px(855));
     txtInfo->setReadOnly(true);
     txtInfo->setPlainText(QStringLiteral("Connection en cours..."));
     txtInfo->setToolTip(QStringLiteral("Informations de connexion"));
@@ -147,8 +148,17 @@ void frmChronelle::buildControls()
     cboFAI->setAccessibleDescription(cboFAI->toolTip());
     Label1->setBuddy(cboFAI);
     connect(cboFAI, &QComboBox::currentIndexChanged, this, [this](int index) {
-        if (index >= 0)
+        if (index < 0)
+            return;
+        cboFAI_Click();
+        m_selectionJustChanged = true; // the pick that changed it is loaded already
+        QTimer::singleShot(0, this, [this] { m_selectionJustChanged = false; });
+    });
+    // Picking the entry already shown reloads it too.
+    connect(cboFAI, &QComboBox::activated, this, [this](int index) {
+        if (index >= 0 && !m_selectionJustChanged)
             cboFAI_Click();
+        m_selectionJustChanged = false;
     });
 
     const struct {
@@ -190,6 +200,9 @@ void frmChronelle::buildControls()
                                   smallDuration, QStringLiteral("Temps total de connexion"));
     lblTempsRestant = durationLabel(this, "lblTempsRestant", QRect(2100, 1020, 750, 195), kGreen,
                                     smallDuration, QStringLiteral("Temps restant de la connexion"));
+
+    txtInfo->lower();
+    band->lower();
 
     txtUtilisateur = hiddenBox(this, "txtUtilisateur");
     txtPasse = hiddenBox(this, "txtPasse");
@@ -417,21 +430,12 @@ void frmChronelle::Timer1_Timer()
         Bouton_Click(0); // the line dropped: disconnect
         return;
     }
-    // Count the whole seconds elapsed since the connection started, so that ticks
-    // the event loop could not deliver in time are not lost.
-    const qint64 elapsed = (m_services.clock->monotonicMs() - m_startMonotonicMs + 500) / 1000;
-    const qint64 added = elapsed - ConnectionSeconds;
-    if (added < 1)
+    if (countElapsedSeconds() < 1)
         return;
-    ConnectionSeconds = qint32(std::min<qint64>(elapsed, std::numeric_limits<qint32>::max()));
-    const qint64 used = leadingWhole(tag(lblTempsConnexion)) + added;
-    setTag(lblTempsConnexion, QString::number(used));
-    ShowDuration(lblTempsConnexion, tag(lblTempsConnexion));
     if (lblTempsTotal->text() == kUnlimited)
         return;
-    const qint64 remaining = leadingWhole(tag(lblTempsTotal)) - used;
-    setTag(lblTempsRestant, QString::number(remaining < 0 ? -remaining : remaining));
-    ShowDuration(lblTempsRestant, tag(lblTempsRestant));
+    const qint64 remaining =
+        leadingWhole(tag(lblTempsTotal)) - leadingWhole(tag(lblTempsConnexion));
     const qint64 warning = leadingWhole(WarningSeconds);
     if (remaining < 0 || remaining > warning)
         return;
@@ -447,6 +451,29 @@ void frmChronelle::Timer1_Timer()
     } else {
         showFrame();
     }
+}
+
+qint64 frmChronelle::countElapsedSeconds()
+{
+    // Every whole second elapsed on the monotonic clock since the connection
+    // started is counted, so that ticks the event loop could not deliver in time
+    // are not lost. Seconds are rounded from the timer's own start, which keeps a
+    // tick at exactly one second however the timer's phase falls.
+    const qint64 sinceTimer = (m_services.clock->monotonicMs() - m_timerStartMs + 500) / 1000;
+    const qint64 elapsed = m_secondsBeforeTimer + std::max<qint64>(0, sinceTimer);
+    const qint64 added = elapsed - ConnectionSeconds;
+    if (added < 1)
+        return 0;
+    ConnectionSeconds = qint32(std::min<qint64>(elapsed, std::numeric_limits<qint32>::max()));
+    const qint64 used = leadingWhole(tag(lblTempsConnexion)) + added;
+    setTag(lblTempsConnexion, QString::number(used));
+    ShowDuration(lblTempsConnexion, tag(lblTempsConnexion));
+    if (lblTempsTotal->text() != kUnlimited) {
+        const qint64 remaining = leadingWhole(tag(lblTempsTotal)) - used;
+        setTag(lblTempsRestant, QString::number(remaining < 0 ? -remaining : remaining));
+        ShowDuration(lblTempsRestant, tag(lblTempsRestant));
+    }
+    return added;
 }
 
 void frmChronelle::Bouton_Click(int index)
@@ -479,6 +506,12 @@ void frmChronelle::Bouton_Click(int index)
             MsgIcon::Critical, MsgButtons::Ok);
     }
     m_busy = false;
+    if (m_endRequested) {
+        endSession();
+    } else if (m_closeRequested) {
+        m_closeRequested = false;
+        close();
+    }
 }
 
 void frmChronelle::connectSelected()
@@ -545,10 +578,13 @@ void frmChronelle::connectSelected()
     showInfo(QStringLiteral("Connexion à ") + name + QStringLiteral(" en cours ..."));
     txtInfo->repaint();
     if (!DialConnection(m_services, txtInfo, name, txtUtilisateur->text(), txtPasse->text())) {
-        failedDial(name);
+        if (!m_endRequested)
+            failedDial(name);
+        else
+            HangUpAll(m_services, txtInfo, name); // a line still coming up must not outlive us
         return;
     }
-    m_startMonotonicMs = m_services.clock->monotonicMs();
+    const qint64 dialledAt = m_services.clock->monotonicMs();
     writeUnsaved();
     monthlyResetOf(name);
     loadTagsFromRecord(name);
@@ -561,9 +597,13 @@ void frmChronelle::connectSelected()
     WarningTickCount = 0;
     JournalLine = journalLineStart(name, m_services.clock->now().time());
     emit connectionStarted(name);
-    QString url = txtURL->text();
-    OpenWebAddress(m_services, url, this);
-    txtURL->setText(url);
+    if (!m_endRequested) {
+        QString url = txtURL->text();
+        OpenWebAddress(m_services, url, this);
+        txtURL->setText(url);
+    }
+    m_timerStartMs = m_services.clock->monotonicMs();
+    m_secondsBeforeTimer = (m_timerStartMs - dialledAt) / 1000;
     Timer1->start();
     showFrame();
     Bouton[0]->setText(kDisconnect);
@@ -637,6 +677,9 @@ void frmChronelle::failedDial(const QString& name)
 void frmChronelle::disconnectSelected()
 {
     const QString name = cboFAI->currentText();
+    // Seconds since the last tick count too, unless the line has dropped.
+    if (IsInternetConnected(m_services))
+        countElapsedSeconds();
     const bool usedWritten =
         writeIniValue(name, kTempsConnecte, tag(lblTempsConnexion), ConfigFilePath);
     const bool remainingWritten =
@@ -742,6 +785,8 @@ void frmChronelle::mnuDeOptions_Click(int index)
 
 void frmChronelle::handleKey(int key)
 {
+    if (m_busy)
+        return; // no window opens over a dial or a hang-up in progress
     switch (key) {
     case Qt::Key_F1:
         OpenHelpFile(m_services, QStringLiteral("aide.htm"), this);
@@ -869,8 +914,10 @@ void frmChronelle::closeEvent(QCloseEvent* event)
         event->accept();
         return;
     }
-    if (m_busy)
-        return; // a dial or hang-up is under way
+    if (m_busy) {
+        m_closeRequested = true; // asked once the dial or hang-up is over
+        return;
+    }
     if (askToQuit())
         endProgram();
 }
@@ -879,7 +926,15 @@ void frmChronelle::endSession()
 {
     if (m_ending)
         return;
-    if (isConnected() && !m_busy)
+    if (m_busy) {
+        // A command is under way: finish it first, without questions. An open
+        // message of that command is answered as closed.
+        m_endRequested = true;
+        if (QWidget* modal = QApplication::activeModalWidget())
+            modal->close();
+        return;
+    }
+    if (isConnected())
         Bouton_Click(0);
     endProgram();
 }

@@ -112,13 +112,18 @@ class frmChronelle : public QWidget
     bool m_blocked = false; // the start-up checks left the program unusable
     bool m_busy = false;    // a connect or disconnect command is running
     bool m_ending = false;
-    qint64 m_startMonotonicMs = 0; // when counting started
     // Times a disconnection could not write (a full disk, a read-only folder),
     // written at the next chance instead of being lost.
     struct Unsaved {
         QString name, used, remaining;
     };
     std::optional<Unsaved> m_unsaved;
+    bool m_endRequested = false;   // leave once the running command is over
+    bool m_closeRequested = false; // ask to close once the running command is over
+    bool m_selectionJustChanged = false;
+    qint64 m_timerStartMs = 0;       // monotonic time at which Timer1 started
+    qint64 m_secondsBeforeTimer = 0; // whole seconds between the dial and Timer1
+    qint64 countElapsedSeconds();
 };
 
 } // namespace chronelle

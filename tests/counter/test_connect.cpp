@@ -27,6 +27,11 @@ class TestConnect : public QObject
     void hangUpLeavesLineUp();
     void stallIsCounted();
     void endSessionRecords();
+    void endSessionDuringDial_data();
+    void endSessionDuringDial();
+    void disconnectCountsTheLastSeconds();
+    void delayedStartKeepsOneSecondTicks();
+    void closeDuringDialAsksAfterwards();
     void keysAndMenus();
     void summary();
 };
@@ -435,6 +440,77 @@ void TestConnect::endSessionRecords()
     QCOMPARE(f.record(QStringLiteral("Démo Un"), QStringLiteral("temps connecte")),
              QStringLiteral("7"));
     QVERIFY(f.dialup.calls.contains(QStringLiteral("hangup")));
+}
+
+void TestConnect::endSessionDuringDial_data()
+{
+    QTest::addColumn<bool>("dialWorks");
+    QTest::newRow("line comes up") << true;
+    QTest::newRow("dial fails") << false;
+}
+
+void TestConnect::endSessionDuringDial()
+{
+    QFETCH(bool, dialWorks);
+    CounterFixture f;
+    QVERIFY(f.start());
+    f.dialup.dialResult = dialWorks;
+    f.dialup.onDial = [&] { f.window->endSession(); }; // SIGTERM while dialling
+    f.window->Bouton_Click(0);
+    QCOMPARE(f.ended, 1);
+    QVERIFY(f.messages.shown.isEmpty()); // neither the start page nor a question
+    QVERIFY(f.shell.opened.isEmpty());
+    QVERIFY(!f.connectedCaption());
+    QCOMPARE(f.dialup.calls.last(), QStringLiteral("hangup"));
+    const QString line =
+        ReadIniValue(JournalPath(), journalSection(f.clock.now().date()), QStringLiteral("1"));
+    QCOMPARE(line.isEmpty(), !dialWorks);
+}
+
+void TestConnect::disconnectCountsTheLastSeconds()
+{
+    CounterFixture f;
+    QVERIFY(f.start());
+    f.window->Bouton_Click(0);
+    f.tick(2);
+    f.clock.advance(3); // no tick came since
+    f.window->Bouton_Click(0);
+    QCOMPARE(f.record(QStringLiteral("Démo Un"), QStringLiteral("temps connecte")),
+             QStringLiteral("5"));
+}
+
+void TestConnect::delayedStartKeepsOneSecondTicks()
+{
+    CounterFixture f;
+    f.setRecord(QStringLiteral("Démo Un"), QStringLiteral("0"), QStringLiteral("0"),
+                QStringLiteral("0"));
+    f.setRecord(QStringLiteral("Démo Un"), QStringLiteral("page de démarrage"),
+                QStringLiteral("invalide"));
+    QVERIFY(f.start());
+    // The start-page message stays open 1.5 s before the timer starts.
+    f.messages.onShow = [&](const ShownMessage&) { f.clock.monotonic += 1500; };
+    f.window->Bouton_Click(0);
+    QList<int> added;
+    for (int i = 0; i < 5; ++i) {
+        const int before = ConnectionSeconds;
+        f.clock.monotonic += 1000 + (i % 2) * 7; // a little timer jitter
+        f.window->Timer1_Timer();
+        added << ConnectionSeconds - before;
+    }
+    QCOMPARE(added, (QList<int>{2, 1, 1, 1, 1}));
+}
+
+void TestConnect::closeDuringDialAsksAfterwards()
+{
+    CounterFixture f;
+    QVERIFY(f.start());
+    f.dialup.onDial = [&] { f.window->close(); };
+    f.window->Bouton_Click(0);
+    QVERIFY(f.connectedCaption());
+    QCOMPARE(f.messages.lastText(),
+             QStringLiteral("Une connexion est en cours (Démo Un).\r\n"
+                            "Désirez-vous quand même quitter le programme ?"));
+    QCOMPARE(f.ended, 0);
 }
 
 void TestConnect::keysAndMenus()
