@@ -6,6 +6,7 @@
 #include "frmchronelle.h"
 #include "frmenregistrement.h"
 #include "frmintro.h"
+#include "frmoptions.h"
 #include "platform.h"
 #include "shellutils.h"
 #include "terminationsignals.h"
@@ -99,6 +100,10 @@ int main(int argc, char* argv[])
     counter.setFeedbackOpener([&services](QWidget* parent) {
         chronelle::frmEnregistrement form(services, parent);
         form.exec();
+    });
+    counter.setOptionsOpener([&](QWidget* parent) {
+        chronelle::frmOptions options(services, counter.cboFAI, parent);
+        options.exec();
     });
     // endSession() ends the program itself, once a command under way is over.
     QObject::connect(&signalWatcher, &chronelle::TerminationSignals::terminationRequested, &app,

@@ -137,6 +137,11 @@ QString QtSettingsStore::readGroup(const QString& group, const QString& key) con
     return value.toString();
 }
 
+QString QtSettingsStore::fileName() const
+{
+    return settings().fileName();
+}
+
 QSize QtScreen::sizeTwips() const
 {
     const QScreen* screen = QGuiApplication::primaryScreen();

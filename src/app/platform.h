@@ -31,6 +31,7 @@ class QtSettingsStore : public SettingsStore
     QString read(const QString& key) const override;
     bool write(const QString& key, const QString& value) override;
     QString readGroup(const QString& group, const QString& key) const override;
+    QString fileName() const override;
 };
 
 class SystemClock : public Clock

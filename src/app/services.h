@@ -52,6 +52,8 @@ class SettingsStore
     virtual QString read(const QString& key) const = 0;
     virtual bool write(const QString& key, const QString& value) = 0;
     virtual QString readGroup(const QString& group, const QString& key) const = 0;
+    // Where the values are kept, to name it when a write fails.
+    virtual QString fileName() const { return QString(); }
 };
 
 class Clock

@@ -59,9 +59,11 @@ class FakeSettings : public SettingsStore
     QString read(const QString& key) const override { return values.value(key); }
     bool write(const QString& key, const QString& value) override;
     QString readGroup(const QString& group, const QString& key) const override;
+    QString fileName() const override { return file; }
 
     QMap<QString, QString> values; // group "parametres"
-    QMap<QString, QString> other;  // "group/key"
+    QString file = QStringLiteral("/config/Chronelle/Chronelle.conf");
+    QMap<QString, QString> other; // "group/key"
     QStringList writeOrder;
     bool failWrites = false;
 };

@@ -1,0 +1,679 @@
+#include "frmoptions.h"
+
+#include "appearance.h"
+#include "dialupops.h"
+#include "dialupservice.h"
+#include "globals.h"
+#include "optionslogic.h"
+#include "pagepictures.h"
+#include "privateprofile.h"
+#include "records.h"
+#include "shellutils.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+
+namespace chronelle
+{
+
+namespace
+{
+
+// Client area of a 5970 x 5460 twip window (its frame and caption excluded).
+constexpr int kClientWidth = 5970 - 120;
+constexpr int kClientHeight = 5460 - 405;
+constexpr int kPageLeft = 1440;
+constexpr int kPageWidth = kClientWidth - kPageLeft;
+constexpr int kInner = kPageWidth - 240; // a page's controls, 120 twips from each side
+
+const QColor kSelectorBackground(0, 51, 102);
+const QColor kLabelNormal(255, 255, 255);
+const QColor kLabelChosen(255, 255, 0);
+
+void place(QWidget* widget, int left, int top, int width, int height)
+{
+    widget->setGeometry(px(left), px(top), px(width), px(height));
+}
+
+QLabel* staticLabel(QWidget* parent, const QString& text, int left, int top, int width,
+                    int height = 255)
+{
+    auto* label = new QLabel(text, parent);
+    place(label, left, top, width, height);
+    if (height <= 285) // one line: shrink the font rather than cut the text
+        label->setFont(fittingFont(label->font(), {text}, label->width(), 0));
+    return label;
+}
+
+// A control named by its tooltip and, when it has no caption, by `name`.
+template <typename W>
+W* named(W* widget, const QString& objectName, const QString& tooltip,
+         const QString& name = QString())
+{
+    widget->setObjectName(objectName);
+    widget->setToolTip(tooltip);
+    widget->setAccessibleDescription(tooltip);
+    if (!name.isEmpty())
+        widget->setAccessibleName(name);
+    return widget;
+}
+
+QPushButton* button(QWidget* parent, const QString& caption)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setAutoDefault(false); // Return in a text box saves nothing by itself
+    return b;
+}
+
+// The largest font not above the dialog's at which `texts` fit `width` pixels.
+QFont fitting(const QWidget* widget, const QStringList& texts, int width)
+{
+    return fittingFont(widget->font(), texts, width, 0);
+}
+
+} // namespace
+
+frmOptions::frmOptions(const Services& services, QComboBox* counterList, QWidget* parent)
+    : QDialog(parent), m_services(services), m_counterList(counterList)
+{
+    setObjectName(QStringLiteral("frmOptions"));
+    setWindowIcon(programIcon());
+    setFont(programFont(8.25));
+    buildSelector();
+    buildConnectionPage();
+    buildParametersPage();
+
+    // The dialog sees the keys before its controls.
+    installEventFilter(this);
+    for (QWidget* child : findChildren<QWidget*>())
+        child->installEventFilter(this);
+
+    setFixedSize(px(kClientWidth), px(kClientHeight));
+    CenterOnScreen(this, *m_services.screen);
+    SetWindowTopmost(this, true);
+    setWindowTitle(QStringLiteral("Options de ") + kTitle);
+    LoadOptions();
+}
+
+void frmOptions::buildSelector()
+{
+    panneau = new QWidget(this);
+    panneau->setObjectName(QStringLiteral("panneau"));
+    place(panneau, 0, 0, kPageLeft, kClientHeight);
+    panneau->setAutoFillBackground(true);
+    QPalette pal = panneau->palette();
+    pal.setColor(QPalette::Window, kSelectorBackground);
+    panneau->setPalette(pal);
+
+    const QString captions[2] = {QStringLiteral("Connexions F.A.I"), QStringLiteral("Paramètres")};
+    const QString tooltips[2] = {QStringLiteral("Options: comptes"),
+                                 QStringLiteral("Options: paramètres")};
+    for (int i = 0; i < 2; ++i) {
+        const int top = 240 + i * 1200;
+        imgOptions[i] = named(button(panneau, QString()), QStringLiteral("imgOptions_%1").arg(i),
+                              tooltips[i], tooltips[i]);
+        imgOptions[i]->setFlat(true);
+        imgOptions[i]->setIcon(QIcon(pagePicture(i, px(480))));
+        imgOptions[i]->setIconSize(QSize(px(480), px(480)));
+        place(imgOptions[i], (kPageLeft - 600) / 2, top, 600, 600);
+
+        lblOptions[i] = named(button(panneau, captions[i]), QStringLiteral("lblOptions_%1").arg(i),
+                              tooltips[i]);
+        lblOptions[i]->setFlat(true);
+        place(lblOptions[i], 30, top + 630, kPageLeft - 60, 300);
+        QFont chosen = lblOptions[i]->font();
+        chosen.setBold(true); // the widest the caption gets
+        chosen = fittingFont(chosen, {captions[i]}, px(kPageLeft - 120), 0);
+        chosen.setBold(false);
+        lblOptions[i]->setFont(chosen);
+
+        for (QPushButton* b : {imgOptions[i], lblOptions[i]}) {
+            b->setCursor(Qt::PointingHandCursor);
+            connect(b, &QPushButton::clicked, this, [this, i] { ShowPage(i); });
+        }
+    }
+
+    const QString boutons[2] = {QStringLiteral("&Aide"), QStringLiteral("&Quitter")};
+    const QString boutonTips[2] = {QStringLiteral("Affiche l'aide"),
+                                   QStringLiteral("Fermer la fenêtre")};
+    for (int i = 0; i < 2; ++i) {
+        Bouton[i] =
+            named(button(panneau, boutons[i]), QStringLiteral("Bouton_%1").arg(i), boutonTips[i]);
+        place(Bouton[i], 120, kClientHeight - 1020 + i * 480, kPageLeft - 240, 375);
+        connect(Bouton[i], &QPushButton::clicked, this, [this, i] { Bouton_Click(i); });
+    }
+}
+
+void frmOptions::buildConnectionPage()
+{
+    QFrame* page = Cadre[0] = new QFrame(this);
+    page->setObjectName(QStringLiteral("Cadre_0"));
+    place(page, kPageLeft, 0, kPageWidth, kClientHeight);
+    page->setFrameShape(QFrame::NoFrame);
+
+    QFont headingFont = font();
+    headingFont.setBold(true);
+    QLabel* heading = staticLabel(page, QStringLiteral("CONNEXIONS F.A.I"), 120, 120, kInner, 285);
+    heading->setFont(headingFont);
+
+    const int field = 1920, fieldWidth = kInner + 120 - field;
+    QLabel* nameLabel = staticLabel(page, QStringLiteral("Nom de la connexion:"), 120, 540, 1800);
+    cboFAI = named(new QComboBox(page), QStringLiteral("cboFAI"),
+                   QStringLiteral("Liste des connexions"), nameLabel->text());
+    place(cboFAI, field, 480, fieldWidth, 315);
+    nameLabel->setBuddy(cboFAI);
+    connect(cboFAI, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (index >= 0)
+            cboFAI_Click();
+    });
+
+    QLabel* userLabel = staticLabel(page, QStringLiteral("Utilisateur:"), 120, 960, 1800);
+    txtUtilisateur = named(new QLineEdit(page), QStringLiteral("txtUtilisateur"),
+                           QStringLiteral("Nom d'utilisateur de la connexion"), userLabel->text());
+    place(txtUtilisateur, field, 900, fieldWidth, 315);
+    userLabel->setBuddy(txtUtilisateur);
+
+    QLabel* passLabel = staticLabel(page, QStringLiteral("Mot de passe:"), 120, 1380, 1800);
+    txtPasse = named(new QLineEdit(page), QStringLiteral("txtPasse"),
+                     QStringLiteral("Mot de passe de l'utilisateur"), passLabel->text());
+    txtPasse->setEchoMode(QLineEdit::Password);
+    place(txtPasse, field, 1320, fieldWidth, 315);
+    passLabel->setBuddy(txtPasse);
+
+    staticLabel(page, QStringLiteral("Temps total de connexion:"), 120, 1800, kInner);
+    optTemps[1] =
+        named(new QRadioButton(QStringLiteral("Défini"), page), QStringLiteral("optTemps_1"),
+              QStringLiteral("Temps total de connexion défini"));
+    place(optTemps[1], 240, 2160, 900, 285);
+    cboTemps[0] = named(new QComboBox(page), QStringLiteral("cboTemps_0"),
+                        QStringLiteral("Temps de connexion: HEURE"),
+                        QStringLiteral("Temps de connexion: HEURE"));
+    place(cboTemps[0], 1140, 2130, 840, 315);
+    cboTemps[1] = named(new QComboBox(page), QStringLiteral("cboTemps_1"),
+                        QStringLiteral("Temps de connexion: MINUTE"),
+                        QStringLiteral("Temps de connexion: MINUTE"));
+    place(cboTemps[1], 2040, 2130, 720, 315);
+    optTemps[0] =
+        named(new QRadioButton(QStringLiteral("Illimité"), page), QStringLiteral("optTemps_0"),
+              QStringLiteral("Temps total de connexion illimité"));
+    place(optTemps[0], 2880, 2160, kInner + 120 - 2880, 285);
+    for (int i = 0; i < 2; ++i)
+        connect(optTemps[i], &QRadioButton::clicked, this, [this, i] { optTemps_Click(i); });
+
+    QLabel* resetLabel =
+        staticLabel(page, QStringLiteral("Réinitialiser le temps le"), 120, 2640, 2100);
+    cboRAZ = named(new QComboBox(page), QStringLiteral("cboRAZ"),
+                   QStringLiteral("Réinitialisation du temps"), resetLabel->text());
+    place(cboRAZ, 2220, 2580, 720, 315);
+    resetLabel->setBuddy(cboRAZ);
+    staticLabel(page, QStringLiteral("du mois"), 3000, 2640, kInner + 120 - 3000);
+
+    QLabel* pageLabel = staticLabel(page, QStringLiteral("Page de démarrage:"), 120, 3060, kInner);
+    txtPageDemarrage =
+        named(new QLineEdit(kMakerHomePage, page), QStringLiteral("txtPageDemarrage"),
+              QStringLiteral("Page de démarrage de la connexion"), pageLabel->text());
+    place(txtPageDemarrage, 120, 3345, kInner, 315);
+    pageLabel->setBuddy(txtPageDemarrage);
+
+    const QString connexion = QStringLiteral("Afficher la fenêtre des propriétés de &connexion");
+    cmdConnexion = named(button(page, connexion), QStringLiteral("cmdConnexion"),
+                         QStringLiteral("Afficher la fenêtre des propriétés de connexion"));
+    place(cmdConnexion, 120, 3840, kInner, 375);
+    connect(cmdConnexion, &QPushButton::clicked, this, &frmOptions::cmdConnexion_Click);
+
+    const QString valider = QStringLiteral("&Enregistrer les paramètres de la connexion");
+    cmdValider[0] = named(button(page, valider), QStringLiteral("cmdValider_0"),
+                          QStringLiteral("Enregistrer le temps de connexion total"));
+    place(cmdValider[0], 120, kClientHeight - 540, kInner, 375);
+    connect(cmdValider[0], &QPushButton::clicked, this, [this] { cmdValider_Click(0); });
+
+    const QFont buttonFont = fitting(cmdConnexion, {connexion, valider}, px(kInner) - 12);
+    cmdConnexion->setFont(buttonFont);
+    cmdValider[0]->setFont(buttonFont);
+}
+
+void frmOptions::buildParametersPage()
+{
+    QFrame* page = Cadre[1] = new QFrame(this);
+    page->setObjectName(QStringLiteral("Cadre_1"));
+    place(page, kPageLeft, 0, kPageWidth, kClientHeight);
+    page->setFrameShape(QFrame::NoFrame);
+
+    QFont headingFont = font();
+    headingFont.setBold(true);
+    QLabel* heading = staticLabel(page, QStringLiteral("PARAMETRES"), 120, 120, kInner, 285);
+    heading->setFont(headingFont);
+
+    const QString avertir = QStringLiteral("Avertir que le temps de connexion va être dépassé");
+    const QString lancer = QStringLiteral("Lancer le programme au démarrage de l'ordinateur");
+    const QString journal = QStringLiteral("Enregistrer les connexions dans un journal");
+
+    chkAvertissement =
+        named(new QCheckBox(avertir, page), QStringLiteral("chkAvertissement"), avertir);
+    place(chkAvertissement, 120, 480, kInner, 285);
+    connect(chkAvertissement, &QCheckBox::toggled, this, &frmOptions::chkAvertissement_Click);
+
+    cboAvertissement = named(new QComboBox(page), QStringLiteral("cboAvertissement"),
+                             QStringLiteral("Temps avant le dépassement"),
+                             QStringLiteral("Temps avant le dépassement"));
+    place(cboAvertissement, 360, 840, 720, 315);
+    staticLabel(page, QStringLiteral("minute(s) avant"), 1140, 900, kInner - 1020);
+
+    QLabel* note = staticLabel(page,
+                               QStringLiteral("( Cette option n'est valide que pour les connexions "
+                                              "dont le temps total est défini et non pas "
+                                              "illimité)"),
+                               120, 1260, kInner, 540);
+    note->setWordWrap(true);
+    QLabel* nextStart =
+        staticLabel(page,
+                    QStringLiteral("( Les 2 options ci-dessous ne sont effectives qu'au prochain "
+                                   "démarrage du programme. )"),
+                    120, 1920, kInner, 540);
+    nextStart->setWordWrap(true);
+
+    QLabel* positionLabel =
+        staticLabel(page, QStringLiteral("Position du programme au démarrage:"), 120, 2580, kInner);
+    staticLabel(page, QStringLiteral("Afficher"), 360, 2940, 720);
+    cboAffichage = named(new QComboBox(page), QStringLiteral("cboAffichage"),
+                         QStringLiteral("Affichage du compteur"), positionLabel->text());
+    place(cboAffichage, 1140, 2880, 2520, 315);
+    positionLabel->setBuddy(cboAffichage);
+
+    chkDemarrage = named(new QCheckBox(lancer, page), QStringLiteral("chkDemarrage"), lancer);
+    place(chkDemarrage, 120, 3420, kInner, 285);
+    chkJournal = named(new QCheckBox(journal, page), QStringLiteral("chkJournal"), journal);
+    place(chkJournal, 120, 3780, kInner, 285);
+
+    const QString valider = QStringLiteral("Enregistrer les &paramètres");
+    cmdValider[1] = named(button(page, valider), QStringLiteral("cmdValider_1"),
+                          QStringLiteral("Enregistrer le temps"));
+    place(cmdValider[1], 120, kClientHeight - 540, kInner, 375);
+    connect(cmdValider[1], &QPushButton::clicked, this, [this] { cmdValider_Click(1); });
+    cmdValider[1]->setFont(cmdValider[0]->font());
+
+    // Check boxes leave room for their box before the caption.
+    const QFont boxFont = fitting(chkAvertissement, {avertir, lancer, journal}, px(kInner) - 24);
+    for (QCheckBox* box : {chkAvertissement, chkDemarrage, chkJournal})
+        box->setFont(boxFont);
+}
+
+QWidget* frmOptions::counterWindow() const
+{
+    return m_counterList ? m_counterList->window() : nullptr;
+}
+
+void frmOptions::LoadOptions()
+{
+    {
+        // Filling the list must not load a connection before the other lists exist.
+        const QSignalBlocker quiet(cboFAI);
+        cboFAI->clear();
+        if (m_services.dialup)
+            cboFAI->addItems(m_services.dialup->entries());
+        cboFAI->setCurrentIndex(-1);
+    }
+    txtUtilisateur->clear();
+    txtPasse->clear();
+
+    cboTemps[0]->clear();
+    cboTemps[0]->addItems(numberedItems(1000, 3));
+    cboTemps[0]->setCurrentIndex(0);
+    cboTemps[1]->clear();
+    cboTemps[1]->addItems(numberedItems(60, 2));
+    cboTemps[1]->setCurrentIndex(0);
+
+    SettingsStore& settings = *m_services.settings;
+    cboAvertissement->clear();
+    cboAvertissement->addItems(warningItems());
+    cboAvertissement->setCurrentIndex(0);
+    const qint64 warning = roundedWhole(settings.read(QStringLiteral("avertissement")));
+    chkAvertissement->setChecked(warning != 0);
+    if (warning != 0)
+        cboAvertissement->setCurrentIndex(warningIndex(warning));
+    chkAvertissement_Click();
+
+    cboAffichage->clear();
+    cboAffichage->addItems(positionItems());
+    cboAffichage->setCurrentIndex(positionIndex(settings.read(QStringLiteral("affichage"))));
+
+    cboRAZ->clear();
+    cboRAZ->addItems(numberedItems(31, 2, 1));
+    cboRAZ->setCurrentIndex(-1);
+
+    chkDemarrage->setChecked(roundedWhole(settings.read(QStringLiteral("demarrage"))) == 1);
+    chkJournal->setChecked(settings.read(QStringLiteral("journal")).trimmed() ==
+                           QLatin1String("1"));
+
+    int index = cboFAI->count() > 0 ? 0 : -1;
+    if (m_counterList)
+        index = std::min(m_counterList->currentIndex(), cboFAI->count() - 1);
+    cboFAI->setCurrentIndex(index);
+    ShowPage(0);
+}
+
+void frmOptions::ShowPage(int index)
+{
+    for (int k = 0; k < 2; ++k) {
+        Cadre[k]->hide();
+        Cadre[k]->move(px(kPageLeft), 0);
+        QFont f = lblOptions[k]->font();
+        f.setBold(false);
+        lblOptions[k]->setFont(f);
+        QPalette pal = lblOptions[k]->palette();
+        pal.setColor(QPalette::ButtonText, kLabelNormal);
+        lblOptions[k]->setPalette(pal);
+    }
+    Cadre[index]->show();
+    QFont f = lblOptions[index]->font();
+    f.setBold(true);
+    lblOptions[index]->setFont(f);
+    QPalette pal = lblOptions[index]->palette();
+    pal.setColor(QPalette::ButtonText, kLabelChosen);
+    lblOptions[index]->setPalette(pal);
+}
+
+void frmOptions::cboFAI_Click()
+{
+    const QString name = cboFAI->currentText();
+    QString user;
+    QString password;
+    if (m_services.dialup && GetEntryDialParams(m_services, name, &user, &password)) {
+        txtUtilisateur->setText(user);
+        txtPasse->setText(password);
+    }
+
+    const qint64 total = roundedWhole(ReadIniValue(ConfigFilePath, name, kTempsTotal));
+    if (total != 0) {
+        optTemps[1]->setChecked(true);
+        const TimeEntries entries = timeEntries(total);
+        cboTemps[0]->setCurrentIndex(entries.hours);
+        cboTemps[1]->setCurrentIndex(entries.minutes);
+        optTemps_Click(1);
+    } else {
+        optTemps[0]->setChecked(true);
+        optTemps_Click(0);
+    }
+
+    cboRAZ->setCurrentIndex(resetDay(ReadIniValue(ConfigFilePath, name, kReinitialisation)) - 1);
+    txtPageDemarrage->setText(ReadIniValue(ConfigFilePath, name, kPageDemarrage));
+}
+
+void frmOptions::optTemps_Click(int index)
+{
+    cboTemps[0]->setEnabled(index == 1);
+    cboTemps[1]->setEnabled(index == 1);
+}
+
+void frmOptions::chkAvertissement_Click()
+{
+    cboAvertissement->setEnabled(chkAvertissement->isChecked());
+}
+
+void frmOptions::cmdConnexion_Click()
+{
+    const int index = cboFAI->currentIndex();
+    ShowInternetProperties(m_services, this);
+    cboFAI->setCurrentIndex(-1);
+    if (cboFAI->count() > 0)
+        cboFAI->setCurrentIndex(index);
+}
+
+void frmOptions::cmdValider_Click(int index)
+{
+    if (index == 0)
+        saveConnection();
+    else if (index == 1)
+        saveParameters();
+}
+
+void frmOptions::saveConnection()
+{
+    const auto tell = [this](const QString& text) {
+        m_services.messages->show(this, kTitle, text, MsgIcon::Information, MsgButtons::Ok);
+    };
+    const QString toEdit = QStringLiteral("Cliquez sur le bouton <Afficher la fenêtre des "
+                                          "propriétés de connexion> pour modifier la connexion.");
+    if (txtUtilisateur->text().trimmed().isEmpty()) {
+        tell(lines({QStringLiteral("Le nom d'utilisateur pour la connexion selectionnée n'a pas "
+                                   "été défini."),
+                    toEdit}));
+        return;
+    }
+    if (txtPasse->text().trimmed().isEmpty()) {
+        tell(lines(
+            {QStringLiteral("Le mot de passe pour la connexion selectionnée n'a pas été défini."),
+             toEdit}));
+        return;
+    }
+    txtPageDemarrage->setText(txtPageDemarrage->text().trimmed());
+    if (txtPageDemarrage->text().isEmpty()) {
+        tell(lines({QStringLiteral("La page de démarrage pour la connexion selectionnée n'a pas "
+                                   "été défini."),
+                    toEdit}));
+        txtPageDemarrage->setFocus();
+        return;
+    }
+    if (!IsValidWebAddress(txtPageDemarrage->text())) {
+        // Only a warning: the address is saved as typed.
+        tell(QStringLiteral("La page de démarrage de la connexion est une adresse incorrecte."));
+        txtPageDemarrage->selectAll();
+        txtPageDemarrage->setFocus();
+    }
+    if (cboRAZ->currentIndex() < 0) {
+        tell(QStringLiteral("Le jour de réinitialisation de temps de la connexion selectionnée "
+                            "n'a pas été défini."));
+        cboRAZ->setFocus();
+        return;
+    }
+
+    const QString name = cboFAI->currentText();
+    bool written = true;
+    const auto write = [&](const QString& key, const QString& value) {
+        written = writeIniValue(name, key, value, ConfigFilePath) && written;
+    };
+    if (optTemps[0]->isChecked()) {
+        write(kTempsTotal, QStringLiteral("0"));
+        write(kTempsRestant, QStringLiteral("0"));
+    } else {
+        const int hours = cboTemps[0]->currentIndex();
+        const int minutes = cboTemps[1]->currentIndex();
+        if (hours < 1 && minutes < 1) {
+            tell(QStringLiteral("Vous devez définir un temps de connexion total."));
+            cboTemps[0]->setFocus();
+            return;
+        }
+        const qint64 total = qint64(hours) * 3600 + qint64(minutes) * 60;
+        const qint64 used = roundedWhole(ReadIniValue(ConfigFilePath, name, kTempsConnecte));
+        if (total <= used) {
+            const MsgAnswer answer = m_services.messages->show(
+                this, kTitle,
+                lines({QStringLiteral("Le temps déjà connecté est supérieur au temps total de "
+                                      "connexion choisi."),
+                       QStringLiteral("Êtes-vous sûr(e) de vouloir modifier le temps de "
+                                      "connexion total ?"),
+                       QStringLiteral("(le temps déjà connecté ne sera pas modifié)")}),
+                MsgIcon::Question, MsgButtons::YesNo);
+            if (answer != MsgAnswer::Yes)
+                return;
+        }
+        write(kTempsTotal, QString::number(total));
+        write(kTempsRestant, QString::number(remainingAfterSave(total, used)));
+    }
+    write(kPageDemarrage, txtPageDemarrage->text());
+    const int day = int(leadingWhole(cboRAZ->currentText()));
+    const QDate next = nextResetDate(day, m_services.clock->now().date());
+    write(kReinitialisation, resetValue(next, day));
+
+    if (written) {
+        SavedConnection saved;
+        saved.name = name;
+        saved.user = txtUtilisateur->text();
+        saved.password = txtPasse->text();
+        saved.unlimited = optTemps[0]->isChecked();
+        saved.hoursText = cboTemps[0]->currentText();
+        saved.minutesText = cboTemps[1]->currentText();
+        saved.used = roundedWhole(ReadIniValue(ConfigFilePath, name, kTempsConnecte));
+        saved.total = roundedWhole(ReadIniValue(ConfigFilePath, name, kTempsTotal));
+        saved.remaining = roundedWhole(ReadIniValue(ConfigFilePath, name, kTempsRestant));
+        saved.day = cboRAZ->currentText();
+        saved.nextReset = dayFirst(next);
+        saved.page = txtPageDemarrage->text();
+        tell(savedSummaryText(saved));
+    } else {
+        reportFailedSave(QStringLiteral("Les paramètres de la connexion <") + name +
+                             QStringLiteral("> n'ont pas pu être enregistrés dans le fichier:"),
+                         {ConfigFilePath});
+    }
+
+    // The counter window reloads the connection (and shows it if it showed another).
+    if (m_counterList) {
+        m_counterList->setCurrentIndex(-1);
+        m_counterList->setCurrentIndex(cboFAI->currentIndex());
+    }
+}
+
+void frmOptions::saveParameters()
+{
+    SettingsStore& settings = *m_services.settings;
+    bool settingsWritten = true;
+    const auto write = [&](const QString& key, const QString& value) {
+        settingsWritten = settings.write(key, value) && settingsWritten;
+    };
+
+    if (chkAvertissement->isChecked())
+        write(QStringLiteral("avertissement"),
+              QString::number(leadingWhole(cboAvertissement->currentText()) * 60));
+    else
+        write(QStringLiteral("avertissement"), QStringLiteral("0"));
+
+    QRectF window;
+    if (const QWidget* counter = counterWindow()) {
+        const QRect frame = counter->frameGeometry();
+        window =
+            QRectF(frame.x() * 15.0, frame.y() * 15.0, frame.width() * 15.0, frame.height() * 15.0);
+    }
+    const Placement placement =
+        placementFor(cboAffichage->currentIndex(), QSizeF(m_services.screen->sizeTwips()), window);
+    if (placement.written) {
+        write(QStringLiteral("haut"), singleText(placement.top));
+        write(QStringLiteral("gauche"), singleText(placement.left));
+    }
+    write(QStringLiteral("affichage"), QString::number(cboAffichage->currentIndex()));
+    write(QStringLiteral("demarrage"),
+          chkDemarrage->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    write(QStringLiteral("journal"),
+          chkJournal->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+
+    const bool autostartWritten =
+        chkDemarrage->isChecked()
+            ? SetRegistryString(kHkeyCurrentUser, kRunKey, kRunValueName, programExecutablePath())
+            : DeleteRegistryValue(kHkeyCurrentUser, kRunKey, kRunValueName);
+
+    if (settingsWritten && autostartWritten) {
+        m_services.messages->show(this, kTitle,
+                                  QStringLiteral("Les paramètres ont été enregistrés."),
+                                  MsgIcon::Information, MsgButtons::Ok);
+        return;
+    }
+    QStringList files;
+    if (!settingsWritten)
+        files << settings.fileName();
+    if (!autostartWritten)
+        files << autostartEntryPath(kRunValueName);
+    reportFailedSave(files.size() > 1
+                         ? QStringLiteral("Les paramètres n'ont pas pu être enregistrés dans les "
+                                          "fichiers:")
+                         : QStringLiteral("Les paramètres n'ont pas pu être enregistrés dans le "
+                                          "fichier:"),
+                     files);
+}
+
+void frmOptions::reportFailedSave(const QString& firstLine, const QStringList& files)
+{
+    m_services.messages->show(
+        this, kTitle,
+        lines(QStringList{firstLine} + files +
+              QStringList{QStringLiteral("Vérifiez que le dossier est accessible en écriture.")}),
+        MsgIcon::Critical, MsgButtons::Ok);
+}
+
+void frmOptions::Bouton_Click(int index)
+{
+    if (index == 0) // help for the visible page, as F1 gives it
+        QCoreApplication::postEvent(this,
+                                    new QKeyEvent(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier));
+    else if (index == 1)
+        reject();
+}
+
+void frmOptions::handleKey(int key)
+{
+    switch (key) {
+    case Qt::Key_F1:
+        if (!Cadre[0]->isHidden())
+            OpenHelpFile(m_services, QStringLiteral("connexions.htm"), this);
+        if (!Cadre[1]->isHidden())
+            OpenHelpFile(m_services, QStringLiteral("parametres.htm"), this);
+        break;
+    case Qt::Key_F2:
+        showAboutBox();
+        break;
+    case Qt::Key_F3:
+        showFeedbackForm();
+        break;
+    case Qt::Key_Escape:
+        Bouton_Click(1);
+        break;
+    default:
+        break;
+    }
+}
+
+void frmOptions::showAboutBox()
+{
+    // TODO(frmApropos): frmApropos(m_services, this).exec(); once the About box exists.
+}
+
+void frmOptions::showFeedbackForm()
+{
+    // TODO(frmEnregistrement): frmEnregistrement(m_services, this).exec(); once the form exists.
+}
+
+bool frmOptions::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        const bool handled = (key >= Qt::Key_F1 && key <= Qt::Key_F3) || key == Qt::Key_Escape;
+        // An open drop-down list keeps its own Escape.
+        if (handled && !(key == Qt::Key_Escape && QApplication::activePopupWidget())) {
+            handleKey(key);
+            return true;
+        }
+    } else if (event->type() == QEvent::FocusOut && watched == txtPageDemarrage) {
+        const QString trimmed = txtPageDemarrage->text().trimmed();
+        if (trimmed != txtPageDemarrage->text())
+            txtPageDemarrage->setText(trimmed);
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void frmOptions::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!m_placed) {
+        m_placed = true;
+        CenterOnScreen(this, *m_services.screen); // now that the frame is known
+    }
+}
+
+} // namespace chronelle

@@ -1,0 +1,121 @@
+#include "optionslogic.h"
+
+#include "dialupops.h"
+#include "duration.h"
+#include "records.h"
+#include "shellutils.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace chronelle
+{
+
+QStringList numberedItems(int count, int width, int first)
+{
+    QStringList items;
+    items.reserve(count);
+    for (int i = 0; i < count; ++i)
+        items << QStringLiteral("%1").arg(first + i, width, 10, QLatin1Char('0'));
+    return items;
+}
+
+qint64 roundedWhole(const QString& text)
+{
+    const double value = std::nearbyint(leadingNumber(text)); // half to even
+    constexpr double top = std::numeric_limits<qint32>::max();
+    constexpr double bottom = std::numeric_limits<qint32>::min();
+    return qint64(std::clamp(value, bottom, top));
+}
+
+TimeEntries timeEntries(qint64 totalSeconds)
+{
+    constexpr qint64 largest = 999 * 3600 + 59 * 60;
+    if (totalSeconds > largest)
+        return {999, 59};
+    if (totalSeconds < 0)
+        return {0, 0};
+    return {int(totalSeconds / 3600), int((totalSeconds % 3600) / 60)};
+}
+
+QStringList warningItems()
+{
+    QStringList items;
+    for (int minutes = 1; minutes <= 5; ++minutes)
+        items << QString::number(minutes);
+    for (int minutes = 10; minutes <= 60; minutes += 5)
+        items << QString::number(minutes);
+    return items;
+}
+
+int warningIndex(qint64 seconds)
+{
+    const int index = int(warningItems().indexOf(QString::number(seconds / 60)));
+    return std::max(index, 0);
+}
+
+QStringList positionItems()
+{
+    return {QStringLiteral("En haut à gauche"),  QStringLiteral("En haut à droite"),
+            QStringLiteral("En bas à gauche"),   QStringLiteral("En bas à droite"),
+            QStringLiteral("Centrer à l'écran"), QStringLiteral("Position actuelle")};
+}
+
+int positionIndex(const QString& stored)
+{
+    const qint64 index = roundedWhole(stored);
+    return index >= 0 && index < positionItems().size() ? int(index) : -1;
+}
+
+Placement placementFor(int index, const QSizeF& screen, const QRectF& window)
+{
+    // Single precision, as the values have always been stored.
+    const float sw = float(screen.width());
+    const float sh = float(screen.height());
+    const float w = float(window.width());
+    const float h = float(window.height());
+    switch (index) {
+    case 0:
+        return {true, 0, 0};
+    case 1:
+        return {true, 0, sw - w};
+    case 2:
+        return {true, sh - h, 0};
+    case 3:
+        return {true, sh - h, sw - w};
+    case 4:
+        return {true, (sh - h) / 2.0f, (sw - w) / 2.0f};
+    case 5:
+        return {true, float(window.top()), float(window.left())};
+    default:
+        return {};
+    }
+}
+
+QString savedSummaryText(const SavedConnection& s)
+{
+    const QString total = s.unlimited
+                              ? QStringLiteral("Illimité")
+                              : QStringLiteral("défini (") + s.hoursText + QStringLiteral("h") +
+                                    s.minutesText + QStringLiteral("mn)");
+    QString remaining;
+    if (s.used > s.total)
+        remaining = QStringLiteral("dépassé de ");
+    remaining += FormatDuration(s.remaining == 0 ? s.total : s.remaining);
+    return lines({QStringLiteral("Les paramètres ont été enregistrés pour la connexion <") +
+                      s.name + QStringLiteral(">."),
+                  QString(), QStringLiteral("Récapitulatif:"),
+                  QStringLiteral("- connexion: ") + s.name,
+                  QStringLiteral("- utilisateur: ") + s.user,
+                  QStringLiteral("- mot de passe: ") + maskedPassword(s.password),
+                  QStringLiteral("- temps total de connexion: ") + total,
+                  QStringLiteral("- temps utilisé de connexion: ") + FormatDuration(s.used),
+                  QStringLiteral("- temps restant de connexion: ") + remaining,
+                  QStringLiteral("- réinitialisation: le ") + s.day +
+                      QStringLiteral(" de chaque mois (prochaine réinitialisation le ") +
+                      s.nextReset + QStringLiteral(")"),
+                  QStringLiteral("- page de démarrage: ") + s.page});
+}
+
+} // namespace chronelle

@@ -1,0 +1,65 @@
+#pragma once
+// What the options dialog computes, apart from its window: list entries, the
+// entries that show stored values, window placements and the save summary.
+
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+
+namespace chronelle
+{
+
+// `count` numbers from 0, each written with at least `width` digits.
+QStringList numberedItems(int count, int width, int first = 0);
+
+// A stored number as whole seconds: its leading number rounded half to even,
+// kept within 32 bits.
+qint64 roundedWhole(const QString& text);
+
+// The hour and minute entries that show a stored total; beyond 999 h 59 mn
+// (or below zero) the nearest end of each list.
+struct TimeEntries {
+    int hours = 0;
+    int minutes = 0;
+};
+TimeEntries timeEntries(qint64 totalSeconds);
+
+// The warning lead times offered, in minutes: 1 to 5, then 10 to 60 by 5.
+QStringList warningItems();
+// The entry showing a stored "avertissement": its whole minutes, else the first.
+int warningIndex(qint64 seconds);
+
+// The counter window positions offered, in the order of "affichage".
+QStringList positionItems();
+// The entry of a stored "affichage", -1 for none.
+int positionIndex(const QString& stored);
+
+// Where the counter window starts for a chosen position, in twips. `screen` is
+// the screen size, `window` the counter window's current frame. Nothing is
+// written when no position is chosen.
+struct Placement {
+    bool written = false;
+    double top = 0;
+    double left = 0;
+};
+Placement placementFor(int index, const QSizeF& screen, const QRectF& window);
+
+// The summary shown once a connection's settings are saved.
+struct SavedConnection {
+    QString name;
+    QString user;
+    QString password;
+    bool unlimited = true;
+    QString hoursText;
+    QString minutesText;
+    qint64 used = 0;
+    qint64 total = 0;
+    qint64 remaining = 0;
+    QString day;       // the reset day as listed, "01" to "31"
+    QString nextReset; // "dd/mm/yyyy"
+    QString page;
+};
+QString savedSummaryText(const SavedConnection& saved);
+
+} // namespace chronelle

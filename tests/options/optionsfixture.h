@@ -1,0 +1,88 @@
+#pragma once
+// An options dialog on fakes, in a temporary home, beside a stand-in for the
+// counter window (a 200 x 100 pixel window holding the connection list).
+
+#include "fakes.h"
+#include "frmoptions.h"
+#include "globals.h"
+#include "privateprofile.h"
+#include "records.h"
+#include "testhome.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <memory>
+
+namespace chronelle::test
+{
+
+struct OptionsFixture {
+    TestHome home;
+    FakeMessageBox messages;
+    FakeShell shell;
+    FakeSettings settings;
+    FakeClock clock;
+    FakeScreen screen;
+    FakeDialup dialup;
+    Services services;
+    QWidget counter;
+    QComboBox* counterList = nullptr;
+    std::unique_ptr<frmOptions> dialog;
+
+    OptionsFixture()
+    {
+        services.messages = &messages;
+        services.shell = &shell;
+        services.settings = &settings;
+        services.clock = &clock;
+        services.screen = &screen;
+        services.dialup = &dialup;
+        resetProgramState();
+        ConfigFilePath = home.file(QStringLiteral("config.ini"));
+        WriteFileHeader(ConfigFilePath, clock.now().date());
+        dialup.addEntry(QStringLiteral("Démo Un"), QStringLiteral("jean"),
+                        QStringLiteral("secret"));
+        dialup.addEntry(QStringLiteral("Démo Deux"), QStringLiteral("marie"),
+                        QStringLiteral("mdp"));
+        counter.setGeometry(50, 90, 200, 100);
+        counterList = new QComboBox(&counter);
+        counterList->addItems(dialup.entryNames);
+    }
+
+    frmOptions& open()
+    {
+        dialog = std::make_unique<frmOptions>(services, counterList);
+        return *dialog;
+    }
+
+    QString record(const QString& entry, const QString& key) const
+    {
+        return ReadIniValue(ConfigFilePath, entry, key);
+    }
+    void setRecord(const QString& entry, const QString& key, const QString& value)
+    {
+        writeIniValue(entry, key, value, ConfigFilePath);
+    }
+    // A record as the counter window creates it, with `used` seconds used.
+    void setTimes(const QString& entry, const QString& total, const QString& used)
+    {
+        setRecord(entry, kTempsTotal, total);
+        setRecord(entry, kTempsConnecte, used);
+        setRecord(entry, kTempsRestant, QStringLiteral("0"));
+        setRecord(entry, kReinitialisation, QStringLiteral("01/05/2026[01]"));
+        setRecord(entry, kPageDemarrage, QStringLiteral("https://www.example.org/"));
+    }
+
+    // Chooses "Défini" with the given hour and minute entries.
+    void chooseTime(int hours, int minutes)
+    {
+        dialog->optTemps[1]->click();
+        dialog->cboTemps[0]->setCurrentIndex(hours);
+        dialog->cboTemps[1]->setCurrentIndex(minutes);
+    }
+};
+
+} // namespace chronelle::test
