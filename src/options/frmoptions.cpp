@@ -3,6 +3,8 @@
 #include "appearance.h"
 #include "dialupops.h"
 #include "dialupservice.h"
+#include "frmapropos.h"
+#include "frmenregistrement.h"
 #include "globals.h"
 #include "optionslogic.h"
 #include "pagepictures.h"
@@ -641,12 +643,12 @@ void frmOptions::handleKey(int key)
 
 void frmOptions::showAboutBox()
 {
-    // TODO(frmApropos): frmApropos(m_services, this).exec(); once the About box exists.
+    frmApropos(m_services, this).exec();
 }
 
 void frmOptions::showFeedbackForm()
 {
-    // TODO(frmEnregistrement): frmEnregistrement(m_services, this).exec(); once the form exists.
+    frmEnregistrement(m_services, this).exec();
 }
 
 bool frmOptions::eventFilter(QObject* watched, QEvent* event)

@@ -54,6 +54,7 @@ class TestFrmOptions : public QObject
     void journalBox();
     void helpKeys();
     void escapeCloses();
+    void aboutAndFeedbackKeys();
     void connectionProperties();
     void startPageTrimmedOnLeaving();
 };
@@ -785,6 +786,28 @@ void TestFrmOptions::escapeCloses()
     d.Bouton[1]->click();
     QVERIFY(!d.isVisible());
     QVERIFY(f.messages.shown.isEmpty()); // closing asks nothing
+}
+
+void TestFrmOptions::aboutAndFeedbackKeys()
+{
+    OptionsFixture f;
+    frmOptions& d = f.open();
+    d.show();
+    QStringList opened;
+    const auto closeNextModal = [&] {
+        QTimer::singleShot(0, &d, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            opened << (modal ? modal->objectName() : QString());
+            if (modal && modal != &d)
+                modal->close();
+        });
+    };
+    closeNextModal();
+    QTest::keyClick(d.cboFAI, Qt::Key_F2);
+    closeNextModal();
+    QTest::keyClick(d.txtPasse, Qt::Key_F3);
+    QCOMPARE(opened, (QStringList{"frmApropos", "frmEnregistrement"}));
+    QVERIFY(d.isVisible());
 }
 
 void TestFrmOptions::connectionProperties()
