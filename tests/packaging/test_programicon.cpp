@@ -6,6 +6,7 @@
 #include "frmchronelle.h"
 #include "frmenregistrement.h"
 #include "frmintro.h"
+#include "frmoptions.h"
 #include "testhome.h"
 
 #include <QIcon>
@@ -63,6 +64,7 @@ void TestProgramIcon::windowsCarryIt()
     frmChronelle counter(services);
     frmApropos about(services);
     frmEnregistrement feedback(services);
+    frmOptions options(services, counter.cboFAI);
     const qint64 expected = programIcon().cacheKey();
     for (const QWidget* window :
          std::initializer_list<const QWidget*>{&intro, &counter, &about, &feedback})
