@@ -67,7 +67,7 @@ void TestProgramIcon::windowsCarryIt()
     frmOptions options(services, counter.cboFAI);
     const qint64 expected = programIcon().cacheKey();
     for (const QWidget* window :
-         std::initializer_list<const QWidget*>{&intro, &counter, &about, &feedback})
+         std::initializer_list<const QWidget*>{&intro, &counter, &about, &feedback, &options})
         QVERIFY2(window->windowIcon().cacheKey() == expected, qPrintable(window->objectName()));
 }
 
