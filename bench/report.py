@@ -46,10 +46,22 @@ def machine(data_folder):
         ("Memory", f"{memory_kb / 1024 / 1024:.1f} GiB"),
         ("System", f"{os_name}, Linux {platform.release()}"),
         ("Disk of the benchmark files", fs_type),
-        ("Load average when the report was written", ", ".join(
-            f"{x:.2f}" for x in os.getloadavg())),
+        ("Load average (1, 5, 15 min) at the start / at the end",
+         os.environ.get("CHRONELLE_BENCH_LOAD_START", "?").replace(" ", ", ") + " / " +
+         ", ".join(f"{x:.2f}" for x in os.getloadavg())),
         ("Qt / GLib / Google Benchmark", f"{qt} / {glib} / {gbench}"),
-    ]
+        ("Build", "RelWithDebInfo (-O2 -g), as the program ships"),
+    ] + run_times()
+
+
+def run_times():
+    times = os.environ.get("CHRONELLE_BENCH_TIMES", "").split()
+    if len(times) != 2:
+        return []
+    build, measure = (int(t) for t in times)
+    return [("Time of `bench/run.sh`",
+             f"{(build + measure) / 60:.1f} min: {build} s to install and build, "
+             f"{measure} s of measurements")]
 
 
 def store_figures(path):
@@ -103,8 +115,12 @@ def section_store(out, figures, context):
         "years (3 650 day sections with French day names, 15 000 lines); the record file "
         "holds 256 connections. GKeyFile refuses `;` comment lines, so its copy has `#` "
         "instead (same size). QSettings and GKeyFile also sync what they write (QSettings: "
-        "lock file and temporary file; GKeyFile: temporary file and, here, the folder).\n")
-    out.append("Wall-clock times include waiting for the disk; CPU time is the process's own.\n")
+        "its lock file and the temporary file; GKeyFile: the temporary file and the "
+        "folder), so all three wait for two syncs per write.\n")
+    out.append("Wall-clock times include waiting for the disk; CPU time is the process's own. "
+               "Each time is taken around the operation alone (Google Benchmark's manual "
+               "time), so the warning Debian's build of that library prints about being built "
+               "for debugging does not apply to them.\n")
     out.append("| File | Store | Median | 99th pct | CPU median | Median ÷ ours |")
     out.append("|---|---|---|---|---|---|")
     verdicts = []

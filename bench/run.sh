@@ -11,6 +11,7 @@ cd "$(dirname "$0")/.."
 source scripts/deps.sh
 chronelle_install_deps bench
 
+begin=$(date +%s)
 build=${CHRONELLE_BENCH_BUILD:-build-bench}
 parts=${CHRONELLE_BENCH_PARTS:-store,startup,quiet,exactness}
 chronelle_build "$build" -DCHRONELLE_BENCH=ON -DCHRONELLE_TESTS=OFF
@@ -19,6 +20,7 @@ out=$build/bench-results
 [ "$parts" = store,startup,quiet,exactness ] && rm -rf "$out"
 mkdir -p "$out"
 start=$(date +%s)
+cut -d' ' -f1-3 /proc/loadavg >"$out/load-start.txt"
 
 if [[ ,$parts, == *,store,* ]]; then
   echo "Store and disconnection benchmarks..." >&2
@@ -36,6 +38,10 @@ if [ -n "$program_parts" ]; then
 fi
 
 mkdir -p "$out/data"
-/usr/bin/python3 bench/report.py "$out/store.json" "$out/program.json" "$out/data" \
+end=$(date +%s)
+CHRONELLE_BENCH_TIMES="$(( start - begin )) $(( end - start ))" \
+CHRONELLE_BENCH_LOAD_START="$(cat "$out/load-start.txt")" \
+  /usr/bin/python3 bench/report.py "$out/store.json" "$out/program.json" "$out/data" \
   >bench/RESULTS.md
-echo "bench/RESULTS.md written ($(( $(date +%s) - start )) s of measurements)." >&2
+echo "bench/RESULTS.md written: $(( start - begin )) s to install and build," \
+     "$(( end - start )) s of measurements." >&2
