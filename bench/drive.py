@@ -454,9 +454,10 @@ def measure_exactness(program, seconds):
         before, after = s.click_connect_button(window)
         start = (before + after) / 2
         s.wait_connected(30)
-        # Half a second past the last whole second: the count that is due is `seconds`.
+        # A quarter second past the last whole second, clear of where the count
+        # rounds: the count that is due is `seconds`.
         time.sleep(max(0.0, start + seconds - 5 - time.monotonic()))
-        before, after = s.click_connect_button(window, at=start + seconds + 0.5)
+        before, after = s.click_connect_button(window, at=start + seconds + 0.25)
         stop = (before + after) / 2
         time.sleep(3)
         for p in loads:

@@ -240,7 +240,7 @@ def section_exactness(out, program):
         f"The real program under Xvfb counts a demo connection while {ex['load_processes']} "
         "busy loops (one per core) keep every core busy. The connection is started and ended "
         "by clicking `Bouton_0`; the reference is the monotonic clock between the two clicks "
-        "(the end click comes half a second past the last whole second). The counted seconds "
+        "(the end click comes a quarter of a second past the last whole second). The counted seconds "
         "are read back from the journal line and from the record's used time.\n")
     out.append("| Figure | Value |")
     out.append("|---|---|")
