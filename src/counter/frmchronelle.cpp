@@ -217,6 +217,12 @@ void frmChronelle::buildControls()
     Timer1->setTimerType(Qt::PreciseTimer);
     connect(Timer1, &QTimer::timeout, this, &frmChronelle::Timer1_Timer);
 
+    // Apart from the tick, which never touches a file.
+    TimerRecuperation = new QTimer(this);
+    TimerRecuperation->setObjectName(QStringLiteral("TimerRecuperation"));
+    TimerRecuperation->setInterval(60 * 1000);
+    connect(TimerRecuperation, &QTimer::timeout, this, &frmChronelle::TimerRecuperation_Timer);
+
     // The window sees the function keys before its controls.
     installEventFilter(this);
     for (QWidget* child : findChildren<QWidget*>())
@@ -295,6 +301,7 @@ bool frmChronelle::start()
 {
     txtInfo->hide();
     Frame1->show();
+    applyRecovery();
     if (!IsInternetConfigured(m_services)) {
         const MsgAnswer answer = m_services.messages->show(
             this, kTitle,
@@ -596,6 +603,10 @@ void frmChronelle::connectSelected()
     ConnectionSeconds = 0;
     WarningTickCount = 0;
     JournalLine = journalLineStart(name, m_services.clock->now().time());
+    m_ledger = RecoveryLedger(RecoveryPath());
+    m_ledger.begin({name, m_services.clock->now(), leadingWhole(tag(lblTempsConnexion)),
+                    JournalLine, 0});
+    TimerRecuperation->start();
     emit connectionStarted(name);
     if (!m_endRequested) {
         QString url = txtURL->text();
@@ -680,6 +691,10 @@ void frmChronelle::disconnectSelected()
     // Seconds since the last tick count too, unless the line has dropped.
     if (IsInternetConnected(m_services))
         countElapsedSeconds();
+    // The ledger first holds the final count: a crash from here on is recovered
+    // as this disconnection would have written it, and only once.
+    TimerRecuperation->stop();
+    m_ledger.update(ConnectionSeconds);
     const bool usedWritten =
         writeIniValue(name, kTempsConnecte, tag(lblTempsConnexion), ConfigFilePath);
     const bool remainingWritten =
@@ -705,6 +720,8 @@ void frmChronelle::disconnectSelected()
     emit connectionEnded();
     if (!usedWritten || !remainingWritten)
         m_unsaved = Unsaved{name, tag(lblTempsConnexion), tag(lblTempsRestant)};
+    else if (journalWritten)
+        m_ledger.clear();
     if (!usedWritten || !remainingWritten || !journalWritten) {
         // The times stay on screen; the user must know they are not on disk.
         const QString file = (!usedWritten || !remainingWritten) ? ConfigFilePath : JournalPath();
@@ -715,6 +732,28 @@ void frmChronelle::disconnectSelected()
                    file, QStringLiteral("Vérifiez que le dossier est accessible en écriture.")}),
             MsgIcon::Critical, MsgButtons::Ok);
     }
+}
+
+void frmChronelle::TimerRecuperation_Timer()
+{
+    if (isConnected())
+        m_ledger.update(ConnectionSeconds);
+}
+
+// A connection the program could not finish (a crash, a kill, the end of the X
+// server) is recorded before the records are read.
+void frmChronelle::applyRecovery()
+{
+    const QString folder = ProgramFolder();
+    removeStaleTemporaries(folder);
+    const RecoveryOutcome outcome = applyPendingRecovery(folder + kRecoveryFile, ConfigFilePath,
+                                                         JournalPath(), *m_services.settings);
+    if (outcome.message.isEmpty())
+        return;
+    const MsgIcon icon = outcome.kind == RecoveryOutcome::Recovered ? MsgIcon::Information
+                         : outcome.kind == RecoveryOutcome::NotWritten ? MsgIcon::Critical
+                                                                       : MsgIcon::Exclamation;
+    m_services.messages->show(this, kTitle, outcome.message, icon, MsgButtons::Ok);
 }
 
 bool frmChronelle::writeUnsaved()

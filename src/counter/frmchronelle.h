@@ -3,6 +3,7 @@
 // selected one, connecting and disconnecting, the one-second tick and the
 // warning before the allowance runs out.
 
+#include "recovery.h"
 #include "services.h"
 
 #include <QWidget>
@@ -50,6 +51,7 @@ class frmChronelle : public QWidget
     void cboFAI_Click();
     void cmdFAI_Click();
     void Timer1_Timer();
+    void TimerRecuperation_Timer();
     void mnuDeAide_Click(int index);
     void mnuDeOptions_Click(int index);
     void handleKey(int key);
@@ -71,6 +73,7 @@ class frmChronelle : public QWidget
     QLineEdit* txtURL = nullptr;
     QLineEdit* txtReinit[2] = {};
     QTimer* Timer1 = nullptr;
+    QTimer* TimerRecuperation = nullptr; // rewrites the recovery ledger every minute
     QMenu* mnuAide = nullptr;
     QMenu* mnuOption = nullptr;
     QAction* mnuDeAide[7] = {};
@@ -104,6 +107,7 @@ class frmChronelle : public QWidget
     void showInformationPage();
     bool askToQuit();
     bool writeUnsaved();
+    void applyRecovery();
     void useUnsavedTimes(const QString& name);
 
     Services m_services;
@@ -124,6 +128,7 @@ class frmChronelle : public QWidget
     qint64 m_timerStartMs = 0;       // monotonic time at which Timer1 started
     qint64 m_secondsBeforeTimer = 0; // whole seconds between the dial and Timer1
     qint64 countElapsedSeconds();
+    RecoveryLedger m_ledger{QString()};
 };
 
 } // namespace chronelle

@@ -1,0 +1,195 @@
+#include "recovery.h"
+
+#include "atomicfile.h"
+#include "journal.h"
+#include "privateprofile.h"
+#include "records.h"
+#include "shellutils.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace chronelle
+{
+
+namespace
+{
+
+const QString kSection = QStringLiteral("recuperation");
+const QString kConnection = QStringLiteral("connexion");
+const QString kStart = QStringLiteral("debut");
+const QString kUsedAtStart = QStringLiteral("temps connecte au debut");
+const QString kJournalLine = QStringLiteral("ligne du journal");
+const QString kSeconds = QStringLiteral("secondes comptees");
+const QString kDateTimeFormat = QStringLiteral("dd/MM/yyyy HH:mm:ss");
+
+// A whole number written by the ledger: digits only, with a sign when allowed,
+// within 32 bits as every time of the program.
+std::optional<qint64> strictWhole(const QString& text, bool signedAllowed)
+{
+    static const QRegularExpression plain(QStringLiteral("^-?[0-9]{1,10}$"));
+    const QString t = text.trimmed();
+    if (!plain.match(t).hasMatch() || (!signedAllowed && t.startsWith(QLatin1Char('-'))))
+        return std::nullopt;
+    const qint64 value = t.toLongLong();
+    if (value > std::numeric_limits<qint32>::max() || value < std::numeric_limits<qint32>::min())
+        return std::nullopt;
+    return value;
+}
+
+// Renames a damaged ledger aside, replacing an older one set aside.
+QString setAside(const QString& path)
+{
+    const QString aside = path + QStringLiteral(".endommage");
+    if (QFileInfo(aside).isDir())
+        QDir(aside).removeRecursively();
+    else
+        QFile::remove(aside);
+    return QFile::rename(path, aside) ? aside : QString();
+}
+
+} // namespace
+
+QByteArray recoveryContent(const RecoveryEntry& entry)
+{
+    QByteArray out = ";Chronelle - connexion en cours, appliquée au prochain démarrage\r\n";
+    out = profile::withValue(out, kSection, kConnection, entry.connection);
+    out = profile::withValue(out, kSection, kStart, entry.start.toString(kDateTimeFormat));
+    out = profile::withValue(out, kSection, kUsedAtStart, QString::number(entry.usedAtStart));
+    out = profile::withValue(out, kSection, kJournalLine, entry.journalLine);
+    out = profile::withValue(out, kSection, kSeconds, QString::number(entry.seconds));
+    return out;
+}
+
+std::optional<RecoveryEntry> readRecovery(const QByteArray& content)
+{
+    RecoveryEntry entry;
+    entry.connection = profile::readValue(content, kSection, kConnection).trimmed();
+    entry.start = QDateTime::fromString(profile::readValue(content, kSection, kStart).trimmed(),
+                                        kDateTimeFormat);
+    entry.journalLine = profile::readValue(content, kSection, kJournalLine);
+    const auto used = strictWhole(profile::readValue(content, kSection, kUsedAtStart), true);
+    const auto seconds = strictWhole(profile::readValue(content, kSection, kSeconds), false);
+    // A connection name holds at most 256 characters (the dial-up services' limit).
+    if (entry.connection.isEmpty() || entry.connection.size() > 256 || !entry.start.isValid() ||
+        !used || !seconds || entry.journalLine.size() > 1024)
+        return std::nullopt;
+    entry.usedAtStart = *used;
+    entry.seconds = *seconds;
+    if (entry.journalLine.trimmed().isEmpty())
+        entry.journalLine = journalLineStart(entry.connection, entry.start.time());
+    return entry;
+}
+
+QString RecoveryPath()
+{
+    return ProgramFolder() + kRecoveryFile;
+}
+
+bool RecoveryLedger::begin(const RecoveryEntry& entry)
+{
+    m_entry = entry;
+    m_entry.seconds = 0;
+    m_active = true;
+    return writeFileAtomically(m_path, recoveryContent(m_entry));
+}
+
+bool RecoveryLedger::update(qint64 seconds)
+{
+    if (!m_active)
+        return false;
+    m_entry.seconds = seconds;
+    return writeFileAtomically(m_path, recoveryContent(m_entry));
+}
+
+bool RecoveryLedger::clear()
+{
+    m_active = false;
+    return !QFileInfo::exists(m_path) || QFile::remove(m_path);
+}
+
+RecoveryOutcome applyPendingRecovery(const QString& recoveryPath, const QString& configPath,
+                                     const QString& journalPath, const SettingsStore& settings)
+{
+    RecoveryOutcome outcome;
+    const QFileInfo info(recoveryPath);
+    if (!info.exists() && !info.isSymLink())
+        return outcome;
+    QByteArray content;
+    const std::optional<RecoveryEntry> read =
+        readWholeFile(recoveryPath, &content) ? readRecovery(content) : std::nullopt;
+    if (!read) {
+        const QString aside = setAside(recoveryPath);
+        outcome.kind = RecoveryOutcome::SetAside;
+        outcome.message =
+            lines({QStringLiteral("Le fichier de récupération de la dernière connexion est "
+                                  "illisible."),
+                   aside.isEmpty() ? QStringLiteral("Il n'a pas pu être mis de côté:")
+                                   : QStringLiteral("Il a été mis de côté sous le nom:"),
+                   aside.isEmpty() ? recoveryPath : aside});
+        return outcome;
+    }
+    const RecoveryEntry& entry = *read;
+
+    // As the disconnection writes them: U grows by the counted seconds, R = |T - U|
+    // unless the allowance is unlimited. U is the ledger's, so a second run
+    // writes the same values.
+    const qint64 used = entry.usedAtStart + entry.seconds;
+    const qint64 total =
+        leadingWhole(ReadIniValue(configPath, entry.connection, kTempsTotal).trimmed());
+    bool written =
+        writeIniValue(entry.connection, kTempsConnecte, QString::number(used), configPath);
+    if (total != 0)
+        written = writeIniValue(entry.connection, kTempsRestant,
+                                QString::number(total > used ? total - used : used - total),
+                                configPath) &&
+                  written;
+
+    // The journal line, unless that line is already the day's last one.
+    if (settings.read(QStringLiteral("journal")) == QLatin1String("1")) {
+        const QString line = entry.journalLine + journalDuration(entry.seconds);
+        const QDate day = entry.start.addSecs(entry.seconds).date();
+        const QString section = journalSection(day);
+        const QString last =
+            ReadIniValue(journalPath, section,
+                         QString::number(leadingWhole(ReadIniValue(
+                             journalPath, section, QStringLiteral("Nombre de connexions")))));
+        if (last != line)
+            written = appendJournalLine(journalPath, day, line) && written;
+    }
+
+    if (!written) {
+        // The ledger stays for the next start; the user must know meanwhile.
+        outcome.kind = RecoveryOutcome::NotWritten;
+        outcome.message = lines(
+            {QStringLiteral("Le temps de connexion de <") + entry.connection +
+                 QStringLiteral("> n'a pas pu être enregistré dans le fichier:"),
+             configPath, QStringLiteral("Vérifiez que le dossier est accessible en écriture.")});
+        return outcome;
+    }
+    QFile::remove(recoveryPath);
+    outcome.kind = RecoveryOutcome::Recovered;
+    outcome.message =
+        lines({QStringLiteral("La dernière connexion à <") + entry.connection +
+                   QStringLiteral("> ne s'est pas terminée normalement."),
+               QStringLiteral("Le temps compté jusqu'alors a été récupéré et ajouté au temps "
+                              "de connexion: ") +
+                   journalDuration(entry.seconds) + QLatin1Char('.')});
+    return outcome;
+}
+
+void removeStaleTemporaries(const QString& folder)
+{
+    static const QRegularExpression temporary(
+        QStringLiteral("^(config\\.ini|journal\\.txt|recuperation\\.ini|demo-phonebook\\.ini|"
+                       "formulaire\\.(htm|rtf|txt))\\.[A-Za-z0-9]{6}$"));
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (temporary.match(name).hasMatch())
+            QFile::remove(dir.filePath(name));
+    }
+}
+
+} // namespace chronelle

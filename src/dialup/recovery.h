@@ -1,0 +1,73 @@
+#pragma once
+// The recovery ledger: while a connection runs, a small file in the data folder
+// holds what its disconnection would write, rewritten every minute. A crash, a
+// kill or the end of the X server leaves it behind, and the next start applies
+// it, so at most a minute of connected time is lost.
+
+#include "services.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+
+namespace chronelle
+{
+
+inline const QString kRecoveryFile = QStringLiteral("recuperation.ini");
+
+struct RecoveryEntry {
+    QString connection;     // the record's section
+    QDateTime start;        // when the dial succeeded
+    qint64 usedAtStart = 0; // "temps connecte" when counting began
+    QString journalLine;    // begun: "Fai:... - Début:hh:nn:ss - Durée:"
+    qint64 seconds = 0;     // counted so far
+};
+
+// The file's bytes, and back; nullopt when the content is damaged.
+QByteArray recoveryContent(const RecoveryEntry& entry);
+std::optional<RecoveryEntry> readRecovery(const QByteArray& content);
+
+// The data folder's ledger file.
+QString RecoveryPath();
+
+class RecoveryLedger
+{
+  public:
+    explicit RecoveryLedger(QString path = RecoveryPath()) : m_path(std::move(path)) {}
+
+    // At a successful connection: the file with no second counted yet.
+    bool begin(const RecoveryEntry& entry);
+    // The seconds counted so far, the file replaced atomically.
+    bool update(qint64 seconds);
+    // At a normal disconnection, once the record and the journal are written.
+    bool clear();
+
+    bool active() const { return m_active; }
+    const QString& path() const { return m_path; }
+
+  private:
+    QString m_path;
+    RecoveryEntry m_entry;
+    bool m_active = false;
+};
+
+// What the start found.
+struct RecoveryOutcome {
+    enum Kind { Nothing, Recovered, NotWritten, SetAside } kind = Nothing;
+    QString message; // for the user; "" when there is nothing to say
+};
+
+// At start, before the counter window reads its records: a ledger left behind is
+// applied as the disconnection would have done it ("temps connecte" and "temps
+// restant" of the record, the journal line with the counted duration), then
+// removed. Applying twice changes nothing more. A damaged ledger is renamed aside.
+RecoveryOutcome applyPendingRecovery(const QString& recoveryPath, const QString& configPath,
+                                     const QString& journalPath, const SettingsStore& settings);
+
+// Removes the temporary files an interrupted atomic write leaves beside the
+// program's files ("config.ini.Ab12Cd"). Only one copy of the program runs.
+void removeStaleTemporaries(const QString& folder);
+
+} // namespace chronelle

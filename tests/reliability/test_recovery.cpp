@@ -1,0 +1,348 @@
+// The recovery ledger: written while a connection runs, applied at the next
+// start as the disconnection would have done it, set aside when damaged.
+
+#include "counterfixture.h"
+#include "journal.h"
+#include "recovery.h"
+
+#include <QTimer>
+#include <QtTest>
+
+using namespace chronelle;
+using namespace chronelle::test;
+
+namespace
+{
+
+const QString kEntry = QStringLiteral("Démo Un");
+const QDateTime kStart(QDate(2026, 4, 20), QTime(21, 5, 9));
+
+RecoveryEntry entry(qint64 usedAtStart, qint64 seconds)
+{
+    return {kEntry, kStart, usedAtStart, journalLineStart(kEntry, kStart.time()), seconds};
+}
+
+// A data folder with one record and the journal setting on.
+struct Home {
+    TestHome home;
+    FakeSettings settings;
+    QString config = home.file(QStringLiteral("config.ini"));
+    QString journal = home.file(QStringLiteral("journal.txt"));
+    QString ledger = home.file(kRecoveryFile);
+
+    Home()
+    {
+        settings.values[QStringLiteral("journal")] = QStringLiteral("1");
+        record(QStringLiteral("3600"), QStringLiteral("600"), QStringLiteral("3000"));
+    }
+    void record(const QString& total, const QString& used, const QString& remaining)
+    {
+        writeIniValue(kEntry, kTempsTotal, total, config);
+        writeIniValue(kEntry, kTempsConnecte, used, config);
+        writeIniValue(kEntry, kTempsRestant, remaining, config);
+    }
+    QString value(const QString& key) const { return ReadIniValue(config, kEntry, key); }
+    RecoveryOutcome apply() const
+    {
+        return applyPendingRecovery(ledger, config, journal, settings);
+    }
+    QString journalValue(const QString& key) const
+    {
+        return ReadIniValue(journal, journalSection(kStart.date()), key);
+    }
+};
+
+} // namespace
+
+class TestRecovery : public QObject
+{
+    Q_OBJECT
+  private slots:
+    void ledgerLifecycle();
+    void contentReadsBack();
+    void apply_data();
+    void apply();
+    void applyingTwiceChangesNothingMore();
+    void damagedLedger_data();
+    void damagedLedger();
+    void unwritableRecordKeepsTheLedger();
+    void staleTemporaries();
+    void counterWindowKeepsTheLedger();
+    void counterWindowAppliesItAtStart();
+};
+
+void TestRecovery::ledgerLifecycle()
+{
+    Home h;
+    RecoveryLedger ledger(h.ledger);
+    QVERIFY(!ledger.update(5)); // nothing begun
+    QVERIFY(!QFile::exists(h.ledger));
+    QVERIFY(ledger.begin(entry(600, 99)));
+    QCOMPARE(readRecovery(readFile(h.ledger))->seconds, 0);
+    QVERIFY(ledger.update(61));
+    const std::optional<RecoveryEntry> read = readRecovery(readFile(h.ledger));
+    QVERIFY(read);
+    QCOMPARE(read->seconds, 61);
+    QCOMPARE(read->usedAtStart, 600);
+    QVERIFY(ledger.clear());
+    QVERIFY(!QFile::exists(h.ledger));
+    QVERIFY(ledger.clear()); // already gone
+    QCOMPARE(h.apply().kind, RecoveryOutcome::Nothing);
+}
+
+void TestRecovery::contentReadsBack()
+{
+    RecoveryEntry e = entry(-5, 2147483647);
+    e.connection = QStringLiteral("Orange [3G] = ; é");
+    const std::optional<RecoveryEntry> read = readRecovery(recoveryContent(e));
+    QVERIFY(read);
+    QCOMPARE(read->connection, e.connection);
+    QCOMPARE(read->start, e.start);
+    QCOMPARE(read->usedAtStart, e.usedAtStart);
+    QCOMPARE(read->journalLine, e.journalLine);
+    QCOMPARE(read->seconds, e.seconds);
+}
+
+void TestRecovery::apply_data()
+{
+    QTest::addColumn<QString>("total");
+    QTest::addColumn<qint64>("usedAtStart");
+    QTest::addColumn<qint64>("seconds");
+    QTest::addColumn<QString>("journalSetting");
+    QTest::addColumn<QString>("used");
+    QTest::addColumn<QString>("remaining");
+    QTest::addColumn<QString>("line"); // "" when no journal line is written
+
+    QTest::newRow("within the allowance") << "3600" << qint64(600) << qint64(75) << "1"
+                                          << "675"
+                                          << "2925"
+                                          << "Fai:Démo Un - Début:21:05:09 - Durée:00h01mn15sec";
+    QTest::newRow("beyond the allowance") << "600" << qint64(590) << qint64(3725) << "1"
+                                          << "4315"
+                                          << "3715"
+                                          << "Fai:Démo Un - Début:21:05:09 - Durée:01h02mn05sec";
+    QTest::newRow("unlimited: remaining left")
+        << "0" << qint64(600) << qint64(60) << "1"
+        << "660"
+        << "3000"
+        << "Fai:Démo Un - Début:21:05:09 - Durée:00h01mn00sec";
+    QTest::newRow("journal off") << "3600" << qint64(600) << qint64(60) << "0"
+                                 << "660"
+                                 << "2940"
+                                 << "";
+    QTest::newRow("nothing counted yet") << "3600" << qint64(600) << qint64(0) << "1"
+                                         << "600"
+                                         << "3000"
+                                         << "Fai:Démo Un - Début:21:05:09 - Durée:00h00mn00sec";
+}
+
+void TestRecovery::apply()
+{
+    QFETCH(QString, total);
+    QFETCH(qint64, usedAtStart);
+    QFETCH(qint64, seconds);
+    QFETCH(QString, journalSetting);
+    QFETCH(QString, used);
+    QFETCH(QString, remaining);
+    QFETCH(QString, line);
+
+    Home h;
+    h.record(total, QStringLiteral("600"), QStringLiteral("3000"));
+    h.settings.values[QStringLiteral("journal")] = journalSetting;
+    QVERIFY(writeFile(h.ledger, recoveryContent(entry(usedAtStart, seconds))));
+
+    const RecoveryOutcome outcome = h.apply();
+    QCOMPARE(outcome.kind, RecoveryOutcome::Recovered);
+    QCOMPARE(outcome.message,
+             lines({QStringLiteral("La dernière connexion à <Démo Un> ne s'est pas terminée "
+                                   "normalement."),
+                    QStringLiteral("Le temps compté jusqu'alors a été récupéré et ajouté au temps "
+                                   "de connexion: ") +
+                        journalDuration(seconds) + QLatin1Char('.')}));
+    QCOMPARE(h.value(kTempsConnecte), used);
+    QCOMPARE(h.value(kTempsRestant), remaining);
+    QCOMPARE(h.journalValue(QStringLiteral("1")), line);
+    QVERIFY(!QFile::exists(h.ledger));
+}
+
+// A crash after the record and journal were written but before the ledger was
+// removed: the next start applies it again, and nothing is counted twice.
+void TestRecovery::applyingTwiceChangesNothingMore()
+{
+    Home h;
+    QVERIFY(writeFile(h.ledger, recoveryContent(entry(600, 90))));
+    QCOMPARE(h.apply().kind, RecoveryOutcome::Recovered);
+    const QByteArray config = readFile(h.config);
+    const QByteArray journal = readFile(h.journal);
+    QVERIFY(writeFile(h.ledger, recoveryContent(entry(600, 90))));
+    QCOMPARE(h.apply().kind, RecoveryOutcome::Recovered);
+    QCOMPARE(readFile(h.config), config);
+    QCOMPARE(readFile(h.journal), journal);
+    QCOMPARE(h.journalValue(QStringLiteral("Nombre de connexions")), QStringLiteral("1"));
+}
+
+void TestRecovery::damagedLedger_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("applied");
+    QTest::addColumn<QString>("used"); // "temps connecte" afterwards
+
+    const QByteArray good = recoveryContent(entry(600, 60));
+    const auto without = [&](const char* key) {
+        QByteArray out;
+        for (const QByteArray& line : good.split('\n'))
+            if (!line.startsWith(key) && !line.isEmpty())
+                out += line + '\n';
+        return out;
+    };
+    QTest::newRow("good") << good << true << "660";
+    QTest::newRow("empty file") << QByteArray() << false << "600";
+    QTest::newRow("line of 100 000 characters")
+        << QByteArray(100000, 'x') + "\r\n" + good << true << "660";
+    QTest::newRow("connection of 100 000 characters")
+        << QByteArray(good).replace("connexion=Démo Un", "connexion=" + QByteArray(100000, 'x'))
+        << false << "600";
+    QTest::newRow("NUL bytes") << QByteArray(good).replace("comptees=60",
+                                                           QByteArray("comptees=6\0", 11))
+                               << false << "600";
+    QTest::newRow("byte-order mark") << "\xEF\xBB\xBF" + good << true << "660";
+    QTest::newRow("LF ends") << QByteArray(good).replace("\r\n", "\n") << true << "660";
+    QTest::newRow("CR ends") << QByteArray(good).replace("\r\n", "\r") << true << "660";
+    QTest::newRow("Latin-1") << QByteArray(good).replace("connexion=Démo", "connexion=D\xE9mo")
+                             << true << "660";
+    QTest::newRow("missing ]") << QByteArray(good).replace("[recuperation]", "[recuperation")
+                               << true << "660";
+    QTest::newRow("missing =") << QByteArray(good).replace("comptees=60", "comptees 60") << false
+                               << "600";
+    QTest::newRow("duplicates: the first wins")
+        << QByteArray(good).replace("[recuperation]\r\n",
+                                    "[recuperation]\r\nsecondes comptees=120\r\n") +
+               "[recuperation]\r\nsecondes comptees=999\r\n"
+        << true << "720";
+    QTest::newRow("seconds not a number")
+        << QByteArray(good).replace("comptees=60", "comptees=beaucoup") << false << "600";
+    QTest::newRow("seconds negative")
+        << QByteArray(good).replace("comptees=60", "comptees=-60") << false << "600";
+    QTest::newRow("seconds beyond 32 bits")
+        << QByteArray(good).replace("comptees=60", "comptees=99999999999") << false << "600";
+    QTest::newRow("used beyond 32 bits")
+        << QByteArray(good).replace("debut=600", "debut=99999999999") << false << "600";
+    QTest::newRow("start 31/02/2026")
+        << QByteArray(good).replace("20/04/2026", "31/02/2026") << false << "600";
+    QTest::newRow("no connection") << without("connexion") << false << "600";
+    QTest::newRow("no journal line: made again") << without("ligne") << true << "660";
+}
+
+void TestRecovery::damagedLedger()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, applied);
+    QFETCH(QString, used);
+
+    Home h;
+    QVERIFY(writeFile(h.ledger, content));
+    const RecoveryOutcome outcome = h.apply();
+    QCOMPARE(outcome.kind, applied ? RecoveryOutcome::Recovered : RecoveryOutcome::SetAside);
+    QCOMPARE(h.value(kTempsConnecte), used);
+    QVERIFY(!QFile::exists(h.ledger));
+    if (applied) {
+        QVERIFY(h.journalValue(QStringLiteral("1"))
+                    .startsWith(QStringLiteral("Fai:Démo Un - Début:21:05:09 - Durée:")));
+    } else {
+        QCOMPARE(readFile(h.ledger + QStringLiteral(".endommage")), content);
+        QCOMPARE(outcome.message, lines({QStringLiteral("Le fichier de récupération de la dernière "
+                                                        "connexion est illisible."),
+                                         QStringLiteral("Il a été mis de côté sous le nom:"),
+                                         h.ledger + QStringLiteral(".endommage")}));
+    }
+}
+
+void TestRecovery::unwritableRecordKeepsTheLedger()
+{
+    Home h;
+    QVERIFY(writeFile(h.ledger, recoveryContent(entry(600, 60))));
+    QVERIFY(QFile::remove(h.config));
+    QVERIFY(QDir().mkpath(h.config)); // the record file is a folder
+    RecoveryOutcome outcome = h.apply();
+    QCOMPARE(outcome.kind, RecoveryOutcome::NotWritten);
+    QVERIFY(outcome.message.contains(h.config));
+    QVERIFY(QFile::exists(h.ledger));
+
+    // A ledger that is a folder is set aside as well.
+    Home other;
+    QVERIFY(QDir().mkpath(other.ledger));
+    QCOMPARE(other.apply().kind, RecoveryOutcome::SetAside);
+    QVERIFY(QFileInfo(other.ledger + QStringLiteral(".endommage")).isDir());
+}
+
+void TestRecovery::staleTemporaries()
+{
+    TestHome home;
+    const QStringList stale = {"config.ini.Ab12Cd", "journal.txt.XXXXXX",
+                               "recuperation.ini.a1b2c3"};
+    const QStringList kept = {"config.ini", "notes.txt.abcdef", "config.ini.toolong7",
+                              "config.ini.bak"};
+    for (const QString& name : stale + kept)
+        QVERIFY(writeFile(home.file(name), "x"));
+    removeStaleTemporaries(home.dataFolder());
+    QStringList left = QDir(home.dataFolder()).entryList(QDir::Files);
+    QStringList expected = kept;
+    left.sort();
+    expected.sort();
+    QCOMPARE(left, expected);
+}
+
+// While connected the ledger is rewritten by its own timer, never by the tick;
+// a normal disconnection removes it.
+void TestRecovery::counterWindowKeepsTheLedger()
+{
+    CounterFixture f;
+    f.setRecord(kEntry, QStringLiteral("3600"), QStringLiteral("600"), QStringLiteral("3000"));
+    QVERIFY(f.start());
+    frmChronelle& w = *f.window;
+    const QString ledger = f.home.file(kRecoveryFile);
+    QCOMPARE(w.TimerRecuperation->interval(), 60000);
+    QVERIFY(!w.TimerRecuperation->isActive());
+
+    w.Bouton_Click(0);
+    QVERIFY(w.TimerRecuperation->isActive());
+    std::optional<RecoveryEntry> read = readRecovery(readFile(ledger));
+    QVERIFY(read);
+    QCOMPARE(read->connection, kEntry);
+    QCOMPARE(read->usedAtStart, 600);
+    QCOMPARE(read->journalLine, JournalLine);
+    QCOMPARE(read->seconds, 0);
+
+    f.tick(61);
+    QCOMPARE(readRecovery(readFile(ledger))->seconds, 0); // the tick leaves files alone
+    w.TimerRecuperation_Timer();
+    QCOMPARE(readRecovery(readFile(ledger))->seconds, 61);
+
+    w.Bouton_Click(0);
+    QVERIFY(!w.TimerRecuperation->isActive());
+    QVERIFY(!QFile::exists(ledger));
+    QCOMPARE(f.record(kEntry, kTempsConnecte), QStringLiteral("661"));
+}
+
+// A ledger left by a crash is applied before the window reads the record, and
+// the user is told once.
+void TestRecovery::counterWindowAppliesItAtStart()
+{
+    CounterFixture f;
+    f.setRecord(kEntry, QStringLiteral("3600"), QStringLiteral("600"), QStringLiteral("3000"));
+    QVERIFY(writeFile(f.home.file(kRecoveryFile), recoveryContent(entry(600, 120))));
+    QVERIFY(writeFile(f.home.file(QStringLiteral("config.ini.Zz9Yy8")), "torn"));
+    QVERIFY(f.start());
+    QCOMPARE(f.messages.shown.size(), 1);
+    QCOMPARE(f.messages.shown[0].title, QStringLiteral("Chronelle"));
+    QCOMPARE(f.messages.shown[0].icon, MsgIcon::Information);
+    QVERIFY(f.messages.shown[0].text.contains(QStringLiteral("<Démo Un>")));
+    QVERIFY(f.messages.shown[0].text.endsWith(QStringLiteral("00h02mn00sec.")));
+    QCOMPARE(f.window->lblTempsConnexion->text(), QStringLiteral("000:12:00"));
+    QCOMPARE(f.window->lblTempsRestant->text(), QStringLiteral("000:48:00"));
+    QVERIFY(!QFile::exists(f.home.file(kRecoveryFile)));
+    QVERIFY(!QFile::exists(f.home.file(QStringLiteral("config.ini.Zz9Yy8"))));
+}
+
+QTEST_MAIN(TestRecovery)
+#include "test_recovery.moc"
