@@ -1,0 +1,163 @@
+"""The options dialog of the real program under Xvfb: a connection saved with
+an allowance of one hour and reset day 15, read back from config.ini and from
+the counter window; help and Escape from the keyboard."""
+
+import datetime
+import os
+import re
+import sys
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(__file__))
+import harness  # noqa: E402
+from harness import Session, find, press, wait_text, wait_until  # noqa: E402
+from test_whole import DEMO, ini_value  # noqa: E402
+
+TITLE = "Options de Chronelle"
+DURATION = re.compile(r"^(\d{3,}:\d\d:\d\d|\[ Illimité \])$")
+
+
+def next_reset(day, today):
+    """Reset day `day` fitted to this month, plus one calendar month."""
+    year, month = (today.year + 1, 1) if today.month == 12 else (today.year, today.month + 1)
+    following = datetime.date(year + (month == 12), month % 12 + 1, 1)
+    last = (following - datetime.timedelta(days=1)).day
+    return datetime.date(year, month, min(day, last))
+
+
+class OptionsDialog(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.session = Session().start()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.session.stop()
+
+    def setUp(self):
+        s = self.session
+        s.reset_home()
+        # The program of the previous test leaves the accessibility bus first.
+        self.assertTrue(wait_until(lambda: not harness._apps(), 15), "previous program still listed")
+        with open(s.data("demo-phonebook.ini"), "w", encoding="utf-8", newline="") as f:
+            f.write(DEMO)
+        self.proc = s.launch()
+        if find(lambda n: n.name == "Connexion", 20) is None:
+            with open(s.log, encoding="utf-8", errors="replace") as log:
+                self.fail("no counter window: " + log.read()[-3000:])
+
+    def dialog(self, timeout=15):
+        return find(lambda n: n.getRole() == harness.pyatspi.ROLE_DIALOG and n.name == TITLE,
+                    timeout)
+
+    def dialog_now(self):
+        """The options dialog as the accessibility bus shows it now, or None."""
+        for app in harness._apps():
+            for n in harness._walk(app):
+                if n.getRole() == harness.pyatspi.ROLE_DIALOG and n.name == TITLE:
+                    return n
+        return None
+
+    def open_options(self):
+        # "&Options" shows its menu, whose "&Afficher les options..." opens the dialog.
+        press("Options")
+        dialog = None
+        for _ in range(4):
+            time.sleep(1)
+            self.session.xdotool("key", "a")  # again when the menu was not up yet
+            dialog = self.dialog(3)
+            if dialog is not None:
+                break
+        self.assertIsNotNone(dialog, "no options dialog")
+        return dialog
+
+    def of_role(self, node, role):
+        return [n for n in harness._walk(node) if n.getRole() == role]
+
+    def pick(self, combo, typed):
+        """Opens a drop-down list and picks the entry typed (the open list has the keyboard)."""
+        action = combo.queryAction()
+        names = [action.getName(i) for i in range(action.nActions)]
+        action.doAction(names.index("ShowMenu"))
+        time.sleep(0.7)
+        self.session.xdotool("type", "--delay", "50", typed)
+        time.sleep(0.3)
+        self.session.xdotool("key", "Return")
+        self.assertTrue(wait_until(lambda: combo.name == typed, 5), combo.name)
+
+    def counter_durations(self):
+        """The used, total and remaining captions of the counter window."""
+        R = harness.pyatspi
+        for window in (harness._app() or []):
+            if any(n.getRole() == R.ROLE_PUSH_BUTTON and n.name in ("Connexion", "Déconnexion")
+                   for n in harness._walk(window)):
+                return [n.name for n in harness._walk(window)
+                        if n.getRole() == R.ROLE_LABEL and DURATION.match(n.name or "")]
+        return []
+
+    def test_save_one_hour_and_day_15(self):
+        s = self.session
+        R = harness.pyatspi
+        self.assertEqual(self.counter_durations(), ["000:00:00", "[ Illimité ]", "000:00:00"])
+        before = s.read("config.ini")
+        dialog = self.open_options()
+        self.assertIsNotNone(find(lambda n: n.getRole() == R.ROLE_TEXT and
+                                  n.queryText().getText(0, -1) == "jean", 10))
+
+        defined = [n for n in self.of_role(dialog, R.ROLE_RADIO_BUTTON) if n.name == "Défini"]
+        defined[0].queryAction().doAction(0)
+        # The lists of the connection page: connection, hours, minutes, reset day.
+        combos = self.of_role(dialog, R.ROLE_COMBO_BOX)
+        self.assertEqual([c.name for c in combos[:4]], ["Démo Test", "000", "00", "01"])
+        self.pick(combos[1], "001")
+        self.pick(combos[3], "15")
+        today = datetime.date.today()
+        press("Enregistrer les paramètres de la connexion")
+        summary = wait_text("Récapitulatif:", 15)
+        self.assertIsNotNone(summary, harness.texts())
+        reset = next_reset(15, today).strftime("%d/%m/%Y")
+        self.assertIn("- temps total de connexion: défini (001h00mn)", summary)
+        self.assertIn("- mot de passe: ********", summary)
+        self.assertIn(f"(prochaine réinitialisation le {reset})", summary)
+        press("OK")
+
+        config = s.read("config.ini")
+        self.assertEqual(ini_value(config, "Démo Test", "temps total"), "3600")
+        self.assertEqual(ini_value(config, "Démo Test", "temps restant"), "3600")
+        self.assertEqual(ini_value(config, "Démo Test", "temps connecte"), "0")
+        self.assertEqual(ini_value(config, "Démo Test", "reinitialisation"), f"{reset}[15]")
+        self.assertEqual(ini_value(config, "Démo Test", "page de démarrage"),
+                         ini_value(before, "Démo Test", "page de démarrage"))
+        for key in ("temps total", "temps restant", "reinitialisation"):
+            self.assertEqual(ini_value(config, "Démo Coupure", key),
+                             ini_value(before, "Démo Coupure", key))
+        # The counter window reloaded the connection: one hour allowed, one hour left.
+        self.assertTrue(wait_until(
+            lambda: self.counter_durations() == ["000:00:00", "001:00:00", "001:00:00"], 10),
+            self.counter_durations())
+        self.assertIsNotNone(self.dialog_now(), "a save closed the dialog")
+
+    def key(self, name):
+        """A key pressed and released on the options dialog, as a hand does it (the
+        release reaches whichever window has the keyboard by then)."""
+        self.session.xdotool("search", "--name", f"^{TITLE}$", "windowfocus", "--sync")
+        self.session.xdotool("keydown", name)
+        time.sleep(0.08)
+        self.session.xdotool("keyup", name)
+
+    def test_help_and_escape_keys(self):
+        self.open_options()
+        self.key("F1")
+        self.assertTrue(wait_until(lambda: any(o.endswith("/connexions.htm")
+                                               for o in self.session.opened()), 10),
+                        self.session.opened())
+        self.key("Escape")
+        self.assertTrue(wait_until(lambda: self.dialog_now() is None, 10), "Escape left it open")
+        self.assertIsNone(self.proc.poll())
+        self.assertIsNone(wait_text("quitter le programme", 1))  # Escape went to the dialog only
+
+
+if __name__ == "__main__":
+    harness.EXE = os.environ.get("CHRONELLE_EXE") or sys.argv.pop(1)
+    unittest.main(verbosity=2)
