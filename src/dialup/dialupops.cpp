@@ -65,7 +65,8 @@ QString maskedPassword(const QString& password)
 QString summaryText(const ConnectionSummary& s)
 {
     QString remaining;
-    if (leadingNumber(s.totalTag) < leadingNumber(s.usedTag))
+    const double total = leadingNumber(s.totalTag);
+    if (total != 0 && total < leadingNumber(s.usedTag)) // an unlimited allowance is never exceeded
         remaining = QStringLiteral("dépassé de ") + s.remainingCaption;
     else if (s.remainingTag == QLatin1String("0"))
         remaining = s.totalCaption;

@@ -100,7 +100,7 @@ QString savedSummaryText(const SavedConnection& s)
                               : QStringLiteral("défini (") + s.hoursText + QStringLiteral("h") +
                                     s.minutesText + QStringLiteral("mn)");
     QString remaining;
-    if (s.used > s.total)
+    if (s.total != 0 && s.used > s.total) // an unlimited allowance is never exceeded
         remaining = QStringLiteral("dépassé de ");
     remaining += FormatDuration(s.remaining == 0 ? s.total : s.remaining);
     return lines({QStringLiteral("Les paramètres ont été enregistrés pour la connexion <") +

@@ -180,6 +180,11 @@ void TestJournal::summary_data()
                           << "600"
                           << "3000"
                           << "- Temps restant de connexion: 000:50:00";
+    // An unlimited allowance is never exceeded: the total is shown.
+    QTest::newRow("unlimited, time used") << "0"
+                                          << "4000"
+                                          << "0"
+                                          << "- Temps restant de connexion: 001:00:00";
 }
 
 void TestJournal::summary()

@@ -176,6 +176,9 @@ void TestOptionsLogic::summary_data()
     QTest::newRow("unlimited") << true << qint64(0) << qint64(0) << qint64(0)
                                << "- temps total de connexion: Illimité"
                                << "- temps restant de connexion: 000:00:00";
+    QTest::newRow("unlimited with time used")
+        << true << qint64(7200) << qint64(0) << qint64(0) << "- temps total de connexion: Illimité"
+        << "- temps restant de connexion: 000:00:00";
 }
 
 void TestOptionsLogic::summary()
