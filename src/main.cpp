@@ -47,6 +47,10 @@ int main(int argc, char* argv[])
     // A Wayland client can neither place its window nor keep it on top.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb");
+    // Repaints through X shared memory wake the program two more times a second
+    // (the completion event); the window is tiny, so plain requests cost nothing.
+    if (qEnvironmentVariableIsEmpty("QT_XCB_NO_MITSHM"))
+        qputenv("QT_XCB_NO_MITSHM", "1");
 
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Chronelle"));

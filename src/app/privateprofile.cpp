@@ -406,6 +406,20 @@ bool writeIniValue(const QString& section, const QString& key, const QString& va
     return writeFileAtomically(file, withValueAt(content, loc, section, key, value));
 }
 
+bool writeIniValues(const QString& section, const QList<QPair<QString, QString>>& values,
+                    const QString& file)
+{
+    QByteArray content;
+    if (!readWholeFile(file, &content))
+        return false;
+    const QByteArray before = content;
+    for (const auto& [key, value] : values)
+        content = profile::withValue(content, section, key, value);
+    if (content == before)
+        return true;
+    return writeFileAtomically(file, content);
+}
+
 QString WriteIniValue(const QString& section, const QString& key, const QString& value,
                       const QString& file)
 {

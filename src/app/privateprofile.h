@@ -7,6 +7,8 @@
 
 #include <QByteArray>
 #include <QDate>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -36,6 +38,11 @@ QString WriteIniValue(const QString& section, const QString& key, const QString&
                       const QString& file);
 bool writeIniValue(const QString& section, const QString& key, const QString& value,
                    const QString& file);
+
+// Writes several values of one section, in order, in a single atomic replace:
+// either all of them reach the file or none does.
+bool writeIniValues(const QString& section, const QList<QPair<QString, QString>>& values,
+                    const QString& file);
 
 // Creates or replaces the file with its comment header: the journal variant for
 // "journal.txt", the record-file variant for any other name.

@@ -37,9 +37,9 @@ bool appendJournalLine(const QString& journalPath, const QDate& day, const QStri
     const qint64 count = leadingWhole(ReadIniValue(journalPath, section, countKey).trimmed());
     const qint64 number = count >= 1 ? count + 1 : 1;
     const QString numberText = QString::number(number);
-    const bool counted = writeIniValue(section, countKey, numberText, journalPath);
-    const bool written = writeIniValue(section, numberText, line, journalPath);
-    return counted && written;
+    // The day's counter first, then the line, in one replace of the file: the
+    // journal is the largest file and each replace waits for the disk.
+    return writeIniValues(section, {{countKey, numberText}, {numberText, line}}, journalPath);
 }
 
 bool WriteJournalEntry(const Services& services)

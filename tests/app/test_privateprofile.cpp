@@ -23,6 +23,7 @@ class TestPrivateProfile : public QObject
     void missingFileIsCreatedOnWrite();
     void failedWriteLeavesFileUntouched();
     void headers();
+    void severalValuesInOneReplace();
     void oneValuePerLine();
     void sectionNames_data();
     void sectionNames();
@@ -194,6 +195,24 @@ void TestPrivateProfile::failedWriteLeavesFileUntouched()
     QCOMPARE(readFile(path), before);
     QCOMPARE(QDir(home.dataFolder()).entryList(QDir::Files),
              QStringList{QStringLiteral("config.ini")});
+}
+
+void TestPrivateProfile::severalValuesInOneReplace()
+{
+    TestHome home;
+    const QString path = home.file(QStringLiteral("journal.txt"));
+    QVERIFY(writeFile(path, ";j\r\n[jour]\r\nNombre de connexions=1\r\n1=a\r\n"));
+    QVERIFY(writeIniValues(QStringLiteral("jour"),
+                           {{QStringLiteral("Nombre de connexions"), QStringLiteral("2")},
+                            {QStringLiteral("2"), QStringLiteral("b")}},
+                           path));
+    QCOMPARE(readFile(path),
+             QByteArray(";j\r\n[jour]\r\nNombre de connexions=2\r\n1=a\r\n2=b\r\n"));
+    QVERIFY(writeIniValues(
+        QStringLiteral("nouveau"),
+        {{QStringLiteral("k"), QStringLiteral("1")}, {QStringLiteral("l"), QStringLiteral("2")}},
+        path));
+    QVERIFY(readFile(path).endsWith("[nouveau]\r\nk=1\r\nl=2\r\n"));
 }
 
 void TestPrivateProfile::headers()
