@@ -295,10 +295,10 @@ def section_idle(out, program):
             detail = ", ".join(f"{t['name']} {t['wakeups']}" for t in conn["threads"]
                                if t["wakeups"])
             sentence = (f"\nWhy: the timer wakes the main thread once a second; the rest ({detail}) "
-                        "comes from the display: each repaint of the durations goes to the X "
-                        "server as a shared-memory image (MIT-SHM, Qt's default on a local "
-                        "display), and the server's completion event wakes Qt's X reader "
-                        "thread, which then wakes the main thread.")
+                        "comes from the display: the X server's answers to each repaint of the "
+                        "durations wake Qt's X connection now and then. The program already "
+                        "switches X shared memory off (`QT_XCB_NO_MITSHM`), whose completion "
+                        "events cost two more wake-ups a second.")
             if noshm and "error" not in noshm:
                 sentence += (f" With shared memory switched off (`QT_XCB_NO_MITSHM=1`) the same "
                              f"run makes {noshm['wakeups_all']} wake-ups in "
