@@ -227,6 +227,13 @@ def section_tick(out, program):
                f"{len(touching)} call(s) named a file or used a file descriptor of a file.")
     for line in touching[:10]:
         out.append(f"    {line}")
+    # The data folder's only file written while connected is the recovery ledger.
+    if touching and any("recuperation.ini" in line for line in touching) and all(
+            "/data" in line for line in touching):
+        out.append("")
+        out.append("Why: these calls are the recovery ledger's rewrite of `recuperation.ini`, once a "
+                   "minute from its own timer, so that a crash loses at most a minute; the "
+                   "one-second tick itself touches no file.")
     out.append("")
 
 
