@@ -736,8 +736,10 @@ void frmChronelle::disconnectSelected()
 
 void frmChronelle::TimerRecuperation_Timer()
 {
-    if (isConnected())
-        m_ledger.update(ConnectionSeconds);
+    if (!isConnected() || m_busy)
+        return;
+    countElapsedSeconds(); // up to this very second, whichever timer came first
+    m_ledger.update(ConnectionSeconds);
 }
 
 // A connection the program could not finish (a crash, a kill, the end of the X

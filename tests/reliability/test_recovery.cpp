@@ -315,13 +315,14 @@ void TestRecovery::counterWindowKeepsTheLedger()
 
     f.tick(61);
     QCOMPARE(readRecovery(readFile(ledger))->seconds, 0); // the tick leaves files alone
+    f.clock.advance(1); // its own timeout comes just before the tick's
     w.TimerRecuperation_Timer();
-    QCOMPARE(readRecovery(readFile(ledger))->seconds, 61);
+    QCOMPARE(readRecovery(readFile(ledger))->seconds, 62);
 
     w.Bouton_Click(0);
     QVERIFY(!w.TimerRecuperation->isActive());
     QVERIFY(!QFile::exists(ledger));
-    QCOMPARE(f.record(kEntry, kTempsConnecte), QStringLiteral("661"));
+    QCOMPARE(f.record(kEntry, kTempsConnecte), QStringLiteral("662"));
 }
 
 // A ledger left by a crash is applied before the window reads the record, and
