@@ -1,7 +1,11 @@
 #include "platform.h"
 
+#include "atomicfile.h"
+#include "settingsfile.h"
+
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -11,7 +15,6 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QScreen>
-#include <QSettings>
 #include <QStandardPaths>
 #include <QStringDecoder>
 #include <QTextDocument>
@@ -108,11 +111,11 @@ QString DesktopShell::findProgram(const QString& name) const
 
 namespace
 {
-QSettings& settings()
+// Where QSettings keeps the settings of organisation and application "Chronelle".
+QString settingsPath()
 {
-    static QSettings store(QSettings::NativeFormat, QSettings::UserScope,
-                           QStringLiteral("Chronelle"), QStringLiteral("Chronelle"));
-    return store;
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/Chronelle/Chronelle.conf");
 }
 } // namespace
 
@@ -123,23 +126,29 @@ QString QtSettingsStore::read(const QString& key) const
 
 bool QtSettingsStore::write(const QString& key, const QString& value)
 {
-    QSettings& store = settings();
-    store.setValue(QStringLiteral("parametres/") + key, value);
-    store.sync();
-    return store.status() == QSettings::NoError;
+    const QString path = settingsPath();
+    QByteArray content;
+    if (!readWholeFile(path, &content))
+        return false; // never replace a file that could not be read
+    const QByteArray changed =
+        settingsfile::withValue(content, QStringLiteral("parametres"), key, value);
+    if (changed == content)
+        return true;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    return writeFileAtomically(path, changed);
 }
 
 QString QtSettingsStore::readGroup(const QString& group, const QString& key) const
 {
-    const QVariant value = settings().value(group + QLatin1Char('/') + key);
-    if (value.typeId() == QMetaType::QStringList)
-        return value.toStringList().join(QLatin1Char(','));
-    return value.toString();
+    QByteArray content;
+    if (!readWholeFile(settingsPath(), &content))
+        return QString();
+    return settingsfile::readValue(content, group, key);
 }
 
 QString QtSettingsStore::fileName() const
 {
-    return settings().fileName();
+    return settingsPath();
 }
 
 QSize QtScreen::sizeTwips() const

@@ -24,7 +24,9 @@ class DesktopShell : public ShellService
     QString findProgram(const QString& name) const override;
 };
 
-// QSettings, organisation and application "Chronelle".
+// The settings of organisation and application "Chronelle" where QSettings keeps
+// them ($XDG_CONFIG_HOME/Chronelle/Chronelle.conf), in its layout, read afresh at
+// every call and replaced atomically at every write (settingsfile.h).
 class QtSettingsStore : public SettingsStore
 {
   public:

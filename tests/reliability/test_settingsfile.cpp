@@ -1,0 +1,214 @@
+// The settings file: QSettings reads what the store writes and the store reads
+// what QSettings wrote; damaged files read what can be read, the first of
+// duplicate keys wins, and a failed write leaves the file as it was.
+
+#include "platform.h"
+#include "settingsfile.h"
+#include "testhome.h"
+
+#include <QSettings>
+#include <QtTest>
+
+#include <csignal>
+#include <sys/resource.h>
+
+using namespace chronelle;
+using namespace chronelle::test;
+
+class TestSettingsFile : public QObject
+{
+    Q_OBJECT
+  private slots:
+    void sameLayoutAsQSettings_data();
+    void sameLayoutAsQSettings();
+    void damagedFiles_data();
+    void damagedFiles();
+    void fileIsAFolder();
+    void failedWriteLeavesTheFile();
+};
+
+namespace
+{
+QString confPath(const TestHome& home)
+{
+    return home.configFolder() + QStringLiteral("/Chronelle/Chronelle.conf");
+}
+} // namespace
+
+void TestSettingsFile::sameLayoutAsQSettings_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("number") << "haut"
+                            << "3690";
+    QTest::newRow("date, key with spaces") << "date de debut"
+                                           << "20/04/2026";
+    QTest::newRow("folder") << "dossier application"
+                            << "/home/hélène/.local/share/chronelle/";
+    QTest::newRow("empty") << "journal"
+                           << "";
+    QTest::newRow("comma, semicolon, equals") << "k"
+                                              << "a,b;c=d";
+    QTest::newRow("spaces around") << "k"
+                                   << "  x  ";
+    QTest::newRow("quotes and backslashes") << "k"
+                                            << "C:\\dossier \"x\"";
+    QTest::newRow("control characters") << "k"
+                                        << QStringLiteral("a\tb\r\nc\x01"
+                                                          "2\x7f");
+    QTest::newRow("NUL then hex digit") << "k"
+                                        << QString::fromUtf8("a\0"
+                                                             "1f",
+                                                             4);
+    QTest::newRow("tab at the end") << "k"
+                                    << "C:\\w\t";
+    QTest::newRow("byte-order mark first") << "k" << QStringLiteral("\uFEFF x");
+    QTest::newRow("at sign") << "k"
+                             << "@Invalid()";
+    QTest::newRow("accents, beyond Latin-1, emoji") << "clé"
+                                                    << "été € \U0001F600";
+}
+
+void TestSettingsFile::sameLayoutAsQSettings()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    TestHome home;
+    QtSettingsStore store;
+    QCOMPARE(store.fileName(), confPath(home));
+
+    QVERIFY(store.write(key, value));
+    QVERIFY(store.write(QStringLiteral("autre"), QStringLiteral("1")));
+    QCOMPARE(store.read(key), value);
+    if (value.startsWith(QChar(0xFEFF)))
+        return; // QSettings drops a byte-order mark opening a value
+    {
+        QSettings qt(confPath(home), QSettings::IniFormat);
+        QCOMPARE(qt.value(QStringLiteral("parametres/") + key).toString(), value);
+        QCOMPARE(qt.value(QStringLiteral("parametres/autre")).toString(), QStringLiteral("1"));
+    }
+
+    if (value.contains(QChar(0)))
+        return; // QSettings writes such a string as "@String(...)", which the program never holds
+    QVERIFY(QFile::remove(confPath(home)));
+    {
+        QSettings qt(confPath(home), QSettings::IniFormat);
+        qt.setValue(QStringLiteral("parametres/") + key, value);
+        qt.setValue(QStringLiteral("networkmanager/types"), QStringList{"gsm", "cdma"});
+    }
+    QCOMPARE(store.read(key), value);
+    QCOMPARE(store.readGroup(QStringLiteral("networkmanager"), QStringLiteral("types")),
+             QStringLiteral("gsm,cdma"));
+}
+
+void TestSettingsFile::damagedFiles_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("haut");
+    QTest::addColumn<QString>("gauche");
+
+    const QByteArray good = "[parametres]\nhaut=3690\ngauche=4515\n";
+    QTest::newRow("good") << good << "3690"
+                          << "4515";
+    QTest::newRow("empty file") << QByteArray() << ""
+                                << "";
+    QTest::newRow("line of 100 000 characters")
+        << "[parametres]\n" + QByteArray(100000, '#') +
+               "\nhaut=3690\ngauche=" + QByteArray(100000, '7') + "\n"
+        << "3690" << QString(100000, QLatin1Char('7'));
+    QTest::newRow("NUL bytes") << QByteArray("[parametres]\n\0\0\nhaut=36\0"
+                                             "90\ngauche=4515\n",
+                                             39)
+                               << QString::fromUtf8("36\0"
+                                                    "90",
+                                                    5)
+                               << "4515";
+    QTest::newRow("byte-order mark") << "\xEF\xBB\xBF" + good << "3690"
+                                     << "4515";
+    QTest::newRow("CR LF ends") << QByteArray(good).replace("\n", "\r\n") << "3690"
+                                << "4515";
+    QTest::newRow("CR ends") << QByteArray(good).replace("\n", "\r") << "3690"
+                             << "4515";
+    QTest::newRow("Latin-1") << QByteArray(
+                                    "[parametres]\ndossier%20application=/home/h\xE9l\xE8ne/\n"
+                                    "haut=1\n")
+                             << "1"
+                             << "";
+    QTest::newRow("missing ] and =") << QByteArray("[parametres\nhaut 3690\ngauche=4515\n") << ""
+                                     << "4515";
+    QTest::newRow("duplicates: the first wins")
+        << QByteArray("[parametres]\nhaut=1\nhaut=2\n[autre]\ngauche=9\n[parametres]\nhaut=3\n"
+                      "gauche=4\n")
+        << "1"
+        << "";
+    QTest::newRow("not numbers, out of range")
+        << QByteArray("[parametres]\nhaut=beaucoup\ngauche=-99999999999\n") << "beaucoup"
+        << "-99999999999";
+    QTest::newRow("written by hand")
+        << QByteArray("[parametres]\n  date de debut = 01/03/2026 \n") << ""
+        << "";
+}
+
+void TestSettingsFile::damagedFiles()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, haut);
+    QFETCH(QString, gauche);
+    TestHome home;
+    QVERIFY(QDir().mkpath(QFileInfo(confPath(home)).absolutePath()));
+    QVERIFY(writeFile(confPath(home), content));
+    QtSettingsStore store;
+    QCOMPARE(store.read(QStringLiteral("haut")), haut);
+    QCOMPARE(store.read(QStringLiteral("gauche")), gauche);
+    if (QTest::currentDataTag() == QLatin1String("Latin-1"))
+        QCOMPARE(store.read(QStringLiteral("dossier application")),
+                 QStringLiteral("/home/hélène/"));
+    if (QTest::currentDataTag() == QLatin1String("written by hand"))
+        QCOMPARE(store.read(QStringLiteral("date de debut")), QStringLiteral("01/03/2026"));
+
+    // A write changes that one value; every other line stays as it was.
+    QVERIFY(store.write(QStringLiteral("avertissement"), QStringLiteral("300")));
+    QCOMPARE(store.read(QStringLiteral("avertissement")), QStringLiteral("300"));
+    QCOMPARE(store.read(QStringLiteral("haut")), haut);
+    QCOMPARE(store.read(QStringLiteral("gauche")), gauche);
+    const QByteArray after = readFile(confPath(home));
+    QVERIFY(after.size() >= content.size());
+}
+
+void TestSettingsFile::fileIsAFolder()
+{
+    TestHome home;
+    QVERIFY(QDir().mkpath(confPath(home)));
+    QtSettingsStore store;
+    QCOMPARE(store.read(QStringLiteral("haut")), QString());
+    QVERIFY(!store.write(QStringLiteral("haut"), QStringLiteral("1")));
+    QVERIFY(QFileInfo(confPath(home)).isDir());
+}
+
+// A full disk (a file-size limit, which holds for root too): the write fails
+// and the file keeps every value, where QSettings would leave it cut short.
+void TestSettingsFile::failedWriteLeavesTheFile()
+{
+    TestHome home;
+    QtSettingsStore store;
+    QVERIFY(store.write(QStringLiteral("date de debut"), QStringLiteral("01/03/2026")));
+    QVERIFY(store.write(QStringLiteral("haut"), QStringLiteral("3690")));
+    const QByteArray before = readFile(confPath(home));
+
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = rlim_t(before.size() + 10);
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool written =
+        store.write(QStringLiteral("dossier application"), QString(200, QLatin1Char('x')));
+    setrlimit(RLIMIT_FSIZE, &old);
+    QVERIFY(!written);
+    QCOMPARE(readFile(confPath(home)), before);
+    QCOMPARE(QDir(QFileInfo(confPath(home)).absolutePath()).entryList(QDir::Files),
+             QStringList{QStringLiteral("Chronelle.conf")});
+}
+
+QTEST_GUILESS_MAIN(TestSettingsFile)
+#include "test_settingsfile.moc"
