@@ -2,6 +2,7 @@
 // reads what a user would expect; writers never make a damaged file worse.
 
 #include "counterfixture.h"
+#include "demodialup.h"
 #include "journal.h"
 #include "privateprofile.h"
 #include "records.h"
@@ -28,8 +29,11 @@ class TestHostileFiles : public QObject
     void damagedRecords();
     void recordFileIsAFolder();
     void unwritableDataFolder();
+    void dataFolderUnderAFile();
     void damagedJournal_data();
     void damagedJournal();
+    void damagedPhonebook_data();
+    void damagedPhonebook();
 };
 
 // Names and values the reader once got wrong (found by fuzz/privateprofile): each
@@ -265,6 +269,27 @@ void TestHostileFiles::unwritableDataFolder()
     QCOMPARE(f.record(kEntry, kTempsRestant), QStringLiteral("2990"));
 }
 
+// The data folder cannot exist (its parent is a file): nothing can be read or
+// written, the program still counts and says the time was not recorded.
+void TestHostileFiles::dataFolderUnderAFile()
+{
+    CounterFixture f;
+    const QString blocker = f.home.path() + QStringLiteral("/fichier");
+    QVERIFY(writeFile(blocker, "x"));
+    qputenv("CHRONELLE_HOME", QFile::encodeName(blocker + QStringLiteral("/data")));
+    ConfigFilePath = ProgramFolder() + QStringLiteral("config.ini");
+    QVERIFY(!WriteFileHeader(ConfigFilePath, f.clock.now().date()));
+    QVERIFY(f.start());
+    frmChronelle& w = *f.window;
+    w.Bouton_Click(0);
+    f.tick(5);
+    w.TimerRecuperation_Timer();
+    w.Bouton_Click(0);
+    QCOMPARE(w.lblTempsConnexion->text(), QStringLiteral("000:00:05"));
+    QVERIFY(f.messages.lastText().contains(QStringLiteral("n'a pas pu être enregistré")));
+    QVERIFY(QFileInfo(blocker).isFile());
+}
+
 // journal.txt damaged: the day's count reads as its leading number (else the
 // numbering starts again at 1), and nothing else in the file changes.
 void TestHostileFiles::damagedJournal_data()
@@ -315,6 +340,76 @@ void TestHostileFiles::damagedJournal()
     QVERIFY(QFile::remove(path));
     QVERIFY(QDir().mkpath(path));
     QVERIFY(!appendJournalLine(path, day, line));
+}
+
+// demo-phonebook.ini damaged: the entries that can be read are listed with
+// their values; times out of range are kept within their limits.
+void TestHostileFiles::damagedPhonebook_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<QString>("user");        // of the first entry
+    QTest::addColumn<int>("delay");           // milliseconds the dial takes
+    QTest::addColumn<bool>("upAfterAMinute"); // the line is still up
+
+    const QByteArray entry = "[A]\r\nutilisateur=jean\r\nmot de passe=x\r\ndelai=5\r\n";
+    QTest::newRow("plain") << entry << QStringList{"A"} << "jean" << 5 << true;
+    QTest::newRow("line of 100 000 characters")
+        << "[A]\r\n" + kLongLine + "\r\nutilisateur=jean\r\ndelai=5\r\n"
+        << QStringList{"A"} << "jean" << 5 << true;
+    QTest::newRow("byte-order mark")
+        << "\xEF\xBB\xBF" + entry << QStringList{"A"} << "jean" << 5 << true;
+    QTest::newRow("LF ends") << QByteArray(entry).replace("\r\n", "\n") << QStringList{"A"}
+                             << "jean" << 5 << true;
+    QTest::newRow("CR ends") << QByteArray(entry).replace("\r\n", "\r") << QStringList{"A"}
+                             << "jean" << 5 << true;
+    QTest::newRow("Latin-1") << QByteArray("[D\xE9mo]\rutilisateur=j\xE9r\xF4me\rdelai=5\r")
+                             << QStringList{"Démo"} << "jérôme" << 5 << true;
+    QTest::newRow("missing ]") << QByteArray(entry).replace("[A]", "[A") << QStringList{"A"}
+                               << "jean" << 5 << true;
+    QTest::newRow("missing =") << QByteArray(entry).replace("utilisateur=", "utilisateur ")
+                               << QStringList{"A"} << "" << 5 << true;
+    QTest::newRow("duplicates: the first wins")
+        << entry + "utilisateur=paul\r\n[a]\r\nutilisateur=marie\r\n[B]\r\n"
+        << QStringList{"A", "B"} << "jean" << 5 << true;
+    QTest::newRow("delay not a number") << QByteArray(entry).replace("delai=5", "delai=vite")
+                                        << QStringList{"A"} << "jean" << 0 << true;
+    QTest::newRow("delay beyond 32 bits")
+        << QByteArray(entry).replace("delai=5", "delai=99999999999") << QStringList{"A"} << "jean"
+        << 600000 << true;
+    QTest::newRow("duration negative") << entry + "duree=-5\r\n"
+                                       << QStringList{"A"} << "jean" << 5 << true;
+    QTest::newRow("duration beyond 32 bits") << entry + "duree=99999999999\r\n"
+                                             << QStringList{"A"} << "jean" << 5 << true;
+    QTest::newRow("duration of 100 000 digits")
+        << entry + "duree=" + QByteArray(100000, '9') + "\r\n"
+        << QStringList{"A"} << "jean" << 5 << true;
+    QTest::newRow("duration within the minute") << entry + "duree=30\r\n"
+                                                << QStringList{"A"} << "jean" << 5 << false;
+}
+
+void TestHostileFiles::damagedPhonebook()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QStringList, entries);
+    QFETCH(QString, user);
+    QFETCH(int, delay);
+    QFETCH(bool, upAfterAMinute);
+
+    TestHome home;
+    FakeClock clock;
+    QList<int> waits;
+    DemoDialup dialup(home.file(kDemoPhonebookFile), &clock, [&](int ms) { waits << ms; });
+    QVERIFY(writeFile(dialup.phonebookPath(), content));
+    QCOMPARE(dialup.entries(), entries);
+    QString readUser, password;
+    QVERIFY(dialup.entryDialParams(entries.first(), &readUser, &password));
+    QCOMPARE(readUser, user);
+    QVERIFY(dialup.dial(entries.first(), readUser, password));
+    QCOMPARE(waits, QList<int>{delay});
+    clock.advance(60);
+    QCOMPARE(dialup.isConnected(), upAfterAMinute);
+    QCOMPARE(readFile(dialup.phonebookPath()), content); // read, never rewritten
 }
 
 QTEST_MAIN(TestHostileFiles)
