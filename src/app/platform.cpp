@@ -2,6 +2,7 @@
 
 #include "atomicfile.h"
 #include "settingsfile.h"
+#include "shellutils.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -157,6 +158,11 @@ QSize QtScreen::sizeTwips() const
     if (!screen)
         return QSize(800 * 15, 600 * 15);
     return screen->geometry().size() * 15;
+}
+
+QList<QRect> QtScreen::availableAreas() const
+{
+    return desktopAreas();
 }
 
 void installFrenchTranslations()

@@ -346,8 +346,10 @@ bool frmChronelle::start()
         }
     }
     SetWindowTopmost(this, true);
-    move(px(leadingNumber(m_services.settings->read(QStringLiteral("gauche")))),
-         px(leadingNumber(m_services.settings->read(QStringLiteral("haut")))));
+    MoveOnScreen(this,
+                 QPoint(px(leadingNumber(m_services.settings->read(QStringLiteral("gauche")))),
+                        px(leadingNumber(m_services.settings->read(QStringLiteral("haut"))))),
+                 *m_services.screen);
     {
         const QSignalBlocker quiet(cboFAI); // the first entry is selected below, once
         if (!FillConnectionList(m_services, cboFAI, this)) {
@@ -604,8 +606,8 @@ void frmChronelle::connectSelected()
     WarningTickCount = 0;
     JournalLine = journalLineStart(name, m_services.clock->now().time());
     m_ledger = RecoveryLedger(RecoveryPath());
-    m_ledger.begin({name, m_services.clock->now(), leadingWhole(tag(lblTempsConnexion)),
-                    JournalLine, 0});
+    m_ledger.begin(
+        {name, m_services.clock->now(), leadingWhole(tag(lblTempsConnexion)), JournalLine, 0});
     TimerRecuperation->start();
     emit connectionStarted(name);
     if (!m_endRequested) {
@@ -752,7 +754,7 @@ void frmChronelle::applyRecovery()
                                                          JournalPath(), *m_services.settings);
     if (outcome.message.isEmpty())
         return;
-    const MsgIcon icon = outcome.kind == RecoveryOutcome::Recovered ? MsgIcon::Information
+    const MsgIcon icon = outcome.kind == RecoveryOutcome::Recovered    ? MsgIcon::Information
                          : outcome.kind == RecoveryOutcome::NotWritten ? MsgIcon::Critical
                                                                        : MsgIcon::Exclamation;
     m_services.messages->show(this, kTitle, outcome.message, icon, MsgButtons::Ok);

@@ -53,9 +53,27 @@ bool WriteJournalEntry(const Services& services)
 void ShowJournal(const Services& services, QWidget* parent)
 {
     const QString path = JournalPath();
-    if (!FileExists(path))
-        WriteFileHeader(path, services.clock->now().date());
-    if (services.shell->open(path) == ShellResult::NoAssociation)
+    if (!FileExists(path) && !WriteFileHeader(path, services.clock->now().date())) {
+        QString folder = ProgramFolder();
+        folder.chop(1);
+        services.messages->show(
+            parent, kTitle,
+            lines({QStringLiteral("Impossible d'afficher le journal des connexions: le fichier "
+                                  "journal.txt n'existe pas et n'a pas pu être créé dans le "
+                                  "dossier:"),
+                   folder}),
+            MsgIcon::Information, MsgButtons::Ok);
+        return;
+    }
+    const ShellResult shown = services.shell->open(path);
+    if (shown == ShellResult::FileNotFound)
+        services.messages->show(
+            parent, kTitle,
+            lines({QStringLiteral("Impossible d'afficher le journal des connexions: le fichier "
+                                  "est introuvable:"),
+                   path}),
+            MsgIcon::Information, MsgButtons::Ok);
+    else if (shown == ShellResult::NoAssociation)
         services.messages->show(
             parent, kTitle,
             lines({QStringLiteral("Aucune application associée avec ce type de fichier [TXT]."),

@@ -99,13 +99,17 @@ class frmEnregistrement : public QDialog
     void buildFormPage();
     void buildSupplement();
     void Form_Load();
+    void fitOnScreen();
     void showOrPrint(const QString& verb);
     bool formIsEmpty() const;
     void refuseField(int index, const QString& message);
     void reportMissingFile(const QString& fichier);
+    void reportUnwrittenFile(const QString& fichier);
     void openAbout();
 
     Services m_services;
+    // Every control, at the form's own size; scrolled on a screen too small for it.
+    QWidget* m_body = nullptr;
 };
 
 } // namespace chronelle

@@ -208,8 +208,12 @@ void frmOptions::buildConnectionPage()
         named(new QRadioButton(QStringLiteral("Illimité"), page), QStringLiteral("optTemps_0"),
               QStringLiteral("Temps total de connexion illimité"));
     place(optTemps[0], 2880, 2160, kInner + 120 - 2880, 285);
+    // The state change, not the click: assistive tools set the choice directly.
     for (int i = 0; i < 2; ++i)
-        connect(optTemps[i], &QRadioButton::clicked, this, [this, i] { optTemps_Click(i); });
+        connect(optTemps[i], &QRadioButton::toggled, this, [this, i](bool checked) {
+            if (checked)
+                optTemps_Click(i);
+        });
 
     QLabel* resetLabel =
         staticLabel(page, QStringLiteral("Réinitialiser le temps le"), 120, 2640, 2100);

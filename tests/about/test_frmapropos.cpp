@@ -1,5 +1,7 @@
+#include "appearance.h"
 #include "frmapropos.h"
 #include "frmenregistrement.h"
+#include "shellutils.h"
 #include "windowfixture.h"
 
 #include <QLabel>
@@ -50,7 +52,10 @@ void TestFrmApropos::loadShowsProductAndMaker()
     QVERIFY(about.cmdOK->isDefault());
     QVERIFY(about.isModal());
     QVERIFY(about.windowFlags() & Qt::WindowStaysOnTopHint);
-    QCOMPARE(about.pos(), QPoint((800 - about.width()) / 2, (600 - about.height()) / 2));
+    // Centred with its title bar.
+    const QSize outer = outerFrame(&about).size();
+    QVERIFY(outer.height() > about.height());
+    QCOMPARE(about.pos(), QPoint((800 - outer.width()) / 2, (600 - outer.height()) / 2));
     QCOMPARE(about.findChild<QPushButton*>(QStringLiteral("cmdLicence_1"))->toolTip(),
              QStringLiteral("Enregistrement"));
     QVERIFY(f.messages.shown.isEmpty());

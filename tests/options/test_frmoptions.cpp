@@ -6,6 +6,7 @@
 #include <QAccessible>
 #include <QDir>
 #include <QLabel>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -32,6 +33,7 @@ class TestFrmOptions : public QObject
     void startsOnCounterConnection();
     void unreadableCredentials();
     void emptyPhonebook();
+    void timeListsFollowOptions_data();
     void timeListsFollowOptions();
     void checks_data();
     void checks();
@@ -254,16 +256,31 @@ void TestFrmOptions::emptyPhonebook()
     QVERIFY(!d.optTemps[0]->isChecked() && !d.optTemps[1]->isChecked());
 }
 
+void TestFrmOptions::timeListsFollowOptions_data()
+{
+    QTest::addColumn<bool>("direct");
+    QTest::newRow("clicked") << false;
+    // Screen readers and other assistive tools set the state without a click.
+    QTest::newRow("state set directly") << true;
+}
+
 void TestFrmOptions::timeListsFollowOptions()
 {
+    QFETCH(bool, direct);
     OptionsFixture f;
     f.setTimes(QStringLiteral("Démo Un"), QStringLiteral("5400"), QStringLiteral("0"));
     frmOptions& d = f.open();
-    d.optTemps[0]->click();
+    const auto choose = [direct](QRadioButton* option) {
+        if (direct)
+            option->setChecked(true);
+        else
+            option->click();
+    };
+    choose(d.optTemps[0]);
     QVERIFY(!d.cboTemps[0]->isEnabled() && !d.cboTemps[1]->isEnabled());
     QCOMPARE(d.cboTemps[0]->currentText(), QStringLiteral("001"));
     QCOMPARE(d.cboTemps[1]->currentText(), QStringLiteral("30"));
-    d.optTemps[1]->click();
+    choose(d.optTemps[1]);
     QVERIFY(d.cboTemps[0]->isEnabled() && d.cboTemps[1]->isEnabled());
     QCOMPARE(d.cboTemps[0]->currentText(), QStringLiteral("001"));
 }
