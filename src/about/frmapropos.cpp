@@ -1,11 +1,10 @@
-#include "frmapropos.h"
+#include "about/frmapropos.h"
 
-#include "appearance.h"
-#include "frmenregistrement.h"
-#include "labelfit.h"
-#include "maker.h"
-#include "records.h"
-#include "shellutils.h"
+#include "core/maker.h"
+#include "core/records.h"
+#include "ui/appearance.h"
+#include "ui/labelfit.h"
+#include "ui/shellutils.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -254,14 +253,8 @@ void frmApropos::cmdLicence_Click(int index)
 
 void frmApropos::openFeedback()
 {
-    // From an About box that the feedback form opened, the open form is the answer.
-    if (frmEnregistrement* open = frmEnregistrement::openInstance()) {
-        open->raise();
-        open->activateWindow();
-        return;
-    }
-    frmEnregistrement form(m_services, this);
-    form.exec();
+    if (m_openFeedback)
+        m_openFeedback(this);
 }
 
 void frmApropos::cmdSysInfo_Click()

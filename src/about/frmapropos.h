@@ -3,10 +3,12 @@
 // and mail address, the days of use, the licence, the feedback form and the
 // system-information tool. Any key but F1 and F3 closes it.
 
-#include "services.h"
+#include "core/services.h"
 
 #include <QDate>
 #include <QDialog>
+
+#include <functional>
 
 class QLabel;
 class QFrame;
@@ -32,6 +34,10 @@ class frmApropos : public QDialog
     Q_OBJECT
   public:
     explicit frmApropos(const Services& services, QWidget* parent = nullptr);
+
+    // Opens the feedback form over `parent` (F3 and the second licence button);
+    // none set: those do nothing.
+    void setFeedbackOpener(std::function<void(QWidget*)> open) { m_openFeedback = std::move(open); }
 
     // Handlers, public so that tests run the same code as the mouse.
     void cmdLicence_Click(int index);
@@ -67,6 +73,7 @@ class frmApropos : public QDialog
     QDate firstUseDate() const;
 
     Services m_services;
+    std::function<void(QWidget*)> m_openFeedback;
 };
 
 } // namespace chronelle

@@ -1,14 +1,14 @@
-#include "frmchronelle.h"
+#include "counter/frmchronelle.h"
 
-#include "appearance.h"
-#include "dialupops.h"
-#include "dialupservice.h"
-#include "duration.h"
-#include "globals.h"
-#include "journal.h"
-#include "privateprofile.h"
-#include "records.h"
-#include "shellutils.h"
+#include "core/duration.h"
+#include "core/globals.h"
+#include "core/journal.h"
+#include "core/privateprofile.h"
+#include "core/records.h"
+#include "dialup/dialupservice.h"
+#include "ui/appearance.h"
+#include "ui/dialupops.h"
+#include "ui/shellutils.h"
 
 #include <QAbstractItemView>
 #include <QAction>

@@ -1,12 +1,11 @@
-#include "frmenregistrement.h"
+#include "feedback/frmenregistrement.h"
 
-#include "appearance.h"
-#include "atomicfile.h"
-#include "digitsonly.h"
-#include "frmapropos.h"
-#include "labelfit.h"
-#include "maker.h"
-#include "shellutils.h"
+#include "core/atomicfile.h"
+#include "core/maker.h"
+#include "feedback/digitsonly.h"
+#include "ui/appearance.h"
+#include "ui/labelfit.h"
+#include "ui/shellutils.h"
 
 #include <QFileInfo>
 #include <QFrame>
@@ -34,12 +33,6 @@ const char* const kTagProperty = "Tag";
 const QColor kLinkColour(0, 0, 255);
 const QString kOpen = QStringLiteral("open");
 const QString kPrint = QStringLiteral("print");
-
-QList<frmEnregistrement*>& instances()
-{
-    static QList<frmEnregistrement*> list;
-    return list;
-}
 
 QRect twips(int left, int top, int width, int height)
 {
@@ -133,7 +126,6 @@ frmEnregistrement::frmEnregistrement(const Services& services, QWidget* parent)
                           Qt::MSWindowsFixedSizeDialogHint),
       m_services(services)
 {
-    instances().append(this);
     setObjectName(QStringLiteral("frmEnregistrement"));
     setWindowIcon(programIcon());
     setModal(true);
@@ -143,19 +135,6 @@ frmEnregistrement::frmEnregistrement(const Services& services, QWidget* parent)
     setFixedSize(m_body->size());
     buildControls();
     Form_Load();
-}
-
-frmEnregistrement::~frmEnregistrement()
-{
-    instances().removeAll(this);
-}
-
-frmEnregistrement* frmEnregistrement::openInstance()
-{
-    for (frmEnregistrement* form : instances())
-        if (form->isVisible())
-            return form;
-    return nullptr;
 }
 
 void frmEnregistrement::buildControls()
@@ -343,8 +322,7 @@ void frmEnregistrement::buildFormPage()
             &frmEnregistrement::cmdEnregistrement_Click);
     cmdImprimer = button(fraCoordonnees, QStringLiteral("cmdImprimer"), QString(),
                          twips(2640, 4830, 420, 375), QStringLiteral("Imprimer le formulaire"));
-    cmdImprimer->setIcon(QIcon::fromTheme(QStringLiteral("document-print"),
-                                          style()->standardIcon(QStyle::SP_FileIcon)));
+    cmdImprimer->setIcon(printerIcon());
     cmdImprimer->setIconSize(QSize(16, 16));
     cmdImprimer->setEnabled(false);
     connect(cmdImprimer, &QPushButton::clicked, this, &frmEnregistrement::cmdImprimer_Click);
@@ -393,7 +371,8 @@ void frmEnregistrement::buildSupplement()
 {
     fraSupplement = new QFrame(fraCoordonnees);
     fraSupplement->setObjectName(QStringLiteral("fraSupplement"));
-    fraSupplement->setGeometry(twips(120, 2040, 6075, 2535));
+    // Above the choice of document, whose captions stay whole.
+    fraSupplement->setGeometry(twips(120, 2040, 6075, 2415));
     fraSupplement->setFrameShape(QFrame::Box);
     fraSupplement->setFrameShadow(QFrame::Raised);
     fraSupplement->setAutoFillBackground(true);
@@ -438,7 +417,7 @@ void frmEnregistrement::buildSupplement()
          "Vos remarques et suggestions:",
          "Remarques et suggestions",
          {120, 1530, 3300, 225},
-         {120, 1770, 5835, 690}},
+         {120, 1770, 5835, 600}},
     };
     for (const FieldPlace& place : places) {
         const QString caption = QString::fromUtf8(place.caption);
@@ -777,8 +756,8 @@ void frmEnregistrement::Executer(const QString& fichier, const QString& mode, bo
 
 void frmEnregistrement::openAbout()
 {
-    frmApropos about(m_services, this);
-    about.exec();
+    if (m_openAbout)
+        m_openAbout(this);
 }
 
 bool frmEnregistrement::Form_KeyDown(int key)

@@ -4,10 +4,12 @@
 // text or RTF document that the user shows or prints (and mails from the HTML
 // page). It sends nothing by itself and changes no setting.
 
-#include "formdocuments.h"
-#include "services.h"
+#include "core/services.h"
+#include "feedback/formdocuments.h"
 
 #include <QDialog>
+
+#include <functional>
 
 class QFrame;
 class QLabel;
@@ -24,10 +26,9 @@ class frmEnregistrement : public QDialog
     Q_OBJECT
   public:
     explicit frmEnregistrement(const Services& services, QWidget* parent = nullptr);
-    ~frmEnregistrement() override;
 
-    // The feedback form on screen, if any (only one is shown at a time).
-    static frmEnregistrement* openInstance();
+    // Opens the About box over `parent` (F2); none set: F2 does nothing.
+    void setAboutOpener(std::function<void(QWidget*)> open) { m_openAbout = std::move(open); }
 
     // Handlers, public so that tests run the same code as the mouse.
     void optAcceptation_Click(int index);
@@ -108,6 +109,7 @@ class frmEnregistrement : public QDialog
     void openAbout();
 
     Services m_services;
+    std::function<void(QWidget*)> m_openAbout;
     // Every control, at the form's own size; scrolled on a screen too small for it.
     QWidget* m_body = nullptr;
 };

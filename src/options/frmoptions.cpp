@@ -1,16 +1,15 @@
-#include "frmoptions.h"
+#include "options/frmoptions.h"
 
-#include "appearance.h"
-#include "dialupops.h"
-#include "dialupservice.h"
-#include "frmapropos.h"
-#include "frmenregistrement.h"
-#include "globals.h"
-#include "optionslogic.h"
-#include "pagepictures.h"
-#include "privateprofile.h"
-#include "records.h"
-#include "shellutils.h"
+#include "core/autostart.h"
+#include "core/globals.h"
+#include "core/privateprofile.h"
+#include "core/records.h"
+#include "dialup/dialupservice.h"
+#include "options/optionslogic.h"
+#include "options/pagepictures.h"
+#include "ui/appearance.h"
+#include "ui/dialupops.h"
+#include "ui/shellutils.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -647,12 +646,14 @@ void frmOptions::handleKey(int key)
 
 void frmOptions::showAboutBox()
 {
-    frmApropos(m_services, this).exec();
+    if (m_openAbout)
+        m_openAbout(this);
 }
 
 void frmOptions::showFeedbackForm()
 {
-    frmEnregistrement(m_services, this).exec();
+    if (m_openFeedback)
+        m_openFeedback(this);
 }
 
 bool frmOptions::eventFilter(QObject* watched, QEvent* event)

@@ -1,7 +1,6 @@
-#include "appearance.h"
-#include "frmapropos.h"
-#include "frmenregistrement.h"
-#include "shellutils.h"
+#include "about/frmapropos.h"
+#include "ui/appearance.h"
+#include "ui/shellutils.h"
 #include "windowfixture.h"
 
 #include <QLabel>
@@ -27,7 +26,7 @@ class TestFrmApropos : public QObject
     void helpKeyKeepsItOpen();
     void feedbackFormOpens_data();
     void feedbackFormOpens();
-    void feedbackFormAlreadyOpenIsRefused();
+    void feedbackFormWithoutOpener();
     void licence();
     void links_data();
     void links();
@@ -194,28 +193,30 @@ void TestFrmApropos::feedbackFormOpens()
     QFETCH(bool, byKey);
     WindowFixture f;
     frmApropos about(f.services);
-    const QString opened = modalOpenedBy([&] {
-        if (byKey)
-            QVERIFY(about.Form_KeyDown(Qt::Key_F3, Qt::NoModifier));
-        else
-            about.cmdLicence[1]->click();
-    });
-    QCOMPARE(opened, QStringLiteral("frmEnregistrement"));
-    QVERIFY(!about.isVisible() || about.result() != QDialog::Accepted);
+    about.show();
+    QList<QWidget*> parents;
+    about.setFeedbackOpener([&](QWidget* parent) { parents << parent; });
+    if (byKey)
+        QVERIFY(about.Form_KeyDown(Qt::Key_F3, Qt::NoModifier));
+    else
+        about.cmdLicence[1]->click();
+    QCOMPARE(parents, QList<QWidget*>{&about});
+    QVERIFY(about.isVisible());
 }
 
-void TestFrmApropos::feedbackFormAlreadyOpenIsRefused()
+// Without an opener (a box that has nothing to open) both are refused quietly.
+void TestFrmApropos::feedbackFormWithoutOpener()
 {
     WindowFixture f;
-    frmEnregistrement form(f.services);
-    form.show();
-    frmApropos about(f.services, &form); // as F2 in the feedback form opens it
+    frmApropos about(f.services);
+    about.show();
     const QString opened = modalOpenedBy([&] {
         about.Form_KeyDown(Qt::Key_F3, Qt::NoModifier);
         about.cmdLicence[1]->click();
     });
     QCOMPARE(opened, QString());
-    QCOMPARE(frmEnregistrement::openInstance(), &form);
+    QVERIFY(about.isVisible());
+    QVERIFY(f.messages.shown.isEmpty());
 }
 
 void TestFrmApropos::licence()

@@ -1,7 +1,7 @@
-#include "appearance.h"
-#include "digitsonly.h"
-#include "frmenregistrement.h"
-#include "shellutils.h"
+#include "feedback/digitsonly.h"
+#include "feedback/frmenregistrement.h"
+#include "ui/appearance.h"
+#include "ui/shellutils.h"
 #include "windowfixture.h"
 
 #include <QClipboard>
@@ -704,8 +704,10 @@ void TestFrmEnregistrement::keys()
     QCOMPARE(f.shell.opened, QStringList{f.share() + QStringLiteral("enregistrement.htm")});
     QVERIFY(form.isVisible());
 
-    const QString opened = modalOpenedBy([&] { QTest::keyClick(field, Qt::Key_F2); });
-    QCOMPARE(opened, QStringLiteral("frmApropos"));
+    QWidget* aboutParent = nullptr;
+    form.setAboutOpener([&](QWidget* parent) { aboutParent = parent; });
+    QTest::keyClick(field, Qt::Key_F2);
+    QCOMPARE(aboutParent, &form);
     QVERIFY(form.isVisible());
 
     // Enter presses the button that has the focus and nothing else.

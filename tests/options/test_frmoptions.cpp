@@ -1,7 +1,8 @@
 #include "optionsfixture.h"
 
-#include "appearance.h"
-#include "shellutils.h"
+#include "core/autostart.h"
+#include "ui/appearance.h"
+#include "ui/shellutils.h"
 
 #include <QAccessible>
 #include <QDir>
@@ -811,19 +812,11 @@ void TestFrmOptions::aboutAndFeedbackKeys()
     frmOptions& d = f.open();
     d.show();
     QStringList opened;
-    const auto closeNextModal = [&] {
-        QTimer::singleShot(0, &d, [&] {
-            QWidget* modal = QApplication::activeModalWidget();
-            opened << (modal ? modal->objectName() : QString());
-            if (modal && modal != &d)
-                modal->close();
-        });
-    };
-    closeNextModal();
+    d.setAboutOpener([&](QWidget* parent) { opened << "about over " + parent->objectName(); });
+    d.setFeedbackOpener([&](QWidget* parent) { opened << "form over " + parent->objectName(); });
     QTest::keyClick(d.cboFAI, Qt::Key_F2);
-    closeNextModal();
     QTest::keyClick(d.txtPasse, Qt::Key_F3);
-    QCOMPARE(opened, (QStringList{"frmApropos", "frmEnregistrement"}));
+    QCOMPARE(opened, (QStringList{"about over frmOptions", "form over frmOptions"}));
     QVERIFY(d.isVisible());
 }
 

@@ -1,8 +1,9 @@
 #pragma once
-// Shared routines through which windows reach the desktop: folders, help pages,
-// web addresses, the connection editor, window placement and the autostart entry.
+// Shared routines through which windows reach the desktop: help pages, web
+// addresses, the connection editor and window placement.
 
-#include "services.h"
+#include "core/paths.h"
+#include "core/services.h"
 
 #include <QList>
 #include <QRect>
@@ -12,22 +13,6 @@ class QWidget;
 
 namespace chronelle
 {
-
-inline const QString kTitle = QStringLiteral("Chronelle");
-// Lines of a message are joined with CR LF.
-QString lines(const QStringList& parts);
-
-// The per-user data folder ($CHRONELLE_HOME, else $XDG_DATA_HOME/chronelle/),
-// created when missing, always ending with "/".
-QString ProgramFolder();
-// The read-only folder of help pages installed with the program, ending with "/".
-QString ResourceFolder();
-// Path of the journal in the data folder.
-QString JournalPath();
-
-bool FileExists(const QString& path);
-// True when files can be created and replaced in the folder.
-bool FolderIsWritable(const QString& folder);
 
 // Opens a help page of the resource folder, or tells that it is missing.
 void OpenHelpFile(const Services& services, const QString& name, QWidget* parent = nullptr);
@@ -57,19 +42,7 @@ void CenterOnScreen(QWidget* window, const ScreenService& screen);
 // Puts the window above all others (on) or back among them.
 void SetWindowTopmost(QWidget* window, bool on);
 
-// The start-with-login entry. Root and key are those of the login "Run" list;
-// the value name becomes the autostart file name and the data its command.
-inline const QString kHkeyCurrentUser = QStringLiteral("HKEY_CURRENT_USER");
-inline const QString kRunKey = QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Run");
-inline const QString kRunValueName = QStringLiteral("Chronelle");
-bool SetRegistryString(const QString& root, const QString& keyPath, const QString& valueName,
-                       const QString& data);
-bool DeleteRegistryValue(const QString& root, const QString& keyPath, const QString& valueName);
-// Where SetRegistryString puts the entry of a value name of the Run key.
-QString autostartEntryPath(const QString& valueName);
-// The executable the autostart entry starts: "chronelle" in the program's own folder.
-QString programExecutablePath();
-// A program path as one argument of a desktop entry's Exec key.
-QString desktopExecQuote(const QString& program);
+// Opens the journal in the text editor, creating it with its header when missing.
+void ShowJournal(const Services& services, QWidget* parent);
 
 } // namespace chronelle

@@ -1,7 +1,7 @@
-#include "shellutils.h"
+#include "ui/shellutils.h"
 
-#include "atomicfile.h"
-#include "dialupservice.h"
+#include "core/privateprofile.h"
+#include "dialup/dialupservice.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -19,58 +19,6 @@
 
 namespace chronelle
 {
-
-QString lines(const QStringList& parts)
-{
-    return parts.join(QStringLiteral("\r\n"));
-}
-
-namespace
-{
-QString withSlash(QString folder)
-{
-    if (!folder.endsWith(QLatin1Char('/')))
-        folder += QLatin1Char('/');
-    return folder;
-}
-} // namespace
-
-QString ProgramFolder()
-{
-    QString folder = qEnvironmentVariable("CHRONELLE_HOME");
-    if (folder.isEmpty())
-        folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-                 QStringLiteral("/chronelle");
-    folder = QDir::cleanPath(QDir(folder).absolutePath());
-    QDir().mkpath(folder);
-    return withSlash(folder);
-}
-
-QString ResourceFolder()
-{
-    const QString overridden = qEnvironmentVariable("CHRONELLE_SHARE");
-    if (!overridden.isEmpty())
-        return withSlash(QDir::cleanPath(overridden));
-    return withSlash(QDir::cleanPath(QCoreApplication::applicationDirPath() +
-                                     QStringLiteral("/../share/chronelle")));
-}
-
-QString JournalPath()
-{
-    return ProgramFolder() + QStringLiteral("journal.txt");
-}
-
-bool FileExists(const QString& path)
-{
-    const QFileInfo info(path);
-    return info.isFile();
-}
-
-bool FolderIsWritable(const QString& folder)
-{
-    const QFileInfo info(folder);
-    return info.isDir() && info.isWritable();
-}
 
 void OpenHelpFile(const Services& services, const QString& name, QWidget* parent)
 {
@@ -239,78 +187,35 @@ void SetWindowTopmost(QWidget* window, bool on)
         window->show(); // changing window flags hides the window
 }
 
-QString autostartEntryPath(const QString& valueName)
+void ShowJournal(const Services& services, QWidget* parent)
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-           QStringLiteral("/autostart/") + valueName.toLower() + QStringLiteral(".desktop");
-}
-
-QString programExecutablePath()
-{
-    return QDir::cleanPath(QCoreApplication::applicationDirPath()) + QStringLiteral("/chronelle");
-}
-
-QString desktopExecQuote(const QString& program)
-{
-    static const QString reserved = QStringLiteral(" \t\n\"'\\><~|&;$*?#()`");
-    bool needsQuotes = false;
-    for (QChar c : program)
-        needsQuotes = needsQuotes || reserved.contains(c);
-    QString out;
-    if (!needsQuotes) {
-        out = program;
-    } else {
-        out = QStringLiteral("\"");
-        for (QChar c : program) {
-            if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') ||
-                c == QLatin1Char('\\'))
-                out += QLatin1Char('\\');
-            out += c;
-        }
-        out += QLatin1Char('"');
+    const QString path = JournalPath();
+    if (!FileExists(path) && !WriteFileHeader(path, services.clock->now().date())) {
+        QString folder = ProgramFolder();
+        folder.chop(1);
+        services.messages->show(
+            parent, kTitle,
+            lines({QStringLiteral("Impossible d'afficher le journal des connexions: le fichier "
+                                  "journal.txt n'existe pas et n'a pas pu être créé dans le "
+                                  "dossier:"),
+                   folder}),
+            MsgIcon::Information, MsgButtons::Ok);
+        return;
     }
-    out.replace(QLatin1Char('%'), QStringLiteral("%%"));
-    // The key's value is itself a string in which a backslash is escaped.
-    out.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-    return out;
-}
-
-namespace
-{
-bool isRunKey(const QString& root, const QString& keyPath)
-{
-    return root == kHkeyCurrentUser && keyPath.compare(kRunKey, Qt::CaseInsensitive) == 0;
-}
-} // namespace
-
-bool SetRegistryString(const QString& root, const QString& keyPath, const QString& valueName,
-                       const QString& data)
-{
-    if (!isRunKey(root, keyPath))
-        return false;
-    const QString path = autostartEntryPath(valueName);
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QString entry;
-    entry += QStringLiteral("[Desktop Entry]\n");
-    entry += QStringLiteral("Type=Application\n");
-    entry += QStringLiteral("Name=Chronelle\n");
-    entry += QStringLiteral("Comment=Compteur de temps de connexion Internet\n");
-    entry += QStringLiteral("Exec=") + desktopExecQuote(data) + QLatin1Char('\n');
-    entry += QStringLiteral("Icon=chronelle\n");
-    entry += QStringLiteral("Terminal=false\n");
-    entry += QStringLiteral("Categories=Network;\n");
-    entry += QStringLiteral("X-GNOME-Autostart-enabled=true\n");
-    return writeFileAtomically(path, entry.toUtf8());
-}
-
-bool DeleteRegistryValue(const QString& root, const QString& keyPath, const QString& valueName)
-{
-    if (!isRunKey(root, keyPath))
-        return false;
-    const QString path = autostartEntryPath(valueName);
-    if (!QFileInfo::exists(path))
-        return true; // an absent value is no error
-    return QFile::remove(path);
+    const ShellResult shown = services.shell->open(path);
+    if (shown == ShellResult::FileNotFound)
+        services.messages->show(
+            parent, kTitle,
+            lines({QStringLiteral("Impossible d'afficher le journal des connexions: le fichier "
+                                  "est introuvable:"),
+                   path}),
+            MsgIcon::Information, MsgButtons::Ok);
+    else if (shown == ShellResult::NoAssociation)
+        services.messages->show(
+            parent, kTitle,
+            lines({QStringLiteral("Aucune application associée avec ce type de fichier [TXT]."),
+                   QStringLiteral("Impossible d'ouvrir le journal des connexions.")}),
+            MsgIcon::Information, MsgButtons::Ok);
 }
 
 } // namespace chronelle

@@ -1,9 +1,9 @@
-#include "journal.h"
+#include "core/journal.h"
 
-#include "globals.h"
-#include "privateprofile.h"
-#include "records.h"
-#include "shellutils.h"
+#include "core/globals.h"
+#include "core/paths.h"
+#include "core/privateprofile.h"
+#include "core/records.h"
 
 #include <QLocale>
 
@@ -48,37 +48,6 @@ bool WriteJournalEntry(const Services& services)
         return true;
     JournalLine += journalDuration(ConnectionSeconds);
     return appendJournalLine(JournalPath(), services.clock->now().date(), JournalLine);
-}
-
-void ShowJournal(const Services& services, QWidget* parent)
-{
-    const QString path = JournalPath();
-    if (!FileExists(path) && !WriteFileHeader(path, services.clock->now().date())) {
-        QString folder = ProgramFolder();
-        folder.chop(1);
-        services.messages->show(
-            parent, kTitle,
-            lines({QStringLiteral("Impossible d'afficher le journal des connexions: le fichier "
-                                  "journal.txt n'existe pas et n'a pas pu être créé dans le "
-                                  "dossier:"),
-                   folder}),
-            MsgIcon::Information, MsgButtons::Ok);
-        return;
-    }
-    const ShellResult shown = services.shell->open(path);
-    if (shown == ShellResult::FileNotFound)
-        services.messages->show(
-            parent, kTitle,
-            lines({QStringLiteral("Impossible d'afficher le journal des connexions: le fichier "
-                                  "est introuvable:"),
-                   path}),
-            MsgIcon::Information, MsgButtons::Ok);
-    else if (shown == ShellResult::NoAssociation)
-        services.messages->show(
-            parent, kTitle,
-            lines({QStringLiteral("Aucune application associée avec ce type de fichier [TXT]."),
-                   QStringLiteral("Impossible d'ouvrir le journal des connexions.")}),
-            MsgIcon::Information, MsgButtons::Ok);
 }
 
 } // namespace chronelle

@@ -1,15 +1,16 @@
-#include "platform.h"
+#include "ui/platform.h"
 
-#include "atomicfile.h"
-#include "settingsfile.h"
-#include "shellutils.h"
+#include "ui/appearance.h"
+#include "ui/shellutils.h"
 
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLibraryInfo>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -21,6 +22,8 @@
 #include <QTextDocument>
 #include <QTranslator>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace chronelle
 {
@@ -54,6 +57,17 @@ MsgAnswer QtMessageBoxService::show(QWidget* parent, const QString& title, const
         box.setStandardButtons(QMessageBox::Ok);
     }
     box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    // The box is as wide as its longest line, up to the screen's width: a line
+    // is wrapped only when the screen is too narrow for it.
+    if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+        const QFontMetrics metrics(label->font());
+        int longest = 0;
+        for (const QString& line : shown.split(QLatin1Char('\n')))
+            longest = std::max(longest, metrics.horizontalAdvance(line));
+        const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+        const int room = screen ? screen->availableGeometry().width() - px(2400) : longest;
+        label->setMinimumWidth(std::min(longest + 1, room));
+    }
     const int answer = box.exec();
     if (buttons == MsgButtons::Ok)
         return MsgAnswer::Ok;
@@ -108,48 +122,6 @@ bool DesktopShell::startProgram(const QString& program, const QStringList& argum
 QString DesktopShell::findProgram(const QString& name) const
 {
     return QStandardPaths::findExecutable(name);
-}
-
-namespace
-{
-// Where QSettings keeps the settings of organisation and application "Chronelle".
-QString settingsPath()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-           QStringLiteral("/Chronelle/Chronelle.conf");
-}
-} // namespace
-
-QString QtSettingsStore::read(const QString& key) const
-{
-    return readGroup(QStringLiteral("parametres"), key);
-}
-
-bool QtSettingsStore::write(const QString& key, const QString& value)
-{
-    const QString path = settingsPath();
-    QByteArray content;
-    if (!readWholeFile(path, &content))
-        return false; // never replace a file that could not be read
-    const QByteArray changed =
-        settingsfile::withValue(content, QStringLiteral("parametres"), key, value);
-    if (changed == content)
-        return true;
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    return writeFileAtomically(path, changed);
-}
-
-QString QtSettingsStore::readGroup(const QString& group, const QString& key) const
-{
-    QByteArray content;
-    if (!readWholeFile(settingsPath(), &content))
-        return QString();
-    return settingsfile::readValue(content, group, key);
-}
-
-QString QtSettingsStore::fileName() const
-{
-    return settingsPath();
 }
 
 QSize QtScreen::sizeTwips() const
