@@ -68,6 +68,7 @@ class frmApropos : public QDialog
   private:
     void buildControls();
     void Form_Load();
+    void showWholeText();
     void openFeedback();
     void underlineLink(int index, bool on);
     QDate firstUseDate() const;

@@ -401,8 +401,8 @@ void frmEnregistrement::buildSupplement()
         {kConnu,
          "Comment avez-vous connu ce programme ?",
          "Comment avez-vous connu ce programme ?",
-         {120, 450, 3300, 225},
-         {3480, 420, 1920, 285}},
+         {120, 450, 3720, 225},
+         {3900, 420, 1500, 285}},
         {kAutre,
          "Si autre, précisez:",
          "Remarques et suggestions",
@@ -411,8 +411,8 @@ void frmEnregistrement::buildSupplement()
         {kNote,
          "Attribuez une note sur 10 à ce programme:",
          "Remarques et suggestions",
-         {120, 1170, 3300, 225},
-         {3480, 1140, 450, 285}},
+         {120, 1170, 3720, 225},
+         {3900, 1140, 450, 285}},
         {kRemarques,
          "Vos remarques et suggestions:",
          "Remarques et suggestions",
@@ -453,7 +453,7 @@ void frmEnregistrement::buildSupplement()
 
     lstChoix = new QListWidget(fraSupplement);
     lstChoix->setObjectName(QStringLiteral("lstChoix"));
-    lstChoix->setGeometry(twips(3480, 705, 1920, 1140));
+    lstChoix->setGeometry(twips(3900, 705, 1500, 1140));
     lstChoix->addItems({QStringLiteral("Internet"), QStringLiteral("Presse"),
                         QStringLiteral("Collègue"), QStringLiteral("Ami"),
                         QStringLiteral("Autre...")});

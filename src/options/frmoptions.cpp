@@ -166,7 +166,8 @@ void frmOptions::buildConnectionPage()
     QLabel* heading = staticLabel(page, QStringLiteral("CONNEXIONS F.A.I"), 120, 120, kInner, 285);
     heading->setFont(headingFont);
 
-    const int field = 1920, fieldWidth = kInner + 120 - field;
+    // The lists and boxes start a little after their labels' end.
+    const int field = 1980, fieldWidth = kInner + 120 - field;
     QLabel* nameLabel = staticLabel(page, QStringLiteral("Nom de la connexion:"), 120, 540, 1800);
     cboFAI = named(new QComboBox(page), QStringLiteral("cboFAI"),
                    QStringLiteral("Liste des connexions"), nameLabel->text());
@@ -187,6 +188,7 @@ void frmOptions::buildConnectionPage()
     txtPasse = named(new QLineEdit(page), QStringLiteral("txtPasse"),
                      QStringLiteral("Mot de passe de l'utilisateur"), passLabel->text());
     txtPasse->setEchoMode(QLineEdit::Password);
+    txtPasse->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
     place(txtPasse, field, 1320, fieldWidth, 315);
     passLabel->setBuddy(txtPasse);
 
@@ -277,13 +279,13 @@ void frmOptions::buildParametersPage()
                                QStringLiteral("( Cette option n'est valide que pour les connexions "
                                               "dont le temps total est défini et non pas "
                                               "illimité)"),
-                               120, 1260, kInner, 540);
+                               120, 1230, kInner, 630);
     note->setWordWrap(true);
     QLabel* nextStart =
         staticLabel(page,
                     QStringLiteral("( Les 2 options ci-dessous ne sont effectives qu'au prochain "
                                    "démarrage du programme. )"),
-                    120, 1920, kInner, 540);
+                    120, 1905, kInner, 600);
     nextStart->setWordWrap(true);
 
     QLabel* positionLabel =

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QtTest>
 
 using namespace chronelle;
@@ -75,6 +76,13 @@ void TestFrmApropos::descriptionIsElevenLines()
     QCOMPARE(about.txtInformations->toPlainText(),
              shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     QVERIFY(about.txtInformations->isReadOnly());
+    // All eleven lines show without scrolling, the F1 hint included, and every
+    // control stays inside the window.
+    about.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&about));
+    QCOMPARE(about.txtInformations->verticalScrollBar()->maximum(), 0);
+    for (QWidget* child : about.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        QVERIFY2(about.rect().contains(child->geometry()), qPrintable(child->objectName()));
 }
 
 void TestFrmApropos::daysOfUse_data()

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QtTest>
 
 using namespace chronelle;
@@ -80,6 +81,10 @@ void TestFrmOptions::window()
     QCOMPARE(d.Bouton[1]->text(), QStringLiteral("&Quitter"));
     QCOMPARE(d.cmdValider[0]->toolTip(), QStringLiteral("Enregistrer le temps de connexion total"));
     QCOMPARE(d.txtPasse->echoMode(), QLineEdit::Password);
+    // The program's password character.
+    QCOMPARE(
+        d.txtPasse->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, d.txtPasse),
+        int('*'));
     // Every caption fits its control whole.
     for (QAbstractButton* b : d.findChildren<QAbstractButton*>()) {
         if (b->text().isEmpty())
