@@ -406,7 +406,7 @@ void TestNmDialup::lineOpenedElsewhereIsNoticed()
     QVERIFY(later.isConnected());
     QCOMPARE(later.connectedEntry(), QStringLiteral("DSL"));
     QVERIFY(hangUpAndWait(later));
-    QVERIFY(down.wait(1000));
+    QTRY_COMPARE_WITH_TIMEOUT(down.size(), 1, 1000);
     QCOMPARE(names(down), QStringList{"DSL"});
     QVERIFY(!dialup.isConnected());
     QCOMPARE(activeIds(), QStringList{"Wired"});
