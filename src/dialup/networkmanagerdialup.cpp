@@ -466,6 +466,9 @@ void NetworkManagerDialup::serviceOwnerChanged(const QString& name, const QStrin
     for (const QString& path : paths)
         removeActive(path);
     m_activeOrder.clear();
+    // A dial or hang-up under way will get no answer from the one that left.
+    dialEnded(false);
+    hangUpEnded();
     if (!newOwner.isEmpty()) {
         readProfiles(false);
         readActiveConnections(false);

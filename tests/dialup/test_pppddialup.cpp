@@ -162,6 +162,7 @@ class TestPppdDialup : public QObject
     void linkState_data();
     void linkState();
     void linkDroppedOrOpenedOutside();
+    void kernelTellsOfLinks();
     void noEditor();
 };
 
@@ -523,6 +524,41 @@ void TestPppdDialup::linkDroppedOrOpenedOutside()
     // A service made while it is up finds it.
     PppdDialup later(tree.setup);
     QVERIFY(later.isConnected());
+}
+
+void TestPppdDialup::kernelTellsOfLinks()
+{
+    // Links made in a network namespace of the test's own (ctest runs it so).
+    if (qEnvironmentVariableIsEmpty("CHRONELLE_PRIVATE_NETNS"))
+        QSKIP("needs a network namespace of its own: ctest runs it with unshare -n");
+    Tree tree;
+    tree.setup.netlink = true;
+    PppdDialup dialup(tree.setup);
+    QVERIFY(dialup.hearsTheKernel());
+    QSignalSpy up(&dialup, &DialupService::lineUp);
+    QSignalSpy down(&dialup, &DialupService::lineDown);
+    const auto ip = [](const QString& arguments) {
+        QProcess process;
+        process.start(QStringLiteral("ip"), arguments.split(QLatin1Char(' ')));
+        return process.waitForFinished(10000) && process.exitCode() == 0;
+    };
+    QVERIFY(ip(QStringLiteral("link add ppp7 type veth peer name other7")));
+    QVERIFY(ip(QStringLiteral("link set other7 up"))); // not a ppp link: nothing told
+    QTest::qWait(200);
+    QVERIFY(up.isEmpty());
+    QVERIFY(ip(QStringLiteral("link set ppp7 up")));
+    QVERIFY(up.wait(1000));
+    QVERIFY(dialup.isConnected());
+    QVERIFY(ip(QStringLiteral("link set ppp7 down")));
+    QVERIFY(down.wait(1000));
+    QVERIFY(!dialup.isConnected());
+    QVERIFY(ip(QStringLiteral("link set ppp7 up")));
+    QVERIFY(up.wait(1000));
+    QVERIFY(ip(QStringLiteral("link del ppp7")));
+    QVERIFY(down.wait(1000));
+    QVERIFY(!dialup.isConnected());
+    QCOMPARE(up.size(), 2);
+    QCOMPARE(down.size(), 2);
 }
 
 void TestPppdDialup::noEditor()
