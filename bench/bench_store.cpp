@@ -6,11 +6,11 @@
 // the timed part; each repetition is one operation, so the aggregates are the
 // median and the 99th percentile of single operations.
 
-#include "atomicfile.h"
+#include "core/atomicfile.h"
+#include "core/journal.h"
+#include "core/privateprofile.h"
+#include "core/records.h"
 #include "fixtures.h"
-#include "journal.h"
-#include "privateprofile.h"
-#include "records.h"
 
 #include <QCoreApplication>
 #include <QDir>

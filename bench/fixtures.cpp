@@ -1,8 +1,8 @@
 #include "fixtures.h"
 
-#include "journal.h"
-#include "privateprofile.h"
-#include "records.h"
+#include "core/journal.h"
+#include "core/privateprofile.h"
+#include "core/records.h"
 
 #include <QFile>
 #include <QTime>

@@ -1,7 +1,7 @@
 #pragma once
 // A feedback form whose eighteen fields are taken from the fuzzer's input.
 
-#include "formdocuments.h"
+#include "feedback/formdocuments.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

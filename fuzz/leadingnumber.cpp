@@ -2,7 +2,7 @@
 // bits and equal to the number cut toward zero, unchanged by what follows it.
 
 #include "check.h"
-#include "records.h"
+#include "core/records.h"
 
 #include <cmath>
 #include <limits>

@@ -2,7 +2,7 @@
 // Only the value written may change; every other section and key reads as
 // before, the value reads back as written, and writing it again changes nothing.
 
-#include "privateprofile.h"
+#include "core/privateprofile.h"
 #include "check.h"
 
 #include <QList>

@@ -3,7 +3,7 @@
 // by at most two months, keeps the reset day, and is not due again until then.
 
 #include "check.h"
-#include "records.h"
+#include "core/records.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

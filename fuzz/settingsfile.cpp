@@ -1,7 +1,7 @@
 // The settings file: any value written reads back exactly, the other keys read
 // as before, and any file, however damaged, reads without a fault.
 
-#include "settingsfile.h"
+#include "core/settingsfile.h"
 #include "check.h"
 
 #include <QStringDecoder>

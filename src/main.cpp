@@ -1,15 +1,16 @@
 // Chronelle: times dial-up Internet connections against a monthly allowance.
 
-#include "appearance.h"
-#include "dialupfactory.h"
-#include "frmapropos.h"
-#include "frmchronelle.h"
-#include "frmenregistrement.h"
-#include "frmintro.h"
-#include "frmoptions.h"
-#include "platform.h"
-#include "shellutils.h"
-#include "terminationsignals.h"
+#include "about/frmapropos.h"
+#include "core/systemservices.h"
+#include "core/terminationsignals.h"
+#include "counter/frmchronelle.h"
+#include "dialup/dialupfactory.h"
+#include "feedback/frmenregistrement.h"
+#include "options/frmoptions.h"
+#include "ui/appearance.h"
+#include "ui/frmintro.h"
+#include "ui/platform.h"
+#include "ui/shellutils.h"
 
 #include <QApplication>
 #include <QDir>

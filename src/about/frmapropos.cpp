@@ -1,11 +1,11 @@
-#include "frmapropos.h"
+#include "about/frmapropos.h"
 
-#include "appearance.h"
-#include "frmenregistrement.h"
-#include "labelfit.h"
-#include "maker.h"
-#include "records.h"
-#include "shellutils.h"
+#include "core/maker.h"
+#include "core/records.h"
+#include "feedback/frmenregistrement.h"
+#include "feedback/labelfit.h"
+#include "ui/appearance.h"
+#include "ui/shellutils.h"
 
 #include <QApplication>
 #include <QFrame>

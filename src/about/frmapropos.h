@@ -3,7 +3,7 @@
 // and mail address, the days of use, the licence, the feedback form and the
 // system-information tool. Any key but F1 and F3 closes it.
 
-#include "services.h"
+#include "core/services.h"
 
 #include <QDate>
 #include <QDialog>

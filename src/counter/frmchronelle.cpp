@@ -1,14 +1,14 @@
-#include "frmchronelle.h"
+#include "counter/frmchronelle.h"
 
-#include "appearance.h"
-#include "dialupops.h"
-#include "dialupservice.h"
-#include "duration.h"
-#include "globals.h"
-#include "journal.h"
-#include "privateprofile.h"
-#include "records.h"
-#include "shellutils.h"
+#include "core/duration.h"
+#include "core/globals.h"
+#include "core/journal.h"
+#include "core/privateprofile.h"
+#include "core/records.h"
+#include "dialup/dialupservice.h"
+#include "ui/appearance.h"
+#include "ui/dialupops.h"
+#include "ui/shellutils.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -622,8 +622,8 @@ void frmChronelle::connectSelected()
     WarningTickCount = 0;
     JournalLine = journalLineStart(name, m_services.clock->now().time());
     m_ledger = RecoveryLedger(RecoveryPath());
-    m_ledger.begin({name, m_services.clock->now(), leadingWhole(tag(lblTempsConnexion)),
-                    JournalLine, 0});
+    m_ledger.begin(
+        {name, m_services.clock->now(), leadingWhole(tag(lblTempsConnexion)), JournalLine, 0});
     TimerRecuperation->start();
     emit connectionStarted(name);
     if (!m_endRequested) {
@@ -770,7 +770,7 @@ void frmChronelle::applyRecovery()
                                                          JournalPath(), *m_services.settings);
     if (outcome.message.isEmpty())
         return;
-    const MsgIcon icon = outcome.kind == RecoveryOutcome::Recovered ? MsgIcon::Information
+    const MsgIcon icon = outcome.kind == RecoveryOutcome::Recovered    ? MsgIcon::Information
                          : outcome.kind == RecoveryOutcome::NotWritten ? MsgIcon::Critical
                                                                        : MsgIcon::Exclamation;
     m_services.messages->show(this, kTitle, outcome.message, icon, MsgButtons::Ok);

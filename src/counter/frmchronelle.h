@@ -3,8 +3,8 @@
 // selected one, connecting and disconnecting, the one-second tick and the
 // warning before the allowance runs out.
 
-#include "recovery.h"
-#include "services.h"
+#include "core/recovery.h"
+#include "core/services.h"
 
 #include <QWidget>
 #include <functional>

@@ -1,10 +1,10 @@
-#include "demodialup.h"
+#include "dialup/demodialup.h"
 
-#include "ansibuffer.h"
-#include "atomicfile.h"
-#include "privateprofile.h"
-#include "records.h"
-#include "services.h"
+#include "core/atomicfile.h"
+#include "core/privateprofile.h"
+#include "core/records.h"
+#include "core/services.h"
+#include "dialup/ansibuffer.h"
 
 #include <QEventLoop>
 #include <QFileInfo>

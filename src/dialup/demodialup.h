@@ -4,7 +4,7 @@
 // entry; its keys say how the pretend line behaves. The connection table lives
 // in the process.
 
-#include "dialupservice.h"
+#include "dialup/dialupservice.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>

@@ -1,9 +1,9 @@
-#include "dialupfactory.h"
+#include "dialup/dialupfactory.h"
 
-#include "demodialup.h"
-#include "networkmanagerdialup.h"
-#include "pppddialup.h"
-#include "services.h"
+#include "core/services.h"
+#include "dialup/demodialup.h"
+#include "dialup/networkmanagerdialup.h"
+#include "dialup/pppddialup.h"
 
 #include <QDBusConnection>
 #include <QDir>

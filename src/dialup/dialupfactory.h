@@ -1,5 +1,5 @@
 #pragma once
-#include "dialupservice.h"
+#include "dialup/dialupservice.h"
 
 #include <functional>
 #include <memory>

@@ -1,6 +1,6 @@
-#include "networkmanagerdialup.h"
+#include "dialup/networkmanagerdialup.h"
 
-#include "services.h"
+#include "core/services.h"
 
 #include <QDBusArgument>
 #include <QDBusMessage>

@@ -3,8 +3,8 @@
 // connection profiles of the dial-up types (mobile broadband, PPPoE, Bluetooth
 // dial-up networking), a list that can be widened to any profile type.
 
-#include "dialupservice.h"
-#include "hiddenpassword.h"
+#include "dialup/dialupservice.h"
+#include "dialup/hiddenpassword.h"
 
 #include <QDBusConnection>
 #include <QMap>

@@ -1,7 +1,7 @@
-#include "pppddialup.h"
+#include "dialup/pppddialup.h"
 
-#include "atomicfile.h"
-#include "hiddenpassword.h"
+#include "core/atomicfile.h"
+#include "dialup/hiddenpassword.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "digitsonly.h"
+#include "feedback/digitsonly.h"
 
 namespace chronelle
 {

@@ -1,9 +1,9 @@
-#include "formdocuments.h"
+#include "feedback/formdocuments.h"
 
-#include "atomicfile.h"
-#include "maker.h"
-#include "records.h"
-#include "shellutils.h"
+#include "core/atomicfile.h"
+#include "core/maker.h"
+#include "core/paths.h"
+#include "core/records.h"
 
 #include <QFile>
 #include <QStringList>

@@ -1,12 +1,12 @@
-#include "frmenregistrement.h"
+#include "feedback/frmenregistrement.h"
 
-#include "appearance.h"
-#include "atomicfile.h"
-#include "digitsonly.h"
-#include "frmapropos.h"
-#include "labelfit.h"
-#include "maker.h"
-#include "shellutils.h"
+#include "about/frmapropos.h"
+#include "core/atomicfile.h"
+#include "core/maker.h"
+#include "feedback/digitsonly.h"
+#include "feedback/labelfit.h"
+#include "ui/appearance.h"
+#include "ui/shellutils.h"
 
 #include <QFrame>
 #include <QKeyEvent>

@@ -4,8 +4,8 @@
 // text or RTF document that the user shows or prints (and mails from the HTML
 // page). It sends nothing by itself and changes no setting.
 
-#include "formdocuments.h"
-#include "services.h"
+#include "core/services.h"
+#include "feedback/formdocuments.h"
 
 #include <QDialog>
 

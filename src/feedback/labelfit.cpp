@@ -1,6 +1,6 @@
-#include "labelfit.h"
+#include "feedback/labelfit.h"
 
-#include "appearance.h"
+#include "ui/appearance.h"
 
 #include <QLabel>
 

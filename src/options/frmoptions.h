@@ -4,7 +4,7 @@
 // for each opening and run with exec(); nothing is stored until a save button
 // is pressed.
 
-#include "services.h"
+#include "core/services.h"
 
 #include <QDialog>
 

@@ -1,9 +1,9 @@
-#include "optionslogic.h"
+#include "options/optionslogic.h"
 
-#include "dialupops.h"
-#include "duration.h"
-#include "records.h"
-#include "shellutils.h"
+#include "core/duration.h"
+#include "core/records.h"
+#include "ui/dialupops.h"
+#include "ui/shellutils.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "pagepictures.h"
+#include "options/pagepictures.h"
 
 #include <QPainter>
 #include <QPainterPath>

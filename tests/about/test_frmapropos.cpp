@@ -1,5 +1,5 @@
-#include "frmapropos.h"
-#include "frmenregistrement.h"
+#include "about/frmapropos.h"
+#include "feedback/frmenregistrement.h"
 #include "windowfixture.h"
 
 #include <QLabel>

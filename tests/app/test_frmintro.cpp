@@ -1,7 +1,7 @@
-#include "fakes.h"
-#include "frmintro.h"
-#include "globals.h"
-#include "testhome.h"
+#include "core/globals.h"
+#include "support/fakes.h"
+#include "support/testhome.h"
+#include "ui/frmintro.h"
 
 #include <QLabel>
 #include <QTimer>

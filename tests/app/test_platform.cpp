@@ -1,4 +1,4 @@
-#include "platform.h"
+#include "ui/platform.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>
@@ -10,7 +10,7 @@ using namespace chronelle;
 class TestPlatform : public QObject
 {
     Q_OBJECT
-private slots:
+  private slots:
     void frenchButtonsAndLineBreaks();
 };
 
@@ -28,9 +28,9 @@ void TestPlatform::frenchButtonsAndLineBreaks()
             buttons << button->text().remove(QLatin1Char('&'));
         box->button(QMessageBox::No)->click();
     });
-    const MsgAnswer answer = service.show(nullptr, QStringLiteral("Chronelle"),
-                                          QStringLiteral("ligne 1\r\nligne 2"), MsgIcon::Question,
-                                          MsgButtons::YesNo);
+    const MsgAnswer answer =
+        service.show(nullptr, QStringLiteral("Chronelle"), QStringLiteral("ligne 1\r\nligne 2"),
+                     MsgIcon::Question, MsgButtons::YesNo);
     QCOMPARE(answer, MsgAnswer::No);
     QCOMPARE(text, QStringLiteral("ligne 1\nligne 2"));
     buttons.sort();

@@ -1,6 +1,6 @@
-#include "atomicfile.h"
-#include "privateprofile.h"
-#include "testhome.h"
+#include "core/atomicfile.h"
+#include "core/privateprofile.h"
+#include "support/testhome.h"
 
 #include <QFile>
 #include <QtTest>

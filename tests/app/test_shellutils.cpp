@@ -1,6 +1,7 @@
-#include "fakes.h"
-#include "shellutils.h"
-#include "testhome.h"
+#include "core/autostart.h"
+#include "support/fakes.h"
+#include "support/testhome.h"
+#include "ui/shellutils.h"
 
 #include <QtTest>
 

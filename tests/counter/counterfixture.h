@@ -1,13 +1,13 @@
 #pragma once
 // A counter window on fakes, in a temporary home.
 
-#include "fakes.h"
-#include "frmchronelle.h"
-#include "globals.h"
-#include "privateprofile.h"
-#include "records.h"
-#include "shellutils.h"
-#include "testhome.h"
+#include "core/globals.h"
+#include "core/privateprofile.h"
+#include "core/records.h"
+#include "counter/frmchronelle.h"
+#include "support/fakes.h"
+#include "support/testhome.h"
+#include "ui/shellutils.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -1,5 +1,5 @@
+#include "core/journal.h"
 #include "counterfixture.h"
-#include "journal.h"
 
 #include <QKeyEvent>
 #include <QtTest>

@@ -1,4 +1,4 @@
-#include "ansibuffer.h"
+#include "dialup/ansibuffer.h"
 
 #include <QtTest>
 

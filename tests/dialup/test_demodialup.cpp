@@ -1,6 +1,6 @@
-#include "demodialup.h"
-#include "fakes.h"
-#include "testhome.h"
+#include "dialup/demodialup.h"
+#include "support/fakes.h"
+#include "support/testhome.h"
 
 #include <QDir>
 #include <QTimer>

@@ -1,7 +1,7 @@
-#include "demodialup.h"
-#include "dialupfactory.h"
-#include "fakes.h"
-#include "testhome.h"
+#include "dialup/demodialup.h"
+#include "dialup/dialupfactory.h"
+#include "support/fakes.h"
+#include "support/testhome.h"
 
 #include <QtTest>
 

@@ -1,7 +1,7 @@
 // The NetworkManager backend against a NetworkManager mock on a private system
 // bus; with_nm_mock.sh starts both and runs this program.
 
-#include "networkmanagerdialup.h"
+#include "dialup/networkmanagerdialup.h"
 
 #include <QDBusArgument>
 #include <QDBusConnection>

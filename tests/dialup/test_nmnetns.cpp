@@ -1,7 +1,7 @@
 // The NetworkManager backend against a real NetworkManager daemon in a network
 // namespace; with_nm_netns.sh starts it and runs this program (root only).
 
-#include "networkmanagerdialup.h"
+#include "dialup/networkmanagerdialup.h"
 
 #include <QDBusArgument>
 #include <QDBusConnection>

@@ -1,9 +1,9 @@
 // The NetworkManager backend's choices that need no NetworkManager: the list of
 // profile types, the connection editor, and a bus where nothing answers.
 
-#include "dialupfactory.h"
-#include "fakes.h"
-#include "networkmanagerdialup.h"
+#include "dialup/dialupfactory.h"
+#include "dialup/networkmanagerdialup.h"
+#include "support/fakes.h"
 
 #include <QDBusConnection>
 #include <QtTest>

@@ -1,9 +1,9 @@
 // The pppd backend on a fake tree: peer and secrets files, a fake pppd and poff
 // (small shell scripts written here), fake network interfaces.
 
-#include "fakes.h"
-#include "pppddialup.h"
-#include "testhome.h"
+#include "dialup/pppddialup.h"
+#include "support/fakes.h"
+#include "support/testhome.h"
 
 #include <QDir>
 #include <QProcess>

@@ -2,7 +2,7 @@
 // The forms the document tests write: the prefilled form, a complete one and
 // one full of text that could break the documents.
 
-#include "formdocuments.h"
+#include "feedback/formdocuments.h"
 
 #include <QStringList>
 

@@ -1,7 +1,7 @@
 #include "documentreaders.h"
-#include "formdocuments.h"
+#include "feedback/formdocuments.h"
 #include "formsamples.h"
-#include "testhome.h"
+#include "support/testhome.h"
 
 #include <QDir>
 #include <QtTest>

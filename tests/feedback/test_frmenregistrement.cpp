@@ -1,5 +1,5 @@
-#include "digitsonly.h"
-#include "frmenregistrement.h"
+#include "feedback/digitsonly.h"
+#include "feedback/frmenregistrement.h"
 #include "windowfixture.h"
 
 #include <QClipboard>

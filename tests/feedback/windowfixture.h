@@ -2,8 +2,8 @@
 // Services made of fakes and a temporary home with its own resource folder,
 // for the About box and feedback form tests.
 
-#include "fakes.h"
-#include "testhome.h"
+#include "support/fakes.h"
+#include "support/testhome.h"
 
 #include <QApplication>
 #include <QDir>

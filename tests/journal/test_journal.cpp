@@ -1,10 +1,10 @@
-#include "dialupops.h"
-#include "fakes.h"
-#include "globals.h"
-#include "journal.h"
-#include "privateprofile.h"
-#include "shellutils.h"
-#include "testhome.h"
+#include "core/globals.h"
+#include "core/journal.h"
+#include "core/privateprofile.h"
+#include "support/fakes.h"
+#include "support/testhome.h"
+#include "ui/dialupops.h"
+#include "ui/shellutils.h"
 
 #include <QLocale>
 #include <QtTest>

@@ -2,12 +2,12 @@
 // An options dialog on fakes, in a temporary home, beside a stand-in for the
 // counter window (a 200 x 100 pixel window holding the connection list).
 
-#include "fakes.h"
-#include "frmoptions.h"
-#include "globals.h"
-#include "privateprofile.h"
-#include "records.h"
-#include "testhome.h"
+#include "core/globals.h"
+#include "core/privateprofile.h"
+#include "core/records.h"
+#include "options/frmoptions.h"
+#include "support/fakes.h"
+#include "support/testhome.h"
 
 #include <QCheckBox>
 #include <QComboBox>

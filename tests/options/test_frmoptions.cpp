@@ -1,7 +1,8 @@
 #include "optionsfixture.h"
 
-#include "appearance.h"
-#include "shellutils.h"
+#include "core/autostart.h"
+#include "ui/appearance.h"
+#include "ui/shellutils.h"
 
 #include <QAccessible>
 #include <QDir>

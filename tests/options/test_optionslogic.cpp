@@ -1,6 +1,6 @@
-#include "optionslogic.h"
+#include "options/optionslogic.h"
 
-#include "shellutils.h"
+#include "ui/shellutils.h"
 
 #include <QtTest>
 

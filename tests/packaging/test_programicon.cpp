@@ -1,13 +1,13 @@
 // The program's own icon is found beside the help pages and drawn at every
 // size, and the windows carry it.
-#include "appearance.h"
-#include "fakes.h"
-#include "frmapropos.h"
-#include "frmchronelle.h"
-#include "frmenregistrement.h"
-#include "frmintro.h"
-#include "frmoptions.h"
-#include "testhome.h"
+#include "about/frmapropos.h"
+#include "counter/frmchronelle.h"
+#include "feedback/frmenregistrement.h"
+#include "options/frmoptions.h"
+#include "support/fakes.h"
+#include "support/testhome.h"
+#include "ui/appearance.h"
+#include "ui/frmintro.h"
 
 #include <QIcon>
 #include <QImage>

@@ -2,7 +2,7 @@
 // The writes the kill test's writer performs, in order: shared by the writer
 // and the test, which replays them to know every state the file may be in.
 
-#include "privateprofile.h"
+#include "core/privateprofile.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,12 +1,12 @@
 // Damaged and hostile files: every reader gets through them without a crash and
 // reads what a user would expect; writers never make a damaged file worse.
 
+#include "core/journal.h"
+#include "core/privateprofile.h"
+#include "core/records.h"
 #include "counterfixture.h"
-#include "demodialup.h"
-#include "journal.h"
-#include "privateprofile.h"
-#include "records.h"
-#include "testhome.h"
+#include "dialup/demodialup.h"
+#include "support/testhome.h"
 
 #include <QtTest>
 

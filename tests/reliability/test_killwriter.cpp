@@ -3,7 +3,7 @@
 // write it was doing, never a torn or empty file.
 
 #include "killsequence.h"
-#include "testhome.h"
+#include "support/testhome.h"
 
 #include <QProcess>
 #include <QRandomGenerator>

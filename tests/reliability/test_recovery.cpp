@@ -1,9 +1,9 @@
 // The recovery ledger: written while a connection runs, applied at the next
 // start as the disconnection would have done it, set aside when damaged.
 
+#include "core/journal.h"
+#include "core/recovery.h"
 #include "counterfixture.h"
-#include "journal.h"
-#include "recovery.h"
 
 #include <QTimer>
 #include <QtTest>

@@ -2,9 +2,10 @@
 // what QSettings wrote; damaged files read what can be read, the first of
 // duplicate keys wins, and a failed write leaves the file as it was.
 
-#include "platform.h"
-#include "settingsfile.h"
-#include "testhome.h"
+#include "core/settingsfile.h"
+#include "core/systemservices.h"
+#include "support/testhome.h"
+#include "ui/platform.h"
 
 #include <QSettings>
 #include <QtTest>

@@ -1,8 +1,8 @@
 #pragma once
 // Fakes of the service interfaces for window and unit tests.
 
-#include "dialupservice.h"
-#include "services.h"
+#include "core/services.h"
+#include "dialup/dialupservice.h"
 
 #include <QList>
 #include <QMap>

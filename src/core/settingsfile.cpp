@@ -1,6 +1,6 @@
-#include "settingsfile.h"
+#include "core/settingsfile.h"
 
-#include "privateprofile.h"
+#include "core/privateprofile.h"
 
 #include <QStringDecoder>
 

@@ -1,6 +1,6 @@
-#include "duration.h"
+#include "core/duration.h"
 
-#include "records.h"
+#include "core/records.h"
 
 namespace chronelle
 {

@@ -4,7 +4,7 @@
 // kill or the end of the X server leaves it behind, and the next start applies
 // it, so at most a minute of connected time is lost.
 
-#include "services.h"
+#include "core/services.h"
 
 #include <QByteArray>
 #include <QDateTime>

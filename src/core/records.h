@@ -1,7 +1,7 @@
 #pragma once
 // Connection records and the allowance rules: pure functions on texts and dates.
 
-#include "maker.h"
+#include "core/maker.h"
 
 #include <QDate>
 #include <QString>

@@ -1,7 +1,4 @@
-#include "platform.h"
-
-#include "atomicfile.h"
-#include "settingsfile.h"
+#include "ui/platform.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -107,48 +104,6 @@ bool DesktopShell::startProgram(const QString& program, const QStringList& argum
 QString DesktopShell::findProgram(const QString& name) const
 {
     return QStandardPaths::findExecutable(name);
-}
-
-namespace
-{
-// Where QSettings keeps the settings of organisation and application "Chronelle".
-QString settingsPath()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-           QStringLiteral("/Chronelle/Chronelle.conf");
-}
-} // namespace
-
-QString QtSettingsStore::read(const QString& key) const
-{
-    return readGroup(QStringLiteral("parametres"), key);
-}
-
-bool QtSettingsStore::write(const QString& key, const QString& value)
-{
-    const QString path = settingsPath();
-    QByteArray content;
-    if (!readWholeFile(path, &content))
-        return false; // never replace a file that could not be read
-    const QByteArray changed =
-        settingsfile::withValue(content, QStringLiteral("parametres"), key, value);
-    if (changed == content)
-        return true;
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    return writeFileAtomically(path, changed);
-}
-
-QString QtSettingsStore::readGroup(const QString& group, const QString& key) const
-{
-    QByteArray content;
-    if (!readWholeFile(settingsPath(), &content))
-        return QString();
-    return settingsfile::readValue(content, group, key);
-}
-
-QString QtSettingsStore::fileName() const
-{
-    return settingsPath();
 }
 
 QSize QtScreen::sizeTwips() const

@@ -1,8 +1,8 @@
-#include "dialupops.h"
+#include "ui/dialupops.h"
 
-#include "dialupservice.h"
-#include "records.h"
-#include "shellutils.h"
+#include "core/records.h"
+#include "dialup/dialupservice.h"
+#include "ui/shellutils.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

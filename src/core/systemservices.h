@@ -1,28 +1,12 @@
 #pragma once
-// The real desktop behind the service interfaces.
+// The real settings file and clock behind their service interfaces.
 
-#include "services.h"
+#include "core/services.h"
 
 #include <QElapsedTimer>
 
 namespace chronelle
 {
-
-class QtMessageBoxService : public MessageBoxService
-{
-  public:
-    MsgAnswer show(QWidget* parent, const QString& title, const QString& text, MsgIcon icon,
-                   MsgButtons buttons) override;
-};
-
-class DesktopShell : public ShellService
-{
-  public:
-    ShellResult open(const QString& target) override;
-    ShellResult print(const QString& path, QWidget* parent) override;
-    bool startProgram(const QString& program, const QStringList& arguments) override;
-    QString findProgram(const QString& name) const override;
-};
 
 // The settings of organisation and application "Chronelle" where QSettings keeps
 // them ($XDG_CONFIG_HOME/Chronelle/Chronelle.conf), in its layout, read afresh at
@@ -46,14 +30,5 @@ class SystemClock : public Clock
   private:
     QElapsedTimer m_monotonic;
 };
-
-class QtScreen : public ScreenService
-{
-  public:
-    QSize sizeTwips() const override;
-};
-
-// Loads Qt's own French texts for standard buttons and dialogs.
-void installFrenchTranslations();
 
 } // namespace chronelle

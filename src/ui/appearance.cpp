@@ -1,6 +1,6 @@
-#include "appearance.h"
+#include "ui/appearance.h"
 
-#include "shellutils.h"
+#include "ui/shellutils.h"
 
 #include <QFileInfo>
 #include <QFontDatabase>

@@ -2,7 +2,7 @@
 // The counter window's operations on the dial-up service, with the messages and
 // status texts they show.
 
-#include "services.h"
+#include "core/services.h"
 
 class QComboBox;
 class QPlainTextEdit;

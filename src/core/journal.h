@@ -2,12 +2,10 @@
 // The connection journal: one section per day in journal.txt, a count of the
 // day's connections and one line per connection.
 
-#include "services.h"
+#include "core/services.h"
 
 #include <QDate>
 #include <QString>
-
-class QWidget;
 
 namespace chronelle
 {
@@ -26,8 +24,5 @@ bool appendJournalLine(const QString& journalPath, const QDate& day, const QStri
 // Finishes JournalLine with ConnectionSeconds and appends it under today's section,
 // when the setting "journal" is "1".
 bool WriteJournalEntry(const Services& services);
-
-// Opens the journal in the text editor, creating it with its header when missing.
-void ShowJournal(const Services& services, QWidget* parent);
 
 } // namespace chronelle

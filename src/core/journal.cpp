@@ -1,9 +1,9 @@
-#include "journal.h"
+#include "core/journal.h"
 
-#include "globals.h"
-#include "privateprofile.h"
-#include "records.h"
-#include "shellutils.h"
+#include "core/globals.h"
+#include "core/paths.h"
+#include "core/privateprofile.h"
+#include "core/records.h"
 
 #include <QLocale>
 
@@ -48,19 +48,6 @@ bool WriteJournalEntry(const Services& services)
         return true;
     JournalLine += journalDuration(ConnectionSeconds);
     return appendJournalLine(JournalPath(), services.clock->now().date(), JournalLine);
-}
-
-void ShowJournal(const Services& services, QWidget* parent)
-{
-    const QString path = JournalPath();
-    if (!FileExists(path))
-        WriteFileHeader(path, services.clock->now().date());
-    if (services.shell->open(path) == ShellResult::NoAssociation)
-        services.messages->show(
-            parent, kTitle,
-            lines({QStringLiteral("Aucune application associée avec ce type de fichier [TXT]."),
-                   QStringLiteral("Impossible d'ouvrir le journal des connexions.")}),
-            MsgIcon::Information, MsgButtons::Ok);
 }
 
 } // namespace chronelle

@@ -3,7 +3,7 @@
 // creates the record file and the journal, shows the name and version for two
 // seconds, then hands over to the counter window.
 
-#include "services.h"
+#include "core/services.h"
 
 #include <QWidget>
 #include <functional>

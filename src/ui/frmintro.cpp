@@ -1,10 +1,11 @@
-#include "frmintro.h"
+#include "ui/frmintro.h"
 
-#include "appearance.h"
-#include "globals.h"
-#include "privateprofile.h"
-#include "records.h"
-#include "shellutils.h"
+#include "core/autostart.h"
+#include "core/globals.h"
+#include "core/privateprofile.h"
+#include "core/records.h"
+#include "ui/appearance.h"
+#include "ui/shellutils.h"
 
 #include <QCloseEvent>
 #include <QLabel>

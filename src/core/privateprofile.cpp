@@ -1,6 +1,6 @@
-#include "privateprofile.h"
+#include "core/privateprofile.h"
 
-#include "atomicfile.h"
+#include "core/atomicfile.h"
 
 #include <QFileInfo>
 #include <QSet>

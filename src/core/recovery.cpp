@@ -1,10 +1,10 @@
-#include "recovery.h"
+#include "core/recovery.h"
 
-#include "atomicfile.h"
-#include "journal.h"
-#include "privateprofile.h"
-#include "records.h"
-#include "shellutils.h"
+#include "core/atomicfile.h"
+#include "core/journal.h"
+#include "core/paths.h"
+#include "core/privateprofile.h"
+#include "core/records.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,0 +1,34 @@
+#pragma once
+// The real desktop behind the service interfaces.
+
+#include "core/services.h"
+
+namespace chronelle
+{
+
+class QtMessageBoxService : public MessageBoxService
+{
+  public:
+    MsgAnswer show(QWidget* parent, const QString& title, const QString& text, MsgIcon icon,
+                   MsgButtons buttons) override;
+};
+
+class DesktopShell : public ShellService
+{
+  public:
+    ShellResult open(const QString& target) override;
+    ShellResult print(const QString& path, QWidget* parent) override;
+    bool startProgram(const QString& program, const QStringList& arguments) override;
+    QString findProgram(const QString& name) const override;
+};
+
+class QtScreen : public ScreenService
+{
+  public:
+    QSize sizeTwips() const override;
+};
+
+// Loads Qt's own French texts for standard buttons and dialogs.
+void installFrenchTranslations();
+
+} // namespace chronelle
