@@ -2,6 +2,7 @@
 
 #include "core/atomicfile.h"
 #include "core/duration.h"
+#include "core/paths.h"
 #include "core/statsexport.h"
 #include "ui/appearance.h"
 #include "ui/shellutils.h"

@@ -2,9 +2,9 @@
 // the exports through a save dialog that the test answers, its keys and names.
 
 #include "core/duration.h"
-#include "fakes.h"
 #include "stats/frmstatistiques.h"
-#include "testhome.h"
+#include "support/fakes.h"
+#include "support/testhome.h"
 
 #include <QAccessible>
 #include <QBarSeries>
@@ -73,8 +73,8 @@ struct Fixture {
         clock.current = QDateTime(QDate(2026, 12, 12), QTime(10, 0));
         writeFile(home.file(QStringLiteral("config.ini")), kRecords);
         writeFile(home.file(QStringLiteral("journal.txt")), kJournal);
-        model.load(home.file(QStringLiteral("journal.txt")), home.file(QStringLiteral("config.ini")),
-                   clock.now().date(), connection);
+        model.load(home.file(QStringLiteral("journal.txt")),
+                   home.file(QStringLiteral("config.ini")), clock.now().date(), connection);
         window = std::make_unique<frmStatistiques>(services, saveDialog, model);
     }
     bool shown(QWidget* figure) const { return figure->isVisibleTo(window.get()); }
