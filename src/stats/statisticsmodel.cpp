@@ -6,6 +6,7 @@
 #include "core/statsexport.h"
 
 #include <QLocale>
+#include <QSet>
 
 #include <algorithm>
 
@@ -33,44 +34,63 @@ void StatisticsModel::load(const QString& journalPath, const QString& recordsPat
 {
     m_today = today;
     m_journal = readJournalFile(journalPath);
-    m_records.clear();
     m_connections = QStringList{kAllConnections};
-    QByteArray records;
-    if (readWholeFile(recordsPath, &records)) {
-        for (const QString& name : profile::sectionNames(records)) {
-            Record record;
-            record.total =
-                std::max<qint64>(0, leadingWhole(profile::readValue(records, name, kTempsTotal)));
-            record.reinitialisation = profile::readValue(records, name, kReinitialisation);
-            m_records.insert(name, record);
-            m_connections << name;
+    if (!readWholeFile(recordsPath, &m_recordBytes))
+        m_recordBytes.clear();
+    const QStringList recordNames = profile::sectionNames(m_recordBytes);
+    m_connections << recordNames;
+    QSet<QString> known(recordNames.cbegin(), recordNames.cend());
+    QStringList journalOnly;
+    for (const JournalEntry& entry : m_journal.entries) {
+        if (!known.contains(entry.connection)) {
+            known.insert(entry.connection);
+            journalOnly << entry.connection;
         }
     }
-    QStringList journalOnly;
-    for (const JournalEntry& entry : m_journal.entries)
-        if (!m_records.contains(entry.connection) && !journalOnly.contains(entry.connection))
-            journalOnly << entry.connection;
     std::sort(journalOnly.begin(), journalOnly.end(),
               [](const QString& a, const QString& b) { return a.localeAwareCompare(b) < 0; });
     m_connections << journalOnly;
 
-    QStringList columns;
-    m_months = lastTwelveMonths(m_journal.entries, m_connections.mid(1), m_today);
-    for (int c = 1; c < m_connections.size(); ++c) {
-        bool used = false;
-        for (const MonthRow& row : m_months)
-            used = used || row.seconds[c - 1] > 0;
-        if (used)
-            columns << m_connections[c];
+    // The month table keeps the columns of connections that used some time.
+    const QStringList names = m_connections.mid(1);
+    const QList<MonthRow> all = lastTwelveMonths(m_journal.entries, names, m_today);
+    QList<int> used;
+    for (int c = 0; c < names.size(); ++c) {
+        for (const MonthRow& row : all) {
+            if (row.seconds[c] > 0) {
+                used << c;
+                break;
+            }
+        }
     }
-    m_monthColumns = columns;
-    m_months = lastTwelveMonths(m_journal.entries, m_monthColumns, m_today);
+    m_monthColumns.clear();
+    for (int c : used)
+        m_monthColumns << names[c];
+    m_months = all;
+    for (MonthRow& row : m_months) {
+        QList<qint64> kept;
+        for (int c : used)
+            kept << row.seconds[c];
+        row.seconds = kept;
+    }
 
     const qsizetype index = connection.isEmpty() ? -1 : m_connections.indexOf(connection);
     m_connectionIndex = index > 0 ? int(index) : 0;
     fillPeriods();
     m_periodIndex = 0;
     compute();
+}
+
+std::optional<StatisticsModel::Record> StatisticsModel::recordOf(const QString& name) const
+{
+    if (name.isEmpty())
+        return std::nullopt;
+    bool found = false;
+    const QString total = profile::readValue(m_recordBytes, name, kTempsTotal, &found);
+    if (!found && !profile::sectionNames(m_recordBytes).contains(name))
+        return std::nullopt;
+    return Record{std::max<qint64>(0, leadingWhole(total)),
+                  profile::readValue(m_recordBytes, name, kReinitialisation)};
 }
 
 QString StatisticsModel::connection() const
@@ -99,8 +119,9 @@ void StatisticsModel::selectPeriod(int index)
 void StatisticsModel::fillPeriods()
 {
     m_periods.clear();
-    const auto it = m_records.constFind(connection());
-    if (it != m_records.constEnd()) {
+    const std::optional<Record> record = recordOf(connection());
+    if (record) {
+        const Record* it = &*record;
         const Period current = allowancePeriod(it->reinitialisation, m_today);
         const int day = resetDay(it->reinitialisation);
         for (int back = 0; back < 12; ++back) {
@@ -127,7 +148,7 @@ void StatisticsModel::compute()
     m_totals = periodTotals(m_journal.entries, choice.period, connection());
     m_allowance = AllowanceFigures();
     if (choice.allowance) {
-        const Record record = m_records.value(connection());
+        const Record record = recordOf(connection()).value_or(Record());
         m_allowance = allowanceFigures(record.total, m_totals.seconds, choice.period, m_today);
     }
     emit changed();

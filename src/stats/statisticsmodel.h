@@ -12,6 +12,8 @@
 #include <QObject>
 #include <QStringList>
 
+#include <optional>
+
 namespace chronelle
 {
 
@@ -73,11 +75,13 @@ class StatisticsModel : public QObject
         qint64 total = 0;
         QString reinitialisation;
     };
+    // The record of a connection of config.ini; none for a name only in the journal.
+    std::optional<Record> recordOf(const QString& name) const;
     void fillPeriods();
     void compute();
 
     JournalContent m_journal;
-    QHash<QString, Record> m_records;
+    QByteArray m_recordBytes; // config.ini as read when the window opened
     QDate m_today;
     QStringList m_connections;
     int m_connectionIndex = 0;
