@@ -7,10 +7,10 @@
 #include "ui/appearance.h"
 #include "ui/shellutils.h"
 
-#include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QBuffer>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
@@ -107,6 +107,8 @@ void frmStatistiques::buildControls()
     txtForfait = addFigure(m_figures, QStringLiteral("Forfait"), QStringLiteral("txtForfait"));
     txtRestant =
         addFigure(m_figures, QStringLiteral("Temps restant"), QStringLiteral("txtRestant"));
+    txtRythme =
+        addFigure(m_figures, QStringLiteral("Rythme régulier"), QStringLiteral("txtRythme"));
     txtBudget =
         addFigure(m_figures, QStringLiteral("Budget par jour"), QStringLiteral("txtBudget"));
     txtIllisibles = addFigure(m_figures, QStringLiteral("Lignes illisibles du journal"),
@@ -212,6 +214,9 @@ void frmStatistiques::showModel()
     txtRestant->setAccessibleName(exceeded ? QStringLiteral("Dépassement")
                                            : QStringLiteral("Temps restant"));
     txtRestant->setText(FormatDuration(exceeded ? -allowance.remaining : allowance.remaining));
+    setFigureVisible(txtRythme, allowance.limited);
+    txtRythme->setText(FormatDuration(qint64(allowance.evenPacePerDay)) +
+                       QStringLiteral(" par jour"));
     setFigureVisible(txtBudget, allowance.limited && allowance.daysLeft > 0);
     txtBudget->setText(FormatDuration(allowance.dailyBudget) + QStringLiteral(" sur ") +
                        daysText(allowance.daysLeft));
@@ -231,24 +236,32 @@ void frmStatistiques::showChart()
         m_chart->removeAxis(axis);
 
     const PeriodTotals& totals = m_model.totals();
-    const Period& period = m_model.period().period;
-    const bool longPeriod = period.days() > 31;
-    auto* bars = new QBarSet(QStringLiteral("Temps de connexion (minutes)"));
-    QStringList categories;
+    auto* bars = new QBarSet(QStringLiteral("Temps utilisé"));
     double top = 0;
     for (const DayTotal& day : totals.days) {
         const double minutes = day.seconds / 60.0;
         *bars << minutes;
         top = std::max(top, minutes);
-        categories << day.day.toString(longPeriod ? QStringLiteral("dd/MM") : QStringLiteral("d"));
     }
     auto* series = new QBarSeries;
     series->append(bars);
     series->setBarWidth(0.8);
     m_chart->addSeries(series);
 
-    auto* xAxis = new QBarCategoryAxis;
-    xAxis->append(categories);
+    // Bar i stands at x = i. Thirty-one day numbers do not fit side by side, so
+    // the first day, then the 5th, 10th, ... of each month are written under
+    // their bars (with the month when it changes).
+    auto* xAxis = new QCategoryAxis;
+    xAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    xAxis->setStartValue(-0.5);
+    xAxis->setRange(-0.5, std::max<qsizetype>(1, totals.days.size()) - 0.5);
+    for (int i = 0; i < totals.days.size(); ++i) {
+        const QDate day = totals.days[i].day;
+        if (i == 0 || day.day() == 1)
+            xAxis->append(day.toString(QStringLiteral("d/MM")), i);
+        else if (day.day() % 5 == 0 && day.day() < 30)
+            xAxis->append(QString::number(day.day()), i);
+    }
     xAxis->setTitleText(QStringLiteral("Jour"));
     auto* yAxis = new QValueAxis;
     yAxis->setTitleText(QStringLiteral("Minutes"));
@@ -262,8 +275,7 @@ void frmStatistiques::showChart()
     if (allowance.limited && !totals.days.isEmpty()) {
         const double pace = allowance.evenPacePerDay / 60.0;
         auto* line = new QLineSeries;
-        line->setName(QStringLiteral("Rythme régulier du forfait (%1 par jour)")
-                          .arg(FormatDuration(qint64(allowance.evenPacePerDay))));
+        line->setName(QStringLiteral("Rythme régulier du forfait"));
         line->append(-0.5, pace);
         line->append(totals.days.size() - 0.5, pace);
         QPen pen(QColor(200, 30, 30));

@@ -45,6 +45,7 @@ class frmStatistiques : public QDialog
     QLineEdit* txtPlusLongue = nullptr;
     QLineEdit* txtForfait = nullptr;
     QLineEdit* txtRestant = nullptr;
+    QLineEdit* txtRythme = nullptr; // the allowance's even pace
     QLineEdit* txtBudget = nullptr;
     QLineEdit* txtIllisibles = nullptr;
     QChartView* chtJours = nullptr;

@@ -137,7 +137,8 @@ void TestFrmStatistiques::chartOfThePeriod()
     auto* pace = qobject_cast<QLineSeries*>(series[1]);
     QVERIFY(pace);
     QCOMPARE(pace->at(0).y(), 36000.0 / 30 / 60); // 20 minutes a day
-    QVERIFY(pace->name().contains(QStringLiteral("000:20:00")));
+    QCOMPARE(pace->name(), QStringLiteral("Rythme régulier du forfait"));
+    QCOMPARE(f.window->txtRythme->text(), QStringLiteral("000:20:00 par jour"));
 }
 
 void TestFrmStatistiques::otherChoices()
@@ -153,6 +154,7 @@ void TestFrmStatistiques::otherChoices()
     QVERIFY(!f.shown(w.txtForfait));
     QVERIFY(!f.shown(w.txtRestant));
     QVERIFY(!f.shown(w.txtBudget));
+    QVERIFY(!f.shown(w.txtRythme));
     QCOMPARE(w.chtJours->chart()->series().size(), 1);
     // An unlimited connection: "[ Illimité ]", nothing left to count.
     emit w.cboConnexion->activated(w.cboConnexion->findText(QStringLiteral("Free")));

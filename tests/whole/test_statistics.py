@@ -37,6 +37,7 @@ EXPECTED = {
     "Connexion la plus longue": "003:00:00",
     "Forfait": "020:00:00",
     "Temps restant": "013:34:41",
+    "Rythme régulier": "000:42:51 par jour",
     "Budget par jour": "002:42:56 sur 5 jours",
     "Lignes illisibles du journal": "1",
 }
