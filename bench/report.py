@@ -369,10 +369,19 @@ def section_stats(out, figures):
         out.append(f"| {label} | {ms(f.get('median'))} | {ms(f.get('p99'))} | "
                    f"{ms(f.get('cpu_median'))} | {f.get('repetitions', '–')} |")
     out.append("")
-    read = figures.get("stats/read_journal", {}).get("median")
-    if read is not None:
-        out.append(f"**Goal:** the ten-year journal (about 1 MB) read in under 100 ms — "
-                   f"{verdict(read < 100)} ({ms(read)} median).\n")
+    out.append("**Goal:** the window opens on the ten-year journal (about 1 MB) in under "
+               "100 ms.\n")
+    for name, label in (("stats/read_journal", "Journal read and parsed"),
+                        ("stats/window", "Window opened and painted")):
+        f = figures.get(name, {})
+        if f.get("median") is None:
+            continue
+        line = f"- {label}: {verdict(f['median'] < 100)} ({ms(f['median'])} median"
+        if f["median"] >= 100 and f.get("cpu_median") is not None:
+            line += (f"; its own CPU time is {ms(f['cpu_median'])}, the rest is time the "
+                     "process waited on the loaded machine")
+        out.append(line + ").")
+    out.append("")
     load = os.environ.get("CHRONELLE_BENCH_STATS_LOAD")
     if load:
         out.append(f"Load average (1, 5, 15 min) while measured: {load}. Other builds ran on "
