@@ -139,7 +139,7 @@ bool failsToDial(const QString& result)
 
 } // namespace
 
-bool DemoDialup::dial(const QString& entry, const QString& user, const QString& password)
+bool DemoDialup::dialNow(const QString& entry, const QString& user, const QString& password)
 {
     Q_UNUSED(user)
     Q_UNUSED(password)
@@ -191,7 +191,7 @@ void DemoDialup::dropEndedLines()
     }
 }
 
-void DemoDialup::hangUpAll()
+void DemoDialup::hangUpNow()
 {
     m_lines.clear();
 }
@@ -218,6 +218,18 @@ bool DemoDialup::openEditor(ShellService& shell)
     QByteArray content;
     readEntries(&content); // the file exists before the editor opens it
     return QFileInfo(m_path).isFile() && shell.open(m_path) == ShellResult::Ok;
+}
+
+void DemoDialup::startDial(const QString& entry, const QString& user, const QString& password)
+{
+    const bool connected = dialNow(entry, user, password);
+    emit dialFinished(entry, connected);
+}
+
+void DemoDialup::startHangUp()
+{
+    hangUpNow();
+    emit hangUpFinished(!isConnected());
 }
 
 } // namespace chronelle

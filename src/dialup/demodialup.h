@@ -37,8 +37,8 @@ class DemoDialup : public DialupService
     QString backendName() const override { return QStringLiteral("demo"); }
     QStringList entries() override;
     bool entryDialParams(const QString& entry, QString* user, QString* password) override;
-    bool dial(const QString& entry, const QString& user, const QString& password) override;
-    void hangUpAll() override;
+    void startDial(const QString& entry, const QString& user, const QString& password) override;
+    void startHangUp() override;
     bool isConfigured() override;
     bool isConnected() override;
     bool hasEditor(const ShellService& shell) const override;
@@ -57,6 +57,8 @@ class DemoDialup : public DialupService
     static constexpr int kMaxEntries = 256;
 
   private:
+    bool dialNow(const QString& entry, const QString& user, const QString& password);
+    void hangUpNow();
     struct Entry {
         QString section; // as written in the file
         QString name;    // as listed: at most 256 bytes

@@ -3,6 +3,7 @@
 // credentials, dialling and hanging up. Backends: NetworkManager, pppd and
 // the demo phonebook.
 
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
@@ -11,29 +12,45 @@ namespace chronelle
 
 class ShellService;
 
-class DialupService
+class DialupService : public QObject
 {
+    Q_OBJECT
   public:
-    virtual ~DialupService() = default;
+    using QObject::QObject;
     // Short name of the backend ("networkmanager", "pppd", "demo").
     virtual QString backendName() const = 0;
     // Phonebook entry names, in the service's order.
     virtual QStringList entries() = 0;
     // Stored user name and password of an entry; false when the entry cannot be read.
     virtual bool entryDialParams(const QString& entry, QString* user, QString* password) = 0;
-    // Dials and returns once the line is up (true) or has failed (false). Keeps the
-    // windows painted meanwhile; a second call while one is running returns false.
-    virtual bool dial(const QString& entry, const QString& user, const QString& password) = 0;
-    // Hangs up every active dial-up connection of this service.
-    virtual void hangUpAll() = 0;
+    // Starts dialling an entry; dialFinished() tells how it ended. A dial asked
+    // while another one runs finishes at once as failed.
+    virtual void startDial(const QString& entry, const QString& user, const QString& password) = 0;
+    // Starts hanging up every active dial-up connection of this service;
+    // hangUpFinished() tells whether the lines are down.
+    virtual void startHangUp() = 0;
     // At least one dial-up connection is defined.
     virtual bool isConfigured() = 0;
     // A dial-up connection of this service is up.
     virtual bool isConnected() = 0;
+    // The entry whose line is up, "" when none.
+    virtual QString connectedEntry() { return QString(); }
     // The service's own connection editor exists (the "Internet properties" panel).
     virtual bool hasEditor(const ShellService& shell) const = 0;
     // Opens that editor; false when it is missing or could not be started.
     virtual bool openEditor(ShellService& shell) = 0;
+
+    // Dials and waits in a local event loop for the result (windows stay painted).
+    bool dial(const QString& entry, const QString& user, const QString& password);
+    // Hangs up and waits in a local event loop until the service has answered.
+    void hangUpAll();
+
+  signals:
+    void dialFinished(const QString& entry, bool connected);
+    void hangUpFinished(bool linesDown);
+    // A line of a listed entry came up or went down, whoever opened or closed it.
+    void lineUp(const QString& entry);
+    void lineDown(const QString& entry);
 };
 
 } // namespace chronelle

@@ -303,7 +303,8 @@ bool NetworkManagerDialup::waitActivated(const QString& activePath, int timeoutM
     return false;
 }
 
-bool NetworkManagerDialup::dial(const QString& entry, const QString& user, const QString& password)
+bool NetworkManagerDialup::dialNow(const QString& entry, const QString& user,
+                                   const QString& password)
 {
     // NetworkManager dials with the credentials of the profile (or asks its
     // secret agent); the ones shown by the program are only a copy.
@@ -349,7 +350,7 @@ QMap<QString, uint> NetworkManagerDialup::listedActiveConnections()
     return found;
 }
 
-void NetworkManagerDialup::hangUpAll()
+void NetworkManagerDialup::hangUpNow()
 {
     if (m_hangingUp)
         return;
@@ -432,6 +433,19 @@ bool NetworkManagerDialup::openEditor(ShellService& shell)
             return shell.startProgram(path, editor.arguments);
     }
     return false;
+}
+
+void NetworkManagerDialup::startDial(const QString& entry, const QString& user,
+                                     const QString& password)
+{
+    const bool connected = dialNow(entry, user, password);
+    emit dialFinished(entry, connected);
+}
+
+void NetworkManagerDialup::startHangUp()
+{
+    hangUpNow();
+    emit hangUpFinished(!isConnected());
 }
 
 } // namespace chronelle

@@ -41,8 +41,8 @@ class NetworkManagerDialup : public DialupService
     QString backendName() const override { return QStringLiteral("networkmanager"); }
     QStringList entries() override;
     bool entryDialParams(const QString& entry, QString* user, QString* password) override;
-    bool dial(const QString& entry, const QString& user, const QString& password) override;
-    void hangUpAll() override;
+    void startDial(const QString& entry, const QString& user, const QString& password) override;
+    void startHangUp() override;
     bool isConfigured() override;
     bool isConnected() override;
     bool hasEditor(const ShellService& shell) const override;
@@ -54,6 +54,8 @@ class NetworkManagerDialup : public DialupService
     static bool answers(const QDBusConnection& bus, int timeoutMs = 1000);
 
   private:
+    bool dialNow(const QString& entry, const QString& user, const QString& password);
+    void hangUpNow();
     struct Profile {
         QString path;
         Settings settings;

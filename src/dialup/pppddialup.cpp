@@ -234,7 +234,7 @@ int PppdDialup::run(const QString& program, const QStringList& arguments, int ti
     return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
 }
 
-bool PppdDialup::dial(const QString& entry, const QString& user, const QString& password)
+bool PppdDialup::dialNow(const QString& entry, const QString& user, const QString& password)
 {
     // pppd dials with the peer file's options and its own secrets files.
     Q_UNUSED(user)
@@ -282,7 +282,7 @@ bool PppdDialup::waitNoLink(int timeoutMs)
     return true;
 }
 
-void PppdDialup::hangUpAll()
+void PppdDialup::hangUpNow()
 {
     if (m_hangingUp)
         return;
@@ -334,6 +334,18 @@ bool PppdDialup::hasEditor(const ShellService&) const
 bool PppdDialup::openEditor(ShellService&)
 {
     return false;
+}
+
+void PppdDialup::startDial(const QString& entry, const QString& user, const QString& password)
+{
+    const bool connected = dialNow(entry, user, password);
+    emit dialFinished(entry, connected);
+}
+
+void PppdDialup::startHangUp()
+{
+    hangUpNow();
+    emit hangUpFinished(!isConnected());
 }
 
 } // namespace chronelle

@@ -53,8 +53,8 @@ class PppdDialup : public DialupService
     QString backendName() const override { return QStringLiteral("pppd"); }
     QStringList entries() override;
     bool entryDialParams(const QString& entry, QString* user, QString* password) override;
-    bool dial(const QString& entry, const QString& user, const QString& password) override;
-    void hangUpAll() override;
+    void startDial(const QString& entry, const QString& user, const QString& password) override;
+    void startHangUp() override;
     bool isConfigured() override;
     bool isConnected() override;
     bool hasEditor(const ShellService& shell) const override;
@@ -63,6 +63,8 @@ class PppdDialup : public DialupService
     const Setup& setup() const { return m_setup; }
 
   private:
+    bool dialNow(const QString& entry, const QString& user, const QString& password);
+    void hangUpNow();
     // Runs a program without a shell; its exit code, or -1 when it did not start,
     // crashed or ran out of time (then it is stopped).
     int run(const QString& program, const QStringList& arguments, int timeoutMs);

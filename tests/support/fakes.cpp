@@ -62,21 +62,22 @@ bool FakeDialup::entryDialParams(const QString& entry, QString* user, QString* p
     return true;
 }
 
-bool FakeDialup::dial(const QString& entry, const QString& user, const QString& password)
+void FakeDialup::startDial(const QString& entry, const QString& user, const QString& password)
 {
     calls << QStringLiteral("dial:%1:%2:%3").arg(entry, user, password);
     if (onDial)
         onDial();
     if (dialResult)
         connected = true;
-    return dialResult;
+    emit dialFinished(entry, dialResult);
 }
 
-void FakeDialup::hangUpAll()
+void FakeDialup::startHangUp()
 {
     calls << QStringLiteral("hangup");
     if (hangUpWorks)
         connected = false;
+    emit hangUpFinished(!connected);
 }
 
 bool FakeDialup::openEditor(ShellService&)

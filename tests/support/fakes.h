@@ -96,8 +96,8 @@ class FakeDialup : public DialupService
     QString backendName() const override { return QStringLiteral("fake"); }
     QStringList entries() override { return entryNames; }
     bool entryDialParams(const QString& entry, QString* user, QString* password) override;
-    bool dial(const QString& entry, const QString& user, const QString& password) override;
-    void hangUpAll() override;
+    void startDial(const QString& entry, const QString& user, const QString& password) override;
+    void startHangUp() override;
     bool isConfigured() override { return configured; }
     bool isConnected() override { return connected; }
     bool hasEditor(const ShellService&) const override { return editor; }
