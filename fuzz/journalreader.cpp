@@ -36,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         qint64 sum = 0;
         int count = 0;
         for (const DayTotal& d : totals.days) {
-            FUZZ_CHECK(d.seconds >= 0 && d.seconds <= 86400);
+            // Lines that overlap (edited by hand) may give a day more than 24 h.
+            FUZZ_CHECK(d.seconds >= 0);
             sum += d.seconds;
             count += d.connections;
         }
