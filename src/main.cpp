@@ -1,8 +1,10 @@
 // Chronelle: times dial-up Internet connections against a monthly allowance.
 
 #include "about/frmapropos.h"
+#include "core/connectionrecord.h"
 #include "core/systemservices.h"
 #include "core/terminationsignals.h"
+#include "counter/connectionsession.h"
 #include "counter/frmchronelle.h"
 #include "dialup/dialupfactory.h"
 #include "feedback/frmenregistrement.h"
@@ -97,7 +99,8 @@ int main(int argc, char* argv[])
     // Termination signals and the end of the desktop session cannot wait for an
     // answer: a running connection is recorded and hung up, then the program ends.
     chronelle::TerminationSignals signalWatcher;
-    chronelle::frmChronelle counter(services);
+    chronelle::ConnectionSession session(services, chronelle::RecordStore());
+    chronelle::frmChronelle counter(services, session);
     counter.setAboutOpener([&services](QWidget* parent) {
         chronelle::frmApropos about(services, parent);
         about.exec();
@@ -107,7 +110,10 @@ int main(int argc, char* argv[])
         form.exec();
     });
     counter.setOptionsOpener([&](QWidget* parent) {
-        chronelle::frmOptions options(services, counter.cboFAI, parent);
+        chronelle::frmOptions options(services, session.store(), session.selectedName(), parent);
+        // The counter window shows the saved connection as it is now on disk.
+        QObject::connect(&options, &chronelle::frmOptions::connectionSaved, &session,
+                         [&session](const QString& name) { session.select(name); });
         options.exec();
     });
     // endSession() ends the program itself, once a command under way is over.

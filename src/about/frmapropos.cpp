@@ -2,6 +2,7 @@
 
 #include "core/maker.h"
 #include "core/records.h"
+#include "core/settings.h"
 #include "feedback/frmenregistrement.h"
 #include "feedback/labelfit.h"
 #include "ui/appearance.h"
@@ -240,7 +241,7 @@ void frmApropos::Form_Load()
 QDate frmApropos::firstUseDate() const
 {
     // Written at the very first start; a missing or damaged value counts from today.
-    const QDate first = readDayFirst(m_services.settings->read(QStringLiteral("date de debut")));
+    const QDate first = readDayFirst(loadSettings(*m_services.settings).firstUseDate);
     return first.isValid() ? first : m_services.clock->now().date();
 }
 

@@ -23,8 +23,4 @@ QFont fittingFont(QFont font, const QStringList& texts, int width, int height);
 // The program's icon, from the installed icon theme or the resource folder.
 QIcon programIcon();
 
-// A number as a single-precision value in the user's notation, without digit
-// grouping: 3697.5 gives "3697,5" with a decimal comma.
-QString singleText(double value);
-
 } // namespace chronelle
