@@ -126,7 +126,7 @@ void ConnectionSession::onDialFinished(const QString&, bool connected)
     }
 }
 
-void ConnectionSession::hangUpAll()
+void ConnectionSession::hangUpLines()
 {
     if (m_state != LineState::Idle)
         return;

@@ -70,7 +70,7 @@ class ConnectionSession : public QObject
     void dial();
     // Hangs up every dial-up line without bookkeeping (a line the program did
     // not open); hangUpDone() follows.
-    void hangUpAll();
+    void hangUpLines();
     // Finishes the running connection: the last seconds counted, the record and
     // the journal written, then the line hung up; connectionFinished() follows.
     // The button, a dropped line, leaving the program and the end of the

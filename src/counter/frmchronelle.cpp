@@ -352,7 +352,7 @@ void frmChronelle::hangUpThen(std::function<void(bool)> next)
     txtInfo->setPlainText(QStringLiteral("Déconnexion à ") + cboFAI->currentText() +
                           QStringLiteral(" en cours ..."));
     m_afterHangUp = std::move(next);
-    m_session.hangUpAll();
+    m_session.hangUpLines();
 }
 
 void frmChronelle::showLineStillUp(bool ending)
@@ -539,39 +539,13 @@ void frmChronelle::onDialFailed(const QString& name)
     txtInfo->setPlainText(txtInfo->toPlainText() +
                           QStringLiteral("\nImpossible de se connecter à ") + name +
                           QStringLiteral("..."));
-    const bool editor = m_services.dialup->hasEditor(*m_services.shell);
-    const QString closing =
-        editor ? QStringLiteral("Désirez-vous ouvrir la fenêtre des propriétés Internet ?")
-               : QString();
-    const MsgIcon icon = editor ? MsgIcon::Question : MsgIcon::Information;
-    const MsgButtons buttons = editor ? MsgButtons::YesNo : MsgButtons::Ok;
-    const QString consult = QStringLiteral(
-        " Consultez les paramètres de la connexion dans la fenêtre des propriétés Internet.");
-    const bool hasUser = !m_session.user().isEmpty();
-    const bool hasPassword = !m_session.password().isEmpty();
-    MsgAnswer answer;
-    if (hasUser && hasPassword) {
-        answer = m_services.messages->show(
-            this, kTitle,
-            lines({QStringLiteral("Erreur lors de la connexion."),
-                   QStringLiteral("Vérifiez les paramètres de celle-ci dans la fenêtre des "
-                                  "propriétés Internet."),
-                   QString(), closing}),
-            icon, buttons);
+    const FailedDialMessage message =
+        failedDialMessage(!m_session.user().isEmpty(), !m_session.password().isEmpty(),
+                          m_services.dialup->hasEditor(*m_services.shell));
+    const MsgAnswer answer =
+        m_services.messages->show(this, kTitle, message.text, message.icon, message.buttons);
+    if (message.controlsBack)
         showFrame();
-    } else if (hasUser) {
-        answer = m_services.messages->show(
-            this, kTitle,
-            lines({QStringLiteral("Impossible de se connecter. Le mot de passe est inconnu."),
-                   consult, QString(), closing}),
-            icon, buttons);
-    } else {
-        answer = m_services.messages->show(
-            this, kTitle,
-            lines({QStringLiteral("Impossible de se connecter. Le nom d'utilisateur est inconnu."),
-                   consult, QString(), closing}),
-            icon, buttons);
-    }
     if (answer == MsgAnswer::Yes)
         ShowInternetProperties(m_services, this);
     afterCommand();

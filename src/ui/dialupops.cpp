@@ -41,6 +41,34 @@ bool IsInternetConnected(const Services& services)
     return services.dialup->isConnected();
 }
 
+FailedDialMessage failedDialMessage(bool hasUser, bool hasPassword, bool editor)
+{
+    FailedDialMessage out;
+    const QString closing =
+        editor ? QStringLiteral("Désirez-vous ouvrir la fenêtre des propriétés Internet ?")
+               : QString();
+    out.icon = editor ? MsgIcon::Question : MsgIcon::Information;
+    out.buttons = editor ? MsgButtons::YesNo : MsgButtons::Ok;
+    const QString consult = QStringLiteral(
+        " Consultez les paramètres de la connexion dans la fenêtre des propriétés Internet.");
+    if (hasUser && hasPassword) {
+        out.text = lines({QStringLiteral("Erreur lors de la connexion."),
+                          QStringLiteral("Vérifiez les paramètres de celle-ci dans la fenêtre "
+                                         "des propriétés Internet."),
+                          QString(), closing});
+        out.controlsBack = true;
+    } else if (hasUser) {
+        out.text =
+            lines({QStringLiteral("Impossible de se connecter. Le mot de passe est inconnu."),
+                   consult, QString(), closing});
+    } else {
+        out.text =
+            lines({QStringLiteral("Impossible de se connecter. Le nom d'utilisateur est inconnu."),
+                   consult, QString(), closing});
+    }
+    return out;
+}
+
 QString maskedPassword(const QString& password)
 {
     return password.isEmpty() ? QString() : QStringLiteral("********");

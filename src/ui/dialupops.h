@@ -20,6 +20,16 @@ bool GetEntryDialParams(const Services& services, const QString& entry, QString*
 bool IsInternetConfigured(const Services& services);
 bool IsInternetConnected(const Services& services);
 
+// The message after a failed dial, by what is stored for the connection and
+// whether the service's connection editor exists (Yes opens it).
+struct FailedDialMessage {
+    QString text;
+    MsgIcon icon = MsgIcon::Information;
+    MsgButtons buttons = MsgButtons::Ok;
+    bool controlsBack = false; // the connection controls come back after it
+};
+FailedDialMessage failedDialMessage(bool hasUser, bool hasPassword, bool editor);
+
 // The lines of the information summary of the selected connection.
 struct ConnectionSummary {
     QString name, user, password, url, resetDay, nextReset;
