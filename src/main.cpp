@@ -1,10 +1,11 @@
 // Chronelle: times dial-up Internet connections against a monthly allowance.
 
 #include "about/frmapropos.h"
-#include "core/globals.h"
+#include "core/connectionrecord.h"
 #include "core/paths.h"
 #include "core/systemservices.h"
 #include "core/terminationsignals.h"
+#include "counter/connectionsession.h"
 #include "counter/frmchronelle.h"
 #include "dialup/dialupfactory.h"
 #include "feedback/frmenregistrement.h"
@@ -102,7 +103,8 @@ int main(int argc, char* argv[])
     // Termination signals and the end of the desktop session cannot wait for an
     // answer: a running connection is recorded and hung up, then the program ends.
     chronelle::TerminationSignals signalWatcher;
-    chronelle::frmChronelle counter(services);
+    chronelle::ConnectionSession session(services, chronelle::RecordStore());
+    chronelle::frmChronelle counter(services, session);
     // The About box and the feedback form open each other. An About box opened
     // from the form answers F3 with that form: it closes, and the form is back.
     std::function<void(QWidget*)> openFeedback;
@@ -123,15 +125,18 @@ int main(int argc, char* argv[])
     counter.setAboutOpener(openAbout);
     counter.setFeedbackOpener(openFeedback);
     counter.setOptionsOpener([&](QWidget* parent) {
-        chronelle::frmOptions options(services, counter.cboFAI, parent);
+        chronelle::frmOptions options(services, session.store(), session.selectedName(), parent);
         options.setAboutOpener(openAbout);
         options.setFeedbackOpener(openFeedback);
+        // The counter window shows the saved connection as it is now on disk.
+        QObject::connect(&options, &chronelle::frmOptions::connectionSaved, &session,
+                         [&session](const QString& name) { session.select(name); });
         options.exec();
     });
     chronelle::QtSaveDialog saveDialog;
     counter.setStatisticsOpener([&](QWidget* parent, const QString& connection) {
         chronelle::StatisticsModel model;
-        model.load(chronelle::JournalPath(), chronelle::ConfigFilePath, clock.now().date(),
+        model.load(chronelle::JournalPath(), session.store().path(), clock.now().date(),
                    connection);
         chronelle::frmStatistiques statistics(services, saveDialog, model, parent);
         statistics.exec();

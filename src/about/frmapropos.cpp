@@ -2,6 +2,7 @@
 
 #include "core/maker.h"
 #include "core/records.h"
+#include "core/settings.h"
 #include "ui/appearance.h"
 #include "ui/labelfit.h"
 #include "ui/shellutils.h"
@@ -264,7 +265,7 @@ void frmApropos::Form_Load()
 QDate frmApropos::firstUseDate() const
 {
     // Written at the very first start; a missing or damaged value counts from today.
-    const QDate first = readDayFirst(m_services.settings->read(QStringLiteral("date de debut")));
+    const QDate first = readDayFirst(loadSettings(*m_services.settings).firstUseDate);
     return first.isValid() ? first : m_services.clock->now().date();
 }
 

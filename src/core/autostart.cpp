@@ -11,10 +11,10 @@
 namespace chronelle
 {
 
-QString autostartEntryPath(const QString& valueName)
+QString autostartEntryPath()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-           QStringLiteral("/autostart/") + valueName.toLower() + QStringLiteral(".desktop");
+           QStringLiteral("/autostart/chronelle.desktop");
 }
 
 QString programExecutablePath()
@@ -47,42 +47,24 @@ QString desktopExecQuote(const QString& program)
     return out;
 }
 
-namespace
+bool setAutostart(bool enabled)
 {
-bool isRunKey(const QString& root, const QString& keyPath)
-{
-    return root == kHkeyCurrentUser && keyPath.compare(kRunKey, Qt::CaseInsensitive) == 0;
-}
-} // namespace
-
-bool SetRegistryString(const QString& root, const QString& keyPath, const QString& valueName,
-                       const QString& data)
-{
-    if (!isRunKey(root, keyPath))
-        return false;
-    const QString path = autostartEntryPath(valueName);
+    const QString path = autostartEntryPath();
+    if (!enabled)
+        return !QFileInfo::exists(path) || QFile::remove(path);
     QDir().mkpath(QFileInfo(path).absolutePath());
     QString entry;
     entry += QStringLiteral("[Desktop Entry]\n");
     entry += QStringLiteral("Type=Application\n");
     entry += QStringLiteral("Name=Chronelle\n");
     entry += QStringLiteral("Comment=Compteur de temps de connexion Internet\n");
-    entry += QStringLiteral("Exec=") + desktopExecQuote(data) + QLatin1Char('\n');
+    entry +=
+        QStringLiteral("Exec=") + desktopExecQuote(programExecutablePath()) + QLatin1Char('\n');
     entry += QStringLiteral("Icon=chronelle\n");
     entry += QStringLiteral("Terminal=false\n");
     entry += QStringLiteral("Categories=Network;\n");
     entry += QStringLiteral("X-GNOME-Autostart-enabled=true\n");
     return writeFileAtomically(path, entry.toUtf8());
-}
-
-bool DeleteRegistryValue(const QString& root, const QString& keyPath, const QString& valueName)
-{
-    if (!isRunKey(root, keyPath))
-        return false;
-    const QString path = autostartEntryPath(valueName);
-    if (!QFileInfo::exists(path))
-        return true; // an absent value is no error
-    return QFile::remove(path);
 }
 
 } // namespace chronelle

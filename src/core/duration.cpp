@@ -18,7 +18,11 @@ QString FormatDuration(qint64 seconds)
 
 QString durationCaption(const QString& secondsText, bool isTotal)
 {
-    const qint64 value = leadingWhole(secondsText);
+    return durationCaption(leadingWhole(secondsText), isTotal);
+}
+
+QString durationCaption(qint64 value, bool isTotal)
+{
     if (value == 0)
         return isTotal ? kUnlimited : QStringLiteral("000:00:00");
     return FormatDuration(value);

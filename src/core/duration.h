@@ -15,5 +15,6 @@ QString FormatDuration(qint64 seconds);
 // The caption a duration label shows for a stored seconds text: "[ Illimité ]"
 // for an empty or zero total, "000:00:00" for any other zero.
 QString durationCaption(const QString& secondsText, bool isTotal);
+QString durationCaption(qint64 seconds, bool isTotal);
 
 } // namespace chronelle

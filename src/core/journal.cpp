@@ -1,9 +1,9 @@
 #include "core/journal.h"
 
-#include "core/globals.h"
 #include "core/paths.h"
 #include "core/privateprofile.h"
 #include "core/records.h"
+#include "core/settings.h"
 
 #include <QLocale>
 
@@ -42,12 +42,20 @@ bool appendJournalLine(const QString& journalPath, const QDate& day, const QStri
     return writeIniValues(section, {{countKey, numberText}, {numberText, line}}, journalPath);
 }
 
-bool WriteJournalEntry(const Services& services)
+QString lastJournalLine(const QString& journalPath, const QDate& day)
 {
-    if (services.settings->read(QStringLiteral("journal")) != QLatin1String("1"))
+    const QString section = journalSection(day);
+    const qint64 count =
+        leadingWhole(ReadIniValue(journalPath, section, QStringLiteral("Nombre de connexions")));
+    return ReadIniValue(journalPath, section, QString::number(count));
+}
+
+bool WriteJournalEntry(const Services& services, const QString& begunLine, qint64 seconds)
+{
+    if (!loadSettings(*services.settings).journal)
         return true;
-    JournalLine += journalDuration(ConnectionSeconds);
-    return appendJournalLine(JournalPath(), services.clock->now().date(), JournalLine);
+    return appendJournalLine(JournalPath(), services.clock->now().date(),
+                             begunLine + journalDuration(seconds));
 }
 
 } // namespace chronelle

@@ -21,8 +21,11 @@ QString journalSection(const QDate& day);
 // written first, then the line under the new number.
 bool appendJournalLine(const QString& journalPath, const QDate& day, const QString& line);
 
-// Finishes JournalLine with ConnectionSeconds and appends it under today's section,
-// when the setting "journal" is "1".
-bool WriteJournalEntry(const Services& services);
+// The last line written under `day` ("" when none).
+QString lastJournalLine(const QString& journalPath, const QDate& day);
+
+// Finishes a begun line with the duration and appends it under today's section,
+// when the journal is kept.
+bool WriteJournalEntry(const Services& services, const QString& begunLine, qint64 seconds);
 
 } // namespace chronelle

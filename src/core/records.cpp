@@ -117,9 +117,4 @@ MonthlyReset monthlyReset(const QString& reinitialisation, const QDate& today)
     return out;
 }
 
-qint64 remainingAfterSave(qint64 total, qint64 used)
-{
-    return total <= used ? used - total : total - used;
-}
-
 } // namespace chronelle

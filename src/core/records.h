@@ -51,7 +51,4 @@ struct MonthlyReset {
 };
 MonthlyReset monthlyReset(const QString& reinitialisation, const QDate& today);
 
-// The remaining time stored by the options dialog for total T and used U.
-qint64 remainingAfterSave(qint64 total, qint64 used);
-
 } // namespace chronelle

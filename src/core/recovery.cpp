@@ -1,10 +1,12 @@
 #include "core/recovery.h"
 
 #include "core/atomicfile.h"
+#include "core/connectionrecord.h"
 #include "core/journal.h"
 #include "core/paths.h"
 #include "core/privateprofile.h"
 #include "core/records.h"
+#include "core/settings.h"
 
 #include <QDir>
 #include <QFile>
@@ -133,32 +135,15 @@ RecoveryOutcome applyPendingRecovery(const QString& recoveryPath, const QString&
     }
     const RecoveryEntry& entry = *read;
 
-    // As the disconnection writes them: U grows by the counted seconds, R = |T - U|
-    // unless the allowance is unlimited. U is the ledger's, so a second run
-    // writes the same values.
-    const qint64 used = entry.usedAtStart + entry.seconds;
-    const qint64 total =
-        leadingWhole(ReadIniValue(configPath, entry.connection, kTempsTotal).trimmed());
-    bool written =
-        writeIniValue(entry.connection, kTempsConnecte, QString::number(used), configPath);
-    if (total != 0)
-        written = writeIniValue(entry.connection, kTempsRestant,
-                                QString::number(total > used ? total - used : used - total),
-                                configPath) &&
-                  written;
-
-    // The journal line, unless that line is already the day's last one.
-    if (settings.read(QStringLiteral("journal")) == QLatin1String("1")) {
-        const QString line = entry.journalLine + journalDuration(entry.seconds);
-        const QDate day = entry.start.addSecs(entry.seconds).date();
-        const QString section = journalSection(day);
-        const QString last =
-            ReadIniValue(journalPath, section,
-                         QString::number(leadingWhole(ReadIniValue(
-                             journalPath, section, QStringLiteral("Nombre de connexions")))));
-        if (last != line)
-            written = appendJournalLine(journalPath, day, line) && written;
-    }
+    // As the disconnection would have written it, from the ledger's own count,
+    // so that applying it twice writes the same values.
+    RecordStore store(configPath);
+    const DisconnectionWrite result =
+        writeDisconnection(store,
+                           {entry.connection, entry.usedAtStart, entry.seconds, entry.journalLine,
+                            entry.start.addSecs(entry.seconds).date()},
+                           journalPath, loadSettings(settings).journal, true);
+    const bool written = result.recordWritten && result.journalWritten;
 
     if (!written) {
         // The ledger stays for the next start; the user must know meanwhile.

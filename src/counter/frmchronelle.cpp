@@ -1,16 +1,12 @@
 #include "counter/frmchronelle.h"
 
 #include "core/duration.h"
-#include "core/globals.h"
-#include "core/journal.h"
-#include "core/privateprofile.h"
-#include "core/records.h"
+#include "core/settings.h"
 #include "dialup/dialupservice.h"
 #include "ui/appearance.h"
 #include "ui/dialupops.h"
 #include "ui/shellutils.h"
 
-#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -20,7 +16,6 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -37,7 +32,6 @@ namespace
 
 const QString kConnect = QStringLiteral("&Connexion");
 const QString kDisconnect = QStringLiteral("&Déconnexion");
-const char* const kTagProperty = "Tag";
 const QColor kUsedColour(255, 0, 0);
 const QColor kGreen(0, 255, 0);
 
@@ -71,22 +65,13 @@ QLabel* durationLabel(QWidget* parent, const char* name, const QRect& twips, con
     return label;
 }
 
-QLineEdit* hiddenBox(QWidget* parent, const char* name)
-{
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setGeometry(px(3060), 0, px(600), px(285));
-    box->hide(); // holds a value of the selected connection; never shown
-    return box;
-}
-
 } // namespace
 
-frmChronelle::frmChronelle(const Services& services, QWidget* parent)
+frmChronelle::frmChronelle(const Services& services, ConnectionSession& session, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      m_services(services), m_endProgram([] { QCoreApplication::exit(0); })
+      m_services(services), m_session(session), m_endProgram([] { QCoreApplication::exit(0); })
 {
     setObjectName(QStringLiteral("frmChronelle"));
     setWindowTitle(kTitle);
@@ -94,6 +79,27 @@ frmChronelle::frmChronelle(const Services& services, QWidget* parent)
     setFixedSize(px(2850), px(1215));
     buildControls();
     buildMenus();
+
+    connect(&m_session, &ConnectionSession::recordChanged, this, &frmChronelle::showRecord);
+    connect(&m_session, &ConnectionSession::usedTimeChanged, this, &frmChronelle::showUsedTime);
+    connect(&m_session, &ConnectionSession::selectionChanged, this, [this](const QString& name) {
+        const int index = cboFAI->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        if (index >= 0 && index != cboFAI->currentIndex()) {
+            const QSignalBlocker quiet(cboFAI);
+            cboFAI->setCurrentIndex(index);
+        }
+    });
+    connect(&m_session, &ConnectionSession::stateChanged, this, &frmChronelle::onStateChanged);
+    connect(&m_session, &ConnectionSession::dialSucceeded, this, &frmChronelle::onDialSucceeded);
+    connect(&m_session, &ConnectionSession::dialFailed, this, &frmChronelle::onDialFailed);
+    connect(&m_session, &ConnectionSession::connectionFinished, this,
+            &frmChronelle::onConnectionFinished);
+    connect(&m_session, &ConnectionSession::saveFailed, this, &frmChronelle::onSaveFailed);
+    connect(&m_session, &ConnectionSession::warning, this, &frmChronelle::onWarning);
+    connect(&m_session, &ConnectionSession::hangUpDone, this, [this](bool linesDown) {
+        if (auto next = std::exchange(m_afterHangUp, nullptr))
+            next(linesDown);
+    });
 }
 
 void frmChronelle::buildControls()
@@ -148,8 +154,10 @@ void frmChronelle::buildControls()
     cboFAI->setAccessibleDescription(cboFAI->toolTip());
     Label1->setBuddy(cboFAI);
     connect(cboFAI, &QComboBox::currentIndexChanged, this, [this](int index) {
-        if (index < 0)
+        if (index < 0) {
+            m_session.clearSelection();
             return;
+        }
         cboFAI_Click();
         m_selectionJustChanged = true; // the pick that changed it is loaded already
         QTimer::singleShot(0, this, [this] { m_selectionJustChanged = false; });
@@ -204,24 +212,7 @@ void frmChronelle::buildControls()
     txtInfo->lower();
     band->lower();
 
-    txtUtilisateur = hiddenBox(this, "txtUtilisateur");
-    txtPasse = hiddenBox(this, "txtPasse");
-    txtPasse->setEchoMode(QLineEdit::Password);
-    txtURL = hiddenBox(this, "txtURL");
-    txtReinit[0] = hiddenBox(this, "txtReinit_0");
-    txtReinit[1] = hiddenBox(this, "txtReinit_1");
-
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(1000);
-    Timer1->setTimerType(Qt::PreciseTimer);
-    connect(Timer1, &QTimer::timeout, this, &frmChronelle::Timer1_Timer);
-
-    // Apart from the tick, which never touches a file.
-    TimerRecuperation = new QTimer(this);
-    TimerRecuperation->setObjectName(QStringLiteral("TimerRecuperation"));
-    TimerRecuperation->setInterval(60 * 1000);
-    connect(TimerRecuperation, &QTimer::timeout, this, &frmChronelle::TimerRecuperation_Timer);
+    Timer1 = m_session.tickTimer();
 
     // The window sees the function keys before its controls.
     installEventFilter(this);
@@ -231,40 +222,39 @@ void frmChronelle::buildControls()
 
 void frmChronelle::buildMenus()
 {
+    // "-" is a separator. Each item's index is its place in its menu.
+    const QStringList aide = {QStringLiteral("&Aide..."),
+                              QStringLiteral("-"),
+                              QStringLiteral("A &propos de..."),
+                              QStringLiteral("&Enregistrement..."),
+                              QStringLiteral("&Informations..."),
+                              QStringLiteral("-"),
+                              QStringLiteral("&Visitez le site Internet de Trevalde...")};
+    const QStringList options = {QStringLiteral("&Afficher les options..."), QStringLiteral("-"),
+                                 QStringLiteral("&Journal des connexions..."), QStringLiteral("-"),
+                                 QStringLiteral("&Propriétés des connexions Internet...")};
+    const auto fill = [this](QMenu* menu, const QString& name, const QStringList& captions,
+                             QAction** items, void (frmChronelle::*handler)(int)) {
+        for (int i = 0; i < captions.size(); ++i) {
+            if (captions[i] == QLatin1String("-")) {
+                items[i] = menu->addSeparator();
+            } else {
+                items[i] = menu->addAction(captions[i]);
+                connect(items[i], &QAction::triggered, this,
+                        [this, handler, i] { (this->*handler)(i); });
+            }
+            items[i]->setObjectName(name + QStringLiteral("_%1").arg(i));
+        }
+    };
     mnuAide = new QMenu(this);
     mnuAide->setObjectName(QStringLiteral("mnuAide"));
-    const char* aide[7] = {"&Aide...",
-                           "-",
-                           "A &propos de...",
-                           "&Enregistrement...",
-                           "&Informations...",
-                           "-",
-                           "&Visitez le site Internet de Trevalde..."};
-    for (int i = 0; i < 7; ++i) {
-        if (QByteArray(aide[i]) == "-") {
-            mnuDeAide[i] = mnuAide->addSeparator();
-        } else {
-            mnuDeAide[i] = mnuAide->addAction(QString::fromUtf8(aide[i]));
-            connect(mnuDeAide[i], &QAction::triggered, this, [this, i] { mnuDeAide_Click(i); });
-        }
-        mnuDeAide[i]->setObjectName(QStringLiteral("mnuDeAide_%1").arg(i));
-    }
+    fill(mnuAide, QStringLiteral("mnuDeAide"), aide, mnuDeAide, &frmChronelle::mnuDeAide_Click);
     mnuAide->setDefaultAction(mnuDeAide[2]);
 
     mnuOption = new QMenu(QStringLiteral("&Options"), this);
     mnuOption->setObjectName(QStringLiteral("mnuOption"));
-    const char* options[5] = {"&Afficher les options...", "-", "&Journal des connexions...", "-",
-                              "&Propriétés des connexions Internet..."};
-    for (int i = 0; i < 5; ++i) {
-        if (QByteArray(options[i]) == "-") {
-            mnuDeOptions[i] = mnuOption->addSeparator();
-        } else {
-            mnuDeOptions[i] = mnuOption->addAction(QString::fromUtf8(options[i]));
-            connect(mnuDeOptions[i], &QAction::triggered, this,
-                    [this, i] { mnuDeOptions_Click(i); });
-        }
-        mnuDeOptions[i]->setObjectName(QStringLiteral("mnuDeOptions_%1").arg(i));
-    }
+    fill(mnuOption, QStringLiteral("mnuDeOptions"), options, mnuDeOptions,
+         &frmChronelle::mnuDeOptions_Click);
     mnuOption->setDefaultAction(mnuDeOptions[4]);
 
     // --- Statistics window: its item follows "Journal des connexions..." ---
@@ -280,26 +270,11 @@ void frmChronelle::buildMenus()
 // --- Statistics window ---
 void frmChronelle::openStatistics()
 {
-    if (m_busy || !m_openStatistics)
+    if (m_session.isBusy() || !m_openStatistics)
         return; // no window opens over a dial or a hang-up in progress
-    m_openStatistics(this, cboFAI->currentText());
+    m_openStatistics(this, m_session.selectedName());
 }
 // --- end of the statistics window's lines ---
-
-QString frmChronelle::tag(const QLabel* label)
-{
-    return label->property(kTagProperty).toString();
-}
-
-void frmChronelle::setTag(QLabel* label, const QString& value)
-{
-    label->setProperty(kTagProperty, value);
-}
-
-bool frmChronelle::isConnected() const
-{
-    return Bouton[0]->text() != kConnect;
-}
 
 void frmChronelle::showInfo(const QString& text)
 {
@@ -319,7 +294,34 @@ bool frmChronelle::start()
 {
     txtInfo->hide();
     Frame1->show();
-    applyRecovery();
+    const RecoveryOutcome recovered = m_session.applyRecovery();
+    if (!recovered.message.isEmpty()) {
+        const MsgIcon icon = recovered.kind == RecoveryOutcome::Recovered    ? MsgIcon::Information
+                             : recovered.kind == RecoveryOutcome::NotWritten ? MsgIcon::Critical
+                                                                             : MsgIcon::Exclamation;
+        m_services.messages->show(this, kTitle, recovered.message, icon, MsgButtons::Ok);
+    }
+    const auto load = [this] {
+        SetWindowTopmost(this, true);
+        const Settings settings = loadSettings(*m_services.settings);
+        MoveOnScreen(this, QPoint(px(settings.left), px(settings.top)), *m_services.screen);
+        {
+            const QSignalBlocker quiet(cboFAI); // the first entry is selected below, once
+            if (!FillConnectionList(m_services, cboFAI, this)) {
+                endProgram();
+                return;
+            }
+        }
+        QStringList entries;
+        for (int i = 0; i < cboFAI->count(); ++i)
+            entries << cboFAI->itemText(i);
+        m_session.repairRecords(entries);
+        show();
+        if (cboFAI->count() > 0) {
+            cboFAI->setCurrentIndex(-1);
+            cboFAI->setCurrentIndex(0);
+        }
+    };
     if (!IsInternetConfigured(m_services)) {
         const MsgAnswer answer = m_services.messages->show(
             this, kTitle,
@@ -344,163 +346,94 @@ bool frmChronelle::start()
                    QStringLiteral("Désirez-vous vous déconnecter d' Internet maintenant ?")}),
             MsgIcon::Question, MsgButtons::YesNo);
         if (answer == MsgAnswer::Yes) {
-            HangUpAll(m_services, txtInfo, cboFAI->currentText());
-            if (IsInternetConnected(m_services)) {
-                m_services.messages->show(
-                    this, kTitle,
-                    lines(
-                        {QStringLiteral("Une connexion Internet est encore actuellement en cours."),
-                         QStringLiteral("Une erreur a eu lieu lors de l'essai de déconnexion "
-                                        "précédente."),
-                         QStringLiteral("Le programme va se terminer.")}),
-                    MsgIcon::Information, MsgButtons::Ok);
-                endProgram();
-                return false;
-            }
-        } else {
-            m_blocked = true;
-            showInfo(QStringLiteral("Vous êtes déjà connecté à Internet. Impossible d'utiliser ce "
-                                    "programme..."));
+            // Loading goes on once the lines are down.
+            hangUpThen([this, load](bool linesDown) {
+                if (!linesDown) {
+                    showLineStillUp(true);
+                    endProgram();
+                    return;
+                }
+                load();
+            });
+            return !m_ending;
         }
+        m_blocked = true;
+        showInfo(QStringLiteral("Vous êtes déjà connecté à Internet. Impossible d'utiliser ce "
+                                "programme..."));
     }
-    SetWindowTopmost(this, true);
-    MoveOnScreen(this,
-                 QPoint(px(leadingNumber(m_services.settings->read(QStringLiteral("gauche")))),
-                        px(leadingNumber(m_services.settings->read(QStringLiteral("haut"))))),
-                 *m_services.screen);
-    {
-        const QSignalBlocker quiet(cboFAI); // the first entry is selected below, once
-        if (!FillConnectionList(m_services, cboFAI, this)) {
-            endProgram();
-            return false;
-        }
-    }
-    createMissingRecords();
-    show();
-    if (cboFAI->count() > 0) {
-        cboFAI->setCurrentIndex(-1);
-        cboFAI->setCurrentIndex(0);
-    }
-    return true;
+    load();
+    return !m_ending;
 }
 
-void frmChronelle::createMissingRecords()
+void frmChronelle::hangUpThen(std::function<void(bool)> next)
 {
-    const QDate today = m_services.clock->now().date();
-    for (int i = 0; i < cboFAI->count(); ++i) {
-        const QString entry = cboFAI->itemText(i);
-        if (!ReadIniValue(ConfigFilePath, entry, kTempsTotal).trimmed().isEmpty())
-            continue;
-        writeIniValue(entry, kTempsTotal, QStringLiteral("0"), ConfigFilePath);
-        writeIniValue(entry, kTempsConnecte, QStringLiteral("0"), ConfigFilePath);
-        writeIniValue(entry, kTempsRestant, QStringLiteral("0"), ConfigFilePath);
-        writeIniValue(entry, kReinitialisation, newRecordResetValue(today), ConfigFilePath);
-        writeIniValue(entry, kPageDemarrage, kMakerHomePage, ConfigFilePath);
-    }
+    txtInfo->setPlainText(QStringLiteral("Déconnexion à ") + cboFAI->currentText() +
+                          QStringLiteral(" en cours ..."));
+    m_afterHangUp = std::move(next);
+    m_session.hangUpLines();
+}
+
+void frmChronelle::showLineStillUp(bool ending)
+{
+    QStringList text{QStringLiteral("Une connexion Internet est encore actuellement en cours."),
+                     QStringLiteral("Une erreur a eu lieu lors de l'essai de déconnexion "
+                                    "précédente.")};
+    if (ending)
+        text << QStringLiteral("Le programme va se terminer.");
+    m_services.messages->show(this, kTitle, lines(text), MsgIcon::Information, MsgButtons::Ok);
 }
 
 void frmChronelle::cboFAI_Click()
 {
-    writeUnsaved();
-    const QString name = cboFAI->currentText();
-    QString user, password;
-    // A failed read leaves no credentials behind: the previous entry's password
-    // must never be sent to another provider.
-    if (!GetEntryDialParams(m_services, name, &user, &password)) {
-        user.clear();
-        password.clear();
-    }
-    txtUtilisateur->setText(user);
-    txtPasse->setText(password);
-    txtURL->setText(ReadIniValue(ConfigFilePath, name, kPageDemarrage).trimmed());
-    setTag(lblTempsConnexion, ReadIniValue(ConfigFilePath, name, kTempsConnecte).trimmed());
-    setTag(lblTempsTotal, ReadIniValue(ConfigFilePath, name, kTempsTotal).trimmed());
-    setTag(lblTempsRestant, ReadIniValue(ConfigFilePath, name, kTempsRestant).trimmed());
-    useUnsavedTimes(name);
-    const QString reinit = ReadIniValue(ConfigFilePath, name, kReinitialisation);
-    txtReinit[0]->setText(reinit.mid(11, 2));
-    txtReinit[1]->setText(reinit.left(10));
+    m_session.select(cboFAI->currentText());
+}
 
-    const QList<QPair<QLabel*, QString>> repairs = {{lblTempsConnexion, kTempsConnecte},
-                                                    {lblTempsTotal, kTempsTotal},
-                                                    {lblTempsRestant, kTempsRestant}};
-    for (const auto& [label, key] : repairs) {
-        if (tag(label).isEmpty()) {
-            setTag(label, QStringLiteral("0"));
-            writeIniValue(name, key, QStringLiteral("0"), ConfigFilePath);
-        }
-    }
-    ShowDuration(lblTempsConnexion, tag(lblTempsConnexion));
-    ShowDuration(lblTempsTotal, tag(lblTempsTotal));
-    ShowDuration(lblTempsRestant, tag(lblTempsRestant));
+void frmChronelle::showRecord()
+{
+    const ConnectionRecord& record = m_session.record();
+    ShowDuration(lblTempsConnexion, QString::number(record.used));
+    ShowDuration(lblTempsTotal, QString::number(record.total));
+    ShowDuration(lblTempsRestant, QString::number(record.remaining));
+}
+
+void frmChronelle::showUsedTime()
+{
+    const ConnectionRecord& record = m_session.record();
+    ShowDuration(lblTempsConnexion, QString::number(record.used));
+    // An unlimited allowance leaves the remaining time as it was.
+    if (!record.unlimited())
+        ShowDuration(lblTempsRestant, QString::number(record.remaining));
 }
 
 void frmChronelle::ShowDuration(QLabel* label, const QString& text)
 {
-    if (leadingNumber(text) == 0) {
-        label->setText(label == lblTempsTotal ? kUnlimited : QStringLiteral("000:00:00"));
+    const qint64 seconds = leadingWhole(text);
+    label->setText(durationCaption(text, label == lblTempsTotal));
+    if (seconds == 0 || label != lblTempsRestant)
         return;
-    }
-    label->setText(FormatDuration(leadingWhole(text)));
-    if (label == lblTempsRestant) {
-        const bool exceeded =
-            leadingNumber(tag(lblTempsTotal)) < leadingNumber(tag(lblTempsConnexion));
-        setTextColour(lblTempsRestant, exceeded ? textColour(lblTempsConnexion) : kGreen);
-    }
+    const ConnectionRecord& record = m_session.record();
+    m_remainingExceeded = record.total < record.used;
+    setTextColour(lblTempsRestant, m_remainingExceeded ? textColour(lblTempsConnexion) : kGreen);
 }
 
 void frmChronelle::Timer1_Timer()
 {
-    if (m_busy)
-        return; // a connect or disconnect command is already at work
-    if (!IsInternetConnected(m_services)) {
-        Bouton_Click(0); // the line dropped: disconnect
-        return;
-    }
-    if (countElapsedSeconds() < 1)
-        return;
-    if (lblTempsTotal->text() == kUnlimited)
-        return;
-    const qint64 remaining =
-        leadingWhole(tag(lblTempsTotal)) - leadingWhole(tag(lblTempsConnexion));
-    const qint64 warning = leadingWhole(WarningSeconds);
-    if (remaining < 0 || remaining > warning)
-        return;
-    ++WarningTickCount;
-    if (WarningTickCount <= 10) {
-        txtInfo->setPlainText(QStringLiteral("Il reste ") + lblTempsRestant->text() +
-                              QStringLiteral("\nsur la connexion en cours..."));
-        QFont font = txtInfo->font();
-        font.setBold(!font.bold());
-        txtInfo->setFont(font);
-        txtInfo->show();
-        Frame1->hide();
-    } else {
-        showFrame();
-    }
+    m_session.tick();
 }
 
-qint64 frmChronelle::countElapsedSeconds()
+void frmChronelle::onWarning(int count)
 {
-    // Every whole second elapsed on the monotonic clock since the connection
-    // started is counted, so that ticks the event loop could not deliver in time
-    // are not lost. Seconds are rounded from the timer's own start, which keeps a
-    // tick at exactly one second however the timer's phase falls.
-    const qint64 sinceTimer = (m_services.clock->monotonicMs() - m_timerStartMs + 500) / 1000;
-    const qint64 elapsed = m_secondsBeforeTimer + std::max<qint64>(0, sinceTimer);
-    const qint64 added = elapsed - ConnectionSeconds;
-    if (added < 1)
-        return 0;
-    ConnectionSeconds = qint32(std::min<qint64>(elapsed, std::numeric_limits<qint32>::max()));
-    const qint64 used = leadingWhole(tag(lblTempsConnexion)) + added;
-    setTag(lblTempsConnexion, QString::number(used));
-    ShowDuration(lblTempsConnexion, tag(lblTempsConnexion));
-    if (lblTempsTotal->text() != kUnlimited) {
-        const qint64 remaining = leadingWhole(tag(lblTempsTotal)) - used;
-        setTag(lblTempsRestant, QString::number(remaining < 0 ? -remaining : remaining));
-        ShowDuration(lblTempsRestant, tag(lblTempsRestant));
+    if (count > 10) {
+        showFrame();
+        return;
     }
-    return added;
+    txtInfo->setPlainText(QStringLiteral("Il reste ") + lblTempsRestant->text() +
+                          QStringLiteral("\nsur la connexion en cours..."));
+    QFont font = txtInfo->font();
+    font.setBold(!font.bold());
+    txtInfo->setFont(font);
+    txtInfo->show();
+    Frame1->hide();
 }
 
 void frmChronelle::Bouton_Click(int index)
@@ -513,12 +446,11 @@ void frmChronelle::Bouton_Click(int index)
         mnuAide->popup(QCursor::pos());
         return;
     }
-    if (m_busy)
+    if (m_session.isBusy())
         return;
-    m_busy = true;
     try {
-        if (isConnected())
-            disconnectSelected();
+        if (m_session.isConnected())
+            m_session.finish();
         else
             connectSelected();
     } catch (const std::bad_alloc&) {
@@ -532,18 +464,11 @@ void frmChronelle::Bouton_Click(int index)
             lines({QString::fromLocal8Bit(error.what()), QStringLiteral("[erreur No: 5]")}),
             MsgIcon::Critical, MsgButtons::Ok);
     }
-    m_busy = false;
-    if (m_endRequested) {
-        endSession();
-    } else if (m_closeRequested) {
-        m_closeRequested = false;
-        close();
-    }
 }
 
 void frmChronelle::connectSelected()
 {
-    if (cboFAI->currentIndex() < 0) {
+    if (m_session.selectedName().isEmpty() || cboFAI->currentIndex() < 0) {
         m_services.messages->show(
             this, kTitle,
             QStringLiteral("Selectionnez une connexion à un fournisseur dans la liste."),
@@ -551,8 +476,6 @@ void frmChronelle::connectSelected()
         cboFAI->setFocus();
         return;
     }
-    txtUtilisateur->setText(txtUtilisateur->text().trimmed());
-    txtPasse->setText(txtPasse->text().trimmed());
     const auto missing = [this](const QString& first) {
         const MsgAnswer answer = m_services.messages->show(
             this, kTitle,
@@ -563,12 +486,12 @@ void frmChronelle::connectSelected()
         if (answer == MsgAnswer::Yes)
             ShowInternetProperties(m_services, this);
     };
-    if (txtUtilisateur->text().isEmpty()) {
+    if (m_session.user().isEmpty()) {
         missing(QStringLiteral("Aucun nom d'utilisateur n'a été enregistré pour la connexion "
                                "sélectionnée."));
         return;
     }
-    if (txtPasse->text().isEmpty()) {
+    if (m_session.password().isEmpty()) {
         missing(QStringLiteral(
             "Aucun mot de passe n'a été enregistré pour la connexion sélectionnée."));
         return;
@@ -585,235 +508,126 @@ void frmChronelle::connectSelected()
                                     "programme..."));
             return;
         }
-        HangUpAll(m_services, txtInfo, cboFAI->currentText());
-        if (IsInternetConnected(m_services)) {
-            m_services.messages->show(
-                this, kTitle,
-                lines({QStringLiteral("Une connexion Internet est encore actuellement en cours."),
-                       QStringLiteral("Une erreur a eu lieu lors de l'essai de déconnexion "
-                                      "précédente."),
-                       QStringLiteral("Le programme va se terminer.")}),
-                MsgIcon::Information, MsgButtons::Ok);
-            endProgram();
-            return;
-        }
+        hangUpThen([this](bool linesDown) {
+            if (!linesDown) {
+                showLineStillUp(true);
+                endProgram();
+                return;
+            }
+            dialSelected();
+        });
+        return;
     }
-    const QString name = cboFAI->currentText();
+    dialSelected();
+}
+
+void frmChronelle::dialSelected()
+{
     QFont font = txtInfo->font();
     font.setBold(false);
     txtInfo->setFont(font);
-    showInfo(QStringLiteral("Connexion à ") + name + QStringLiteral(" en cours ..."));
+    showInfo(QStringLiteral("Connexion à ") + m_session.selectedName() +
+             QStringLiteral(" en cours ..."));
     txtInfo->repaint();
-    if (!DialConnection(m_services, txtInfo, name, txtUtilisateur->text(), txtPasse->text())) {
-        if (!m_endRequested)
-            failedDial(name);
-        else
-            HangUpAll(m_services, txtInfo, name); // a line still coming up must not outlive us
-        return;
-    }
-    const qint64 dialledAt = m_services.clock->monotonicMs();
-    writeUnsaved();
-    monthlyResetOf(name);
-    loadTagsFromRecord(name);
-    useUnsavedTimes(name);
-    WarningSeconds = m_services.settings->read(QStringLiteral("avertissement"));
-    ShowDuration(lblTempsConnexion, tag(lblTempsConnexion));
-    ShowDuration(lblTempsTotal, tag(lblTempsTotal));
-    ShowDuration(lblTempsRestant, tag(lblTempsRestant));
-    ConnectionSeconds = 0;
-    WarningTickCount = 0;
-    JournalLine = journalLineStart(name, m_services.clock->now().time());
-    m_ledger = RecoveryLedger(RecoveryPath());
-    m_ledger.begin(
-        {name, m_services.clock->now(), leadingWhole(tag(lblTempsConnexion)), JournalLine, 0});
-    TimerRecuperation->start();
-    emit connectionStarted(name);
+    m_session.dial();
+}
+
+void frmChronelle::onDialSucceeded(const QString& name, bool reset)
+{
+    Q_UNUSED(name);
+    if (reset)
+        txtInfo->setPlainText(QStringLiteral("Réinitialisation du temps de connexion..."));
+    emit connectionStarted(m_session.lineName());
     if (!m_endRequested) {
-        QString url = txtURL->text();
+        QString url = m_session.record().startPage;
         OpenWebAddress(m_services, url, this);
-        txtURL->setText(url);
     }
-    m_timerStartMs = m_services.clock->monotonicMs();
-    m_secondsBeforeTimer = (m_timerStartMs - dialledAt) / 1000;
-    Timer1->start();
-    showFrame();
-    Bouton[0]->setText(kDisconnect);
-    Bouton[1]->setEnabled(false);
-    cmdFAI->setEnabled(false);
-    cboFAI->setEnabled(false);
+    if (m_session.isConnected())
+        showFrame();
+    afterCommand();
 }
 
-void frmChronelle::monthlyResetOf(const QString& name)
+void frmChronelle::onDialFailed(const QString& name)
 {
-    const MonthlyReset reset = monthlyReset(ReadIniValue(ConfigFilePath, name, kReinitialisation),
-                                            m_services.clock->now().date());
-    if (!reset.due)
+    if (m_endRequested) {
+        // A line still coming up must not outlive the program.
+        hangUpThen([this](bool) { afterCommand(); });
         return;
-    txtInfo->setPlainText(QStringLiteral("Réinitialisation du temps de connexion..."));
-    writeIniValue(name, kTempsRestant, ReadIniValue(ConfigFilePath, name, kTempsTotal),
-                  ConfigFilePath);
-    writeIniValue(name, kTempsConnecte, QStringLiteral("0"), ConfigFilePath);
-    writeIniValue(name, kReinitialisation, reset.nextValue, ConfigFilePath);
-}
-
-void frmChronelle::loadTagsFromRecord(const QString& name)
-{
-    setTag(lblTempsConnexion, ReadIniValue(ConfigFilePath, name, kTempsConnecte).trimmed());
-    setTag(lblTempsTotal, ReadIniValue(ConfigFilePath, name, kTempsTotal).trimmed());
-    setTag(lblTempsRestant, ReadIniValue(ConfigFilePath, name, kTempsRestant).trimmed());
-}
-
-void frmChronelle::failedDial(const QString& name)
-{
+    }
     txtInfo->setPlainText(txtInfo->toPlainText() +
                           QStringLiteral("\nImpossible de se connecter à ") + name +
                           QStringLiteral("..."));
-    const bool editor = m_services.dialup->hasEditor(*m_services.shell);
-    const QString closing =
-        editor ? QStringLiteral("Désirez-vous ouvrir la fenêtre des propriétés Internet ?")
-               : QString();
-    const MsgIcon icon = editor ? MsgIcon::Question : MsgIcon::Information;
-    const MsgButtons buttons = editor ? MsgButtons::YesNo : MsgButtons::Ok;
-    const QString consult = QStringLiteral(
-        " Consultez les paramètres de la connexion dans la fenêtre des propriétés Internet.");
-    const bool hasUser = !txtUtilisateur->text().isEmpty();
-    const bool hasPassword = !txtPasse->text().isEmpty();
-    MsgAnswer answer;
-    if (hasUser && hasPassword) {
-        answer = m_services.messages->show(
-            this, kTitle,
-            lines({QStringLiteral("Erreur lors de la connexion."),
-                   QStringLiteral("Vérifiez les paramètres de celle-ci dans la fenêtre des "
-                                  "propriétés Internet."),
-                   QString(), closing}),
-            icon, buttons);
+    const FailedDialMessage message =
+        failedDialMessage(!m_session.user().isEmpty(), !m_session.password().isEmpty(),
+                          m_services.dialup->hasEditor(*m_services.shell));
+    const MsgAnswer answer =
+        m_services.messages->show(this, kTitle, message.text, message.icon, message.buttons);
+    if (message.controlsBack)
         showFrame();
-    } else if (hasUser) {
-        answer = m_services.messages->show(
-            this, kTitle,
-            lines({QStringLiteral("Impossible de se connecter. Le mot de passe est inconnu."),
-                   consult, QString(), closing}),
-            icon, buttons);
-    } else {
-        answer = m_services.messages->show(
-            this, kTitle,
-            lines({QStringLiteral("Impossible de se connecter. Le nom d'utilisateur est inconnu."),
-                   consult, QString(), closing}),
-            icon, buttons);
-    }
     if (answer == MsgAnswer::Yes)
         ShowInternetProperties(m_services, this);
+    afterCommand();
 }
 
-void frmChronelle::disconnectSelected()
+void frmChronelle::onStateChanged()
 {
-    const QString name = cboFAI->currentText();
-    // Seconds since the last tick count too, unless the line has dropped.
-    if (IsInternetConnected(m_services))
-        countElapsedSeconds();
-    // The ledger first holds the final count: a crash from here on is recovered
-    // as this disconnection would have written it, and only once.
-    TimerRecuperation->stop();
-    m_ledger.update(ConnectionSeconds);
-    const bool usedWritten =
-        writeIniValue(name, kTempsConnecte, tag(lblTempsConnexion), ConfigFilePath);
-    const bool remainingWritten =
-        writeIniValue(name, kTempsRestant, tag(lblTempsRestant), ConfigFilePath);
-    showInfo(QStringLiteral("Déconnexion à ") + name + QStringLiteral(" en cours ..."));
-    HangUpAll(m_services, txtInfo, name);
-    if (IsInternetConnected(m_services)) {
-        // Never report a line that is still up as hung up.
-        m_services.messages->show(
-            this, kTitle,
-            lines({QStringLiteral("Une connexion Internet est encore actuellement en cours."),
-                   QStringLiteral(
-                       "Une erreur a eu lieu lors de l'essai de déconnexion précédente.")}),
-            MsgIcon::Information, MsgButtons::Ok);
-    }
-    const bool journalWritten = WriteJournalEntry(m_services);
-    Timer1->stop();
-    Bouton[0]->setText(kConnect);
-    Bouton[1]->setEnabled(true);
-    cmdFAI->setEnabled(true);
-    cboFAI->setEnabled(true);
+    // Nothing else is chosen while a line is dialled, up or hung up.
+    const bool idle = m_session.state() == ConnectionSession::LineState::Idle;
+    Bouton[0]->setText(m_session.isConnected() ? kDisconnect : kConnect);
+    Bouton[1]->setEnabled(idle);
+    cmdFAI->setEnabled(idle);
+    cboFAI->setEnabled(idle);
+    if (m_session.state() == ConnectionSession::LineState::HangingUp && !m_afterHangUp)
+        showInfo(QStringLiteral("Déconnexion à ") + m_session.lineName() +
+                 QStringLiteral(" en cours ..."));
+}
+
+void frmChronelle::onConnectionFinished(const QString&, bool linesDown)
+{
+    if (!linesDown)
+        showLineStillUp(false); // never report a line that is still up as hung up
     showFrame();
     emit connectionEnded();
-    if (!usedWritten || !remainingWritten)
-        m_unsaved = Unsaved{name, tag(lblTempsConnexion), tag(lblTempsRestant)};
-    else if (journalWritten)
-        m_ledger.clear();
-    if (!usedWritten || !remainingWritten || !journalWritten) {
-        // The times stay on screen; the user must know they are not on disk.
-        const QString file = (!usedWritten || !remainingWritten) ? ConfigFilePath : JournalPath();
-        m_services.messages->show(
-            this, kTitle,
-            lines({QStringLiteral("Le temps de connexion de <") + name +
-                       QStringLiteral("> n'a pas pu être enregistré dans le fichier:"),
-                   file, QStringLiteral("Vérifiez que le dossier est accessible en écriture.")}),
-            MsgIcon::Critical, MsgButtons::Ok);
+    afterCommand();
+}
+
+void frmChronelle::onSaveFailed(const QString& name, const QString& file)
+{
+    // The times stay on screen; the user must know they are not on disk.
+    m_services.messages->show(
+        this, kTitle,
+        lines({QStringLiteral("Le temps de connexion de <") + name +
+                   QStringLiteral("> n'a pas pu être enregistré dans le fichier:"),
+               file, QStringLiteral("Vérifiez que le dossier est accessible en écriture.")}),
+        MsgIcon::Critical, MsgButtons::Ok);
+}
+
+// A close or the end of the session asked while a dial or hang-up ran.
+void frmChronelle::afterCommand()
+{
+    if (m_session.isBusy())
+        return;
+    if (m_endRequested) {
+        endSession();
+    } else if (m_closeRequested) {
+        m_closeRequested = false;
+        close();
     }
-}
-
-void frmChronelle::TimerRecuperation_Timer()
-{
-    if (!isConnected() || m_busy)
-        return;
-    countElapsedSeconds(); // up to this very second, whichever timer came first
-    m_ledger.update(ConnectionSeconds);
-}
-
-// A connection the program could not finish (a crash, a kill, the end of the X
-// server) is recorded before the records are read.
-void frmChronelle::applyRecovery()
-{
-    const QString folder = ProgramFolder();
-    removeStaleTemporaries(folder);
-    const RecoveryOutcome outcome = applyPendingRecovery(folder + kRecoveryFile, ConfigFilePath,
-                                                         JournalPath(), *m_services.settings);
-    if (outcome.message.isEmpty())
-        return;
-    const MsgIcon icon = outcome.kind == RecoveryOutcome::Recovered    ? MsgIcon::Information
-                         : outcome.kind == RecoveryOutcome::NotWritten ? MsgIcon::Critical
-                                                                       : MsgIcon::Exclamation;
-    m_services.messages->show(this, kTitle, outcome.message, icon, MsgButtons::Ok);
-}
-
-bool frmChronelle::writeUnsaved()
-{
-    if (!m_unsaved)
-        return true;
-    const bool written =
-        writeIniValue(m_unsaved->name, kTempsConnecte, m_unsaved->used, ConfigFilePath) &&
-        writeIniValue(m_unsaved->name, kTempsRestant, m_unsaved->remaining, ConfigFilePath);
-    if (written)
-        m_unsaved.reset();
-    return written;
-}
-
-// While the file still lacks them, the times in memory are the true ones.
-void frmChronelle::useUnsavedTimes(const QString& name)
-{
-    if (!m_unsaved || m_unsaved->name != name)
-        return;
-    setTag(lblTempsConnexion, m_unsaved->used);
-    setTag(lblTempsRestant, m_unsaved->remaining);
 }
 
 void frmChronelle::cmdFAI_Click()
 {
+    const ConnectionRecord& record = m_session.record();
     ConnectionSummary summary;
     summary.name = cboFAI->currentText();
-    summary.user = txtUtilisateur->text();
-    summary.password = txtPasse->text();
-    summary.url = txtURL->text();
-    summary.resetDay = txtReinit[0]->text();
-    summary.nextReset = txtReinit[1]->text();
-    summary.totalCaption = lblTempsTotal->text();
-    summary.usedCaption = lblTempsConnexion->text();
-    summary.remainingCaption = lblTempsRestant->text();
-    summary.totalTag = tag(lblTempsTotal);
-    summary.usedTag = tag(lblTempsConnexion);
-    summary.remainingTag = tag(lblTempsRestant);
+    summary.user = m_session.user();
+    summary.password = m_session.password();
+    summary.url = record.startPage;
+    summary.resetDay = QStringLiteral("%1").arg(record.resetDay, 2, 10, QLatin1Char('0'));
+    summary.nextReset = dayFirst(record.nextReset);
+    summary.total = record.total;
+    summary.used = record.used;
+    summary.remaining = record.remaining;
     m_services.messages->show(this, kTitle, summaryText(summary), MsgIcon::Information,
                               MsgButtons::Ok);
 }
@@ -846,8 +660,13 @@ void frmChronelle::mnuDeOptions_Click(int index)
 
 void frmChronelle::handleKey(int key)
 {
-    if (m_busy)
-        return; // no window opens over a dial or a hang-up in progress
+    if (m_session.isBusy()) {
+        // No window opens over a dial or a hang-up in progress; leaving is
+        // asked once it is over.
+        if (key == Qt::Key_Escape)
+            m_closeRequested = true;
+        return;
+    }
     switch (key) {
     case Qt::Key_F1:
         OpenHelpFile(m_services, QStringLiteral("aide.htm"), this);
@@ -907,7 +726,7 @@ void frmChronelle::updateTooltip(QObject* control)
         lblTempsTotal->setToolTip(QStringLiteral("Temps total de connexion: ") +
                                   lblTempsTotal->text());
     } else if (control == lblTempsRestant) {
-        const bool exceeded = textColour(lblTempsRestant) == textColour(lblTempsConnexion);
+        const bool exceeded = m_remainingExceeded;
         lblTempsRestant->setToolTip(QStringLiteral("Temps restant de la connexion: ") +
                                     (exceeded ? QStringLiteral("dépassé de ") : QString()) +
                                     lblTempsRestant->text());
@@ -929,8 +748,11 @@ bool frmChronelle::eventFilter(QObject* watched, QEvent* event)
     case QEvent::KeyPress: {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if ((key >= Qt::Key_F1 && key <= Qt::Key_F6) || key == Qt::Key_Escape) { // F6: statistics
-            // A popup list or menu keeps its own Escape.
-            if (key == Qt::Key_Escape && watched != this && cboFAI->view()->isVisible())
+            // An open pop-up list or menu keeps its own Escape, even once it has
+            // closed itself on that key.
+            const auto* widget = qobject_cast<QWidget*>(watched);
+            if (key == Qt::Key_Escape &&
+                (QApplication::activePopupWidget() || (widget && widget->window() != this)))
                 break;
             handleKey(key);
             return true;
@@ -959,8 +781,8 @@ bool frmChronelle::askToQuit()
             MsgIcon::Question, MsgButtons::YesNo);
         if (answer != MsgAnswer::Yes || m_ending)
             return false;
-        if (isConnected()) // the line may have dropped while the question was open
-            Bouton_Click(0);
+        // The line may have dropped while the question was open.
+        m_session.finish();
         return true;
     }
     const MsgAnswer answer = m_services.messages->show(
@@ -978,11 +800,15 @@ void frmChronelle::closeEvent(QCloseEvent* event)
         event->accept();
         return;
     }
-    if (m_busy) {
+    if (m_session.isBusy()) {
         m_closeRequested = true; // asked once the dial or hang-up is over
         return;
     }
-    if (askToQuit())
+    if (!askToQuit())
+        return;
+    if (m_session.isBusy())
+        m_endRequested = true; // the program ends once the line is hung up
+    else
         endProgram();
 }
 
@@ -990,17 +816,17 @@ void frmChronelle::endSession()
 {
     if (m_ending)
         return;
-    if (m_busy) {
+    m_endRequested = true;
+    if (m_session.isBusy()) {
         // A command is under way: finish it first, without questions. An open
         // message of that command is answered as closed.
-        m_endRequested = true;
         if (QWidget* modal = QApplication::activeModalWidget())
             modal->close();
         return;
     }
-    if (isConnected())
-        Bouton_Click(0);
-    endProgram();
+    m_session.finish(); // the record and journal are written before the hang-up
+    if (!m_session.isBusy())
+        endProgram();
 }
 
 void frmChronelle::endProgram()
@@ -1008,7 +834,7 @@ void frmChronelle::endProgram()
     if (m_ending)
         return;
     m_ending = true;
-    Timer1->stop();
+    m_session.tickTimer()->stop();
     if (m_endProgram)
         m_endProgram();
 }

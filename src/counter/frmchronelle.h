@@ -1,19 +1,17 @@
 #pragma once
-// The counter window: the dial-up connections, the three durations of the
-// selected one, connecting and disconnecting, the one-second tick and the
-// warning before the allowance runs out.
+// The counter window: a view of the connection session. It lists the dial-up
+// connections, shows the three durations of the selected one and the warning
+// before the allowance runs out, and forwards clicks and keys to the session.
 
-#include "core/recovery.h"
 #include "core/services.h"
+#include "counter/connectionsession.h"
 
 #include <QWidget>
 #include <functional>
-#include <optional>
 
 class QComboBox;
 class QFrame;
 class QLabel;
-class QLineEdit;
 class QMenu;
 class QAction;
 class QPlainTextEdit;
@@ -27,7 +25,7 @@ class frmChronelle : public QWidget
 {
     Q_OBJECT
   public:
-    explicit frmChronelle(const Services& services, QWidget* parent = nullptr);
+    frmChronelle(const Services& services, ConnectionSession& session, QWidget* parent = nullptr);
 
     // The load sequence; false when the program must end (empty phonebook, a
     // line that cannot be hung up).
@@ -49,7 +47,8 @@ class frmChronelle : public QWidget
     void openStatistics();
     // --- end of the statistics window's lines ---
 
-    bool isConnected() const;
+    bool isConnected() const { return m_session.isConnected(); }
+    ConnectionSession& session() { return m_session; }
 
     // Leaving without a question (termination signal, end of the desktop
     // session): a running connection is disconnected and recorded first.
@@ -60,7 +59,6 @@ class frmChronelle : public QWidget
     void cboFAI_Click();
     void cmdFAI_Click();
     void Timer1_Timer();
-    void TimerRecuperation_Timer();
     void mnuDeAide_Click(int index);
     void mnuDeOptions_Click(int index);
     void handleKey(int key);
@@ -77,20 +75,11 @@ class frmChronelle : public QWidget
     QLabel* lblTempsConnexion = nullptr;
     QLabel* lblTempsTotal = nullptr;
     QLabel* lblTempsRestant = nullptr;
-    QLineEdit* txtUtilisateur = nullptr;
-    QLineEdit* txtPasse = nullptr;
-    QLineEdit* txtURL = nullptr;
-    QLineEdit* txtReinit[2] = {};
-    QTimer* Timer1 = nullptr;
-    QTimer* TimerRecuperation = nullptr; // rewrites the recovery ledger every minute
+    QTimer* Timer1 = nullptr; // the session's one-second tick
     QMenu* mnuAide = nullptr;
     QMenu* mnuOption = nullptr;
     QAction* mnuDeAide[7] = {};
     QAction* mnuDeOptions[5] = {};
-
-    // The seconds texts behind the three durations.
-    static QString tag(const QLabel* label);
-    static void setTag(QLabel* label, const QString& value);
 
   signals:
     void connectionStarted(const QString& name);
@@ -106,39 +95,35 @@ class frmChronelle : public QWidget
     void buildMenus();
     void showInfo(const QString& text);
     void showFrame();
+    void showRecord();
+    void showUsedTime();
     void connectSelected();
-    void disconnectSelected();
-    void failedDial(const QString& name);
-    void monthlyResetOf(const QString& name);
-    void loadTagsFromRecord(const QString& name);
-    void createMissingRecords();
+    void dialSelected();
+    void onDialSucceeded(const QString& name, bool reset);
+    void onDialFailed(const QString& name);
+    void onConnectionFinished(const QString& name, bool linesDown);
+    void onSaveFailed(const QString& name, const QString& file);
+    void onWarning(int count);
+    void onStateChanged();
+    void hangUpThen(std::function<void(bool linesDown)> next);
+    void afterCommand();
     void endProgram();
     void showInformationPage();
     bool askToQuit();
-    bool writeUnsaved();
-    void applyRecovery();
-    void useUnsavedTimes(const QString& name);
+    void showLineStillUp(bool ending);
 
     Services m_services;
+    ConnectionSession& m_session;
     std::function<void()> m_endProgram;
     std::function<void(QWidget*)> m_openOptions, m_openAbout, m_openFeedback;
     std::function<void(QWidget*, const QString&)> m_openStatistics; // statistics window
-    bool m_blocked = false; // the start-up checks left the program unusable
-    bool m_busy = false;    // a connect or disconnect command is running
+    std::function<void(bool)> m_afterHangUp; // what a hang-up asked here goes on with
+    bool m_blocked = false;                  // the start-up checks left the program unusable
     bool m_ending = false;
-    // Times a disconnection could not write (a full disk, a read-only folder),
-    // written at the next chance instead of being lost.
-    struct Unsaved {
-        QString name, used, remaining;
-    };
-    std::optional<Unsaved> m_unsaved;
     bool m_endRequested = false;   // leave once the running command is over
     bool m_closeRequested = false; // ask to close once the running command is over
     bool m_selectionJustChanged = false;
-    qint64 m_timerStartMs = 0;       // monotonic time at which Timer1 started
-    qint64 m_secondsBeforeTimer = 0; // whole seconds between the dial and Timer1
-    qint64 countElapsedSeconds();
-    RecoveryLedger m_ledger{QString()};
+    bool m_remainingExceeded = false; // lblTempsRestant shows the exceeded colour
 };
 
 } // namespace chronelle

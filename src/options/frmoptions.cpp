@@ -1,9 +1,9 @@
 #include "options/frmoptions.h"
 
 #include "core/autostart.h"
-#include "core/globals.h"
 #include "core/privateprofile.h"
 #include "core/records.h"
+#include "core/settings.h"
 #include "dialup/dialupservice.h"
 #include "options/optionslogic.h"
 #include "options/pagepictures.h"
@@ -83,8 +83,9 @@ QFont fitting(const QWidget* widget, const QStringList& texts, int width)
 
 } // namespace
 
-frmOptions::frmOptions(const Services& services, QComboBox* counterList, QWidget* parent)
-    : QDialog(parent), m_services(services), m_counterList(counterList)
+frmOptions::frmOptions(const Services& services, RecordStore& store, const QString& selected,
+                       QWidget* parent)
+    : QDialog(parent), m_services(services), m_store(store), m_selected(selected)
 {
     setObjectName(QStringLiteral("frmOptions"));
     setWindowIcon(programIcon());
@@ -316,7 +317,7 @@ void frmOptions::buildParametersPage()
 
 QWidget* frmOptions::counterWindow() const
 {
-    return m_counterList ? m_counterList->window() : nullptr;
+    return parentWidget() ? parentWidget()->window() : nullptr;
 }
 
 void frmOptions::LoadOptions()
@@ -339,11 +340,11 @@ void frmOptions::LoadOptions()
     cboTemps[1]->addItems(numberedItems(60, 2));
     cboTemps[1]->setCurrentIndex(0);
 
-    SettingsStore& settings = *m_services.settings;
+    const Settings settings = loadSettings(*m_services.settings);
     cboAvertissement->clear();
     cboAvertissement->addItems(warningItems());
     cboAvertissement->setCurrentIndex(0);
-    const qint64 warning = roundedWhole(settings.read(QStringLiteral("avertissement")));
+    const qint64 warning = settings.warningSeconds;
     chkAvertissement->setChecked(warning != 0);
     if (warning != 0)
         cboAvertissement->setCurrentIndex(warningIndex(warning));
@@ -351,20 +352,18 @@ void frmOptions::LoadOptions()
 
     cboAffichage->clear();
     cboAffichage->addItems(positionItems());
-    cboAffichage->setCurrentIndex(positionIndex(settings.read(QStringLiteral("affichage"))));
+    cboAffichage->setCurrentIndex(settings.position);
 
     cboRAZ->clear();
     cboRAZ->addItems(numberedItems(31, 2, 1));
     cboRAZ->setCurrentIndex(-1);
 
-    chkDemarrage->setChecked(roundedWhole(settings.read(QStringLiteral("demarrage"))) == 1);
-    chkJournal->setChecked(settings.read(QStringLiteral("journal")).trimmed() ==
-                           QLatin1String("1"));
+    chkDemarrage->setChecked(settings.autostart);
+    chkJournal->setChecked(settings.journal);
 
-    int index = cboFAI->count() > 0 ? 0 : -1;
-    if (m_counterList)
-        index = std::min(m_counterList->currentIndex(), cboFAI->count() - 1);
-    cboFAI->setCurrentIndex(index);
+    // The counter window's connection, found by its name; else the first.
+    const int index = cboFAI->findText(m_selected, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    cboFAI->setCurrentIndex(index >= 0 ? index : (cboFAI->count() > 0 ? 0 : -1));
     ShowPage(0);
 }
 
@@ -399,7 +398,8 @@ void frmOptions::cboFAI_Click()
         txtPasse->setText(password);
     }
 
-    const qint64 total = roundedWhole(ReadIniValue(ConfigFilePath, name, kTempsTotal));
+    const ConnectionRecord record = m_store.load(name);
+    const qint64 total = record.total;
     if (total != 0) {
         optTemps[1]->setChecked(true);
         const TimeEntries entries = timeEntries(total);
@@ -411,8 +411,8 @@ void frmOptions::cboFAI_Click()
         optTemps_Click(0);
     }
 
-    cboRAZ->setCurrentIndex(resetDay(ReadIniValue(ConfigFilePath, name, kReinitialisation)) - 1);
-    txtPageDemarrage->setText(ReadIniValue(ConfigFilePath, name, kPageDemarrage));
+    cboRAZ->setCurrentIndex(record.resetDay - 1);
+    txtPageDemarrage->setText(ReadIniValue(m_store.path(), name, kPageDemarrage));
 }
 
 void frmOptions::optTemps_Click(int index)
@@ -484,13 +484,9 @@ void frmOptions::saveConnection()
     }
 
     const QString name = cboFAI->currentText();
-    bool written = true;
-    const auto write = [&](const QString& key, const QString& value) {
-        written = writeIniValue(name, key, value, ConfigFilePath) && written;
-    };
+    ConnectionRecord record = m_store.load(name);
     if (optTemps[0]->isChecked()) {
-        write(kTempsTotal, QStringLiteral("0"));
-        write(kTempsRestant, QStringLiteral("0"));
+        record.setTotal(0);
     } else {
         const int hours = cboTemps[0]->currentIndex();
         const int minutes = cboTemps[1]->currentIndex();
@@ -500,8 +496,7 @@ void frmOptions::saveConnection()
             return;
         }
         const qint64 total = qint64(hours) * 3600 + qint64(minutes) * 60;
-        const qint64 used = roundedWhole(ReadIniValue(ConfigFilePath, name, kTempsConnecte));
-        if (total <= used) {
+        if (total <= record.used) {
             const MsgAnswer answer = m_services.messages->show(
                 this, kTitle,
                 lines({QStringLiteral("Le temps déjà connecté est supérieur au temps total de "
@@ -513,15 +508,13 @@ void frmOptions::saveConnection()
             if (answer != MsgAnswer::Yes)
                 return;
         }
-        write(kTempsTotal, QString::number(total));
-        write(kTempsRestant, QString::number(remainingAfterSave(total, used)));
+        record.setTotal(total);
     }
-    write(kPageDemarrage, txtPageDemarrage->text());
-    const int day = int(leadingWhole(cboRAZ->currentText()));
-    const QDate next = nextResetDate(day, m_services.clock->now().date());
-    write(kReinitialisation, resetValue(next, day));
+    record.startPage = txtPageDemarrage->text();
+    record.resetDay = int(leadingWhole(cboRAZ->currentText()));
+    record.nextReset = nextResetDate(record.resetDay, m_services.clock->now().date());
 
-    if (written) {
+    if (m_store.save(record)) {
         SavedConnection saved;
         saved.name = name;
         saved.user = txtUtilisateur->text();
@@ -529,40 +522,29 @@ void frmOptions::saveConnection()
         saved.unlimited = optTemps[0]->isChecked();
         saved.hoursText = cboTemps[0]->currentText();
         saved.minutesText = cboTemps[1]->currentText();
-        saved.used = roundedWhole(ReadIniValue(ConfigFilePath, name, kTempsConnecte));
-        saved.total = roundedWhole(ReadIniValue(ConfigFilePath, name, kTempsTotal));
-        saved.remaining = roundedWhole(ReadIniValue(ConfigFilePath, name, kTempsRestant));
+        saved.used = record.used;
+        saved.total = record.total;
+        saved.remaining = record.remaining;
         saved.day = cboRAZ->currentText();
-        saved.nextReset = dayFirst(next);
+        saved.nextReset = dayFirst(record.nextReset);
         saved.page = txtPageDemarrage->text();
         tell(savedSummaryText(saved));
     } else {
         reportFailedSave(QStringLiteral("Les paramètres de la connexion <") + name +
                              QStringLiteral("> n'ont pas pu être enregistrés dans le fichier:"),
-                         {ConfigFilePath});
+                         {m_store.path()});
     }
 
-    // The counter window reloads the connection (and shows it if it showed another).
-    if (m_counterList) {
-        m_counterList->setCurrentIndex(-1);
-        m_counterList->setCurrentIndex(cboFAI->currentIndex());
-    }
+    // The counter window shows the connection as it is now on disk.
+    emit connectionSaved(name);
 }
 
 void frmOptions::saveParameters()
 {
-    SettingsStore& settings = *m_services.settings;
-    bool settingsWritten = true;
-    const auto write = [&](const QString& key, const QString& value) {
-        settingsWritten = settings.write(key, value) && settingsWritten;
-    };
-
-    if (chkAvertissement->isChecked())
-        write(QStringLiteral("avertissement"),
-              QString::number(leadingWhole(cboAvertissement->currentText()) * 60));
-    else
-        write(QStringLiteral("avertissement"), QStringLiteral("0"));
-
+    SettingsStore& store = *m_services.settings;
+    Settings settings = loadSettings(store);
+    settings.warningSeconds =
+        chkAvertissement->isChecked() ? leadingWhole(cboAvertissement->currentText()) * 60 : 0;
     QRectF window;
     if (const QWidget* counter = counterWindow()) {
         const QRect frame = counter->frameGeometry();
@@ -571,20 +553,14 @@ void frmOptions::saveParameters()
     }
     const Placement placement =
         placementFor(cboAffichage->currentIndex(), QSizeF(m_services.screen->sizeTwips()), window);
-    if (placement.written) {
-        write(QStringLiteral("haut"), singleText(placement.top));
-        write(QStringLiteral("gauche"), singleText(placement.left));
-    }
-    write(QStringLiteral("affichage"), QString::number(cboAffichage->currentIndex()));
-    write(QStringLiteral("demarrage"),
-          chkDemarrage->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
-    write(QStringLiteral("journal"),
-          chkJournal->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    settings.top = placement.top;
+    settings.left = placement.left;
+    settings.position = cboAffichage->currentIndex();
+    settings.autostart = chkDemarrage->isChecked();
+    settings.journal = chkJournal->isChecked();
+    const bool settingsWritten = writeParameters(store, settings, placement.written);
 
-    const bool autostartWritten =
-        chkDemarrage->isChecked()
-            ? SetRegistryString(kHkeyCurrentUser, kRunKey, kRunValueName, programExecutablePath())
-            : DeleteRegistryValue(kHkeyCurrentUser, kRunKey, kRunValueName);
+    const bool autostartWritten = setAutostart(chkDemarrage->isChecked());
 
     if (settingsWritten && autostartWritten) {
         m_services.messages->show(this, kTitle,
@@ -594,9 +570,9 @@ void frmOptions::saveParameters()
     }
     QStringList files;
     if (!settingsWritten)
-        files << settings.fileName();
+        files << store.fileName();
     if (!autostartWritten)
-        files << autostartEntryPath(kRunValueName);
+        files << autostartEntryPath();
     reportFailedSave(files.size() > 1
                          ? QStringLiteral("Les paramètres n'ont pas pu être enregistrés dans les "
                                           "fichiers:")

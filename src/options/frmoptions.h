@@ -4,6 +4,7 @@
 // for each opening and run with exec(); nothing is stored until a save button
 // is pressed.
 
+#include "core/connectionrecord.h"
 #include "core/services.h"
 
 #include <QDialog>
@@ -25,10 +26,11 @@ class frmOptions : public QDialog
 {
     Q_OBJECT
   public:
-    // `counterList` is the counter window's connection list: the dialog starts on
-    // its connection and, after a save, reselects it there so the counter window
-    // reloads it. May be null.
-    frmOptions(const Services& services, QComboBox* counterList, QWidget* parent = nullptr);
+    // The dialog starts on the connection named `selected` (the counter window's)
+    // and saves records through `store`. `parent` is the counter window, whose
+    // place "Position actuelle" keeps.
+    frmOptions(const Services& services, RecordStore& store, const QString& selected,
+               QWidget* parent = nullptr);
 
     // Open the About box and the feedback form over `parent` (F2 and F3).
     void setAboutOpener(std::function<void(QWidget*)> open) { m_openAbout = std::move(open); }
@@ -69,6 +71,11 @@ class frmOptions : public QDialog
     QCheckBox* chkDemarrage = nullptr;
     QCheckBox* chkJournal = nullptr;
 
+  signals:
+    // A connection's settings were saved (or their save was tried): the counter
+    // window shows that connection as it is now on disk.
+    void connectionSaved(const QString& name);
+
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -86,7 +93,8 @@ class frmOptions : public QDialog
     void reportFailedSave(const QString& firstLine, const QStringList& files);
 
     Services m_services;
-    QComboBox* m_counterList = nullptr;
+    RecordStore& m_store;
+    QString m_selected;
     bool m_placed = false;
     std::function<void(QWidget*)> m_openAbout;
     std::function<void(QWidget*)> m_openFeedback;

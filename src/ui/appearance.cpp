@@ -112,11 +112,4 @@ QIcon programIcon()
     return icon;
 }
 
-QString singleText(double value)
-{
-    QLocale locale = QLocale::system();
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    return locale.toString(double(float(value)), 'g', 7);
-}
-
 } // namespace chronelle

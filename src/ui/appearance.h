@@ -27,8 +27,4 @@ QIcon programIcon();
 // printer drawn at the sizes a button uses.
 QIcon printerIcon();
 
-// A number as a single-precision value in the user's notation, without digit
-// grouping: 3697.5 gives "3697,5" with a decimal comma.
-QString singleText(double value);
-
 } // namespace chronelle

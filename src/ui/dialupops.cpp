@@ -1,12 +1,11 @@
 #include "ui/dialupops.h"
 
+#include "core/duration.h"
 #include "core/records.h"
 #include "dialup/dialupservice.h"
 #include "ui/shellutils.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
-#include <QPlainTextEdit>
 
 namespace chronelle
 {
@@ -32,21 +31,6 @@ bool GetEntryDialParams(const Services& services, const QString& entry, QString*
     return services.dialup->entryDialParams(entry, user, password);
 }
 
-bool DialConnection(const Services& services, QPlainTextEdit* txtInfo, const QString& entry,
-                    const QString& user, const QString& password)
-{
-    txtInfo->setPlainText(QStringLiteral("Connexion à ") + entry + QStringLiteral(" en cours ..."));
-    QCoreApplication::processEvents();
-    return services.dialup->dial(entry, user, password);
-}
-
-void HangUpAll(const Services& services, QPlainTextEdit* txtInfo, const QString& selected)
-{
-    txtInfo->setPlainText(QStringLiteral("Déconnexion à ") + selected +
-                          QStringLiteral(" en cours ..."));
-    services.dialup->hangUpAll();
-}
-
 bool IsInternetConfigured(const Services& services)
 {
     return services.dialup->isConfigured();
@@ -57,6 +41,34 @@ bool IsInternetConnected(const Services& services)
     return services.dialup->isConnected();
 }
 
+FailedDialMessage failedDialMessage(bool hasUser, bool hasPassword, bool editor)
+{
+    FailedDialMessage out;
+    const QString closing =
+        editor ? QStringLiteral("Désirez-vous ouvrir la fenêtre des propriétés Internet ?")
+               : QString();
+    out.icon = editor ? MsgIcon::Question : MsgIcon::Information;
+    out.buttons = editor ? MsgButtons::YesNo : MsgButtons::Ok;
+    const QString consult = QStringLiteral(
+        " Consultez les paramètres de la connexion dans la fenêtre des propriétés Internet.");
+    if (hasUser && hasPassword) {
+        out.text = lines({QStringLiteral("Erreur lors de la connexion."),
+                          QStringLiteral("Vérifiez les paramètres de celle-ci dans la fenêtre "
+                                         "des propriétés Internet."),
+                          QString(), closing});
+        out.controlsBack = true;
+    } else if (hasUser) {
+        out.text =
+            lines({QStringLiteral("Impossible de se connecter. Le mot de passe est inconnu."),
+                   consult, QString(), closing});
+    } else {
+        out.text =
+            lines({QStringLiteral("Impossible de se connecter. Le nom d'utilisateur est inconnu."),
+                   consult, QString(), closing});
+    }
+    return out;
+}
+
 QString maskedPassword(const QString& password)
 {
     return password.isEmpty() ? QString() : QStringLiteral("********");
@@ -64,19 +76,20 @@ QString maskedPassword(const QString& password)
 
 QString summaryText(const ConnectionSummary& s)
 {
+    const QString totalCaption = durationCaption(s.total, true);
+    const QString remainingCaption = durationCaption(s.remaining, false);
     QString remaining;
-    const double total = leadingNumber(s.totalTag);
-    if (total != 0 && total < leadingNumber(s.usedTag)) // an unlimited allowance is never exceeded
-        remaining = QStringLiteral("dépassé de ") + s.remainingCaption;
-    else if (s.remainingTag == QLatin1String("0"))
-        remaining = s.totalCaption;
+    if (s.total != 0 && s.total < s.used) // an unlimited allowance is never exceeded
+        remaining = QStringLiteral("dépassé de ") + remainingCaption;
+    else if (s.remaining == 0)
+        remaining = totalCaption;
     else
-        remaining = s.remainingCaption;
+        remaining = remainingCaption;
     return lines({QStringLiteral("INFORMATIONS SUR LA CONNEXION SELECTIONNEE"), QString(),
                   QStringLiteral("- F.A.I: ") + s.name, QStringLiteral("- Utilisateur: ") + s.user,
                   QStringLiteral("- Mot de passe: ") + maskedPassword(s.password),
-                  QStringLiteral("- Temps total de connexion: ") + s.totalCaption,
-                  QStringLiteral("- Temps utilisé de connexion: ") + s.usedCaption,
+                  QStringLiteral("- Temps total de connexion: ") + totalCaption,
+                  QStringLiteral("- Temps utilisé de connexion: ") + durationCaption(s.used, false),
                   QStringLiteral("- Temps restant de connexion: ") + remaining,
                   QStringLiteral("- Réinitialisation: le ") + s.resetDay +
                       QStringLiteral(" de chaque mois (prochaine réinitialisation le ") +

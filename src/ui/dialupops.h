@@ -5,7 +5,6 @@
 #include "core/services.h"
 
 class QComboBox;
-class QPlainTextEdit;
 class QWidget;
 
 namespace chronelle
@@ -18,22 +17,23 @@ bool FillConnectionList(const Services& services, QComboBox* list, QWidget* pare
 bool GetEntryDialParams(const Services& services, const QString& entry, QString* user,
                         QString* password);
 
-// Shows "Connexion à ... en cours ..." in the status box, paints it, then dials.
-bool DialConnection(const Services& services, QPlainTextEdit* txtInfo, const QString& entry,
-                    const QString& user, const QString& password);
-
-// Shows "Déconnexion à ... en cours ..." in the status box, then hangs up every
-// active dial-up connection.
-void HangUpAll(const Services& services, QPlainTextEdit* txtInfo, const QString& selected);
-
 bool IsInternetConfigured(const Services& services);
 bool IsInternetConnected(const Services& services);
+
+// The message after a failed dial, by what is stored for the connection and
+// whether the service's connection editor exists (Yes opens it).
+struct FailedDialMessage {
+    QString text;
+    MsgIcon icon = MsgIcon::Information;
+    MsgButtons buttons = MsgButtons::Ok;
+    bool controlsBack = false; // the connection controls come back after it
+};
+FailedDialMessage failedDialMessage(bool hasUser, bool hasPassword, bool editor);
 
 // The lines of the information summary of the selected connection.
 struct ConnectionSummary {
     QString name, user, password, url, resetDay, nextReset;
-    QString totalCaption, usedCaption, remainingCaption;
-    QString totalTag, usedTag, remainingTag;
+    qint64 total = 0, used = 0, remaining = 0;
 };
 QString summaryText(const ConnectionSummary& summary);
 

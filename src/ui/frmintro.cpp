@@ -1,9 +1,10 @@
 #include "ui/frmintro.h"
 
 #include "core/autostart.h"
-#include "core/globals.h"
+#include "core/connectionrecord.h"
 #include "core/privateprofile.h"
 #include "core/records.h"
+#include "core/settings.h"
 #include "ui/appearance.h"
 #include "ui/shellutils.h"
 
@@ -64,14 +65,14 @@ bool frmIntro::load(bool anotherCopyRunning)
     lblVersion->setText(kVersionText);
     lblVersion->setAccessibleName(kVersionText);
 
-    if (m_services.settings->read(QStringLiteral("date de debut")).isEmpty())
+    if (loadSettings(*m_services.settings).firstUseDate.isEmpty())
         writeFirstStartSettings();
 
     const QString folder = ProgramFolder();
     const QDate today = m_services.clock->now().date();
-    ConfigFilePath = folder + QStringLiteral("config.ini");
-    if (!FileExists(ConfigFilePath))
-        WriteFileHeader(ConfigFilePath, today);
+    const QString records = RecordFilePath();
+    if (!FileExists(records))
+        WriteFileHeader(records, today);
     const QString journal = JournalPath();
     if (!FileExists(journal))
         WriteFileHeader(journal, today);
@@ -87,15 +88,13 @@ void frmIntro::writeFirstStartSettings()
 {
     SettingsStore& settings = *m_services.settings;
     const QSize screen = m_services.screen->sizeTwips();
-    settings.write(QStringLiteral("date de debut"), dayFirst(m_services.clock->now().date()));
-    settings.write(QStringLiteral("dossier application"), ProgramFolder());
-    settings.write(QStringLiteral("haut"), singleText((screen.height() - 1620) / 2.0));
-    settings.write(QStringLiteral("gauche"), singleText((screen.width() - 2970) / 2.0));
-    settings.write(QStringLiteral("affichage"), QStringLiteral("4"));
-    settings.write(QStringLiteral("demarrage"), QStringLiteral("1"));
-    settings.write(QStringLiteral("avertissement"), QStringLiteral("300"));
-    settings.write(QStringLiteral("journal"), QStringLiteral("1"));
-    SetRegistryString(kHkeyCurrentUser, kRunKey, kRunValueName, programExecutablePath());
+    Settings first; // the defaults, placed in the middle of the screen
+    first.firstUseDate = dayFirst(m_services.clock->now().date());
+    first.programFolder = ProgramFolder();
+    first.top = (screen.height() - 1620) / 2.0;
+    first.left = (screen.width() - 2970) / 2.0;
+    chronelle::writeFirstStartSettings(settings, first);
+    setAutostart(first.autostart);
 }
 
 void frmIntro::warnUnwritableFolder(QString folder)

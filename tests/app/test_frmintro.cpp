@@ -1,4 +1,4 @@
-#include "core/globals.h"
+#include "core/connectionrecord.h"
 #include "support/fakes.h"
 #include "support/testhome.h"
 #include "ui/frmintro.h"
@@ -73,7 +73,7 @@ void TestFrmIntro::firstStart()
     QCOMPARE(f.settings.values["journal"], QStringLiteral("1"));
     QVERIFY(
         QFileInfo::exists(home.configFolder() + QStringLiteral("/autostart/chronelle.desktop")));
-    QCOMPARE(ConfigFilePath, home.file(QStringLiteral("config.ini")));
+    QCOMPARE(RecordFilePath(), home.file(QStringLiteral("config.ini")));
     QVERIFY(readFile(home.file(QStringLiteral("config.ini"))).startsWith(";Chronelle\r\n"));
     QVERIFY(
         readFile(home.file(QStringLiteral("journal.txt"))).startsWith(";*** CHRONELLE ***\r\n"));

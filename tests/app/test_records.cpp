@@ -1,3 +1,4 @@
+#include "core/connectionrecord.h"
 #include "core/records.h"
 
 #include <QtTest>
@@ -129,9 +130,9 @@ void TestRecords::nextReset()
 
 void TestRecords::remaining()
 {
-    QCOMPARE(remainingAfterSave(7200, 3700), qint64(3500));
-    QCOMPARE(remainingAfterSave(3600, 3700), qint64(100));
-    QCOMPARE(remainingAfterSave(3600, 3600), qint64(0));
+    QCOMPARE(remainingTime(7200, 3700), qint64(3500));
+    QCOMPARE(remainingTime(3600, 3700), qint64(100));
+    QCOMPARE(remainingTime(3600, 3600), qint64(0));
 }
 
 QTEST_GUILESS_MAIN(TestRecords)

@@ -160,17 +160,15 @@ void TestShellUtils::autostartEntry()
 {
     TestHome home;
     const QString path = home.configFolder() + QStringLiteral("/autostart/chronelle.desktop");
-    QVERIFY(SetRegistryString(kHkeyCurrentUser, kRunKey, kRunValueName,
-                              QStringLiteral("/opt/mon dossier/chronelle")));
+    QCOMPARE(autostartEntryPath(), path);
+    QVERIFY(setAutostart(true));
     const QByteArray entry = readFile(path);
     QVERIFY(entry.startsWith("[Desktop Entry]\n"));
-    QVERIFY(entry.contains("\nExec=\"/opt/mon dossier/chronelle\"\n"));
+    QVERIFY(entry.contains("\nExec=" + desktopExecQuote(programExecutablePath()).toUtf8() + "\n"));
     QVERIFY(entry.contains("\nType=Application\n"));
-    QVERIFY(DeleteRegistryValue(kHkeyCurrentUser, kRunKey, kRunValueName));
+    QVERIFY(setAutostart(false));
     QVERIFY(!QFileInfo::exists(path));
-    QVERIFY(DeleteRegistryValue(kHkeyCurrentUser, kRunKey, kRunValueName)); // twice is no error
-    QVERIFY(!SetRegistryString(kHkeyCurrentUser, QStringLiteral("Software\\Autre"), kRunValueName,
-                               QStringLiteral("x")));
+    QVERIFY(setAutostart(false)); // twice is no error
 }
 
 void TestShellUtils::execQuoting_data()

@@ -1,9 +1,10 @@
 #pragma once
 // A counter window on fakes, in a temporary home.
 
-#include "core/globals.h"
+#include "core/connectionrecord.h"
 #include "core/privateprofile.h"
 #include "core/records.h"
+#include "counter/connectionsession.h"
 #include "counter/frmchronelle.h"
 #include "support/fakes.h"
 #include "support/testhome.h"
@@ -11,7 +12,6 @@
 
 #include <QComboBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <memory>
@@ -28,6 +28,8 @@ struct CounterFixture {
     FakeScreen screen;
     FakeDialup dialup;
     Services services;
+    QString ConfigFilePath = RecordFilePath();
+    std::unique_ptr<ConnectionSession> session;
     std::unique_ptr<frmChronelle> window;
     int ended = 0;
 
@@ -39,8 +41,6 @@ struct CounterFixture {
         services.clock = &clock;
         services.screen = &screen;
         services.dialup = &dialup;
-        resetProgramState();
-        ConfigFilePath = home.file(QStringLiteral("config.ini"));
         WriteFileHeader(ConfigFilePath, clock.now().date());
         settings.values[QStringLiteral("avertissement")] = QStringLiteral("300");
         settings.values[QStringLiteral("journal")] = QStringLiteral("1");
@@ -54,7 +54,9 @@ struct CounterFixture {
 
     bool start()
     {
-        window = std::make_unique<frmChronelle>(services);
+        window.reset();
+        session = std::make_unique<ConnectionSession>(services, RecordStore(ConfigFilePath));
+        window = std::make_unique<frmChronelle>(services, *session);
         window->setEndProgram([this] { ++ended; });
         return window->start();
     }
@@ -89,6 +91,7 @@ struct CounterFixture {
     }
 
     QString caption(const QLabel* label) const { return label->text(); }
+    const ConnectionRecord& shown() const { return session->record(); }
     bool connectedCaption() const
     {
         return window->Bouton[0]->text() == QStringLiteral("&Déconnexion");

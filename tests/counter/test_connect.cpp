@@ -155,11 +155,11 @@ void TestConnect::successfulDial()
     QCOMPARE(f.record(name, QStringLiteral("temps connecte")), used);
     QCOMPARE(f.record(name, QStringLiteral("temps restant")), remaining);
     QCOMPARE(f.record(name, QStringLiteral("reinitialisation")), nextReinit);
-    QCOMPARE(frmChronelle::tag(f.window->lblTempsConnexion), used);
-    QCOMPARE(WarningSeconds, QStringLiteral("300"));
-    QCOMPARE(ConnectionSeconds, 0);
-    QCOMPARE(WarningTickCount, 0);
-    QCOMPARE(JournalLine, QStringLiteral("Fai:Démo Un - Début:21:05:09 - Durée:"));
+    QCOMPARE(QString::number(f.shown().used), used);
+    QCOMPARE(f.session->WarningSeconds(), qint64(300));
+    QCOMPARE(f.session->ConnectionSeconds(), 0);
+    QCOMPARE(f.session->WarningTickCount(), 0);
+    QCOMPARE(f.session->JournalLine(), QStringLiteral("Fai:Démo Un - Début:21:05:09 - Durée:"));
     QCOMPARE(f.shell.opened, QStringList{QStringLiteral("https://www.example.org/")});
     QVERIFY(f.window->Timer1->isActive());
     QVERIFY(f.frameShown());
@@ -227,9 +227,9 @@ void TestConnect::failedDial()
     QVERIFY(f.start());
     f.dialup.dialResult = false;
     f.dialup.editor = editor;
-    f.dialup.onDial = [&] {
-        f.window->txtUtilisateur->setText(userDuringDial);
-        f.window->txtPasse->setText(passwordDuringDial);
+    f.dialup.onDial = [&] { // the stored credentials change meanwhile
+        f.dialup.credentials[name] = {userDuringDial, passwordDuringDial};
+        f.session->reload();
     };
     f.messages.answer(MsgAnswer::Yes);
     f.window->Bouton_Click(0);
@@ -297,10 +297,10 @@ void TestConnect::ticks()
     f.tick(ticks);
     QCOMPARE(f.window->lblTempsConnexion->text(), usedCaption);
     QCOMPARE(f.window->lblTempsRestant->text(), remainingCaption);
-    QCOMPARE(frmChronelle::tag(f.window->lblTempsRestant), remainingTag);
+    QCOMPARE(QString::number(f.shown().remaining), remainingTag);
     QCOMPARE(f.window->lblTempsRestant->palette().color(QPalette::WindowText),
              red ? QColor(255, 0, 0) : QColor(0, 255, 0));
-    QCOMPARE(ConnectionSeconds, ticks);
+    QCOMPARE(f.session->ConnectionSeconds(), ticks);
     if (total == QLatin1String("0")) {
         QCOMPARE(f.window->lblTempsTotal->text(), QStringLiteral("[ Illimité ]"));
         QVERIFY(f.frameShown());
@@ -331,7 +331,7 @@ void TestConnect::warning()
     f.tick();
     QVERIFY(f.frameShown());
     QVERIFY(!f.infoShown());
-    QCOMPARE(WarningTickCount, 11);
+    QCOMPARE(f.session->WarningTickCount(), 11);
 }
 
 void TestConnect::warningSwitchedOff()
@@ -421,8 +421,8 @@ void TestConnect::stallIsCounted()
     f.tick(2);
     f.clock.advance(3); // the event loop was blocked: three ticks were never delivered
     f.tick();
-    QCOMPARE(ConnectionSeconds, 6);
-    QCOMPARE(frmChronelle::tag(f.window->lblTempsConnexion), QStringLiteral("6"));
+    QCOMPARE(f.session->ConnectionSeconds(), 6);
+    QCOMPARE(QString::number(f.shown().used), QStringLiteral("6"));
     f.window->Bouton_Click(0);
     QCOMPARE(ReadIniValue(JournalPath(), journalSection(f.clock.now().date()), QStringLiteral("1")),
              QStringLiteral("Fai:Démo Un - Début:21:05:09 - Durée:00h00mn06sec"));
@@ -492,10 +492,10 @@ void TestConnect::delayedStartKeepsOneSecondTicks()
     f.window->Bouton_Click(0);
     QList<int> added;
     for (int i = 0; i < 5; ++i) {
-        const int before = ConnectionSeconds;
+        const int before = f.session->ConnectionSeconds();
         f.clock.monotonic += 1000 + (i % 2) * 7; // a little timer jitter
         f.window->Timer1_Timer();
-        added << ConnectionSeconds - before;
+        added << f.session->ConnectionSeconds() - before;
     }
     QCOMPARE(added, (QList<int>{2, 1, 1, 1, 1}));
 }

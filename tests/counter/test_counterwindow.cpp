@@ -15,6 +15,8 @@ class TestCounterWindow : public QObject
     void startupChecks();
     void emptyPhonebook();
     void recordsCreatedAndRepaired();
+    void missingRecordValues_data();
+    void missingRecordValues();
     void unreadableCredentialsAreCleared();
     void placedFromSettings();
     void placedWhollyOnTheScreen();
@@ -108,28 +110,104 @@ void TestCounterWindow::recordsCreatedAndRepaired()
 {
     CounterFixture f;
     // "Démo Deux" has a record whose used and remaining times were emptied by hand;
-    // a record without total is written again as new.
+    // "Démo Un" lost its total: only what is missing is written again.
     f.setRecord(QStringLiteral("Démo Deux"), QStringLiteral("7200"), QStringLiteral(" "),
                 QString());
-    f.setRecord(QStringLiteral("Démo Un"), QString(), QStringLiteral("500"), QStringLiteral("20"));
+    f.setRecord(QStringLiteral("Démo Un"), QString(), QStringLiteral("500"), QStringLiteral("20"),
+                QStringLiteral("15/05/2026[15]"));
     QVERIFY(f.start());
     const QString un = QStringLiteral("Démo Un");
     QCOMPARE(f.record(un, QStringLiteral("temps total")), QStringLiteral("0"));
-    QCOMPARE(f.record(un, QStringLiteral("temps connecte")), QStringLiteral("0"));
-    QCOMPARE(f.record(un, QStringLiteral("temps restant")), QStringLiteral("0"));
-    QCOMPARE(f.record(un, QStringLiteral("reinitialisation")), QStringLiteral("01/05/2026[01]"));
-    QCOMPARE(f.record(un, QStringLiteral("page de démarrage")), kMakerHomePage);
+    QCOMPARE(f.record(un, QStringLiteral("temps connecte")), QStringLiteral("500"));
+    QCOMPARE(f.record(un, QStringLiteral("temps restant")), QStringLiteral("20"));
+    QCOMPARE(f.record(un, QStringLiteral("reinitialisation")), QStringLiteral("15/05/2026[15]"));
+    QCOMPARE(f.record(un, QStringLiteral("page de démarrage")),
+             QStringLiteral("https://www.example.org/"));
+    QCOMPARE(f.window->lblTempsConnexion->text(), QStringLiteral("000:08:20"));
 
     f.window->cboFAI->setCurrentIndex(1);
     const QString deux = QStringLiteral("Démo Deux");
     QCOMPARE(f.record(deux, QStringLiteral("temps total")), QStringLiteral("7200"));
     QCOMPARE(f.record(deux, QStringLiteral("temps connecte")), QStringLiteral("0"));
     QCOMPARE(f.record(deux, QStringLiteral("temps restant")), QStringLiteral("0"));
-    QCOMPARE(frmChronelle::tag(f.window->lblTempsConnexion), QStringLiteral("0"));
+    QCOMPARE(f.shown().used, qint64(0));
     QCOMPARE(f.window->lblTempsTotal->text(), QStringLiteral("002:00:00"));
-    QCOMPARE(f.window->txtUtilisateur->text(), QStringLiteral("marie"));
-    QCOMPARE(f.window->txtReinit[0]->text(), QStringLiteral("01"));
-    QCOMPARE(f.window->txtReinit[1]->text(), QStringLiteral("01/05/2026"));
+    QCOMPARE(f.session->user(), QStringLiteral("marie"));
+    QCOMPARE(f.shown().resetDay, 1);
+    QCOMPARE(f.shown().nextReset, QDate(2026, 5, 1));
+}
+
+void TestCounterWindow::missingRecordValues_data()
+{
+    // A record without a total: each value that reads is kept.
+    QTest::addColumn<QString>("total");
+    QTest::addColumn<QString>("used");
+    QTest::addColumn<QString>("reinit");
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("usedAfter");
+    QTest::addColumn<QString>("reinitAfter");
+    QTest::addColumn<QString>("pageAfter");
+    const QString home = kMakerHomePage;
+    QTest::newRow("no record") << ""
+                               << ""
+                               << ""
+                               << ""
+                               << "0"
+                               << "01/05/2026[01]" << home;
+    QTest::newRow("total missing") << ""
+                                   << "500"
+                                   << "15/05/2026[15]"
+                                   << "https://a.example/"
+                                   << "500"
+                                   << "15/05/2026[15]"
+                                   << "https://a.example/";
+    QTest::newRow("others unreadable") << ""
+                                       << "y"
+                                       << "jamais"
+                                       << ""
+                                       << "0"
+                                       << "01/05/2026[01]" << home;
+    // A total that is there, readable or not, is no missing record.
+    QTest::newRow("total unreadable") << "beaucoup"
+                                      << "500"
+                                      << ""
+                                      << ""
+                                      << "500"
+                                      << ""
+                                      << "";
+    QTest::newRow("total readable") << "3600"
+                                    << ""
+                                    << ""
+                                    << ""
+                                    << "0"
+                                    << ""
+                                    << "";
+}
+
+void TestCounterWindow::missingRecordValues()
+{
+    QFETCH(QString, total);
+    QFETCH(QString, used);
+    QFETCH(QString, reinit);
+    QFETCH(QString, page);
+    QFETCH(QString, usedAfter);
+    QFETCH(QString, reinitAfter);
+    QFETCH(QString, pageAfter);
+    CounterFixture f;
+    const QString name = QStringLiteral("Démo Deux");
+    const auto put = [&](const QString& key, const QString& value) {
+        if (!value.isEmpty())
+            f.setRecord(name, key, value);
+    };
+    put(QStringLiteral("temps total"), total);
+    put(QStringLiteral("temps connecte"), used);
+    put(QStringLiteral("reinitialisation"), reinit);
+    put(QStringLiteral("page de démarrage"), page);
+    QVERIFY(f.start());
+    f.window->cboFAI->setCurrentIndex(1);
+    QCOMPARE(f.record(name, QStringLiteral("temps connecte")), usedAfter);
+    QCOMPARE(f.record(name, QStringLiteral("reinitialisation")), reinitAfter);
+    QCOMPARE(f.record(name, QStringLiteral("page de démarrage")), pageAfter);
 }
 
 void TestCounterWindow::unreadableCredentialsAreCleared()
@@ -139,10 +217,10 @@ void TestCounterWindow::unreadableCredentialsAreCleared()
     f.setRecord(QStringLiteral("Démo Deux"), QStringLiteral("3600"), QStringLiteral("60"),
                 QStringLiteral("3540"));
     QVERIFY(f.start());
-    QCOMPARE(f.window->txtPasse->text(), QStringLiteral("secret"));
+    QCOMPARE(f.session->password(), QStringLiteral("secret"));
     f.window->cboFAI->setCurrentIndex(1);
-    QCOMPARE(f.window->txtUtilisateur->text(), QString());
-    QCOMPARE(f.window->txtPasse->text(), QString());
+    QCOMPARE(f.session->user(), QString());
+    QCOMPARE(f.session->password(), QString());
     QCOMPARE(f.window->lblTempsConnexion->text(), QStringLiteral("000:01:00"));
     f.window->Bouton_Click(0);
     QVERIFY(f.messages.lastText().startsWith(QStringLiteral("Aucun nom d'utilisateur")));

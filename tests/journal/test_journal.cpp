@@ -1,4 +1,3 @@
-#include "core/globals.h"
 #include "core/journal.h"
 #include "core/privateprofile.h"
 #include "support/fakes.h"
@@ -75,9 +74,7 @@ struct JournalFixture {
     }
     void finish(const QString& name, qint32 seconds)
     {
-        JournalLine = journalLineStart(name, QTime(8, 0, 0));
-        ConnectionSeconds = seconds;
-        QVERIFY(WriteJournalEntry(services));
+        QVERIFY(WriteJournalEntry(services, journalLineStart(name, QTime(8, 0, 0)), seconds));
     }
 };
 
@@ -135,17 +132,20 @@ void TestJournal::handEditedCounter()
 void TestJournal::journalOff_data()
 {
     QTest::addColumn<QString>("setting");
-    QTest::newRow("0") << "0";
-    QTest::newRow("absent") << "";
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("0") << "0" << false;
+    // A setting never written means its default: the journal is kept.
+    QTest::newRow("absent") << "" << true;
 }
 
 void TestJournal::journalOff()
 {
     QFETCH(QString, setting);
+    QFETCH(bool, kept);
     JournalFixture f;
     f.settings.values["journal"] = setting;
     f.finish(QStringLiteral("A"), 10);
-    QVERIFY(!QFileInfo::exists(JournalPath()));
+    QCOMPARE(QFileInfo::exists(JournalPath()), kept);
 }
 
 void TestJournal::showJournal()
@@ -182,35 +182,39 @@ void TestJournal::showJournalThatCannotBeCreated()
 
 void TestJournal::summary_data()
 {
-    QTest::addColumn<QString>("total");
-    QTest::addColumn<QString>("used");
-    QTest::addColumn<QString>("remaining");
+    QTest::addColumn<qint64>("total");
+    QTest::addColumn<qint64>("used");
+    QTest::addColumn<qint64>("remaining");
+    QTest::addColumn<QString>("line5");
     QTest::addColumn<QString>("line6");
-    QTest::newRow("exceeded") << "3600"
-                              << "4000"
-                              << "400"
+    QTest::addColumn<QString>("line7");
+    QTest::newRow("exceeded") << qint64(3600) << qint64(4000) << qint64(400)
+                              << "- Temps total de connexion: 001:00:00"
+                              << "- Temps utilisé de connexion: 001:06:40"
                               << "- Temps restant de connexion: dépassé de 000:06:40";
-    QTest::newRow("remaining 0") << "3600"
-                                 << "3600"
-                                 << "0"
+    QTest::newRow("remaining 0") << qint64(3600) << qint64(3600) << qint64(0)
+                                 << "- Temps total de connexion: 001:00:00"
+                                 << "- Temps utilisé de connexion: 001:00:00"
                                  << "- Temps restant de connexion: 001:00:00";
-    QTest::newRow("left") << "3600"
-                          << "600"
-                          << "3000"
+    QTest::newRow("left") << qint64(3600) << qint64(600) << qint64(3000)
+                          << "- Temps total de connexion: 001:00:00"
+                          << "- Temps utilisé de connexion: 000:10:00"
                           << "- Temps restant de connexion: 000:50:00";
     // An unlimited allowance is never exceeded: the total is shown.
-    QTest::newRow("unlimited, time used") << "0"
-                                          << "4000"
-                                          << "0"
-                                          << "- Temps restant de connexion: 001:00:00";
+    QTest::newRow("unlimited, time used")
+        << qint64(0) << qint64(4000) << qint64(0) << "- Temps total de connexion: [ Illimité ]"
+        << "- Temps utilisé de connexion: 001:06:40"
+        << "- Temps restant de connexion: [ Illimité ]";
 }
 
 void TestJournal::summary()
 {
-    QFETCH(QString, total);
-    QFETCH(QString, used);
-    QFETCH(QString, remaining);
+    QFETCH(qint64, total);
+    QFETCH(qint64, used);
+    QFETCH(qint64, remaining);
+    QFETCH(QString, line5);
     QFETCH(QString, line6);
+    QFETCH(QString, line7);
     ConnectionSummary s;
     s.name = QStringLiteral("Mon FAI");
     s.user = QStringLiteral("jean");
@@ -218,14 +222,9 @@ void TestJournal::summary()
     s.url = QStringLiteral("https://www.example.org/");
     s.resetDay = QStringLiteral("15");
     s.nextReset = QStringLiteral("15/05/2026");
-    s.totalTag = total;
-    s.usedTag = used;
-    s.remainingTag = remaining;
-    s.totalCaption = QStringLiteral("001:00:00");
-    s.usedCaption = QStringLiteral("000:10:00");
-    s.remainingCaption = remaining == QLatin1String("400")    ? QStringLiteral("000:06:40")
-                         : remaining == QLatin1String("3000") ? QStringLiteral("000:50:00")
-                                                              : QStringLiteral("000:00:00");
+    s.total = total;
+    s.used = used;
+    s.remaining = remaining;
     const QStringList lines = summaryText(s).split(QStringLiteral("\r\n"));
     QCOMPARE(lines.size(), 10);
     QCOMPARE(lines[0], QStringLiteral("INFORMATIONS SUR LA CONNEXION SELECTIONNEE"));
@@ -233,9 +232,9 @@ void TestJournal::summary()
     QCOMPARE(lines[2], QStringLiteral("- F.A.I: Mon FAI"));
     QCOMPARE(lines[3], QStringLiteral("- Utilisateur: jean"));
     QCOMPARE(lines[4], QStringLiteral("- Mot de passe: ********"));
-    QCOMPARE(lines[5], QStringLiteral("- Temps total de connexion: 001:00:00"));
-    QCOMPARE(lines[6], QStringLiteral("- Temps utilisé de connexion: 000:10:00"));
-    QCOMPARE(lines[7], line6);
+    QCOMPARE(lines[5], line5);
+    QCOMPARE(lines[6], line6);
+    QCOMPARE(lines[7], line7);
     QCOMPARE(lines[8], QStringLiteral("- Réinitialisation: le 15 de chaque mois (prochaine "
                                       "réinitialisation le 15/05/2026)"));
     QCOMPARE(lines[9], QStringLiteral("- Page de démarrage: https://www.example.org/"));

@@ -2,7 +2,7 @@
 // An options dialog on fakes, in a temporary home, beside a stand-in for the
 // counter window (a 200 x 100 pixel window holding the connection list).
 
-#include "core/globals.h"
+#include "core/connectionrecord.h"
 #include "core/privateprofile.h"
 #include "core/records.h"
 #include "options/frmoptions.h"
@@ -29,7 +29,10 @@ struct OptionsFixture {
     FakeDialup dialup;
     Services services;
     QWidget counter;
-    QComboBox* counterList = nullptr;
+    QString counterSelection = QStringLiteral("Démo Un"); // the counter window's connection
+    QStringList saved;                                    // connectionSaved() names, in order
+    RecordStore store{RecordFilePath()};
+    QString ConfigFilePath = RecordFilePath();
     std::unique_ptr<frmOptions> dialog;
 
     OptionsFixture()
@@ -40,21 +43,19 @@ struct OptionsFixture {
         services.clock = &clock;
         services.screen = &screen;
         services.dialup = &dialup;
-        resetProgramState();
-        ConfigFilePath = home.file(QStringLiteral("config.ini"));
         WriteFileHeader(ConfigFilePath, clock.now().date());
         dialup.addEntry(QStringLiteral("Démo Un"), QStringLiteral("jean"),
                         QStringLiteral("secret"));
         dialup.addEntry(QStringLiteral("Démo Deux"), QStringLiteral("marie"),
                         QStringLiteral("mdp"));
         counter.setGeometry(50, 90, 200, 100);
-        counterList = new QComboBox(&counter);
-        counterList->addItems(dialup.entryNames);
     }
 
     frmOptions& open()
     {
-        dialog = std::make_unique<frmOptions>(services, counterList);
+        dialog = std::make_unique<frmOptions>(services, store, counterSelection, &counter);
+        QObject::connect(dialog.get(), &frmOptions::connectionSaved,
+                         [this](const QString& name) { saved << name; });
         return *dialog;
     }
 

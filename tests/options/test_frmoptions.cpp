@@ -47,6 +47,7 @@ class TestFrmOptions : public QObject
     void resetDates_data();
     void resetDates();
     void counterSwitchesToSaved();
+    void opensOnCounterConnectionByName();
     void failedRecordWrite();
     void loadParameters_data();
     void loadParameters();
@@ -223,7 +224,7 @@ void TestFrmOptions::startsOnCounterConnection()
 {
     OptionsFixture f;
     f.setTimes(QStringLiteral("Démo Deux"), QStringLiteral("7200"), QStringLiteral("0"));
-    f.counterList->setCurrentIndex(1);
+    f.counterSelection = QStringLiteral("Démo Deux");
     frmOptions& d = f.open();
     QCOMPARE(d.cboFAI->currentIndex(), 1);
     QCOMPARE(d.txtUtilisateur->text(), QStringLiteral("marie"));
@@ -252,7 +253,7 @@ void TestFrmOptions::emptyPhonebook()
 {
     OptionsFixture f;
     f.dialup.entryNames.clear();
-    f.counterList->clear();
+    f.counterSelection.clear();
     frmOptions& d = f.open();
     QCOMPARE(d.cboFAI->count(), 0);
     QCOMPARE(d.cboFAI->currentIndex(), -1);
@@ -348,7 +349,7 @@ void TestFrmOptions::checks()
     QFETCH(QString, focus);
     OptionsFixture f;
     f.setTimes(QStringLiteral("Démo Un"), QStringLiteral("0"), QStringLiteral("0"));
-    const QByteArray before = readFile(ConfigFilePath);
+    const QByteArray before = readFile(f.ConfigFilePath);
     frmOptions& d = f.open();
     d.txtUtilisateur->setText(user);
     d.txtPasse->setText(password);
@@ -364,7 +365,7 @@ void TestFrmOptions::checks()
     QCOMPARE(shown.buttons, MsgButtons::Ok);
     if (!focus.isEmpty())
         QCOMPARE(d.focusWidget() ? d.focusWidget()->objectName() : QString(), focus);
-    QCOMPARE(readFile(ConfigFilePath), before);
+    QCOMPARE(readFile(f.ConfigFilePath), before);
 }
 
 void TestFrmOptions::confirmation_data()
@@ -400,7 +401,7 @@ void TestFrmOptions::confirmation()
     OptionsFixture f;
     const QString name = QStringLiteral("Démo Un");
     f.setTimes(name, QStringLiteral("36000"), used);
-    const QByteArray before = readFile(ConfigFilePath);
+    const QByteArray before = readFile(f.ConfigFilePath);
     frmOptions& d = f.open();
     f.chooseTime(hours, 0);
     f.messages.answer(yes ? MsgAnswer::Yes : MsgAnswer::No);
@@ -414,7 +415,7 @@ void TestFrmOptions::confirmation()
     QCOMPARE(question.buttons, MsgButtons::YesNo);
     if (!yes) {
         QCOMPARE(f.messages.shown.size(), 1);
-        QCOMPARE(readFile(ConfigFilePath), before);
+        QCOMPARE(readFile(f.ConfigFilePath), before);
         return;
     }
     QCOMPARE(f.messages.shown.size(), 2);
@@ -473,7 +474,7 @@ void TestFrmOptions::summaryAfterSave()
     OptionsFixture f;
     const QString name = QStringLiteral("Démo Deux");
     f.setTimes(name, QStringLiteral("0"), QStringLiteral("5400"));
-    f.counterList->setCurrentIndex(1);
+    f.counterSelection = QStringLiteral("Démo Deux");
     frmOptions& d = f.open();
     d.show();
     f.chooseTime(12, 30);
@@ -540,20 +541,32 @@ void TestFrmOptions::counterSwitchesToSaved()
 {
     OptionsFixture f;
     f.setTimes(QStringLiteral("Démo Deux"), QStringLiteral("0"), QStringLiteral("0"));
-    QSignalSpy spy(f.counterList, &QComboBox::currentIndexChanged);
     frmOptions& d = f.open();
     d.cboFAI->setCurrentIndex(1);
-    QCOMPARE(f.counterList->currentIndex(), 0); // independent until a save
+    QVERIFY(f.saved.isEmpty()); // independent until a save
     d.cmdValider[0]->click();
-    QCOMPARE(f.counterList->currentIndex(), 1);
-    QCOMPARE(spy.size(), 2);
-    QCOMPARE(spy.at(0).at(0).toInt(), -1);
-    QCOMPARE(spy.at(1).at(0).toInt(), 1);
+    QCOMPARE(f.saved, QStringList{QStringLiteral("Démo Deux")});
     // Saving the shown connection reloads it all the same.
-    spy.clear();
     d.cmdValider[0]->click();
-    QCOMPARE(spy.size(), 2);
-    QCOMPARE(f.counterList->currentIndex(), 1);
+    QCOMPARE(f.saved, (QStringList{QStringLiteral("Démo Deux"), QStringLiteral("Démo Deux")}));
+}
+
+void TestFrmOptions::opensOnCounterConnectionByName()
+{
+    OptionsFixture f;
+    // An entry added at the top of the phonebook since the counter window listed it.
+    f.dialup.entryNames.prepend(QStringLiteral("Nouvelle"));
+    f.dialup.credentials[QStringLiteral("Nouvelle")] = {QStringLiteral("n"), QStringLiteral("p")};
+    f.setTimes(QStringLiteral("Démo Deux"), QStringLiteral("7200"), QStringLiteral("0"));
+    f.counterSelection = QStringLiteral("Démo Deux");
+    frmOptions& d = f.open();
+    QCOMPARE(d.cboFAI->currentText(), QStringLiteral("Démo Deux"));
+    QCOMPARE(d.txtUtilisateur->text(), QStringLiteral("marie"));
+    f.chooseTime(1, 0);
+    d.cmdValider[0]->click();
+    QCOMPARE(f.record(QStringLiteral("Démo Deux"), kTempsTotal), QStringLiteral("3600"));
+    QCOMPARE(f.record(QStringLiteral("Démo Un"), kTempsTotal), QString());
+    QCOMPARE(f.saved, QStringList{QStringLiteral("Démo Deux")});
 }
 
 void TestFrmOptions::failedRecordWrite()
@@ -561,8 +574,7 @@ void TestFrmOptions::failedRecordWrite()
     OptionsFixture f;
     frmOptions& d = f.open();
     d.txtPageDemarrage->setText(QStringLiteral("https://www.example.org/"));
-    ConfigFilePath = f.home.path(); // a folder: nothing can be written there
-    QSignalSpy spy(f.counterList, &QComboBox::currentIndexChanged);
+    f.store = RecordStore(f.home.path()); // a folder: nothing can be written there
     d.cmdValider[0]->click();
     QCOMPARE(f.messages.shown.size(), 1);
     const ShownMessage& shown = f.messages.shown.first();
@@ -573,7 +585,8 @@ void TestFrmOptions::failedRecordWrite()
              lines({"Les paramètres de la connexion <Démo Un> n'ont pas pu être enregistrés "
                     "dans le fichier:",
                     f.home.path(), "Vérifiez que le dossier est accessible en écriture."}));
-    QCOMPARE(spy.size(), 2); // the counter window still shows what is on disk
+    // The counter window still shows what is on disk.
+    QCOMPARE(f.saved, QStringList{QStringLiteral("Démo Un")});
 }
 
 void TestFrmOptions::loadParameters_data()
@@ -597,9 +610,11 @@ void TestFrmOptions::loadParameters_data()
     QTest::newRow("no warning") << "0"
                                 << "3"
                                 << "0" << false << "1" << 3 << false;
+    // Settings never written read as their defaults: a warning 5 minutes
+    // before the end, the window centred, a start with the session.
     QTest::newRow("absent") << ""
                             << ""
-                            << "" << false << "1" << 0 << false;
+                            << "" << true << "5" << 4 << true;
     QTest::newRow("position beyond the list") << "300"
                                               << "9"
                                               << "1" << true << "5" << -1 << true;
@@ -701,7 +716,7 @@ void TestFrmOptions::saveParameters()
 void TestFrmOptions::autostartEntry()
 {
     OptionsFixture f;
-    const QString entry = autostartEntryPath(kRunValueName);
+    const QString entry = autostartEntryPath();
     QVERIFY(entry.startsWith(f.home.path()));
     frmOptions& d = f.open();
     d.chkDemarrage->setChecked(true);
@@ -734,7 +749,7 @@ void TestFrmOptions::failedParameterWrites()
     QFETCH(bool, autostartFails);
     OptionsFixture f;
     f.settings.failWrites = settingsFail;
-    const QString entry = autostartEntryPath(kRunValueName);
+    const QString entry = autostartEntryPath();
     if (autostartFails) // a file where the autostart folder belongs
         QVERIFY(writeFile(QFileInfo(entry).absolutePath(), "not a folder"));
     frmOptions& d = f.open();
@@ -770,7 +785,7 @@ void TestFrmOptions::journalBox()
     d.cmdValider[1]->click();
     QCOMPARE(f.settings.values.value(QStringLiteral("journal")), QStringLiteral("0"));
     OptionsFixture g;
-    QVERIFY(!g.open().chkJournal->isChecked()); // absent: not kept
+    QVERIFY(g.open().chkJournal->isChecked()); // absent: kept, its default
 }
 
 void TestFrmOptions::helpKeys()
@@ -830,7 +845,7 @@ void TestFrmOptions::connectionProperties()
     OptionsFixture f;
     const QString name = QStringLiteral("Démo Deux");
     f.setTimes(name, QStringLiteral("5400"), QStringLiteral("0"));
-    f.counterList->setCurrentIndex(1);
+    f.counterSelection = QStringLiteral("Démo Deux");
     frmOptions& d = f.open();
     d.txtPageDemarrage->setText(QStringLiteral("http://autre.example.org"));
     d.optTemps[0]->click();

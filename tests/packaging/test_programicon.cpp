@@ -1,6 +1,7 @@
 // The program's own icon is found beside the help pages and drawn at every
 // size, and the windows carry it.
 #include "about/frmapropos.h"
+#include "counter/connectionsession.h"
 #include "counter/frmchronelle.h"
 #include "feedback/frmenregistrement.h"
 #include "options/frmoptions.h"
@@ -61,10 +62,11 @@ void TestProgramIcon::windowsCarryIt()
     services.dialup = &dialup;
 
     frmIntro intro(services, {});
-    frmChronelle counter(services);
+    ConnectionSession session(services, RecordStore());
+    frmChronelle counter(services, session);
     frmApropos about(services);
     frmEnregistrement feedback(services);
-    frmOptions options(services, counter.cboFAI);
+    frmOptions options(services, session.store(), QString());
     const qint64 expected = programIcon().cacheKey();
     for (const QWidget* window :
          std::initializer_list<const QWidget*>{&intro, &counter, &about, &feedback, &options})

@@ -151,7 +151,7 @@ void TestHostileFiles::damagedRecords_data()
     QTest::newRow("100 000 digits")
         << section + "temps total=3600\r\ntemps connecte=" + QByteArray(100000, '9') +
                "\r\ntemps restant=3000\r\npage de démarrage=https://www.example.org/\r\n"
-        << QStringList{"596523:14:07", "001:00:00", "000:50:00"} << "2147483648"
+        << QStringList{"596523:14:07", "001:00:00", "000:50:00"} << "2147483652"
         << QByteArray("temps total=3600");
     QTest::newRow("NUL bytes") << section + QByteArray("\0\0\0\r\ntemps connecte=600\0\0\r\n", 27) +
                                       kRecord
@@ -180,7 +180,7 @@ void TestHostileFiles::damagedRecords_data()
                                   << QByteArray("temps total=beaucoup");
     QTest::newRow("beyond 32 bits")
         << section + "temps connecte=99999999999\r\n" + kRecord
-        << QStringList{"596523:14:07", "001:00:00", "000:50:00"} << "2147483648" << QByteArray();
+        << QStringList{"596523:14:07", "001:00:00", "000:50:00"} << "2147483652" << QByteArray();
     QTest::newRow("reset day 99 on 31/02")
         << section + "reinitialisation=31/02/2026[99]\r\n" + kRecord << plain << "5"
         << QByteArray("reinitialisation=30/04/2026[31]\r\n");
@@ -200,7 +200,7 @@ void TestHostileFiles::damagedRecords()
     QFETCH(QByteArray, kept);
 
     CounterFixture f;
-    QVERIFY(writeFile(ConfigFilePath, content));
+    QVERIFY(writeFile(f.ConfigFilePath, content));
     QVERIFY(f.start());
     frmChronelle& w = *f.window;
     QCOMPARE(w.cboFAI->currentText(), kEntry);
@@ -214,7 +214,7 @@ void TestHostileFiles::damagedRecords()
     w.Bouton_Click(0);
     QVERIFY(!f.connectedCaption());
     QCOMPARE(f.record(kEntry, kTempsConnecte), usedAfter);
-    QVERIFY(readFile(ConfigFilePath).contains(kept));
+    QVERIFY(readFile(f.ConfigFilePath).contains(kept));
     QVERIFY2(f.messages.shown.isEmpty(), qPrintable(f.messages.lastText()));
 }
 
@@ -223,8 +223,8 @@ void TestHostileFiles::damagedRecords()
 void TestHostileFiles::recordFileIsAFolder()
 {
     CounterFixture f;
-    QFile::remove(ConfigFilePath);
-    QVERIFY(QDir().mkpath(ConfigFilePath));
+    QFile::remove(f.ConfigFilePath);
+    QVERIFY(QDir().mkpath(f.ConfigFilePath));
     QVERIFY(f.start());
     frmChronelle& w = *f.window;
     w.Bouton_Click(0);
@@ -232,7 +232,7 @@ void TestHostileFiles::recordFileIsAFolder()
     w.Bouton_Click(0);
     QCOMPARE(w.lblTempsConnexion->text(), QStringLiteral("000:00:05"));
     QVERIFY(f.messages.lastText().contains(QStringLiteral("n'a pas pu être enregistré")));
-    QVERIFY(QFileInfo(ConfigFilePath).isDir());
+    QVERIFY(QFileInfo(f.ConfigFilePath).isDir());
 }
 
 // Writes fail (a full disk, a read-only folder: simulated with a file-size limit,
@@ -258,7 +258,7 @@ void TestHostileFiles::unwritableDataFolder()
     setrlimit(RLIMIT_FSIZE, &old);
 
     QCOMPARE(f.messages.shown.size(), 1);
-    QVERIFY(f.messages.lastText().contains(ConfigFilePath));
+    QVERIFY(f.messages.lastText().contains(f.ConfigFilePath));
     QCOMPARE(w.lblTempsConnexion->text(), QStringLiteral("000:10:05"));
     QCOMPARE(f.record(kEntry, kTempsConnecte), QStringLiteral("600"));
 
@@ -277,13 +277,13 @@ void TestHostileFiles::dataFolderUnderAFile()
     const QString blocker = f.home.path() + QStringLiteral("/fichier");
     QVERIFY(writeFile(blocker, "x"));
     qputenv("CHRONELLE_HOME", QFile::encodeName(blocker + QStringLiteral("/data")));
-    ConfigFilePath = ProgramFolder() + QStringLiteral("config.ini");
-    QVERIFY(!WriteFileHeader(ConfigFilePath, f.clock.now().date()));
+    f.ConfigFilePath = ProgramFolder() + QStringLiteral("config.ini");
+    QVERIFY(!WriteFileHeader(f.ConfigFilePath, f.clock.now().date()));
     QVERIFY(f.start());
     frmChronelle& w = *f.window;
     w.Bouton_Click(0);
     f.tick(5);
-    w.TimerRecuperation_Timer();
+    f.session->saveLedger();
     w.Bouton_Click(0);
     QCOMPARE(w.lblTempsConnexion->text(), QStringLiteral("000:00:05"));
     QVERIFY(f.messages.lastText().contains(QStringLiteral("n'a pas pu être enregistré")));

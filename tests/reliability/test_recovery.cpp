@@ -301,26 +301,26 @@ void TestRecovery::counterWindowKeepsTheLedger()
     QVERIFY(f.start());
     frmChronelle& w = *f.window;
     const QString ledger = f.home.file(kRecoveryFile);
-    QCOMPARE(w.TimerRecuperation->interval(), 60000);
-    QVERIFY(!w.TimerRecuperation->isActive());
+    QCOMPARE(f.session->ledgerTimer()->interval(), 60000);
+    QVERIFY(!f.session->ledgerTimer()->isActive());
 
     w.Bouton_Click(0);
-    QVERIFY(w.TimerRecuperation->isActive());
+    QVERIFY(f.session->ledgerTimer()->isActive());
     std::optional<RecoveryEntry> read = readRecovery(readFile(ledger));
     QVERIFY(read);
     QCOMPARE(read->connection, kEntry);
     QCOMPARE(read->usedAtStart, 600);
-    QCOMPARE(read->journalLine, JournalLine);
+    QCOMPARE(read->journalLine, f.session->JournalLine());
     QCOMPARE(read->seconds, 0);
 
     f.tick(61);
     QCOMPARE(readRecovery(readFile(ledger))->seconds, 0); // the tick leaves files alone
     f.clock.advance(1); // its own timeout comes just before the tick's
-    w.TimerRecuperation_Timer();
+    f.session->saveLedger();
     QCOMPARE(readRecovery(readFile(ledger))->seconds, 62);
 
     w.Bouton_Click(0);
-    QVERIFY(!w.TimerRecuperation->isActive());
+    QVERIFY(!f.session->ledgerTimer()->isActive());
     QVERIFY(!QFile::exists(ledger));
     QCOMPARE(f.record(kEntry, kTempsConnecte), QStringLiteral("662"));
 }

@@ -1,5 +1,7 @@
 #include "fakes.h"
 
+#include <QTimer>
+
 namespace chronelle::test
 {
 
@@ -67,17 +69,29 @@ void FakeDialup::startDial(const QString& entry, const QString& user, const QStr
     calls << QStringLiteral("dial:%1:%2:%3").arg(entry, user, password);
     if (onDial)
         onDial();
-    if (dialResult)
-        connected = true;
-    emit dialFinished(entry, dialResult);
+    answer([this, entry] {
+        if (dialResult)
+            connected = true;
+        emit dialFinished(entry, dialResult);
+    });
 }
 
 void FakeDialup::startHangUp()
 {
     calls << QStringLiteral("hangup");
-    if (hangUpWorks)
-        connected = false;
-    emit hangUpFinished(!connected);
+    answer([this] {
+        if (hangUpWorks)
+            connected = false;
+        emit hangUpFinished(!connected);
+    });
+}
+
+void FakeDialup::answer(std::function<void()> emitResult)
+{
+    if (answerLater)
+        QTimer::singleShot(delayMs, this, emitResult);
+    else
+        emitResult();
 }
 
 bool FakeDialup::openEditor(ShellService&)

@@ -124,7 +124,20 @@ class FakeDialup : public DialupService
     bool editor = true;
     bool editorOpens = true;
     QStringList calls;            // "dial:<entry>:<user>:<password>", "hangup", "editor"
-    std::function<void()> onDial; // runs inside dial()
+    std::function<void()> onDial; // runs inside startDial()
+    // Dials and hang-ups answer later, from the event loop (after `delayMs`),
+    // as a real service does; by default they answer before returning.
+    bool answerLater = false;
+    int delayMs = 0;
+    // Tells that a line went down by itself.
+    void dropLine(const QString& entry)
+    {
+        connected = false;
+        emit lineDown(entry);
+    }
+
+  private:
+    void answer(std::function<void()> emitResult);
 };
 
 } // namespace chronelle::test

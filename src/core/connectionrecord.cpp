@@ -1,0 +1,153 @@
+#include "core/connectionrecord.h"
+
+#include "core/journal.h"
+#include "core/paths.h"
+#include "core/privateprofile.h"
+
+#include <QList>
+#include <QPair>
+
+namespace chronelle
+{
+
+namespace
+{
+
+const QString kZero = QStringLiteral("0");
+
+// A stored time that reads as a number (leading digits, an optional sign).
+bool readableTime(const QString& text)
+{
+    const QString t = text.trimmed();
+    qsizetype i = 0;
+    if (i < t.size() && (t[i] == QLatin1Char('-') || t[i] == QLatin1Char('+')))
+        ++i;
+    return i < t.size() && t[i].isDigit() && t[i].unicode() < 128;
+}
+
+bool readableReset(const QString& text)
+{
+    return readDayFirst(text.left(10)).isValid();
+}
+
+} // namespace
+
+qint64 remainingTime(qint64 total, qint64 used)
+{
+    return total > used ? total - used : used - total;
+}
+
+void ConnectionRecord::addUsed(qint64 seconds)
+{
+    used += seconds;
+    if (!unlimited())
+        remaining = remainingTime(total, used);
+}
+
+void ConnectionRecord::setTotal(qint64 newTotal)
+{
+    total = newTotal;
+    remaining = unlimited() ? 0 : remainingTime(total, used);
+}
+
+bool ConnectionRecord::applyMonthlyReset(const QDate& today)
+{
+    const MonthlyReset reset = monthlyReset(resetText(), today);
+    if (!reset.due)
+        return false;
+    remaining = total;
+    used = 0;
+    nextReset = readDayFirst(reset.nextValue.left(10));
+    resetDay = chronelle::resetDay(reset.nextValue);
+    return true;
+}
+
+QString RecordFilePath()
+{
+    return ProgramFolder() + QStringLiteral("config.ini");
+}
+
+ConnectionRecord RecordStore::load(const QString& name) const
+{
+    ConnectionRecord record;
+    record.name = name;
+    record.total = leadingWhole(ReadIniValue(m_path, name, kTempsTotal));
+    record.used = leadingWhole(ReadIniValue(m_path, name, kTempsConnecte));
+    record.remaining = leadingWhole(ReadIniValue(m_path, name, kTempsRestant));
+    const QString reset = ReadIniValue(m_path, name, kReinitialisation);
+    record.nextReset = readDayFirst(reset.left(10));
+    record.resetDay = resetDay(reset);
+    record.startPage = ReadIniValue(m_path, name, kPageDemarrage).trimmed();
+    return record;
+}
+
+bool RecordStore::save(const ConnectionRecord& record)
+{
+    const QString& name = record.name;
+    QList<QPair<QString, QString>> changed;
+    const auto time = [&](const QString& key, qint64 value) {
+        const QString stored = ReadIniValue(m_path, name, key);
+        if (leadingWhole(stored) != value)
+            changed.append({key, QString::number(value)});
+    };
+    time(kTempsTotal, record.total);
+    time(kTempsConnecte, record.used);
+    time(kTempsRestant, record.remaining);
+    const QString reset = ReadIniValue(m_path, name, kReinitialisation);
+    if (record.nextReset.isValid() &&
+        (readDayFirst(reset.left(10)) != record.nextReset || resetDay(reset) != record.resetDay ||
+         reset.mid(10, 1) != QLatin1String("[")))
+        changed.append({kReinitialisation, record.resetText()});
+    if (ReadIniValue(m_path, name, kPageDemarrage).trimmed() != record.startPage)
+        changed.append({kPageDemarrage, record.startPage});
+    if (changed.isEmpty())
+        return true;
+    return writeIniValues(name, changed, m_path);
+}
+
+bool RecordStore::repairRecord(const QString& name, const QDate& today)
+{
+    if (!ReadIniValue(m_path, name, kTempsTotal).trimmed().isEmpty())
+        return true;
+    QList<QPair<QString, QString>> missing;
+    for (const QString& key : {kTempsTotal, kTempsConnecte, kTempsRestant}) {
+        if (!readableTime(ReadIniValue(m_path, name, key)))
+            missing.append({key, kZero});
+    }
+    if (!readableReset(ReadIniValue(m_path, name, kReinitialisation)))
+        missing.append({kReinitialisation, newRecordResetValue(today)});
+    if (ReadIniValue(m_path, name, kPageDemarrage).trimmed().isEmpty())
+        missing.append({kPageDemarrage, kMakerHomePage});
+    return writeIniValues(name, missing, m_path);
+}
+
+bool RecordStore::repairEmptyTimes(const QString& name)
+{
+    QList<QPair<QString, QString>> empty;
+    for (const QString& key : {kTempsConnecte, kTempsTotal, kTempsRestant}) {
+        if (ReadIniValue(m_path, name, key).trimmed().isEmpty())
+            empty.append({key, kZero});
+    }
+    if (empty.isEmpty())
+        return true;
+    return writeIniValues(name, empty, m_path);
+}
+
+DisconnectionWrite writeDisconnection(RecordStore& store, const FinishedConnection& finished,
+                                      const QString& journalPath, bool journal,
+                                      bool skipRepeatedLine)
+{
+    DisconnectionWrite out;
+    out.record = store.load(finished.name);
+    out.record.used = finished.usedAtStart;
+    out.record.addUsed(finished.seconds);
+    out.recordWritten = store.save(out.record);
+    if (journal) {
+        const QString line = finished.journalLine + journalDuration(finished.seconds);
+        if (!skipRepeatedLine || lastJournalLine(journalPath, finished.day) != line)
+            out.journalWritten = appendJournalLine(journalPath, finished.day, line);
+    }
+    return out;
+}
+
+} // namespace chronelle

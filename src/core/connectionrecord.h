@@ -1,0 +1,89 @@
+#pragma once
+// A connection's record in config.ini as typed values, the allowance arithmetic,
+// and the store that reads and writes records.
+
+#include "core/records.h"
+
+#include <QDate>
+#include <QString>
+
+namespace chronelle
+{
+
+// The remaining time kept for total T and used U: |T - U|. Whether it is time
+// left or time beyond the allowance follows from comparing T and U.
+qint64 remainingTime(qint64 total, qint64 used);
+
+struct ConnectionRecord {
+    QString name;         // the record's section: the phonebook entry's name
+    qint64 total = 0;     // "temps total", 0 = unlimited
+    qint64 used = 0;      // "temps connecte"
+    qint64 remaining = 0; // "temps restant"
+    QDate nextReset;      // "reinitialisation", its date
+    int resetDay = 1;     // "reinitialisation", its day in brackets (1-31)
+    QString startPage;    // "page de démarrage", trimmed
+
+    bool unlimited() const { return total == 0; }
+    // Used beyond a limited allowance.
+    bool exceeded() const { return total != 0 && used > total; }
+    // Seconds of a connection: U grows; R follows unless the allowance is unlimited.
+    void addUsed(qint64 seconds);
+    // A new allowance (the options dialog): U is kept, R = |T - U|, 0 when unlimited.
+    void setTotal(qint64 newTotal);
+    // The monthly reset when due on `today`: U = 0, R = T, the next date one month on.
+    // False when no reset is due.
+    bool applyMonthlyReset(const QDate& today);
+    // "dd/mm/yyyy[DD]".
+    QString resetText() const { return resetValue(nextReset, resetDay); }
+};
+
+// The record file of the data folder.
+QString RecordFilePath();
+
+class RecordStore
+{
+  public:
+    explicit RecordStore(QString path = RecordFilePath()) : m_path(std::move(path)) {}
+    const QString& path() const { return m_path; }
+
+    // The record as stored; absent or unreadable times read as 0.
+    ConnectionRecord load(const QString& name) const;
+    // Writes every value that differs from the file's in one atomic replace of the
+    // file; values that read the same are left as written. True when nothing
+    // needed writing.
+    bool save(const ConnectionRecord& record);
+
+    // At start, for a record whose total is missing: only the values that are
+    // missing or unreadable are written (times 0, the reset of a new
+    // record, the default start page); every value that reads is kept.
+    bool repairRecord(const QString& name, const QDate& today);
+    // At a selection: empty times become "0" in the file.
+    bool repairEmptyTimes(const QString& name);
+
+  private:
+    QString m_path;
+};
+
+// The bookkeeping of a finished connection, the same whether the program ends it
+// or the next start finds it in the recovery ledger: the record's used time grows
+// by the counted seconds (the remaining time follows unless unlimited), and the
+// journal line is finished with the duration and appended under `day`.
+struct FinishedConnection {
+    QString name;
+    qint64 usedAtStart = 0; // "temps connecte" when counting began
+    qint64 seconds = 0;     // counted in the connection
+    QString journalLine;    // begun: "Fai:... - Début:hh:nn:ss - Durée:"
+    QDate day;              // the journal's day
+};
+struct DisconnectionWrite {
+    ConnectionRecord record; // as it was to be written
+    bool recordWritten = true;
+    bool journalWritten = true;
+};
+// `journal`: the setting; `skipRepeatedLine`: no line when the day's last line
+// is already this one (a ledger applied twice).
+DisconnectionWrite writeDisconnection(RecordStore& store, const FinishedConnection& finished,
+                                      const QString& journalPath, bool journal,
+                                      bool skipRepeatedLine = false);
+
+} // namespace chronelle

@@ -1,0 +1,102 @@
+#include "core/settings.h"
+
+#include "core/records.h"
+
+#include <QLocale>
+
+#include <cmath>
+
+namespace chronelle
+{
+
+namespace
+{
+
+const QString kDateDeDebut = QStringLiteral("date de debut");
+const QString kDossierApplication = QStringLiteral("dossier application");
+const QString kHaut = QStringLiteral("haut");
+const QString kGauche = QStringLiteral("gauche");
+const QString kAffichage = QStringLiteral("affichage");
+const QString kDemarrage = QStringLiteral("demarrage");
+const QString kAvertissement = QStringLiteral("avertissement");
+const QString kJournal = QStringLiteral("journal");
+
+// A whole number rounded half to even, as the options dialog has always read them.
+qint64 rounded(const QString& text)
+{
+    const double value = leadingNumber(text);
+    return leadingWhole(QString::number(std::nearbyint(value), 'f', 0));
+}
+
+QString flag(bool on)
+{
+    return on ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+} // namespace
+
+Settings loadSettings(const SettingsStore& store)
+{
+    const Settings defaults;
+    Settings s;
+    s.firstUseDate = store.read(kDateDeDebut);
+    s.programFolder = store.read(kDossierApplication);
+    // An empty position reads 0, as it always has.
+    s.top = leadingNumber(store.read(kHaut));
+    s.left = leadingNumber(store.read(kGauche));
+    const QString position = store.read(kAffichage).trimmed();
+    if (!position.isEmpty()) {
+        const qint64 index = rounded(position);
+        s.position = index >= 0 && index <= 5 ? int(index) : -1;
+    }
+    const QString autostart = store.read(kDemarrage).trimmed();
+    s.autostart = autostart.isEmpty() ? defaults.autostart : rounded(autostart) == 1;
+    const QString warning = store.read(kAvertissement).trimmed();
+    s.warningSeconds = warning.isEmpty() ? defaults.warningSeconds : leadingWhole(warning);
+    const QString journal = store.read(kJournal).trimmed();
+    s.journal = journal.isEmpty() ? defaults.journal : journal == QLatin1String("1");
+    return s;
+}
+
+bool writeFirstStartSettings(SettingsStore& store, const Settings& s)
+{
+    bool written = true;
+    const auto write = [&](const QString& key, const QString& value) {
+        written = store.write(key, value) && written;
+    };
+    write(kDateDeDebut, s.firstUseDate);
+    write(kDossierApplication, s.programFolder);
+    write(kHaut, singleText(s.top));
+    write(kGauche, singleText(s.left));
+    write(kAffichage, QString::number(s.position));
+    write(kDemarrage, flag(s.autostart));
+    write(kAvertissement, QString::number(s.warningSeconds));
+    write(kJournal, flag(s.journal));
+    return written;
+}
+
+bool writeParameters(SettingsStore& store, const Settings& s, bool withPlace)
+{
+    bool written = true;
+    const auto write = [&](const QString& key, const QString& value) {
+        written = store.write(key, value) && written;
+    };
+    write(kAvertissement, QString::number(s.warningSeconds));
+    if (withPlace) {
+        write(kHaut, singleText(s.top));
+        write(kGauche, singleText(s.left));
+    }
+    write(kAffichage, QString::number(s.position));
+    write(kDemarrage, flag(s.autostart));
+    write(kJournal, flag(s.journal));
+    return written;
+}
+
+QString singleText(double value)
+{
+    QLocale locale = QLocale::system();
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale.toString(double(float(value)), 'g', 7);
+}
+
+} // namespace chronelle

@@ -1,0 +1,38 @@
+#pragma once
+// The program parameters of Chronelle.conf as one typed structure. Every key
+// and every default lives in settings.cpp; an absent or empty value reads as
+// its default wherever it is read.
+
+#include "core/services.h"
+
+#include <QString>
+
+namespace chronelle
+{
+
+struct Settings {
+    QString firstUseDate;        // "dd/mm/yyyy" of the first start; "" before it
+    QString programFolder;       // the data folder, as written at the first start
+    double top = 0;              // counter window's top edge, twips
+    double left = 0;             // counter window's left edge, twips
+    int position = 4;            // the chosen window position (0-5), -1 when unreadable
+    bool autostart = true;       // start with the desktop session
+    qint64 warningSeconds = 300; // warning lead time; 0 = switched off
+    bool journal = true;         // keep the connection journal
+};
+
+Settings loadSettings(const SettingsStore& store);
+
+// The eight values of a first start, in their order. False when one could not
+// be written.
+bool writeFirstStartSettings(SettingsStore& store, const Settings& settings);
+
+// What the options dialog's parameters page saves; the window position only
+// when `withPlace`. False when one could not be written.
+bool writeParameters(SettingsStore& store, const Settings& settings, bool withPlace);
+
+// "haut" and "gauche" as stored: a single-precision number in the user's
+// notation, without digit grouping (3697.5 gives "3697,5" with a decimal comma).
+QString singleText(double value);
+
+} // namespace chronelle

@@ -1,0 +1,257 @@
+#include "counter/connectionsession.h"
+
+#include "core/journal.h"
+#include "core/paths.h"
+#include "core/settings.h"
+#include "dialup/dialupservice.h"
+
+#include <QTimer>
+
+#include <algorithm>
+#include <limits>
+
+namespace chronelle
+{
+
+ConnectionSession::ConnectionSession(const Services& services, RecordStore store, QObject* parent)
+    : QObject(parent), m_services(services), m_store(std::move(store))
+{
+    m_tick = new QTimer(this);
+    m_tick->setObjectName(QStringLiteral("Timer1"));
+    m_tick->setInterval(1000);
+    m_tick->setTimerType(Qt::PreciseTimer);
+    connect(m_tick, &QTimer::timeout, this, &ConnectionSession::tick);
+
+    // Apart from the tick, which never touches a file.
+    m_ledgerTimer = new QTimer(this);
+    m_ledgerTimer->setObjectName(QStringLiteral("TimerRecuperation"));
+    m_ledgerTimer->setInterval(60 * 1000);
+    connect(m_ledgerTimer, &QTimer::timeout, this, &ConnectionSession::saveLedger);
+
+    if (DialupService* dialup = m_services.dialup) {
+        connect(dialup, &DialupService::dialFinished, this, &ConnectionSession::onDialFinished);
+        connect(dialup, &DialupService::hangUpFinished, this, &ConnectionSession::onHangUpFinished);
+        connect(dialup, &DialupService::lineDown, this, &ConnectionSession::onLineDown);
+    }
+}
+
+void ConnectionSession::setState(LineState state)
+{
+    if (m_state == state)
+        return;
+    m_state = state;
+    emit stateChanged(state);
+}
+
+bool ConnectionSession::select(const QString& name)
+{
+    writeUnsaved();
+    m_selected = name;
+    QString user, password;
+    const bool read = m_services.dialup->entryDialParams(name, &user, &password);
+    if (!read) {
+        user.clear();
+        password.clear();
+    }
+    m_user = user;
+    m_password = password;
+    m_store.repairEmptyTimes(name);
+    m_record = m_store.load(name);
+    useUnsavedTimes();
+    emit selectionChanged(name);
+    emit recordChanged();
+    return read;
+}
+
+RecoveryOutcome ConnectionSession::applyRecovery()
+{
+    const QString folder = ProgramFolder();
+    removeStaleTemporaries(folder);
+    return applyPendingRecovery(folder + kRecoveryFile, m_store.path(), JournalPath(),
+                                *m_services.settings);
+}
+
+void ConnectionSession::repairRecords(const QStringList& entries)
+{
+    const QDate today = m_services.clock->now().date();
+    for (const QString& entry : entries)
+        m_store.repairRecord(entry, today);
+}
+
+void ConnectionSession::dial()
+{
+    if (m_state != LineState::Idle)
+        return;
+    m_lineName = m_selected;
+    setState(LineState::Dialling);
+    m_services.dialup->startDial(m_lineName, user(), password());
+}
+
+void ConnectionSession::onDialFinished(const QString&, bool connected)
+{
+    if (m_state != LineState::Dialling)
+        return;
+    if (!connected) {
+        setState(LineState::Idle);
+        emit dialFailed(m_lineName);
+        return;
+    }
+    m_dialledAtMs = m_services.clock->monotonicMs();
+    m_timerStartMs = 0;
+    writeUnsaved();
+    const QDateTime now = m_services.clock->now();
+    m_selected = m_lineName;
+    m_record = m_store.load(m_lineName);
+    useUnsavedTimes();
+    const bool reset = m_record.applyMonthlyReset(now.date());
+    if (reset)
+        m_store.save(m_record);
+    m_warningSeconds = loadSettings(*m_services.settings).warningSeconds;
+    m_connectionSeconds = 0;
+    m_warningTickCount = 0;
+    m_usedAtStart = m_record.used;
+    m_journalLine = journalLineStart(m_lineName, now.time());
+    m_ledger = RecoveryLedger(RecoveryPath());
+    m_ledger.begin({m_lineName, now, m_usedAtStart, m_journalLine, 0});
+    m_ledgerTimer->start();
+    setState(LineState::Connected);
+    emit recordChanged();
+    emit dialSucceeded(m_lineName, reset);
+    // Seconds count from the dial; the tick's phase from here, once the start
+    // page (and any message it showed) is out of the way.
+    if (m_state == LineState::Connected && !m_tick->isActive()) {
+        m_timerStartMs = m_services.clock->monotonicMs();
+        m_secondsBeforeTimer = (m_timerStartMs - m_dialledAtMs) / 1000;
+        m_tick->start();
+    }
+}
+
+void ConnectionSession::hangUpLines()
+{
+    if (m_state != LineState::Idle)
+        return;
+    m_finishing = false;
+    setState(LineState::HangingUp);
+    m_services.dialup->startHangUp();
+}
+
+void ConnectionSession::finish()
+{
+    if (m_state != LineState::Connected)
+        return;
+    // Seconds since the last tick count too, unless the line has dropped.
+    if (m_services.dialup->isConnected())
+        countElapsedSeconds();
+    m_tick->stop();
+    // The ledger first holds the final count: a crash from here on is recovered
+    // as this disconnection would have written it, and only once.
+    m_ledgerTimer->stop();
+    m_ledger.update(m_connectionSeconds);
+    const DisconnectionWrite written =
+        writeDisconnection(m_store,
+                           {m_lineName, m_usedAtStart, m_connectionSeconds, m_journalLine,
+                            m_services.clock->now().date()},
+                           JournalPath(), loadSettings(*m_services.settings).journal);
+    m_failure = {!written.recordWritten, !written.journalWritten};
+    if (!written.recordWritten)
+        m_unsaved = written.record;
+    else if (written.journalWritten)
+        m_ledger.clear();
+    m_finishing = true;
+    setState(LineState::HangingUp);
+    m_services.dialup->startHangUp();
+}
+
+void ConnectionSession::onHangUpFinished(bool linesDown)
+{
+    if (m_state != LineState::HangingUp)
+        return;
+    const bool finishing = m_finishing;
+    m_finishing = false;
+    setState(LineState::Idle);
+    if (!finishing) {
+        emit hangUpDone(linesDown);
+        return;
+    }
+    emit connectionFinished(m_lineName, linesDown);
+    if (m_failure.record || m_failure.journal)
+        emit saveFailed(m_lineName, m_failure.record ? m_store.path() : JournalPath());
+    m_failure = {};
+}
+
+void ConnectionSession::onLineDown(const QString& entry)
+{
+    if (m_state == LineState::Connected && (entry.isEmpty() || entry == m_lineName))
+        finish();
+}
+
+void ConnectionSession::tick()
+{
+    if (m_state != LineState::Connected)
+        return;
+    if (!m_services.dialup->isConnected()) {
+        finish(); // the line dropped
+        return;
+    }
+    if (countElapsedSeconds() < 1 || m_record.unlimited())
+        return;
+    const qint64 remaining = m_record.total - m_record.used;
+    if (remaining < 0 || remaining > m_warningSeconds)
+        return;
+    ++m_warningTickCount;
+    emit warning(m_warningTickCount);
+}
+
+void ConnectionSession::saveLedger()
+{
+    if (m_state == LineState::Connected)
+        m_ledger.update(elapsedSeconds());
+}
+
+qint64 ConnectionSession::elapsedSeconds() const
+{
+    // Every whole second elapsed on the monotonic clock since the dial, so that
+    // ticks the event loop could not deliver in time are not lost. Seconds are
+    // rounded from the timer's own start, which keeps a tick at exactly one
+    // second however the timer's phase falls.
+    const qint64 now = m_services.clock->monotonicMs();
+    if (m_timerStartMs == 0)
+        return std::max<qint64>(0, (now - m_dialledAtMs) / 1000);
+    return m_secondsBeforeTimer + std::max<qint64>(0, (now - m_timerStartMs + 500) / 1000);
+}
+
+qint64 ConnectionSession::countElapsedSeconds()
+{
+    const qint64 elapsed = elapsedSeconds();
+    const qint64 added = elapsed - m_connectionSeconds;
+    if (added < 1)
+        return 0;
+    m_connectionSeconds = qint32(std::min<qint64>(elapsed, std::numeric_limits<qint32>::max()));
+    m_record.addUsed(added);
+    emit usedTimeChanged(m_record.used);
+    return added;
+}
+
+bool ConnectionSession::writeUnsaved()
+{
+    if (!m_unsaved)
+        return true;
+    ConnectionRecord record = m_store.load(m_unsaved->name);
+    record.used = m_unsaved->used;
+    record.remaining = m_unsaved->remaining;
+    const bool written = m_store.save(record);
+    if (written)
+        m_unsaved.reset();
+    return written;
+}
+
+// While the file still lacks them, the times in memory are the true ones.
+void ConnectionSession::useUnsavedTimes()
+{
+    if (!m_unsaved || m_unsaved->name != m_record.name)
+        return;
+    m_record.used = m_unsaved->used;
+    m_record.remaining = m_unsaved->remaining;
+}
+
+} // namespace chronelle

@@ -1,0 +1,142 @@
+#pragma once
+// A connection session: the selected dial-up connection and its record, the
+// line's state, the seconds counted on the monotonic clock, the warning count
+// and the journal line of the running connection. Windows show it and forward
+// what the user does; the dial-up service tells it when a dial or hang-up ends
+// and when a line goes down.
+
+#include "core/connectionrecord.h"
+#include "core/recovery.h"
+#include "core/services.h"
+
+#include <QObject>
+#include <QString>
+
+#include <optional>
+
+class QTimer;
+
+namespace chronelle
+{
+
+class ConnectionSession : public QObject
+{
+    Q_OBJECT
+  public:
+    enum class LineState { Idle, Dialling, Connected, HangingUp };
+    Q_ENUM(LineState)
+
+    ConnectionSession(const Services& services, RecordStore store, QObject* parent = nullptr);
+
+    // The selected connection: its stored credentials (cleared when they cannot
+    // be read: a password never goes to another provider) and its record, with
+    // empty times repaired to 0. False when the credentials could not be read.
+    bool select(const QString& name);
+    // No connection selected (the record last shown stays as it was).
+    void clearSelection() { m_selected.clear(); }
+    // The selected connection again, as it is now on disk.
+    void reload() { select(m_selected); }
+    const QString& selectedName() const { return m_selected; }
+    const ConnectionRecord& record() const { return m_record; }
+    QString user() const { return m_user.trimmed(); }
+    QString password() const { return m_password.trimmed(); }
+
+    LineState state() const { return m_state; }
+    bool isConnected() const { return m_state == LineState::Connected; }
+    // A dial or a hang-up is under way.
+    bool isBusy() const
+    {
+        return m_state == LineState::Dialling || m_state == LineState::HangingUp;
+    }
+    // The connection whose line is up or being dialled.
+    const QString& lineName() const { return m_lineName; }
+
+    // The running connection's values.
+    qint32 ConnectionSeconds() const { return m_connectionSeconds; }
+    qint64 WarningSeconds() const { return m_warningSeconds; }
+    qint32 WarningTickCount() const { return m_warningTickCount; }
+    const QString& JournalLine() const { return m_journalLine; }
+
+    RecordStore& store() { return m_store; }
+    QTimer* tickTimer() const { return m_tick; }
+    QTimer* ledgerTimer() const { return m_ledgerTimer; }
+
+    // At start: a connection the program could not finish is recorded first.
+    RecoveryOutcome applyRecovery();
+    // At start: the records of the listed connections, repaired where missing.
+    void repairRecords(const QStringList& entries);
+
+    // Dials the selected connection; dialSucceeded() or dialFailed() follows.
+    void dial();
+    // Hangs up every dial-up line without bookkeeping (a line the program did
+    // not open); hangUpDone() follows.
+    void hangUpLines();
+    // Finishes the running connection: the last seconds counted, the record and
+    // the journal written, then the line hung up; connectionFinished() follows.
+    // The button, a dropped line, leaving the program and the end of the
+    // session all come here.
+    void finish();
+
+    // The one-second tick: counts the elapsed seconds, sees a dropped line and
+    // the warning range.
+    void tick();
+    // The recovery ledger's save: the seconds counted so far, counting nothing.
+    void saveLedger();
+
+  signals:
+    void selectionChanged(const QString& name);
+    // The record was loaded again (a selection, a connection, a reset).
+    void recordChanged();
+    // Seconds were counted: the used time grew, the remaining time followed.
+    void usedTimeChanged(qint64 used);
+    void stateChanged(chronelle::ConnectionSession::LineState state);
+    // `reset`: the monthly reset took place at this connection.
+    void dialSucceeded(const QString& name, bool reset);
+    void dialFailed(const QString& name);
+    void hangUpDone(bool linesDown);
+    void connectionFinished(const QString& name, bool linesDown);
+    // A tick in the warning range; `count` ticks so far in this connection.
+    void warning(int count);
+    // The record or the journal of a finished connection could not be written.
+    void saveFailed(const QString& name, const QString& file);
+
+  private:
+    void setState(LineState state);
+    void onDialFinished(const QString& entry, bool connected);
+    void onHangUpFinished(bool linesDown);
+    void onLineDown(const QString& entry);
+    qint64 elapsedSeconds() const;
+    qint64 countElapsedSeconds();
+    bool writeUnsaved();
+    void useUnsavedTimes();
+
+    Services m_services;
+    RecordStore m_store;
+    QString m_selected;
+    QString m_user, m_password;
+    ConnectionRecord m_record;
+    LineState m_state = LineState::Idle;
+    QString m_lineName;
+    bool m_finishing = false;
+
+    qint32 m_connectionSeconds = 0;
+    qint64 m_warningSeconds = 0;
+    qint32 m_warningTickCount = 0;
+    QString m_journalLine;
+    qint64 m_usedAtStart = 0;
+    qint64 m_dialledAtMs = 0;
+    qint64 m_timerStartMs = 0;
+    qint64 m_secondsBeforeTimer = 0;
+    QTimer* m_tick = nullptr;
+    QTimer* m_ledgerTimer = nullptr;
+    RecoveryLedger m_ledger{QString()};
+
+    // A finished connection whose record could not be written (a full disk, a
+    // read-only folder): written at the next chance instead of being lost.
+    std::optional<ConnectionRecord> m_unsaved;
+    struct PendingFailure {
+        bool record = false, journal = false;
+    } m_failure;
+};
+
+} // namespace chronelle

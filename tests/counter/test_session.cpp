@@ -1,0 +1,218 @@
+#include "core/journal.h"
+#include "counterfixture.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace chronelle;
+using namespace chronelle::test;
+
+using LineState = ConnectionSession::LineState;
+
+class TestSession : public QObject
+{
+    Q_OBJECT
+  private slots:
+    void dialThatTakesTime();
+    void finishRoutes_data();
+    void finishRoutes();
+    void ledgerSaveCountsNothing();
+    void warningAfterLedgerSave();
+    void escapeDuringDial();
+    void escapeInOpenList();
+    void absentSettingsMeanDefaults();
+};
+
+namespace
+{
+const QString kEntry = QStringLiteral("Démo Un");
+
+QString journalLine(const CounterFixture& f)
+{
+    return lastJournalLine(JournalPath(), f.clock.now().date());
+}
+} // namespace
+
+// With a service that answers later, the window stays a view of the session's
+// state: dialling, connected, hanging up, idle; no nested event loop.
+void TestSession::dialThatTakesTime()
+{
+    CounterFixture f;
+    f.dialup.answerLater = true;
+    f.dialup.delayMs = 50;
+    QVERIFY(f.start());
+    QSignalSpy states(f.session.get(), &ConnectionSession::stateChanged);
+    f.window->Bouton_Click(0);
+    QCOMPARE(f.session->state(), LineState::Dialling); // Bouton_Click has returned
+    QVERIFY(!f.window->cboFAI->isEnabled());
+    QVERIFY(f.infoShown());
+    QCOMPARE(f.window->txtInfo->toPlainText(), QStringLiteral("Connexion à Démo Un en cours ..."));
+    f.window->Bouton_Click(0); // ignored while dialling
+    QCOMPARE(f.dialup.calls.size(), 1);
+    QTRY_COMPARE(f.session->state(), LineState::Connected);
+    QVERIFY(f.connectedCaption());
+    QVERIFY(f.frameShown());
+    QVERIFY(f.session->tickTimer()->isActive());
+    f.tick(3);
+    f.window->Bouton_Click(0);
+    QCOMPARE(f.session->state(), LineState::HangingUp);
+    // The bookkeeping is done before the line is down.
+    QCOMPARE(f.record(kEntry, QStringLiteral("temps connecte")), QStringLiteral("3"));
+    QCOMPARE(journalLine(f), QStringLiteral("Fai:Démo Un - Début:21:05:09 - Durée:00h00mn03sec"));
+    QTRY_COMPARE(f.session->state(), LineState::Idle);
+    QVERIFY(!f.connectedCaption());
+    QVERIFY(f.window->cboFAI->isEnabled());
+    QCOMPARE(states.size(), 4);
+    QVERIFY(f.messages.shown.isEmpty());
+}
+
+// Every way a connection ends goes through the one finish routine: the record
+// and the journal written once, the line hung up.
+void TestSession::finishRoutes_data()
+{
+    QTest::addColumn<QString>("route");
+    QTest::newRow("button") << "button";
+    QTest::newRow("line down signal") << "lineDown";
+    QTest::newRow("dropped, seen by the tick") << "tick";
+    QTest::newRow("end of session") << "endSession";
+    QTest::newRow("close, Oui") << "close";
+}
+
+void TestSession::finishRoutes()
+{
+    QFETCH(QString, route);
+    CounterFixture f;
+    f.setRecord(kEntry, QStringLiteral("3600"), QStringLiteral("100"), QStringLiteral("3500"));
+    QVERIFY(f.start());
+    f.window->Bouton_Click(0);
+    f.tick(4);
+    QSignalSpy finished(f.session.get(), &ConnectionSession::connectionFinished);
+    if (route == QLatin1String("button")) {
+        f.window->Bouton_Click(0);
+    } else if (route == QLatin1String("lineDown")) {
+        f.dialup.dropLine(kEntry);
+    } else if (route == QLatin1String("tick")) {
+        f.dialup.connected = false;
+        f.tick();
+    } else if (route == QLatin1String("endSession")) {
+        f.window->endSession();
+        QCOMPARE(f.ended, 1);
+    } else {
+        f.messages.answer(MsgAnswer::Yes);
+        f.window->close();
+        QCOMPARE(f.ended, 1);
+    }
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(f.session->state(), LineState::Idle);
+    QVERIFY(!f.connectedCaption());
+    QCOMPARE(f.record(kEntry, QStringLiteral("temps connecte")), QStringLiteral("104"));
+    QCOMPARE(f.record(kEntry, QStringLiteral("temps restant")), QStringLiteral("3496"));
+    QCOMPARE(ReadIniValue(JournalPath(), journalSection(f.clock.now().date()),
+                          QStringLiteral("Nombre de connexions")),
+             QStringLiteral("1"));
+    QCOMPARE(journalLine(f), QStringLiteral("Fai:Démo Un - Début:21:05:09 - Durée:00h00mn04sec"));
+    QVERIFY(!QFile::exists(f.home.file(kRecoveryFile)));
+}
+
+// The ledger's save reads the count; the next tick still counts its second.
+void TestSession::ledgerSaveCountsNothing()
+{
+    CounterFixture f;
+    QVERIFY(f.start());
+    f.window->Bouton_Click(0);
+    f.tick(59);
+    f.clock.advance(1);
+    f.session->saveLedger();
+    QCOMPARE(f.session->ConnectionSeconds(), 59);
+    QCOMPARE(readRecovery(readFile(f.home.file(kRecoveryFile)))->seconds, 60);
+    f.window->Timer1_Timer();
+    QCOMPARE(f.session->ConnectionSeconds(), 60);
+    QCOMPARE(f.window->lblTempsConnexion->text(), QStringLiteral("000:01:00"));
+}
+
+// "avertissement" 0, an allowance of one minute: the warning at 000:00:00 shows
+// even when the ledger's save came just before that tick.
+void TestSession::warningAfterLedgerSave()
+{
+    CounterFixture f;
+    f.settings.values[QStringLiteral("avertissement")] = QStringLiteral("0");
+    f.setRecord(kEntry, QStringLiteral("60"), QStringLiteral("0"), QStringLiteral("60"));
+    QVERIFY(f.start());
+    f.window->Bouton_Click(0);
+    f.tick(59);
+    QVERIFY(f.frameShown());
+    f.clock.advance(1);
+    f.session->saveLedger(); // its timeout comes just before the tick's
+    f.window->Timer1_Timer();
+    QCOMPARE(f.session->WarningTickCount(), 1);
+    QVERIFY(!f.frameShown());
+    QCOMPARE(f.window->txtInfo->toPlainText(),
+             QStringLiteral("Il reste 000:00:00\nsur la connexion en cours..."));
+}
+
+// Escape pressed while a dial runs is remembered and asked once it is over.
+void TestSession::escapeDuringDial()
+{
+    CounterFixture f;
+    f.dialup.answerLater = true;
+    f.dialup.delayMs = 50;
+    QVERIFY(f.start());
+    f.window->Bouton_Click(0);
+    QCOMPARE(f.session->state(), LineState::Dialling);
+    QTest::keyClick(f.window.get(), Qt::Key_Escape);
+    QVERIFY(f.messages.shown.isEmpty()); // nothing is asked over the dial
+    QTRY_COMPARE(f.messages.shown.size(), 1);
+    QVERIFY(f.connectedCaption());
+    QCOMPARE(f.messages.lastText(),
+             QStringLiteral("Une connexion est en cours (Démo Un).\r\n"
+                            "Désirez-vous quand même quitter le programme ?"));
+    QCOMPARE(f.ended, 0); // answered No: everything goes on
+    QTest::qWait(100);
+    QCOMPARE(f.messages.shown.size(), 1); // asked once
+}
+
+// Escape in the open connection list only closes the list.
+void TestSession::escapeInOpenList()
+{
+    CounterFixture f;
+    QVERIFY(f.start());
+    f.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+    f.window->activateWindow();
+    f.window->cboFAI->setFocus();
+    f.window->cboFAI->showPopup();
+    QTRY_VERIFY(QApplication::activePopupWidget());
+    QWidget* popup = QApplication::activePopupWidget();
+    QWidget* target = popup->focusWidget() ? popup->focusWidget() : popup;
+    QTest::keyClick(target, Qt::Key_Escape);
+    QVERIFY2(f.messages.shown.isEmpty(), qPrintable(f.messages.lastText()));
+    QTRY_VERIFY(!f.window->cboFAI->view()->isVisible());
+    QCOMPARE(f.ended, 0);
+    // Without the list, Escape asks to quit.
+    QTest::keyClick(f.window.get(), Qt::Key_Escape);
+    QCOMPARE(f.messages.lastText(),
+             QStringLiteral("Êtes-vous sûr(e) de vouloir quitter le programme Chronelle ?"));
+}
+
+// Settings that were never written (a settings file that cannot be written):
+// the journal is kept and the warning comes 300 s before the end.
+void TestSession::absentSettingsMeanDefaults()
+{
+    CounterFixture f;
+    f.settings.values.clear();
+    f.setRecord(kEntry, QStringLiteral("3600"), QStringLiteral("3299"), QStringLiteral("301"));
+    QVERIFY(f.start());
+    f.window->Bouton_Click(0);
+    QCOMPARE(f.session->WarningSeconds(), qint64(300));
+    f.tick();
+    QCOMPARE(f.session->WarningTickCount(), 1);
+    QCOMPARE(f.window->txtInfo->toPlainText(),
+             QStringLiteral("Il reste 000:05:00\nsur la connexion en cours..."));
+    f.window->Bouton_Click(0);
+    QCOMPARE(journalLine(f), QStringLiteral("Fai:Démo Un - Début:21:05:09 - Durée:00h00mn01sec"));
+}
+
+QTEST_MAIN(TestSession)
+#include "test_session.moc"
