@@ -1,6 +1,8 @@
 // Chronelle: times dial-up Internet connections against a monthly allowance.
 
 #include "about/frmapropos.h"
+#include "core/paths.h"
+#include "core/singlecopy.h"
 #include "core/systemservices.h"
 #include "core/terminationsignals.h"
 #include "counter/frmchronelle.h"
@@ -13,12 +15,10 @@
 #include "ui/shellutils.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QLockFile>
-#include <QStandardPaths>
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 namespace
 {
@@ -70,13 +70,6 @@ int main(int argc, char* argv[])
     chronelle::SystemClock clock;
     chronelle::QtScreen screen;
 
-    QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (runtime.isEmpty())
-        runtime = QDir::tempPath();
-    QLockFile lock(runtime + QStringLiteral("/chronelle.lock"));
-    lock.setStaleLockTime(0); // a lock left by a crashed copy is taken over
-    const bool anotherCopyRunning = !lock.tryLock(0);
-
     chronelle::Services services;
     services.messages = &messages;
     services.shell = &shell;
@@ -84,7 +77,22 @@ int main(int argc, char* argv[])
     services.clock = &clock;
     services.screen = &screen;
 
-    if (anotherCopyRunning) {
+    // One data folder, one program: the folder must be the user's alone, and its
+    // lock file is held for as long as the program runs.
+    const QString folder = chronelle::ProgramFolder();
+    QString refusal = chronelle::dataFolderRefusal(folder);
+    std::optional<chronelle::DataFolderLock> lock;
+    if (refusal.isEmpty()) {
+        lock.emplace(folder);
+        if (lock->state() == chronelle::DataFolderLock::State::Failed)
+            refusal = lock->message();
+    }
+    if (!refusal.isEmpty()) {
+        chronelle::frmIntro intro(services, {});
+        intro.refuse(refusal);
+        return 1;
+    }
+    if (lock->state() == chronelle::DataFolderLock::State::OtherCopy) {
         chronelle::frmIntro intro(services, {});
         intro.load(true);
         return 0;

@@ -39,17 +39,6 @@ std::optional<qint64> strictWhole(const QString& text, bool signedAllowed)
     return value;
 }
 
-// Renames a damaged ledger aside, replacing an older one set aside.
-QString setAside(const QString& path)
-{
-    const QString aside = path + QStringLiteral(".endommage");
-    if (QFileInfo(aside).isDir())
-        QDir(aside).removeRecursively();
-    else
-        QFile::remove(aside);
-    return QFile::rename(path, aside) ? aside : QString();
-}
-
 } // namespace
 
 QByteArray recoveryContent(const RecoveryEntry& entry)
@@ -72,9 +61,10 @@ std::optional<RecoveryEntry> readRecovery(const QByteArray& content)
     entry.journalLine = profile::readValue(content, kSection, kJournalLine);
     const auto used = strictWhole(profile::readValue(content, kSection, kUsedAtStart), true);
     const auto seconds = strictWhole(profile::readValue(content, kSection, kSeconds), false);
-    // A connection name holds at most 256 characters (the dial-up services' limit).
-    if (entry.connection.isEmpty() || entry.connection.size() > 256 || !entry.start.isValid() ||
-        !used || !seconds || entry.journalLine.size() > 1024)
+    // Any name the dial-up service lists can be counted, whatever its length; the
+    // journal line holds the name and a few fixed words.
+    if (entry.connection.isEmpty() || !entry.start.isValid() || !used || !seconds ||
+        entry.journalLine.size() > entry.connection.size() + 1024)
         return std::nullopt;
     entry.usedAtStart = *used;
     entry.seconds = *seconds;
@@ -118,10 +108,13 @@ RecoveryOutcome applyPendingRecovery(const QString& recoveryPath, const QString&
     if (!info.exists() && !info.isSymLink())
         return outcome;
     QByteArray content;
+    const FileState state = readOwnFile(recoveryPath, &content, sizeLimitFor(recoveryPath));
+    if (state == FileState::Missing)
+        return outcome;
     const std::optional<RecoveryEntry> read =
-        readWholeFile(recoveryPath, &content) ? readRecovery(content) : std::nullopt;
+        state == FileState::Read ? readRecovery(content) : std::nullopt;
     if (!read) {
-        const QString aside = setAside(recoveryPath);
+        const QString aside = setFileAside(recoveryPath);
         outcome.kind = RecoveryOutcome::SetAside;
         outcome.message =
             lines({QStringLiteral("Le fichier de récupération de la dernière connexion est "

@@ -627,6 +627,10 @@ void frmChronelle::monthlyResetOf(const QString& name)
 {
     const MonthlyReset reset = monthlyReset(ReadIniValue(ConfigFilePath, name, kReinitialisation),
                                             m_services.clock->now().date());
+    if (reset.corrected && writeIniValue(name, kReinitialisation, reset.nextValue, ConfigFilePath))
+        txtInfo->setPlainText(
+            QStringLiteral("Date de réinitialisation improbable remplacée par le ") +
+            reset.nextValue.left(10));
     if (!reset.due)
         return;
     txtInfo->setPlainText(QStringLiteral("Réinitialisation du temps de connexion..."));

@@ -18,6 +18,7 @@ class TestFrmIntro : public QObject
     void firstStart();
     void laterStartKeepsSettingsAndFiles();
     void secondCopyWritesNothing();
+    void refusalSaysWhyAndWritesNothing();
     void handsOverAfterTwoTicks();
 };
 
@@ -107,6 +108,23 @@ void TestFrmIntro::secondCopyWritesNothing()
     QCOMPARE(f.messages.shown.last().icon, MsgIcon::Information);
     QVERIFY(f.settings.writeOrder.isEmpty());
     QVERIFY(QDir(home.dataFolder()).isEmpty());
+}
+
+// A data folder that cannot be used or locked: the reason as given, never the
+// message of a second copy, and nothing written.
+void TestFrmIntro::refusalSaysWhyAndWritesNothing()
+{
+    TestHome home;
+    Fixture f;
+    const QString reason = QStringLiteral("Le fichier de verrou n'a pas pu être créé:\r\n/x");
+    frmIntro intro(f.services, {});
+    QVERIFY(!intro.refuse(reason));
+    QCOMPARE(f.messages.shown.size(), 1);
+    QCOMPARE(f.messages.lastText(), reason);
+    QCOMPARE(f.messages.shown.last().icon, MsgIcon::Critical);
+    QVERIFY(f.settings.writeOrder.isEmpty());
+    QVERIFY(QDir(home.dataFolder()).isEmpty());
+    QVERIFY(!intro.isVisible());
 }
 
 void TestFrmIntro::handsOverAfterTwoTicks()
