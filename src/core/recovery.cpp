@@ -83,7 +83,9 @@ bool RecoveryLedger::begin(const RecoveryEntry& entry)
     m_entry = entry;
     m_entry.seconds = 0;
     m_active = true;
-    return writeFileAtomically(m_path, recoveryContent(m_entry));
+    m_failureTold = false;
+    m_failed = !writeFileAtomically(m_path, recoveryContent(m_entry));
+    return !m_failed;
 }
 
 bool RecoveryLedger::update(qint64 seconds)
@@ -91,7 +93,49 @@ bool RecoveryLedger::update(qint64 seconds)
     if (!m_active)
         return false;
     m_entry.seconds = seconds;
-    return writeFileAtomically(m_path, recoveryContent(m_entry));
+    m_failed = !writeFileAtomically(m_path, recoveryContent(m_entry));
+    return !m_failed;
+}
+
+bool RecoveryLedger::takeFailureNotice()
+{
+    if (!m_failed || m_failureTold)
+        return false;
+    m_failureTold = true;
+    return true;
+}
+
+QString ledgerUnwritableMessage(const QString& ledgerPath)
+{
+    return lines({QStringLiteral("Le fichier de récupération de la connexion en cours n'a pas "
+                                 "pu être écrit:"),
+                  ledgerPath,
+                  QStringLiteral("Le temps est toujours compté, mais si le programme "
+                                 "s'arrêtait maintenant de façon imprévue, le temps compté "
+                                 "depuis le dernier enregistrement serait perdu."),
+                  QStringLiteral("Vérifiez qu'il reste de la place sur le disque.")});
+}
+
+QString unsavedConnectionMessage(const QString& connection, bool timesWritten, bool journalWritten,
+                                 const QString& configPath, const QString& journalPath)
+{
+    QStringList parts;
+    if (!timesWritten)
+        parts << QStringLiteral("Le temps de connexion de <") + connection +
+                     QStringLiteral("> n'a pas pu être enregistré dans le fichier:")
+              << configPath;
+    if (!journalWritten)
+        parts << (timesWritten ? QStringLiteral("Le temps de connexion de <") + connection +
+                                     QStringLiteral("> a été enregistré, mais sa ligne du "
+                                                    "journal n'a pas pu être écrite dans le "
+                                                    "fichier:")
+                               : QStringLiteral("Sa ligne du journal n'a pas pu être écrite "
+                                                "dans le fichier:"))
+              << journalPath;
+    if (parts.isEmpty())
+        return QString();
+    parts << QStringLiteral("Vérifiez que le dossier est accessible en écriture.");
+    return lines(parts);
 }
 
 bool RecoveryLedger::clear()

@@ -45,13 +45,27 @@ class RecoveryLedger
     bool clear();
 
     bool active() const { return m_active; }
+    // True once per connection, the first time the file could not be written:
+    // from then on a crash would lose the time since the last write, and the
+    // user is told so once.
+    bool takeFailureNotice();
     const QString& path() const { return m_path; }
 
   private:
     QString m_path;
     RecoveryEntry m_entry;
     bool m_active = false;
+    bool m_failed = false;
+    bool m_failureTold = false;
 };
+
+// For the user, when the ledger cannot be written.
+QString ledgerUnwritableMessage(const QString& ledgerPath);
+
+// For the user, after a disconnection that could not write everything: which
+// file, and what it lacks ("" when both were written).
+QString unsavedConnectionMessage(const QString& connection, bool timesWritten, bool journalWritten,
+                                 const QString& configPath, const QString& journalPath);
 
 // What the start found.
 struct RecoveryOutcome {

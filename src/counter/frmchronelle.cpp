@@ -604,8 +604,11 @@ void frmChronelle::connectSelected()
     WarningTickCount = 0;
     JournalLine = journalLineStart(name, m_services.clock->now().time());
     m_ledger = RecoveryLedger(RecoveryPath());
-    m_ledger.begin(
-        {name, m_services.clock->now(), leadingWhole(tag(lblTempsConnexion)), JournalLine, 0});
+    if (!m_ledger.begin({name, m_services.clock->now(), leadingWhole(tag(lblTempsConnexion)),
+                         JournalLine, 0}) &&
+        m_ledger.takeFailureNotice())
+        m_services.messages->show(this, kTitle, ledgerUnwritableMessage(m_ledger.path()),
+                                  MsgIcon::Exclamation, MsgButtons::Ok);
     TimerRecuperation->start();
     emit connectionStarted(name);
     if (!m_endRequested) {
@@ -728,13 +731,11 @@ void frmChronelle::disconnectSelected()
         m_ledger.clear();
     if (!usedWritten || !remainingWritten || !journalWritten) {
         // The times stay on screen; the user must know they are not on disk.
-        const QString file = (!usedWritten || !remainingWritten) ? ConfigFilePath : JournalPath();
-        m_services.messages->show(
-            this, kTitle,
-            lines({QStringLiteral("Le temps de connexion de <") + name +
-                       QStringLiteral("> n'a pas pu être enregistré dans le fichier:"),
-                   file, QStringLiteral("Vérifiez que le dossier est accessible en écriture.")}),
-            MsgIcon::Critical, MsgButtons::Ok);
+        m_services.messages->show(this, kTitle,
+                                  unsavedConnectionMessage(name, usedWritten && remainingWritten,
+                                                           journalWritten, ConfigFilePath,
+                                                           JournalPath()),
+                                  MsgIcon::Critical, MsgButtons::Ok);
     }
 }
 
@@ -743,7 +744,9 @@ void frmChronelle::TimerRecuperation_Timer()
     if (!isConnected() || m_busy)
         return;
     countElapsedSeconds(); // up to this very second, whichever timer came first
-    m_ledger.update(ConnectionSeconds);
+    if (!m_ledger.update(ConnectionSeconds) && m_ledger.takeFailureNotice())
+        m_services.messages->show(this, kTitle, ledgerUnwritableMessage(m_ledger.path()),
+                                  MsgIcon::Exclamation, MsgButtons::Ok);
 }
 
 // A connection the program could not finish (a crash, a kill, the end of the X

@@ -65,6 +65,10 @@ class TestHostileFiles : public QObject
     void lockFailureNamesItsCause();
     void otherAccount_data();
     void otherAccount();
+    void ledgerFailureToldOnce_data();
+    void ledgerFailureToldOnce();
+    void journalOnlyFailureNamed_data();
+    void journalOnlyFailureNamed();
 };
 
 // Names and values the reader once got wrong (found by fuzz/privateprofile): each
@@ -874,6 +878,141 @@ void TestHostileFiles::otherAccount()
     QCOMPARE(out.split('\n').value(0), state);
     QVERIFY2(text.contains(says), qPrintable(text));
     QVERIFY(!text.contains(QStringLiteral("déjà en cours")));
+}
+
+namespace
+{
+// How a test takes the disk's room away: a full tmpfs as the data folder, or a
+// file-size limit (which holds for root too, and needs no mount).
+enum class NoRoom { FullDisk, SizeLimit };
+
+class RoomTaker
+{
+  public:
+    // Moves the data folder (and the record file) of `f` onto the small disk.
+    RoomTaker(NoRoom how, CounterFixture& f) : m_how(how)
+    {
+        if (how != NoRoom::FullDisk)
+            return;
+        m_disk.emplace();
+        if (!m_disk->mounted())
+            return;
+        qputenv("CHRONELLE_HOME", QFile::encodeName(m_disk->path()));
+        ConfigFilePath = ProgramFolder() + QStringLiteral("config.ini");
+        WriteFileHeader(ConfigFilePath, f.clock.now().date());
+    }
+    ~RoomTaker() { giveBack(); }
+    bool usable() const { return m_how == NoRoom::SizeLimit || m_disk->mounted(); }
+    void take()
+    {
+        if (m_how == NoRoom::FullDisk) {
+            m_disk->fill();
+            return;
+        }
+        signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        rlimit none = m_old;
+        none.rlim_cur = 0;
+        setrlimit(RLIMIT_FSIZE, &none);
+        m_limited = true;
+    }
+    void giveBack()
+    {
+        if (m_disk && m_disk->mounted())
+            QFile::remove(m_disk->path() + QStringLiteral("/remplissage"));
+        if (m_limited)
+            setrlimit(RLIMIT_FSIZE, &m_old);
+        m_limited = false;
+    }
+
+  private:
+    NoRoom m_how;
+    std::optional<SmallDisk> m_disk;
+    rlimit m_old{};
+    bool m_limited = false;
+};
+} // namespace
+
+// The ledger cannot be written during a connection: the user is told once that
+// a crash would now lose the time since its last write; the count goes on and
+// the disconnection writes it once there is room again.
+void TestHostileFiles::ledgerFailureToldOnce_data()
+{
+    QTest::addColumn<int>("how");
+    QTest::newRow("full disk") << int(NoRoom::FullDisk);
+    QTest::newRow("file-size limit") << int(NoRoom::SizeLimit);
+}
+
+void TestHostileFiles::ledgerFailureToldOnce()
+{
+    QFETCH(int, how);
+    CounterFixture f;
+    RoomTaker room(NoRoom(how), f);
+    if (!room.usable())
+        QSKIP("a tmpfs cannot be mounted here (needs root)");
+    f.setRecord(kEntry, QStringLiteral("3600"), QStringLiteral("600"), QStringLiteral("3000"));
+    QVERIFY(f.start());
+    frmChronelle& w = *f.window;
+    w.Bouton_Click(0);
+    f.tick(65);
+    w.TimerRecuperation_Timer();
+    QVERIFY(f.messages.shown.isEmpty());
+
+    room.take();
+    for (int minute = 0; minute < 3; ++minute) {
+        f.tick(60);
+        w.TimerRecuperation_Timer();
+    }
+    room.giveBack();
+    QCOMPARE(f.messages.shown.size(), 1);
+    QVERIFY(f.messages.lastText().contains(RecoveryPath()));
+    QVERIFY(f.messages.lastText().contains(QStringLiteral("serait perdu")));
+
+    w.Bouton_Click(0);
+    QCOMPARE(f.messages.shown.size(), 1);
+    QCOMPARE(f.record(kEntry, kTempsConnecte), QString::number(600 + 65 + 180));
+}
+
+// The record is written but the journal cannot be (no room for a copy of it):
+// the message names the journal and says the time itself was saved.
+void TestHostileFiles::journalOnlyFailureNamed_data()
+{
+    QTest::addColumn<bool>("onSmallDisk");
+    QTest::newRow("journal is a folder") << false;
+    QTest::newRow("no room for a copy of the journal") << true;
+}
+
+void TestHostileFiles::journalOnlyFailureNamed()
+{
+    QFETCH(bool, onSmallDisk);
+    CounterFixture f;
+    RoomTaker room(onSmallDisk ? NoRoom::FullDisk : NoRoom::SizeLimit, f);
+    if (!room.usable())
+        QSKIP("a tmpfs cannot be mounted here (needs root)");
+    f.setRecord(kEntry, QStringLiteral("3600"), QStringLiteral("600"), QStringLiteral("3000"));
+    const QString journal = JournalPath();
+    if (onSmallDisk)
+        QVERIFY(writeFile(journal, ";" + QByteArray(24 * 1024, 'j') + "\r\n"));
+    else
+        QVERIFY(QDir().mkpath(journal));
+    QVERIFY(f.start());
+    frmChronelle& w = *f.window;
+    w.Bouton_Click(0);
+    f.tick(5);
+    if (onSmallDisk) {
+        // Room for a copy of the record file, not for one of the journal.
+        room.take();
+        QFile fill(ProgramFolder() + QStringLiteral("remplissage"));
+        QVERIFY(fill.open(QIODevice::ReadWrite));
+        QVERIFY(fill.resize(std::max<qint64>(0, fill.size() - 12 * 1024)));
+    }
+    w.Bouton_Click(0);
+    QCOMPARE(f.record(kEntry, kTempsConnecte), QStringLiteral("605"));
+    QCOMPARE(f.messages.shown.size(), 1);
+    const QString text = f.messages.lastText();
+    QVERIFY2(text.contains(journal), qPrintable(text));
+    QVERIFY(text.contains(QStringLiteral("a été enregistré, mais sa ligne du journal")));
+    QVERIFY(!text.contains(ConfigFilePath));
 }
 
 QTEST_MAIN(TestHostileFiles)
