@@ -23,6 +23,7 @@ const QString kStart = QStringLiteral("debut");
 const QString kUsedAtStart = QStringLiteral("temps connecte au debut");
 const QString kJournalLine = QStringLiteral("ligne du journal");
 const QString kSeconds = QStringLiteral("secondes comptees");
+const QString kEnded = QStringLiteral("terminee");
 const QString kDateTimeFormat = QStringLiteral("dd/MM/yyyy HH:mm:ss");
 
 // A whole number written by the ledger: digits only, with a sign when allowed,
@@ -49,6 +50,8 @@ QByteArray recoveryContent(const RecoveryEntry& entry)
     out = profile::withValue(out, kSection, kUsedAtStart, QString::number(entry.usedAtStart));
     out = profile::withValue(out, kSection, kJournalLine, entry.journalLine);
     out = profile::withValue(out, kSection, kSeconds, QString::number(entry.seconds));
+    if (entry.ended)
+        out = profile::withValue(out, kSection, kEnded, QStringLiteral("1"));
     return out;
 }
 
@@ -68,6 +71,7 @@ std::optional<RecoveryEntry> readRecovery(const QByteArray& content)
         return std::nullopt;
     entry.usedAtStart = *used;
     entry.seconds = *seconds;
+    entry.ended = profile::readValue(content, kSection, kEnded).trimmed() == QLatin1String("1");
     if (entry.journalLine.trimmed().isEmpty())
         entry.journalLine = journalLineStart(entry.connection, entry.start.time());
     return entry;
@@ -95,6 +99,19 @@ bool RecoveryLedger::update(qint64 seconds)
     m_entry.seconds = seconds;
     m_failed = !writeFileAtomically(m_path, recoveryContent(m_entry));
     return !m_failed;
+}
+
+bool RecoveryLedger::finish(qint64 seconds)
+{
+    if (!m_active)
+        return false;
+    m_entry.ended = true;
+    return update(seconds);
+}
+
+bool RecoveryLedger::flush()
+{
+    return m_active && update(m_entry.seconds);
 }
 
 bool RecoveryLedger::takeFailureNotice()
@@ -176,15 +193,28 @@ RecoveryOutcome applyPendingRecovery(const QString& recoveryPath, const QString&
     const qint64 used = entry.usedAtStart + entry.seconds;
     const qint64 total =
         leadingWhole(ReadIniValue(configPath, entry.connection, kTempsTotal).trimmed());
-    bool written =
-        writeIniValue(entry.connection, kTempsConnecte, QString::number(used), configPath);
-    if (total != 0)
-        written = writeIniValue(entry.connection, kTempsRestant,
-                                QString::number(total > used ? total - used : used - total),
-                                configPath) &&
-                  written;
+    const QString usedText = QString::number(used);
+    const QString remainingText = QString::number(total > used ? total - used : used - total);
+    const QString current = ReadIniValue(configPath, entry.connection, kTempsConnecte).trimmed();
+    // A later count already written (at the disconnection or at the end of the
+    // program, after the ledger's last write failed) is never lowered.
+    const bool newer = !current.isEmpty() && leadingWhole(current) > used &&
+                       leadingWhole(current) != entry.usedAtStart;
+    const bool timesThere =
+        newer ||
+        (current == usedText &&
+         (total == 0 ||
+          ReadIniValue(configPath, entry.connection, kTempsRestant).trimmed() == remainingText));
+    bool written = true;
+    if (!timesThere) {
+        written = writeIniValue(entry.connection, kTempsConnecte, usedText, configPath);
+        if (total != 0)
+            written = writeIniValue(entry.connection, kTempsRestant, remainingText, configPath) &&
+                      written;
+    }
 
     // The journal line, unless that line is already the day's last one.
+    bool lineThere = true;
     if (settings.read(QStringLiteral("journal")) == QLatin1String("1")) {
         const QString line = entry.journalLine + journalDuration(entry.seconds);
         const QDate day = entry.start.addSecs(entry.seconds).date();
@@ -193,7 +223,8 @@ RecoveryOutcome applyPendingRecovery(const QString& recoveryPath, const QString&
             ReadIniValue(journalPath, section,
                          QString::number(leadingWhole(ReadIniValue(
                              journalPath, section, QStringLiteral("Nombre de connexions")))));
-        if (last != line)
+        lineThere = last == line;
+        if (!lineThere)
             written = appendJournalLine(journalPath, day, line) && written;
     }
 
@@ -208,6 +239,28 @@ RecoveryOutcome applyPendingRecovery(const QString& recoveryPath, const QString&
     }
     QFile::remove(recoveryPath);
     outcome.kind = RecoveryOutcome::Recovered;
+    if (entry.ended) {
+        // The connection ended normally; what its end could not write is written
+        // now, and said as it is.
+        if (timesThere && lineThere) {
+            outcome.kind = RecoveryOutcome::Nothing;
+            return outcome;
+        }
+        const QDateTime end = entry.start.addSecs(entry.seconds);
+        QStringList done;
+        if (!timesThere)
+            done << QStringLiteral("Son temps de connexion (") + journalDuration(entry.seconds) +
+                        QStringLiteral(") a maintenant été enregistré.");
+        if (!lineThere)
+            done << QStringLiteral("Sa ligne du journal a maintenant été écrite.");
+        outcome.message =
+            lines(QStringList{QStringLiteral("La connexion à <") + entry.connection +
+                              QStringLiteral("> terminée le ") +
+                              end.toString(QStringLiteral("dd/MM/yyyy à HH:mm:ss")) +
+                              QStringLiteral(" n'avait pas pu être enregistrée entièrement.")} +
+                  done);
+        return outcome;
+    }
     outcome.message =
         lines({QStringLiteral("La dernière connexion à <") + entry.connection +
                    QStringLiteral("> ne s'est pas terminée normalement."),

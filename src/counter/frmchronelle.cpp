@@ -701,7 +701,7 @@ void frmChronelle::disconnectSelected()
     // The ledger first holds the final count: a crash from here on is recovered
     // as this disconnection would have written it, and only once.
     TimerRecuperation->stop();
-    m_ledger.update(ConnectionSeconds);
+    m_ledger.finish(ConnectionSeconds);
     const bool usedWritten =
         writeIniValue(name, kTempsConnecte, tag(lblTempsConnexion), ConfigFilePath);
     const bool remainingWritten =
@@ -993,6 +993,8 @@ void frmChronelle::endProgram()
         return;
     m_ending = true;
     Timer1->stop();
+    writeUnsaved(); // the last chance; what still fails stays in the ledger
+    m_ledger.flush();
     if (m_endProgram)
         m_endProgram();
 }

@@ -69,6 +69,8 @@ class TestHostileFiles : public QObject
     void ledgerFailureToldOnce();
     void journalOnlyFailureNamed_data();
     void journalOnlyFailureNamed();
+    void unsavedTimeWrittenAtTheEnd_data();
+    void unsavedTimeWrittenAtTheEnd();
 };
 
 // Names and values the reader once got wrong (found by fuzz/privateprofile): each
@@ -1013,6 +1015,50 @@ void TestHostileFiles::journalOnlyFailureNamed()
     QVERIFY2(text.contains(journal), qPrintable(text));
     QVERIFY(text.contains(QStringLiteral("a été enregistré, mais sa ligne du journal")));
     QVERIFY(!text.contains(ConfigFilePath));
+}
+
+// A disconnection on a full disk could not write its time nor its journal line;
+// the disk has room again when the program ends (quit or a termination signal):
+// the time is written then, and the next start writes the journal line and says
+// so as it is, not as a connection that did not end.
+void TestHostileFiles::unsavedTimeWrittenAtTheEnd_data()
+{
+    ledgerFailureToldOnce_data();
+}
+
+void TestHostileFiles::unsavedTimeWrittenAtTheEnd()
+{
+    QFETCH(int, how);
+    CounterFixture f;
+    RoomTaker room(NoRoom(how), f);
+    if (!room.usable())
+        QSKIP("a tmpfs cannot be mounted here (needs root)");
+    f.setRecord(kEntry, QStringLiteral("3600"), QStringLiteral("600"), QStringLiteral("3000"));
+    QVERIFY(f.start());
+    frmChronelle& w = *f.window;
+    w.Bouton_Click(0);
+    f.tick(15);
+    room.take();
+    w.Bouton_Click(0);
+    room.giveBack();
+    QCOMPARE(f.messages.shown.size(), 1);
+    QCOMPARE(f.record(kEntry, kTempsConnecte), QStringLiteral("600"));
+
+    w.endSession();
+    QCOMPARE(f.ended, 1);
+    QCOMPARE(f.record(kEntry, kTempsConnecte), QStringLiteral("615"));
+    QCOMPARE(f.record(kEntry, kTempsRestant), QStringLiteral("2985"));
+
+    const RecoveryOutcome next =
+        applyPendingRecovery(RecoveryPath(), ConfigFilePath, JournalPath(), f.settings);
+    QCOMPARE(next.kind, RecoveryOutcome::Recovered);
+    QVERIFY2(next.message.contains(QStringLiteral("ligne du journal a maintenant été écrite")),
+             qPrintable(next.message));
+    QVERIFY(!next.message.contains(QStringLiteral("normalement")));
+    QVERIFY(!next.message.contains(QStringLiteral("temps de connexion (")));
+    QCOMPARE(f.record(kEntry, kTempsConnecte), QStringLiteral("615"));
+    QVERIFY(readFile(JournalPath()).contains("Durée:00h00mn15sec"));
+    QVERIFY(!QFileInfo::exists(RecoveryPath()));
 }
 
 QTEST_MAIN(TestHostileFiles)
