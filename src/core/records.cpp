@@ -135,6 +135,14 @@ MonthlyReset monthlyReset(const QString& reinitialisation, const QDate& today)
     return out;
 }
 
+QString implausibleResetMessage(const QString& connection, const QString& nextValue)
+{
+    return QStringLiteral("La date de la prochaine réinitialisation de <") + connection +
+           QStringLiteral("> était trop lointaine (l'horloge a-t-elle été avancée ?).\r\n"
+                          "Elle a été remplacée par le ") +
+           nextValue.left(10) + QStringLiteral("; le temps de connexion n'a pas été remis à zéro.");
+}
+
 qint64 remainingAfterSave(qint64 total, qint64 used)
 {
     return total <= used ? used - total : total - used;

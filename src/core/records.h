@@ -61,6 +61,10 @@ bool plausibleResetDate(const QDate& stored, const QDate& today);
 // when still to come, else next month's.
 QDate upcomingResetDate(int day, const QDate& today);
 
+// For the user, when an implausible reset date of `connection` was replaced by
+// `nextValue`.
+QString implausibleResetMessage(const QString& connection, const QString& nextValue);
+
 // The remaining time stored by the options dialog for total T and used U.
 qint64 remainingAfterSave(qint64 total, qint64 used);
 

@@ -631,9 +631,8 @@ void frmChronelle::monthlyResetOf(const QString& name)
     const MonthlyReset reset = monthlyReset(ReadIniValue(ConfigFilePath, name, kReinitialisation),
                                             m_services.clock->now().date());
     if (reset.corrected && writeIniValue(name, kReinitialisation, reset.nextValue, ConfigFilePath))
-        txtInfo->setPlainText(
-            QStringLiteral("Date de réinitialisation improbable remplacée par le ") +
-            reset.nextValue.left(10));
+        m_services.messages->show(this, kTitle, implausibleResetMessage(name, reset.nextValue),
+                                  MsgIcon::Information, MsgButtons::Ok);
     if (!reset.due)
         return;
     txtInfo->setPlainText(QStringLiteral("Réinitialisation du temps de connexion..."));

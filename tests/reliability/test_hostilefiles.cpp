@@ -71,6 +71,7 @@ class TestHostileFiles : public QObject
     void journalOnlyFailureNamed();
     void unsavedTimeWrittenAtTheEnd_data();
     void unsavedTimeWrittenAtTheEnd();
+    void resetDateYearsAway();
 };
 
 // Names and values the reader once got wrong (found by fuzz/privateprofile): each
@@ -224,11 +225,6 @@ void TestHostileFiles::damagedRecords_data()
     QTest::newRow("reset day 00") << section + "reinitialisation=15/04/2026[00]\r\n" + kRecord
                                   << plain << "5"
                                   << QByteArray("reinitialisation=01/05/2026[01]\r\n");
-    // A clock years ahead stored a reset date years away: it is brought back to
-    // the next reset day, and the used time is kept.
-    QTest::newRow("reset date years away")
-        << section + "reinitialisation=15/06/2031[15]\r\n" + kRecord << plain << "605"
-        << QByteArray("reinitialisation=15/05/2026[15]\r\n");
     QTest::newRow("empty file") << QByteArray()
                                 << QStringList{"000:00:00", "[ Illimité ]", "000:00:00"} << "5"
                                 << QByteArray("[Démo Un]\r\ntemps total=0\r\n");
@@ -1059,6 +1055,28 @@ void TestHostileFiles::unsavedTimeWrittenAtTheEnd()
     QCOMPARE(f.record(kEntry, kTempsConnecte), QStringLiteral("615"));
     QVERIFY(readFile(JournalPath()).contains("Durée:00h00mn15sec"));
     QVERIFY(!QFileInfo::exists(RecoveryPath()));
+}
+
+// A connection made while the clock was years ahead stored a reset date years
+// away: the next connection brings it back to the next reset day, says so, and
+// keeps the used time.
+void TestHostileFiles::resetDateYearsAway()
+{
+    CounterFixture f;
+    f.setRecord(kEntry, QStringLiteral("3600"), QStringLiteral("600"), QStringLiteral("3000"),
+                QStringLiteral("15/06/2031[15]"));
+    QVERIFY(f.start());
+    frmChronelle& w = *f.window;
+    const QDate today = f.clock.now().date();
+    w.Bouton_Click(0);
+    f.tick(5);
+    w.Bouton_Click(0);
+    const QString next = resetValue(upcomingResetDate(15, today), 15);
+    QCOMPARE(f.record(kEntry, kReinitialisation), next);
+    QCOMPARE(f.record(kEntry, kTempsConnecte), QStringLiteral("605"));
+    QCOMPARE(f.messages.shown.size(), 1);
+    QVERIFY(f.messages.lastText().contains(next.left(10)));
+    QVERIFY(f.messages.lastText().contains(QStringLiteral("<Démo Un>")));
 }
 
 QTEST_MAIN(TestHostileFiles)
