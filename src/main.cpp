@@ -3,6 +3,7 @@
 #include "about/frmapropos.h"
 #include "core/connectionrecord.h"
 #include "core/paths.h"
+#include "core/singlecopy.h"
 #include "core/systemservices.h"
 #include "core/terminationsignals.h"
 #include "counter/connectionsession.h"
@@ -18,13 +19,16 @@
 #include "ui/shellutils.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QLockFile>
 #include <QStandardPaths>
 
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <optional>
 
 namespace
 {
@@ -76,13 +80,6 @@ int main(int argc, char* argv[])
     chronelle::SystemClock clock;
     chronelle::QtScreen screen;
 
-    QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (runtime.isEmpty())
-        runtime = QDir::tempPath();
-    QLockFile lock(runtime + QStringLiteral("/chronelle.lock"));
-    lock.setStaleLockTime(0); // a lock left by a crashed copy is taken over
-    const bool anotherCopyRunning = !lock.tryLock(0);
-
     chronelle::Services services;
     services.messages = &messages;
     services.shell = &shell;
@@ -90,7 +87,44 @@ int main(int argc, char* argv[])
     services.clock = &clock;
     services.screen = &screen;
 
-    if (anotherCopyRunning) {
+    // One data folder, one program: the folder must be the user's alone, and its
+    // lock file is held for as long as the program runs. A folder that cannot be
+    // written (or made) holds no lock file: the lock is taken in the runtime
+    // folder instead, the program still counts, and the intro window tells the
+    // user that nothing will be kept.
+    const QString folder = chronelle::ProgramFolder();
+    const bool writable = chronelle::FolderIsWritable(folder);
+    QString refusal;
+    std::optional<chronelle::DataFolderLock> lock;
+    std::optional<QLockFile> runtimeLock;
+    bool otherCopy = false;
+    if (writable) {
+        refusal = chronelle::dataFolderRefusal(folder);
+        if (refusal.isEmpty()) {
+            lock.emplace(folder);
+            if (lock->state() == chronelle::DataFolderLock::State::Failed)
+                refusal = lock->message();
+            otherCopy = lock->state() == chronelle::DataFolderLock::State::OtherCopy;
+        }
+    } else {
+        QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+        if (runtime.isEmpty())
+            runtime = QDir::tempPath();
+        const QByteArray key = QCryptographicHash::hash(QFile::encodeName(QDir::cleanPath(folder)),
+                                                        QCryptographicHash::Sha1)
+                                   .toHex()
+                                   .left(16);
+        runtimeLock.emplace(runtime + QStringLiteral("/chronelle-") + QString::fromLatin1(key) +
+                            QStringLiteral(".lock"));
+        runtimeLock->setStaleLockTime(0); // a lock left by a crashed copy is taken over
+        otherCopy = !runtimeLock->tryLock(0) && runtimeLock->error() == QLockFile::LockFailedError;
+    }
+    if (!refusal.isEmpty()) {
+        chronelle::frmIntro intro(services, {});
+        intro.refuse(refusal);
+        return 1;
+    }
+    if (otherCopy) {
         chronelle::frmIntro intro(services, {});
         intro.load(true);
         return 0;

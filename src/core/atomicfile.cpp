@@ -1,7 +1,9 @@
 #include "core/atomicfile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstdlib>
@@ -23,6 +25,94 @@ void syncFolder(const QString& folder)
         ::close(fd);
     }
 }
+
+// A new temporary file beside `target`, "<target>.Ab12Cd", created with the
+// permissions the umask leaves of 0666, as any new file of the user.
+int createTemporary(const QByteArray& target, QByteArray* temporary)
+{
+    static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        QByteArray name = target + '.';
+        for (int i = 0; i < 6; ++i)
+            name += alphabet[QRandomGenerator::global()->bounded(int(sizeof alphabet) - 1)];
+        const int fd =
+            ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (fd >= 0) {
+            *temporary = name;
+            return fd;
+        }
+        if (errno != EEXIST)
+            return -1;
+    }
+    return -1;
+}
+
+FileState readFile(const QString& path, QByteArray* content, qint64 limit, bool followLinks)
+{
+    content->clear();
+    const QByteArray name = QFile::encodeName(path);
+    int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+    if (!followLinks)
+        flags |= O_NOFOLLOW;
+    int fd = -1;
+    do
+        fd = ::open(name.constData(), flags);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        if (errno == ENOENT)
+            return FileState::Missing;
+        if (errno == ELOOP || errno == ENXIO || errno == EISDIR)
+            return FileState::Damaged; // a link, or a socket
+        struct stat st {
+        };
+        // No access to a regular file, or something else in its place.
+        if (::lstat(name.constData(), &st) == 0 && !S_ISREG(st.st_mode) &&
+            !(followLinks && S_ISLNK(st.st_mode)))
+            return FileState::Damaged;
+        return FileState::Unreadable;
+    }
+    struct stat st {
+    };
+    if (::fstat(fd, &st) != 0) {
+        ::close(fd);
+        return FileState::Unreadable;
+    }
+    if (!S_ISREG(st.st_mode) || st.st_size > limit) {
+        ::close(fd);
+        return FileState::Damaged;
+    }
+    // The told size is read in one piece; what may follow (a file that grew, or
+    // /proc files that tell no size) is read in blocks, within the limit.
+    QByteArray data;
+    data.resize(qsizetype(st.st_size));
+    qint64 filled = 0;
+    char block[65536];
+    for (;;) {
+        const bool inPlace = filled < data.size();
+        char* to = inPlace ? data.data() + filled : block;
+        const size_t room = inPlace ? size_t(data.size() - filled) : sizeof block;
+        const ssize_t n = ::read(fd, to, room);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            ::close(fd);
+            return FileState::Unreadable;
+        }
+        if (n == 0)
+            break;
+        if (!inPlace)
+            data.append(block, n);
+        filled += n;
+        if (filled > limit)
+            break;
+    }
+    ::close(fd);
+    if (filled > limit)
+        return FileState::Damaged; // grew beyond the limit while read
+    data.resize(qsizetype(filled));
+    *content = std::move(data);
+    return FileState::Read;
+}
 } // namespace
 
 bool writeFileAtomically(const QString& path, const QByteArray& content)
@@ -33,14 +123,17 @@ bool writeFileAtomically(const QString& path, const QByteArray& content)
     if (info.isDir())
         return false;
     const QByteArray target = QFile::encodeName(info.absoluteFilePath());
-    QByteArray temporary = target + ".XXXXXX";
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    QByteArray temporary;
+    const int fd = createTemporary(target, &temporary);
     if (fd < 0)
         return false;
+    // A replaced regular file keeps its mode; a new file (or one that replaces a
+    // link or anything else) keeps what the umask gave it.
     struct stat old {
     };
-    const mode_t mode = ::stat(target.constData(), &old) == 0 ? (old.st_mode & 07777) : 0644;
-    bool ok = ::fchmod(fd, mode) == 0;
+    bool ok = true;
+    if (::lstat(target.constData(), &old) == 0 && S_ISREG(old.st_mode))
+        ok = ::fchmod(fd, old.st_mode & 07777) == 0;
     const char* data = content.constData();
     qsizetype left = content.size();
     while (ok && left > 0) {
@@ -65,21 +158,59 @@ bool writeFileAtomically(const QString& path, const QByteArray& content)
     return true;
 }
 
+qint64 sizeLimitFor(const QString& path)
+{
+    const QString name = QFileInfo(path).fileName();
+    if (name == QLatin1String("journal.txt"))
+        return qint64(1) << 30;
+    if (name == QLatin1String("config.ini"))
+        return qint64(64) << 20;
+    return qint64(16) << 20;
+}
+
+FileState readOwnFile(const QString& path, QByteArray* content, qint64 limit)
+{
+    return readFile(path, content, limit, false);
+}
+
 bool readWholeFile(const QString& path, QByteArray* content, bool* exists)
 {
-    content->clear();
-    const QFileInfo info(path);
+    const FileState state = readOwnFile(path, content, sizeLimitFor(path));
     if (exists)
-        *exists = info.exists();
-    if (!info.exists())
-        return true;
-    if (info.isDir())
-        return false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    *content = file.readAll();
-    return file.error() == QFileDevice::NoError;
+        *exists = state != FileState::Missing;
+    return state == FileState::Read || state == FileState::Missing;
+}
+
+bool readSystemFile(const QString& path, QByteArray* content, bool* exists, qint64 limit)
+{
+    const FileState state = readFile(path, content, limit, true);
+    if (exists)
+        *exists = state != FileState::Missing;
+    return state == FileState::Read || state == FileState::Missing;
+}
+
+FileState inspectOwnFile(const QString& path)
+{
+    struct stat st {
+    };
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return errno == ENOENT ? FileState::Missing : FileState::Unreadable;
+    if (!S_ISREG(st.st_mode) || st.st_size > sizeLimitFor(path))
+        return FileState::Damaged;
+    return FileState::Read;
+}
+
+QString setFileAside(const QString& path)
+{
+    const QString aside = path + QStringLiteral(".endommage");
+    const QFileInfo old(aside);
+    if (old.isDir() && !old.isSymLink())
+        QDir(aside).removeRecursively();
+    else
+        QFile::remove(aside);
+    return ::rename(QFile::encodeName(path).constData(), QFile::encodeName(aside).constData()) == 0
+               ? aside
+               : QString();
 }
 
 } // namespace chronelle

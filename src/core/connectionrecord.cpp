@@ -50,9 +50,15 @@ void ConnectionRecord::setTotal(qint64 newTotal)
     remaining = unlimited() ? 0 : remainingTime(total, used);
 }
 
-bool ConnectionRecord::applyMonthlyReset(const QDate& today)
+bool ConnectionRecord::applyMonthlyReset(const QDate& today, bool* corrected)
 {
     const MonthlyReset reset = monthlyReset(resetText(), today);
+    if (corrected)
+        *corrected = reset.corrected;
+    if (reset.corrected) {
+        nextReset = readDayFirst(reset.nextValue.left(10));
+        resetDay = chronelle::resetDay(reset.nextValue);
+    }
     if (!reset.due)
         return false;
     remaining = total;

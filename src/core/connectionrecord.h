@@ -31,8 +31,9 @@ struct ConnectionRecord {
     // A new allowance (the options dialog): U is kept, R = |T - U|, 0 when unlimited.
     void setTotal(qint64 newTotal);
     // The monthly reset when due on `today`: U = 0, R = T, the next date one month on.
-    // False when no reset is due.
-    bool applyMonthlyReset(const QDate& today);
+    // False when no reset is due. A stored date too far ahead to be right is
+    // replaced by the next one from today, U kept; `corrected` tells so.
+    bool applyMonthlyReset(const QDate& today, bool* corrected = nullptr);
     // "dd/mm/yyyy[DD]".
     QString resetText() const { return resetValue(nextReset, resetDay); }
 };

@@ -2,8 +2,12 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace chronelle
 {
@@ -32,6 +36,41 @@ QString ProgramFolder()
     folder = QDir::cleanPath(QDir(folder).absolutePath());
     QDir().mkpath(folder);
     return withSlash(folder);
+}
+
+QString dataFolderRefusal(const QString& folder)
+{
+    const QString shown = QDir::cleanPath(folder);
+    const QByteArray name = QFile::encodeName(shown);
+    const QString advice =
+        QStringLiteral("Choisissez un dossier qui vous appartient, par exemple dans votre "
+                       "dossier personnel, avec la variable CHRONELLE_HOME.");
+    struct stat link {
+    };
+    struct stat st {
+    };
+    if (::lstat(name.constData(), &link) != 0 || ::stat(name.constData(), &st) != 0 ||
+        !S_ISDIR(st.st_mode))
+        return lines({QStringLiteral("Le dossier des données n'existe pas et n'a pas pu être "
+                                     "créé:"),
+                      shown, QStringLiteral("Le programme ne peut rien enregistrer.")});
+    const uid_t me = ::geteuid();
+    // A link to the folder counts as the folder, provided the user made it.
+    if ((S_ISLNK(link.st_mode) && link.st_uid != me) || st.st_uid != me)
+        return lines({QStringLiteral("Le dossier des données appartient à un autre compte:"), shown,
+                      QStringLiteral("Le programme ne l'utilise pas: ce compte pourrait y lire "
+                                     "ou y remplacer vos fichiers."),
+                      advice});
+    // Group write is the user's own when the group is the user's.
+    if ((st.st_mode & S_IWOTH) || ((st.st_mode & S_IWGRP) && st.st_gid != ::getegid()))
+        return lines({QStringLiteral("Le dossier des données est accessible en écriture à "
+                                     "d'autres comptes:"),
+                      shown,
+                      QStringLiteral("Le programme ne l'utilise pas: ils pourraient y placer "
+                                     "des liens vers vos fichiers. Retirez-leur ce droit "
+                                     "(chmod go-w) ou choisissez un autre dossier."),
+                      advice});
+    return QString();
 }
 
 QString ResourceFolder()

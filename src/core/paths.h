@@ -14,6 +14,11 @@ QString lines(const QStringList& parts);
 // The per-user data folder ($CHRONELLE_HOME, else $XDG_DATA_HOME/chronelle/),
 // created when missing, always ending with "/".
 QString ProgramFolder();
+// Why the data folder must not be used, for the user ("" when it can be used):
+// it must be a folder that belongs to the user and that no other account can
+// write, since another account could otherwise place links or files of its own
+// among the program's files.
+QString dataFolderRefusal(const QString& folder);
 // The read-only folder of help pages installed with the program, ending with "/".
 QString ResourceFolder();
 // Path of the journal in the data folder.

@@ -412,10 +412,17 @@ bool writeIniValues(const QString& section, const QList<QPair<QString, QString>>
     QByteArray content;
     if (!readWholeFile(file, &content))
         return false;
-    const QByteArray before = content;
-    for (const auto& [key, value] : values)
-        content = profile::withValue(content, section, key, value);
-    if (content == before)
+    // One copy of the file at a time beside the one being made: the journal may
+    // be large.
+    bool changed = false;
+    for (const auto& [key, value] : values) {
+        const Location loc = locate(content, Name(section), Name(key));
+        if (loc.keyFound && valueAt(content, loc) == value)
+            continue;
+        content = withValueAt(content, loc, section, key, value);
+        changed = true;
+    }
+    if (!changed)
         return true;
     return writeFileAtomically(file, content);
 }

@@ -100,10 +100,28 @@ QString resetValue(const QDate& next, int day)
            QStringLiteral("%1").arg(day, 2, 10, QLatin1Char('0')) + QLatin1Char(']');
 }
 
+bool plausibleResetDate(const QDate& stored, const QDate& today)
+{
+    return stored <= today.addMonths(1).addDays(1);
+}
+
+QDate upcomingResetDate(int day, const QDate& today)
+{
+    const QDate first(today.year(), today.month(), 1);
+    const QDate thisMonths(today.year(), today.month(), std::clamp(day, 1, first.daysInMonth()));
+    return thisMonths > today ? thisMonths : nextResetDate(day, today);
+}
+
 MonthlyReset monthlyReset(const QString& reinitialisation, const QDate& today)
 {
     MonthlyReset out;
     const QDate stored = readDayFirst(reinitialisation.left(10));
+    if (stored.isValid() && !plausibleResetDate(stored, today)) {
+        const int day = resetDay(reinitialisation);
+        out.corrected = true;
+        out.nextValue = resetValue(upcomingResetDate(day, today), day);
+        return out;
+    }
     if (!stored.isValid() || stored > today)
         return out;
     out.due = true;
@@ -115,6 +133,14 @@ MonthlyReset monthlyReset(const QString& reinitialisation, const QDate& today)
     const QDate next = (earlierMonth && thisMonths > today) ? thisMonths : thisMonths.addMonths(1);
     out.nextValue = resetValue(next, day);
     return out;
+}
+
+QString implausibleResetMessage(const QString& connection, const QString& nextValue)
+{
+    return QStringLiteral("La date de la prochaine réinitialisation de <") + connection +
+           QStringLiteral("> était trop lointaine (l'horloge a-t-elle été avancée ?).\r\n"
+                          "Elle a été remplacée par le ") +
+           nextValue.left(10) + QStringLiteral("; le temps de connexion n'a pas été remis à zéro.");
 }
 
 } // namespace chronelle

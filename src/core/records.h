@@ -45,10 +45,24 @@ QString resetValue(const QDate& next, int day);
 // The monthly reset at a successful connection: due when the stored date is today
 // or earlier. When the stored date lies in an earlier month and this month's reset
 // day is still to come, the next reset date is this month's reset day.
+// A stored date later than one month and a day after today cannot have come from
+// a reset made on a right clock (a clock years ahead stored it): it is not due,
+// and its value is replaced by the next reset date computed from today and the
+// reset day, without resetting the used time.
 struct MonthlyReset {
     bool due = false;
-    QString nextValue; // the new "reinitialisation" when due
+    bool corrected = false; // the stored date was not plausible
+    QString nextValue;      // the new "reinitialisation" when due or corrected
 };
 MonthlyReset monthlyReset(const QString& reinitialisation, const QDate& today);
+// Whether a stored next reset date can follow from a reset made today or earlier.
+bool plausibleResetDate(const QDate& stored, const QDate& today);
+// The next reset date after `today` for reset day `day`: this month's reset day
+// when still to come, else next month's.
+QDate upcomingResetDate(int day, const QDate& today);
+
+// For the user, when an implausible reset date of `connection` was replaced by
+// `nextValue`.
+QString implausibleResetMessage(const QString& connection, const QString& nextValue);
 
 } // namespace chronelle

@@ -25,6 +25,7 @@ const QString kStart = QStringLiteral("debut");
 const QString kUsedAtStart = QStringLiteral("temps connecte au debut");
 const QString kJournalLine = QStringLiteral("ligne du journal");
 const QString kSeconds = QStringLiteral("secondes comptees");
+const QString kEnded = QStringLiteral("terminee");
 const QString kDateTimeFormat = QStringLiteral("dd/MM/yyyy HH:mm:ss");
 
 // A whole number written by the ledger: digits only, with a sign when allowed,
@@ -41,17 +42,6 @@ std::optional<qint64> strictWhole(const QString& text, bool signedAllowed)
     return value;
 }
 
-// Renames a damaged ledger aside, replacing an older one set aside.
-QString setAside(const QString& path)
-{
-    const QString aside = path + QStringLiteral(".endommage");
-    if (QFileInfo(aside).isDir())
-        QDir(aside).removeRecursively();
-    else
-        QFile::remove(aside);
-    return QFile::rename(path, aside) ? aside : QString();
-}
-
 } // namespace
 
 QByteArray recoveryContent(const RecoveryEntry& entry)
@@ -62,6 +52,8 @@ QByteArray recoveryContent(const RecoveryEntry& entry)
     out = profile::withValue(out, kSection, kUsedAtStart, QString::number(entry.usedAtStart));
     out = profile::withValue(out, kSection, kJournalLine, entry.journalLine);
     out = profile::withValue(out, kSection, kSeconds, QString::number(entry.seconds));
+    if (entry.ended)
+        out = profile::withValue(out, kSection, kEnded, QStringLiteral("1"));
     return out;
 }
 
@@ -74,12 +66,14 @@ std::optional<RecoveryEntry> readRecovery(const QByteArray& content)
     entry.journalLine = profile::readValue(content, kSection, kJournalLine);
     const auto used = strictWhole(profile::readValue(content, kSection, kUsedAtStart), true);
     const auto seconds = strictWhole(profile::readValue(content, kSection, kSeconds), false);
-    // A connection name holds at most 256 characters (the dial-up services' limit).
-    if (entry.connection.isEmpty() || entry.connection.size() > 256 || !entry.start.isValid() ||
-        !used || !seconds || entry.journalLine.size() > 1024)
+    // Any name the dial-up service lists can be counted, whatever its length; the
+    // journal line holds the name and a few fixed words.
+    if (entry.connection.isEmpty() || !entry.start.isValid() || !used || !seconds ||
+        entry.journalLine.size() > entry.connection.size() + 1024)
         return std::nullopt;
     entry.usedAtStart = *used;
     entry.seconds = *seconds;
+    entry.ended = profile::readValue(content, kSection, kEnded).trimmed() == QLatin1String("1");
     if (entry.journalLine.trimmed().isEmpty())
         entry.journalLine = journalLineStart(entry.connection, entry.start.time());
     return entry;
@@ -95,7 +89,9 @@ bool RecoveryLedger::begin(const RecoveryEntry& entry)
     m_entry = entry;
     m_entry.seconds = 0;
     m_active = true;
-    return writeFileAtomically(m_path, recoveryContent(m_entry));
+    m_failureTold = false;
+    m_failed = !writeFileAtomically(m_path, recoveryContent(m_entry));
+    return !m_failed;
 }
 
 bool RecoveryLedger::update(qint64 seconds)
@@ -103,7 +99,62 @@ bool RecoveryLedger::update(qint64 seconds)
     if (!m_active)
         return false;
     m_entry.seconds = seconds;
-    return writeFileAtomically(m_path, recoveryContent(m_entry));
+    m_failed = !writeFileAtomically(m_path, recoveryContent(m_entry));
+    return !m_failed;
+}
+
+bool RecoveryLedger::finish(qint64 seconds)
+{
+    if (!m_active)
+        return false;
+    m_entry.ended = true;
+    return update(seconds);
+}
+
+bool RecoveryLedger::flush()
+{
+    return m_active && update(m_entry.seconds);
+}
+
+bool RecoveryLedger::takeFailureNotice()
+{
+    if (!m_failed || m_failureTold)
+        return false;
+    m_failureTold = true;
+    return true;
+}
+
+QString ledgerUnwritableMessage(const QString& ledgerPath)
+{
+    return lines({QStringLiteral("Le fichier de récupération de la connexion en cours n'a pas "
+                                 "pu être écrit:"),
+                  ledgerPath,
+                  QStringLiteral("Le temps est toujours compté, mais si le programme "
+                                 "s'arrêtait maintenant de façon imprévue, le temps compté "
+                                 "depuis le dernier enregistrement serait perdu."),
+                  QStringLiteral("Vérifiez qu'il reste de la place sur le disque.")});
+}
+
+QString unsavedConnectionMessage(const QString& connection, bool timesWritten, bool journalWritten,
+                                 const QString& configPath, const QString& journalPath)
+{
+    QStringList parts;
+    if (!timesWritten)
+        parts << QStringLiteral("Le temps de connexion de <") + connection +
+                     QStringLiteral("> n'a pas pu être enregistré dans le fichier:")
+              << configPath;
+    if (!journalWritten)
+        parts << (timesWritten ? QStringLiteral("Le temps de connexion de <") + connection +
+                                     QStringLiteral("> a été enregistré, mais sa ligne du "
+                                                    "journal n'a pas pu être écrite dans le "
+                                                    "fichier:")
+                               : QStringLiteral("Sa ligne du journal n'a pas pu être écrite "
+                                                "dans le fichier:"))
+              << journalPath;
+    if (parts.isEmpty())
+        return QString();
+    parts << QStringLiteral("Vérifiez que le dossier est accessible en écriture.");
+    return lines(parts);
 }
 
 bool RecoveryLedger::clear()
@@ -120,10 +171,13 @@ RecoveryOutcome applyPendingRecovery(const QString& recoveryPath, const QString&
     if (!info.exists() && !info.isSymLink())
         return outcome;
     QByteArray content;
+    const FileState state = readOwnFile(recoveryPath, &content, sizeLimitFor(recoveryPath));
+    if (state == FileState::Missing)
+        return outcome;
     const std::optional<RecoveryEntry> read =
-        readWholeFile(recoveryPath, &content) ? readRecovery(content) : std::nullopt;
+        state == FileState::Read ? readRecovery(content) : std::nullopt;
     if (!read) {
-        const QString aside = setAside(recoveryPath);
+        const QString aside = setFileAside(recoveryPath);
         outcome.kind = RecoveryOutcome::SetAside;
         outcome.message =
             lines({QStringLiteral("Le fichier de récupération de la dernière connexion est "
@@ -138,12 +192,29 @@ RecoveryOutcome applyPendingRecovery(const QString& recoveryPath, const QString&
     // As the disconnection would have written it, from the ledger's own count,
     // so that applying it twice writes the same values.
     RecordStore store(configPath);
-    const DisconnectionWrite result =
-        writeDisconnection(store,
-                           {entry.connection, entry.usedAtStart, entry.seconds, entry.journalLine,
-                            entry.start.addSecs(entry.seconds).date()},
-                           journalPath, loadSettings(settings).journal, true);
-    const bool written = result.recordWritten && result.journalWritten;
+    const FinishedConnection finished{entry.connection, entry.usedAtStart, entry.seconds,
+                                      entry.journalLine, entry.start.addSecs(entry.seconds).date()};
+    const bool journal = loadSettings(settings).journal;
+    const QString line = entry.journalLine + journalDuration(entry.seconds);
+    ConnectionRecord expected = store.load(entry.connection);
+    const qint64 current = expected.used;
+    const qint64 currentRemaining = expected.remaining;
+    expected.used = entry.usedAtStart;
+    expected.addUsed(entry.seconds);
+    // A later count already written (at the disconnection or at the end of the
+    // program, after the ledger's last write failed) is never lowered.
+    const bool newer = current > expected.used && current != entry.usedAtStart;
+    const bool timesThere =
+        newer || (current == expected.used && currentRemaining == expected.remaining);
+    const bool lineThere = !journal || lastJournalLine(journalPath, finished.day) == line;
+    bool written = true;
+    if (!newer) {
+        const DisconnectionWrite result =
+            writeDisconnection(store, finished, journalPath, journal, true);
+        written = result.recordWritten && result.journalWritten;
+    } else if (!lineThere) {
+        written = appendJournalLine(journalPath, finished.day, line);
+    }
 
     if (!written) {
         // The ledger stays for the next start; the user must know meanwhile.
@@ -156,6 +227,28 @@ RecoveryOutcome applyPendingRecovery(const QString& recoveryPath, const QString&
     }
     QFile::remove(recoveryPath);
     outcome.kind = RecoveryOutcome::Recovered;
+    if (entry.ended) {
+        // The connection ended normally; what its end could not write is written
+        // now, and said as it is.
+        if (timesThere && lineThere) {
+            outcome.kind = RecoveryOutcome::Nothing;
+            return outcome;
+        }
+        const QDateTime end = entry.start.addSecs(entry.seconds);
+        QStringList done;
+        if (!timesThere)
+            done << QStringLiteral("Son temps de connexion (") + journalDuration(entry.seconds) +
+                        QStringLiteral(") a maintenant été enregistré.");
+        if (!lineThere)
+            done << QStringLiteral("Sa ligne du journal a maintenant été écrite.");
+        outcome.message =
+            lines(QStringList{QStringLiteral("La connexion à <") + entry.connection +
+                              QStringLiteral("> terminée le ") +
+                              end.toString(QStringLiteral("dd/MM/yyyy à HH:mm:ss")) +
+                              QStringLiteral(" n'avait pas pu être enregistrée entièrement.")} +
+                  done);
+        return outcome;
+    }
     outcome.message =
         lines({QStringLiteral("La dernière connexion à <") + entry.connection +
                    QStringLiteral("> ne s'est pas terminée normalement."),

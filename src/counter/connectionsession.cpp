@@ -103,16 +103,19 @@ void ConnectionSession::onDialFinished(const QString&, bool connected)
     m_selected = m_lineName;
     m_record = m_store.load(m_lineName);
     useUnsavedTimes();
-    const bool reset = m_record.applyMonthlyReset(now.date());
-    if (reset)
-        m_store.save(m_record);
+    bool corrected = false;
+    const bool reset = m_record.applyMonthlyReset(now.date(), &corrected);
+    const bool saved = !(reset || corrected) || m_store.save(m_record);
+    if (corrected && saved)
+        emit resetDateReplaced(m_lineName, m_record.resetText());
     m_warningSeconds = loadSettings(*m_services.settings).warningSeconds;
     m_connectionSeconds = 0;
     m_warningTickCount = 0;
     m_usedAtStart = m_record.used;
     m_journalLine = journalLineStart(m_lineName, now.time());
     m_ledger = RecoveryLedger(RecoveryPath());
-    m_ledger.begin({m_lineName, now, m_usedAtStart, m_journalLine, 0});
+    if (!m_ledger.begin({m_lineName, now, m_usedAtStart, m_journalLine, 0}))
+        tellLedgerFailure();
     m_ledgerTimer->start();
     setState(LineState::Connected);
     emit recordChanged();
@@ -146,7 +149,7 @@ void ConnectionSession::finish()
     // The ledger first holds the final count: a crash from here on is recovered
     // as this disconnection would have written it, and only once.
     m_ledgerTimer->stop();
-    m_ledger.update(m_connectionSeconds);
+    m_ledger.finish(m_connectionSeconds);
     const DisconnectionWrite written =
         writeDisconnection(m_store,
                            {m_lineName, m_usedAtStart, m_connectionSeconds, m_journalLine,
@@ -154,7 +157,7 @@ void ConnectionSession::finish()
                            JournalPath(), loadSettings(*m_services.settings).journal);
     m_failure = {!written.recordWritten, !written.journalWritten};
     if (!written.recordWritten)
-        m_unsaved = written.record;
+        m_unsaved[m_lineName] = written.record;
     else if (written.journalWritten)
         m_ledger.clear();
     m_finishing = true;
@@ -175,7 +178,7 @@ void ConnectionSession::onHangUpFinished(bool linesDown)
     }
     emit connectionFinished(m_lineName, linesDown);
     if (m_failure.record || m_failure.journal)
-        emit saveFailed(m_lineName, m_failure.record ? m_store.path() : JournalPath());
+        emit saveFailed(m_lineName, !m_failure.record, !m_failure.journal);
     m_failure = {};
 }
 
@@ -204,8 +207,20 @@ void ConnectionSession::tick()
 
 void ConnectionSession::saveLedger()
 {
-    if (m_state == LineState::Connected)
-        m_ledger.update(elapsedSeconds());
+    if (m_state == LineState::Connected && !m_ledger.update(elapsedSeconds()))
+        tellLedgerFailure();
+}
+
+void ConnectionSession::tellLedgerFailure()
+{
+    if (m_ledger.takeFailureNotice())
+        emit ledgerUnwritable(m_ledger.path());
+}
+
+void ConnectionSession::saveBeforeExit()
+{
+    writeUnsaved();
+    m_ledger.flush();
 }
 
 qint64 ConnectionSession::elapsedSeconds() const
@@ -234,24 +249,29 @@ qint64 ConnectionSession::countElapsedSeconds()
 
 bool ConnectionSession::writeUnsaved()
 {
-    if (!m_unsaved)
-        return true;
-    ConnectionRecord record = m_store.load(m_unsaved->name);
-    record.used = m_unsaved->used;
-    record.remaining = m_unsaved->remaining;
-    const bool written = m_store.save(record);
-    if (written)
-        m_unsaved.reset();
-    return written;
+    bool all = true;
+    for (auto it = m_unsaved.begin(); it != m_unsaved.end();) {
+        ConnectionRecord record = m_store.load(it->first);
+        record.used = it->second.used;
+        record.remaining = it->second.remaining;
+        if (m_store.save(record)) {
+            it = m_unsaved.erase(it);
+        } else {
+            all = false;
+            ++it;
+        }
+    }
+    return all;
 }
 
 // While the file still lacks them, the times in memory are the true ones.
 void ConnectionSession::useUnsavedTimes()
 {
-    if (!m_unsaved || m_unsaved->name != m_record.name)
+    const auto it = m_unsaved.find(m_record.name);
+    if (it == m_unsaved.end())
         return;
-    m_record.used = m_unsaved->used;
-    m_record.remaining = m_unsaved->remaining;
+    m_record.used = it->second.used;
+    m_record.remaining = it->second.remaining;
 }
 
 } // namespace chronelle

@@ -12,7 +12,7 @@
 #include <QObject>
 #include <QString>
 
-#include <optional>
+#include <map>
 
 class QTimer;
 
@@ -82,6 +82,9 @@ class ConnectionSession : public QObject
     void tick();
     // The recovery ledger's save: the seconds counted so far, counting nothing.
     void saveLedger();
+    // When the program ends: times a disconnection could not write are written
+    // now; what still fails stays in the ledger for the next start.
+    void saveBeforeExit();
 
   signals:
     void selectionChanged(const QString& name);
@@ -98,7 +101,12 @@ class ConnectionSession : public QObject
     // A tick in the warning range; `count` ticks so far in this connection.
     void warning(int count);
     // The record or the journal of a finished connection could not be written.
-    void saveFailed(const QString& name, const QString& file);
+    void saveFailed(const QString& name, bool timesWritten, bool journalWritten);
+    // The recovery ledger could not be written; once per connection.
+    void ledgerUnwritable(const QString& path);
+    // At a connection, the stored reset date could not be right (a clock once
+    // far ahead) and was replaced; the used time was kept.
+    void resetDateReplaced(const QString& name, const QString& nextValue);
 
   private:
     void setState(LineState state);
@@ -109,6 +117,7 @@ class ConnectionSession : public QObject
     qint64 countElapsedSeconds();
     bool writeUnsaved();
     void useUnsavedTimes();
+    void tellLedgerFailure();
 
     Services m_services;
     RecordStore m_store;
@@ -131,9 +140,9 @@ class ConnectionSession : public QObject
     QTimer* m_ledgerTimer = nullptr;
     RecoveryLedger m_ledger{QString()};
 
-    // A finished connection whose record could not be written (a full disk, a
-    // read-only folder): written at the next chance instead of being lost.
-    std::optional<ConnectionRecord> m_unsaved;
+    // Finished connections whose record could not be written (a full disk, a
+    // read-only folder), by name: written at the next chance instead of being lost.
+    std::map<QString, ConnectionRecord> m_unsaved;
     struct PendingFailure {
         bool record = false, journal = false;
     } m_failure;

@@ -1,6 +1,9 @@
 #include "counter/frmchronelle.h"
 
 #include "core/duration.h"
+#include "core/paths.h"
+#include "core/records.h"
+#include "core/recovery.h"
 #include "core/settings.h"
 #include "dialup/dialupservice.h"
 #include "ui/appearance.h"
@@ -95,6 +98,10 @@ frmChronelle::frmChronelle(const Services& services, ConnectionSession& session,
     connect(&m_session, &ConnectionSession::connectionFinished, this,
             &frmChronelle::onConnectionFinished);
     connect(&m_session, &ConnectionSession::saveFailed, this, &frmChronelle::onSaveFailed);
+    connect(&m_session, &ConnectionSession::ledgerUnwritable, this,
+            &frmChronelle::onLedgerUnwritable);
+    connect(&m_session, &ConnectionSession::resetDateReplaced, this,
+            &frmChronelle::onResetDateReplaced);
     connect(&m_session, &ConnectionSession::warning, this, &frmChronelle::onWarning);
     connect(&m_session, &ConnectionSession::hangUpDone, this, [this](bool linesDown) {
         if (auto next = std::exchange(m_afterHangUp, nullptr))
@@ -591,15 +598,25 @@ void frmChronelle::onConnectionFinished(const QString&, bool linesDown)
     afterCommand();
 }
 
-void frmChronelle::onSaveFailed(const QString& name, const QString& file)
+void frmChronelle::onSaveFailed(const QString& name, bool timesWritten, bool journalWritten)
 {
-    // The times stay on screen; the user must know they are not on disk.
-    m_services.messages->show(
-        this, kTitle,
-        lines({QStringLiteral("Le temps de connexion de <") + name +
-                   QStringLiteral("> n'a pas pu être enregistré dans le fichier:"),
-               file, QStringLiteral("Vérifiez que le dossier est accessible en écriture.")}),
-        MsgIcon::Critical, MsgButtons::Ok);
+    // The times stay on screen; the user must know what is not on disk.
+    m_services.messages->show(this, kTitle,
+                              unsavedConnectionMessage(name, timesWritten, journalWritten,
+                                                       m_session.store().path(), JournalPath()),
+                              MsgIcon::Critical, MsgButtons::Ok);
+}
+
+void frmChronelle::onLedgerUnwritable(const QString& path)
+{
+    m_services.messages->show(this, kTitle, ledgerUnwritableMessage(path), MsgIcon::Exclamation,
+                              MsgButtons::Ok);
+}
+
+void frmChronelle::onResetDateReplaced(const QString& name, const QString& nextValue)
+{
+    m_services.messages->show(this, kTitle, implausibleResetMessage(name, nextValue),
+                              MsgIcon::Information, MsgButtons::Ok);
 }
 
 // A close or the end of the session asked while a dial or hang-up ran.
@@ -835,6 +852,7 @@ void frmChronelle::endProgram()
         return;
     m_ending = true;
     m_session.tickTimer()->stop();
+    m_session.saveBeforeExit(); // the last chance; what still fails stays in the ledger
     if (m_endProgram)
         m_endProgram();
 }

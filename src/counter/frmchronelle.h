@@ -102,7 +102,9 @@ class frmChronelle : public QWidget
     void onDialSucceeded(const QString& name, bool reset);
     void onDialFailed(const QString& name);
     void onConnectionFinished(const QString& name, bool linesDown);
-    void onSaveFailed(const QString& name, const QString& file);
+    void onSaveFailed(const QString& name, bool timesWritten, bool journalWritten);
+    void onLedgerUnwritable(const QString& path);
+    void onResetDateReplaced(const QString& name, const QString& nextValue);
     void onWarning(int count);
     void onStateChanged();
     void hangUpThen(std::function<void(bool linesDown)> next);

@@ -238,7 +238,7 @@ bool PppdDialup::entryDialParams(const QString& entry, QString* user, QString* p
         return false;
     QByteArray peer;
     bool exists = false;
-    if (!readWholeFile(QDir(m_setup.peersFolder).filePath(entry), &peer, &exists) || !exists)
+    if (!readSystemFile(QDir(m_setup.peersFolder).filePath(entry), &peer, &exists) || !exists)
         return false;
     const QString foundUser = pppdPeerUser(peer);
     QString remoteName;
@@ -250,7 +250,7 @@ bool PppdDialup::entryDialParams(const QString& entry, QString* user, QString* p
         bool found = false;
         for (const QString& path : m_setup.secretsFiles) {
             QByteArray secrets;
-            if (!readWholeFile(path, &secrets, &exists)) {
+            if (!readSystemFile(path, &secrets, &exists)) {
                 hidden = true; // pppd, running as root, reads it when dialling
                 continue;
             }
@@ -346,7 +346,7 @@ void PppdDialup::stopByPidFiles()
     QSet<qint64> stopped;
     for (const QString& name : run.entryList({QStringLiteral("ppp*.pid")}, QDir::Files)) {
         QByteArray content;
-        if (!readWholeFile(run.filePath(name), &content))
+        if (!readSystemFile(run.filePath(name), &content))
             continue;
         bool ok = false;
         const qint64 pid = content.split('\n').value(0).trimmed().toLongLong(&ok);
@@ -355,7 +355,7 @@ void PppdDialup::stopByPidFiles()
         // A stale pid file may name another program by now.
         QByteArray command;
         const QString comm = m_setup.procFolder + QStringLiteral("/%1/comm").arg(pid);
-        if (!readWholeFile(comm, &command) || command.trimmed() != "pppd")
+        if (!readSystemFile(comm, &command) || command.trimmed() != "pppd")
             continue;
         ::kill(pid_t(pid), SIGTERM);
         stopped.insert(pid);
@@ -469,7 +469,7 @@ void PppdDialup::readLinks()
     QMap<QString, bool> now;
     for (const QString& name : names) {
         QByteArray flags;
-        if (!readWholeFile(net.filePath(name) + QStringLiteral("/flags"), &flags))
+        if (!readSystemFile(net.filePath(name) + QStringLiteral("/flags"), &flags))
             continue;
         bool ok = false;
         const uint value = flags.trimmed().toUInt(&ok, 16);

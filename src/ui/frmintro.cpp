@@ -1,10 +1,12 @@
 #include "ui/frmintro.h"
 
+#include "core/atomicfile.h"
 #include "core/autostart.h"
 #include "core/connectionrecord.h"
 #include "core/privateprofile.h"
 #include "core/records.h"
 #include "core/settings.h"
+#include "dialup/demodialup.h"
 #include "ui/appearance.h"
 #include "ui/shellutils.h"
 
@@ -59,6 +61,8 @@ bool frmIntro::load(bool anotherCopyRunning)
                                   MsgIcon::Information, MsgButtons::Ok);
         return false;
     }
+    const QString folder = ProgramFolder();
+    setDamagedFilesAside(folder);
     CenterOnScreen(this, *m_services.screen);
     lblTitre->setText(kTitle);
     lblTitre->setAccessibleName(kTitle);
@@ -68,7 +72,6 @@ bool frmIntro::load(bool anotherCopyRunning)
     if (loadSettings(*m_services.settings).firstUseDate.isEmpty())
         writeFirstStartSettings();
 
-    const QString folder = ProgramFolder();
     const QDate today = m_services.clock->now().date();
     const QString records = RecordFilePath();
     if (!FileExists(records))
@@ -82,6 +85,39 @@ bool frmIntro::load(bool anotherCopyRunning)
     Timer1->start();
     show();
     return true;
+}
+
+bool frmIntro::refuse(const QString& reason)
+{
+    Timer1->stop();
+    m_services.messages->show(nullptr, kTitle, reason, MsgIcon::Critical, MsgButtons::Ok);
+    return false;
+}
+
+// A link, a FIFO, a device or a huge file in the place of one of the program's
+// files is never read: it is renamed aside and the program starts afresh.
+void frmIntro::setDamagedFilesAside(const QString& folder)
+{
+    QStringList told;
+    const QStringList files = {m_services.settings->fileName(), RecordFilePath(), JournalPath(),
+                               folder + kDemoPhonebookFile};
+    for (const QString& path : files) {
+        if (path.isEmpty() || inspectOwnFile(path) != FileState::Damaged)
+            continue;
+        const QString aside = setFileAside(path);
+        told << path
+             << (aside.isEmpty() ? QStringLiteral("(n'a pas pu être mis de côté)")
+                                 : QStringLiteral("mis de côté sous le nom: ") + aside);
+    }
+    if (told.isEmpty())
+        return;
+    m_services.messages->show(
+        nullptr, kTitle,
+        lines(QStringList{QStringLiteral("Ces fichiers du programme ne sont pas des fichiers "
+                                         "ordinaires (lien, fichier spécial) ou sont trop "
+                                         "grands; ils n'ont pas été lus:")} +
+              told),
+        MsgIcon::Exclamation, MsgButtons::Ok);
 }
 
 void frmIntro::writeFirstStartSettings()

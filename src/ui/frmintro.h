@@ -27,6 +27,9 @@ class frmIntro : public QWidget
     // The load sequence. With `anotherCopyRunning` it only tells the user and
     // returns false: the program must end.
     bool load(bool anotherCopyRunning);
+    // The program cannot start (the data folder cannot be used or locked): tells
+    // the user why and returns false.
+    bool refuse(const QString& reason);
 
     QLabel* lblTitre = nullptr;
     QLabel* lblVersion = nullptr;
@@ -40,6 +43,7 @@ class frmIntro : public QWidget
     void Timer1_Timer();
     void writeFirstStartSettings();
     void warnUnwritableFolder(QString folder);
+    void setDamagedFilesAside(const QString& folder);
 
     Services m_services;
     std::function<void()> m_showCounter;

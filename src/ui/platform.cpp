@@ -35,6 +35,7 @@ MsgAnswer QtMessageBoxService::show(QWidget* parent, const QString& title, const
     box.setWindowTitle(title);
     QString shown = text;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    box.setTextFormat(Qt::PlainText); // names such as "<b>x</b>" show as typed
     box.setText(shown);
     switch (icon) {
     case MsgIcon::Information:

@@ -19,6 +19,7 @@ class TestFrmIntro : public QObject
     void laterStartKeepsSettingsAndFiles();
     void secondCopyWritesNothing();
     void unwritableDataFolder();
+    void refusalSaysWhyAndWritesNothing();
     void handsOverAfterTwoTicks();
 };
 
@@ -134,6 +135,23 @@ void TestFrmIntro::unwritableDataFolder()
                                 "ce dossier ne sera pas accessible en écriture."));
     QCOMPARE(m.icon, MsgIcon::Exclamation);
     QVERIFY(intro.isVisible());
+}
+
+// A data folder that cannot be used or locked: the reason as given, never the
+// message of a second copy, and nothing written.
+void TestFrmIntro::refusalSaysWhyAndWritesNothing()
+{
+    TestHome home;
+    Fixture f;
+    const QString reason = QStringLiteral("Le fichier de verrou n'a pas pu être créé:\r\n/x");
+    frmIntro intro(f.services, {});
+    QVERIFY(!intro.refuse(reason));
+    QCOMPARE(f.messages.shown.size(), 1);
+    QCOMPARE(f.messages.lastText(), reason);
+    QCOMPARE(f.messages.shown.last().icon, MsgIcon::Critical);
+    QVERIFY(f.settings.writeOrder.isEmpty());
+    QVERIFY(QDir(home.dataFolder()).isEmpty());
+    QVERIFY(!intro.isVisible());
 }
 
 void TestFrmIntro::handsOverAfterTwoTicks()

@@ -12,6 +12,7 @@ class TestPlatform : public QObject
     Q_OBJECT
   private slots:
     void frenchButtonsAndLineBreaks();
+    void namesShowAsTyped();
 };
 
 void TestPlatform::frenchButtonsAndLineBreaks()
@@ -35,6 +36,25 @@ void TestPlatform::frenchButtonsAndLineBreaks()
     QCOMPARE(text, QStringLiteral("ligne 1\nligne 2"));
     buttons.sort();
     QCOMPARE(buttons, (QStringList{QStringLiteral("Non"), QStringLiteral("Oui")}));
+}
+
+// A name that looks like markup is shown as typed, never interpreted.
+void TestPlatform::namesShowAsTyped()
+{
+    QtMessageBoxService service;
+    Qt::TextFormat format = Qt::AutoText;
+    QString text;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        format = box->textFormat();
+        text = box->text();
+        box->button(QMessageBox::Ok)->click();
+    });
+    service.show(nullptr, QStringLiteral("Chronelle"), QStringLiteral("Connexion à <b>x</b>"),
+                 MsgIcon::Information, MsgButtons::Ok);
+    QCOMPARE(format, Qt::PlainText);
+    QCOMPARE(text, QStringLiteral("Connexion à <b>x</b>"));
 }
 
 QTEST_MAIN(TestPlatform)

@@ -15,6 +15,8 @@ class TestRecords : public QObject
     void newRecord();
     void monthly_data();
     void monthly();
+    void implausible_data();
+    void implausible();
     void nextReset_data();
     void nextReset();
     void remaining();
@@ -106,6 +108,43 @@ void TestRecords::monthly()
     const MonthlyReset reset = monthlyReset(stored, today);
     QCOMPARE(reset.due, due);
     QCOMPARE(reset.nextValue, next);
+}
+
+// A stored date beyond one month and a day after today is not plausible: not
+// due, and replaced by the next reset date from today and the reset day.
+void TestRecords::implausible_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<bool>("corrected");
+    QTest::addColumn<QString>("next");
+    QTest::newRow("years ahead, day passed")
+        << "15/06/2031[15]" << QDate(2026, 4, 20) << true << "15/05/2026[15]";
+    QTest::newRow("years ahead, day to come")
+        << "25/01/2030[25]" << QDate(2026, 4, 20) << true << "25/04/2026[25]";
+    QTest::newRow("a year ahead") << "01/05/2027[01]" << QDate(2026, 4, 20) << true
+                                  << "01/05/2026[01]";
+    QTest::newRow("month end, day 31 on 31/01")
+        << "31/12/2030[31]" << QDate(2026, 1, 31) << true << "28/02/2026[31]";
+    QTest::newRow("one month and two days")
+        << "22/05/2026[22]" << QDate(2026, 4, 20) << true << "22/04/2026[22]";
+    QTest::newRow("one month and a day: plausible")
+        << "21/05/2026[21]" << QDate(2026, 4, 20) << false << "";
+    QTest::newRow("one month, clamped: plausible")
+        << "28/02/2026[31]" << QDate(2026, 1, 31) << false << "";
+}
+
+void TestRecords::implausible()
+{
+    QFETCH(QString, stored);
+    QFETCH(QDate, today);
+    QFETCH(bool, corrected);
+    QFETCH(QString, next);
+    const MonthlyReset reset = monthlyReset(stored, today);
+    QVERIFY(!reset.due);
+    QCOMPARE(reset.corrected, corrected);
+    QCOMPARE(reset.nextValue, next);
+    QCOMPARE(plausibleResetDate(readDayFirst(stored), today), !corrected);
 }
 
 void TestRecords::nextReset_data()

@@ -1,17 +1,31 @@
 // Damaged and hostile files: every reader gets through them without a crash and
 // reads what a user would expect; writers never make a damaged file worse.
 
+#include "core/atomicfile.h"
 #include "core/journal.h"
+#include "core/paths.h"
 #include "core/privateprofile.h"
 #include "core/records.h"
+#include "core/recovery.h"
+#include "core/singlecopy.h"
+#include "core/systemservices.h"
 #include "counterfixture.h"
 #include "dialup/demodialup.h"
 #include "support/testhome.h"
+#include "ui/frmintro.h"
 
+#include <QProcess>
 #include <QtTest>
 
 #include <csignal>
+#include <cstring>
+#include <optional>
+#include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using namespace chronelle;
 using namespace chronelle::test;
@@ -34,6 +48,30 @@ class TestHostileFiles : public QObject
     void damagedJournal();
     void damagedPhonebook_data();
     void damagedPhonebook();
+    void specialFilesAreNotRead_data();
+    void specialFilesAreNotRead();
+    void specialFilesSetAsideAtStart_data();
+    void specialFilesSetAsideAtStart();
+    void damagedLedgerSetAside_data();
+    void damagedLedgerSetAside();
+    void longNamesSurviveTheLedger_data();
+    void longNamesSurviveTheLedger();
+    void newFilesFollowTheUmask_data();
+    void newFilesFollowTheUmask();
+    void sharedDataFolderRefused_data();
+    void sharedDataFolderRefused();
+    void oneCopyPerDataFolder();
+    void lockFailureNamesItsCause_data();
+    void lockFailureNamesItsCause();
+    void otherAccount_data();
+    void otherAccount();
+    void ledgerFailureToldOnce_data();
+    void ledgerFailureToldOnce();
+    void journalOnlyFailureNamed_data();
+    void journalOnlyFailureNamed();
+    void unsavedTimeWrittenAtTheEnd_data();
+    void unsavedTimeWrittenAtTheEnd();
+    void resetDateYearsAway();
 };
 
 // Names and values the reader once got wrong (found by fuzz/privateprofile): each
@@ -410,6 +448,634 @@ void TestHostileFiles::damagedPhonebook()
     clock.advance(60);
     QCOMPARE(dialup.isConnected(), upAfterAMinute);
     QCOMPARE(readFile(dialup.phonebookPath()), content); // read, never rewritten
+}
+
+namespace
+{
+const QByteArray kPrivateText = "secret=ne pas divulguer\r\n";
+
+// What a test puts in the place of one of the program's files.
+enum class Hostile { Fifo, DevZero, PrivateFileLink, Socket, Folder };
+
+// The hostile thing at `path`; a private file of the user is made beside it for
+// the link to point at.
+bool placeHostile(Hostile kind, const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    switch (kind) {
+    case Hostile::Fifo:
+        return ::mkfifo(name.constData(), 0600) == 0;
+    case Hostile::DevZero:
+        return ::symlink("/dev/zero", name.constData()) == 0;
+    case Hostile::PrivateFileLink: {
+        const QString secret = QFileInfo(path).absolutePath() + QStringLiteral("/../prive.txt");
+        return writeFile(secret, kPrivateText) &&
+               ::chmod(QFile::encodeName(secret).constData(), 0600) == 0 &&
+               ::symlink(QFile::encodeName(secret).constData(), name.constData()) == 0;
+    }
+    case Hostile::Socket: {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        if (fd < 0 || name.size() >= qsizetype(sizeof address.sun_path))
+            return false;
+        std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+        const bool bound = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+        ::close(fd);
+        return bound;
+    }
+    case Hostile::Folder:
+        return QDir().mkpath(path);
+    }
+    return false;
+}
+
+bool isLinkOrSpecial(const QString& path)
+{
+    struct stat st {
+    };
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && !S_ISREG(st.st_mode);
+}
+
+// A tmpfs of its own for one test, unmounted at the end; mounting needs root.
+class SmallDisk
+{
+  public:
+    explicit SmallDisk(unsigned long flags = 0)
+    {
+        m_mounted = m_dir.isValid() && ::mount("tmpfs", QFile::encodeName(m_dir.path()).constData(),
+                                               "tmpfs", flags, "size=64k,mode=0700") == 0;
+    }
+    ~SmallDisk()
+    {
+        if (m_mounted)
+            ::umount2(QFile::encodeName(m_dir.path()).constData(), MNT_DETACH);
+    }
+    bool mounted() const { return m_mounted; }
+    QString path() const { return m_dir.path(); }
+    // Writes until the disk is full.
+    void fill() const
+    {
+        QFile file(m_dir.path() + QStringLiteral("/remplissage"));
+        if (!file.open(QIODevice::WriteOnly))
+            return;
+        const QByteArray block(1024, 'x');
+        while (file.write(block) == block.size() && file.flush()) {
+        }
+    }
+
+  private:
+    QTemporaryDir m_dir;
+    bool m_mounted = false;
+};
+} // namespace
+
+// A FIFO, a link or a special file in the place of a program file is reported
+// as damaged at once: the read neither blocks, nor follows the link, nor fills
+// the memory.
+void TestHostileFiles::specialFilesAreNotRead_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("FIFO") << int(Hostile::Fifo);
+    QTest::newRow("link to /dev/zero") << int(Hostile::DevZero);
+    QTest::newRow("link to a private file") << int(Hostile::PrivateFileLink);
+    QTest::newRow("socket") << int(Hostile::Socket);
+    QTest::newRow("folder") << int(Hostile::Folder);
+}
+
+void TestHostileFiles::specialFilesAreNotRead()
+{
+    QFETCH(int, kind);
+    TestHome home;
+    const QString path = home.file(QStringLiteral("config.ini"));
+    QVERIFY(placeHostile(Hostile(kind), path));
+    QByteArray content;
+    QCOMPARE(readOwnFile(path, &content, sizeLimitFor(path)), FileState::Damaged);
+    QVERIFY(content.isEmpty());
+    QVERIFY(!readWholeFile(path, &content));
+    QCOMPARE(ReadIniValue(path, QStringLiteral("x"), QStringLiteral("secret")), QString());
+    QVERIFY(!writeIniValue(QStringLiteral("a"), QStringLiteral("k"), QStringLiteral("v"), path));
+    QCOMPARE(inspectOwnFile(path), FileState::Damaged);
+
+    // Beyond the size limit of its kind, a file is damaged too.
+    const QString big = home.file(QStringLiteral("grand.ini"));
+    QVERIFY(writeFile(big, QByteArray(101, 'x')));
+    QCOMPARE(readOwnFile(big, &content, 100), FileState::Damaged);
+    QCOMPARE(readOwnFile(big, &content, 101), FileState::Read);
+    QCOMPARE(content.size(), 101);
+}
+
+// At start, each of the program's files found damaged is renamed aside, the
+// user is told which, and the program goes on with fresh files; nothing is
+// read through a link.
+void TestHostileFiles::specialFilesSetAsideAtStart_data()
+{
+    QTest::addColumn<QString>("file"); // in the data folder, or "settings"
+    QTest::addColumn<int>("kind");
+    for (const QString& file : {QStringLiteral("config.ini"), QStringLiteral("journal.txt"),
+                                kDemoPhonebookFile, QStringLiteral("settings")}) {
+        QTest::addRow("%s, FIFO", qPrintable(file)) << file << int(Hostile::Fifo);
+        QTest::addRow("%s, link to /dev/zero", qPrintable(file)) << file << int(Hostile::DevZero);
+        QTest::addRow("%s, link to a private file", qPrintable(file))
+            << file << int(Hostile::PrivateFileLink);
+    }
+}
+
+void TestHostileFiles::specialFilesSetAsideAtStart()
+{
+    QFETCH(QString, file);
+    QFETCH(int, kind);
+    TestHome home;
+    QtSettingsStore settings;
+    QVERIFY(QDir().mkpath(QFileInfo(settings.fileName()).absolutePath()));
+    const QString path = file == QLatin1String("settings") ? settings.fileName() : home.file(file);
+    QVERIFY(placeHostile(Hostile(kind), path));
+
+    FakeMessageBox messages;
+    FakeShell shell;
+    FakeClock clock;
+    FakeScreen screen;
+    Services services;
+    services.messages = &messages;
+    services.shell = &shell;
+    services.settings = &settings;
+    services.clock = &clock;
+    services.screen = &screen;
+    frmIntro intro(services, {});
+    QVERIFY(intro.load(false));
+
+    QCOMPARE(messages.shown.size(), 1);
+    QVERIFY(messages.lastText().contains(path));
+    QVERIFY(messages.lastText().contains(path + QStringLiteral(".endommage")));
+    QVERIFY(isLinkOrSpecial(path + QStringLiteral(".endommage")));
+    QVERIFY(!isLinkOrSpecial(path));
+    // The program's files are fresh and hold nothing of the private file.
+    QCOMPARE(settings.read(QStringLiteral("journal")), QStringLiteral("1"));
+    DemoDialup demo(home.file(kDemoPhonebookFile), &clock, [](int) {});
+    QVERIFY(!demo.entries().isEmpty());
+    for (const QString& own :
+         {home.file(QStringLiteral("config.ini")), home.file(QStringLiteral("journal.txt")),
+          home.file(kDemoPhonebookFile), settings.fileName()}) {
+        QVERIFY2(!isLinkOrSpecial(own), qPrintable(own));
+        QVERIFY2(!readFile(own).contains("ne pas divulguer"), qPrintable(own));
+    }
+}
+
+// A ledger that is a FIFO or a link is set aside at start, without blocking or
+// reading through it.
+void TestHostileFiles::damagedLedgerSetAside_data()
+{
+    specialFilesAreNotRead_data();
+}
+
+void TestHostileFiles::damagedLedgerSetAside()
+{
+    QFETCH(int, kind);
+    TestHome home;
+    const QString ledger = home.file(kRecoveryFile);
+    QVERIFY(placeHostile(Hostile(kind), ledger));
+    FakeSettings settings;
+    const RecoveryOutcome outcome =
+        applyPendingRecovery(ledger, home.file(QStringLiteral("config.ini")),
+                             home.file(QStringLiteral("journal.txt")), settings);
+    QCOMPARE(outcome.kind, RecoveryOutcome::SetAside);
+    QVERIFY(outcome.message.contains(ledger + QStringLiteral(".endommage")));
+    QVERIFY(!QFileInfo(ledger).exists() && !QFileInfo(ledger).isSymLink());
+    QVERIFY(!QFileInfo::exists(home.file(QStringLiteral("config.ini"))));
+}
+
+// Any name the dial-up service lists survives the ledger: a crash loses none of
+// its time.
+void TestHostileFiles::longNamesSurviveTheLedger_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("257 characters") << QString(257, QLatin1Char('n'));
+    QTest::newRow("10 000 characters") << QString(10000, QChar(0x00E9));
+    QTest::newRow("brackets, equals, reversal")
+        << QStringLiteral("a]=b [x] \u202Eevil") + QString(400, QLatin1Char('z'));
+}
+
+void TestHostileFiles::longNamesSurviveTheLedger()
+{
+    QFETCH(QString, name);
+    TestHome home;
+    const QString config = home.file(QStringLiteral("config.ini"));
+    const QString journal = home.file(QStringLiteral("journal.txt"));
+    QVERIFY(writeIniValue(name, kTempsTotal, QStringLiteral("3600"), config));
+    QVERIFY(writeIniValue(name, kTempsConnecte, QStringLiteral("600"), config));
+    const QDateTime start(QDate(2026, 4, 20), QTime(21, 5, 9));
+    RecoveryLedger ledger(home.file(kRecoveryFile));
+    QVERIFY(ledger.begin({name, start, 600, journalLineStart(name, start.time()), 0}));
+    QVERIFY(ledger.update(137));
+
+    FakeSettings settings;
+    settings.values[QStringLiteral("journal")] = QStringLiteral("1");
+    const RecoveryOutcome outcome = applyPendingRecovery(ledger.path(), config, journal, settings);
+    QCOMPARE(outcome.kind, RecoveryOutcome::Recovered);
+    QCOMPARE(ReadIniValue(config, name, kTempsConnecte), QStringLiteral("737"));
+    QCOMPARE(ReadIniValue(config, name, kTempsRestant), QStringLiteral("2863"));
+    QCOMPARE(ReadIniValue(journal, journalSection(start.date()), QStringLiteral("1")),
+             journalLineStart(name, start.time()) + QStringLiteral("00h02mn17sec"));
+}
+
+// A new file gets what the umask allows; a replaced file keeps its mode.
+void TestHostileFiles::newFilesFollowTheUmask_data()
+{
+    QTest::addColumn<int>("mask");
+    QTest::addColumn<int>("before"); // mode of the file before; 0 = no file
+    QTest::addColumn<int>("after");
+    QTest::newRow("new, umask 077") << 077 << 0 << 0600;
+    QTest::newRow("new, umask 027") << 027 << 0 << 0640;
+    QTest::newRow("new, umask 022") << 022 << 0 << 0644;
+    QTest::newRow("replaced 0600, umask 022") << 022 << 0600 << 0600;
+    QTest::newRow("replaced 0640, umask 077") << 077 << 0640 << 0640;
+}
+
+void TestHostileFiles::newFilesFollowTheUmask()
+{
+    QFETCH(int, mask);
+    QFETCH(int, before);
+    QFETCH(int, after);
+    TestHome home;
+    const QString path = home.file(QStringLiteral("config.ini"));
+    if (before != 0) {
+        QVERIFY(writeFile(path, "ancien"));
+        QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(before)), 0);
+    }
+    const mode_t old = ::umask(mode_t(mask));
+    const bool written = writeFileAtomically(path, "nouveau");
+    ::umask(old);
+    QVERIFY(written);
+    struct stat st {
+    };
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
+    QCOMPARE(int(st.st_mode & 07777), after);
+    QCOMPARE(readFile(path), QByteArray("nouveau"));
+}
+
+// A data folder that another account owns or can write is refused, with the
+// reason and the folder; the user's own folder, or a link the user made to it,
+// is used.
+void TestHostileFiles::sharedDataFolderRefused_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("otherOwner");
+    QTest::addColumn<bool>("throughLink");
+    QTest::addColumn<QString>("reason"); // "" = used
+    const QString writable = QStringLiteral("accessible en écriture à d'autres comptes");
+    const QString owned = QStringLiteral("appartient à un autre compte");
+    QTest::newRow("own, 0700") << 0700 << false << false << "";
+    QTest::newRow("own, 0755") << 0755 << false << false << "";
+    QTest::newRow("own, through a link") << 0700 << false << true << "";
+    QTest::newRow("own, writable by all") << 0777 << false << false << writable;
+    QTest::newRow("own, sticky and writable by all") << 01777 << false << false << writable;
+    QTest::newRow("own, writable by all, through a link") << 0777 << false << true << writable;
+    QTest::newRow("another account's") << 0700 << true << false << owned;
+    QTest::newRow("another account's, through a link") << 0755 << true << true << owned;
+}
+
+void TestHostileFiles::sharedDataFolderRefused()
+{
+    QFETCH(int, mode);
+    QFETCH(bool, otherOwner);
+    QFETCH(bool, throughLink);
+    QFETCH(QString, reason);
+    if (otherOwner && ::geteuid() != 0)
+        QSKIP("giving a folder to another account needs root");
+    QTemporaryDir dir;
+    const QString folder = dir.path() + QStringLiteral("/donnees");
+    QVERIFY(QDir().mkpath(folder));
+    const QByteArray name = QFile::encodeName(folder);
+    QCOMPARE(::chmod(name.constData(), mode_t(mode)), 0);
+    if (otherOwner)
+        QCOMPARE(::chown(name.constData(), 65534, 65534), 0);
+    QString used = folder;
+    if (throughLink) {
+        used = dir.path() + QStringLiteral("/lien");
+        QCOMPARE(::symlink(name.constData(), QFile::encodeName(used).constData()), 0);
+    }
+    const QString refusal = dataFolderRefusal(used);
+    if (reason.isEmpty()) {
+        QCOMPARE(refusal, QString());
+    } else {
+        QVERIFY2(refusal.contains(reason), qPrintable(refusal));
+        QVERIFY(refusal.contains(used));
+    }
+}
+
+// One data folder, one program, whatever the runtime folder of each copy; the
+// lock goes with the copy that held it.
+void TestHostileFiles::oneCopyPerDataFolder()
+{
+    TestHome home;
+    const QString folder = ProgramFolder();
+    auto first = std::make_unique<DataFolderLock>(folder);
+    QCOMPARE(first->state(), DataFolderLock::State::Held);
+    QVERIFY(QFileInfo(first->path()).absolutePath() == QDir::cleanPath(folder));
+    QTemporaryDir otherRuntime;
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(otherRuntime.path()));
+    {
+        const DataFolderLock second(folder);
+        QCOMPARE(second.state(), DataFolderLock::State::OtherCopy);
+    }
+    first.reset();
+    const DataFolderLock third(folder);
+    QCOMPARE(third.state(), DataFolderLock::State::Held);
+}
+
+// A lock that cannot be made names its file and its cause, never another copy;
+// a full disk does not stop the lock.
+void TestHostileFiles::lockFailureNamesItsCause_data()
+{
+    QTest::addColumn<QString>("setting");
+    QTest::addColumn<QString>("cause"); // "" = held
+    QTest::newRow("full disk") << "full"
+                               << "";
+    QTest::newRow("read-only disk") << "read-only"
+                                    << "lecture seule";
+    QTest::newRow("link in the lock file's place") << "link"
+                                                   << "lien symbolique";
+    QTest::newRow("FIFO in the lock file's place") << "fifo"
+                                                   << "pas un fichier ordinaire";
+}
+
+void TestHostileFiles::lockFailureNamesItsCause()
+{
+    QFETCH(QString, setting);
+    QFETCH(QString, cause);
+    const bool onDisk = setting == QLatin1String("full") || setting == QLatin1String("read-only");
+    std::optional<SmallDisk> disk;
+    QTemporaryDir dir;
+    QString folder = dir.path();
+    if (onDisk) {
+        disk.emplace(setting == QLatin1String("read-only") ? MS_RDONLY : 0);
+        if (!disk->mounted())
+            QSKIP("a tmpfs cannot be mounted here (needs root)");
+        folder = disk->path();
+        if (setting == QLatin1String("full"))
+            disk->fill();
+    }
+    const QByteArray lockName = QFile::encodeName(folder + QLatin1Char('/') + kLockFile);
+    if (setting == QLatin1String("link"))
+        QCOMPARE(::symlink("/dev/null", lockName.constData()), 0);
+    if (setting == QLatin1String("fifo"))
+        QCOMPARE(::mkfifo(lockName.constData(), 0600), 0);
+
+    const DataFolderLock lock(folder);
+    if (cause.isEmpty()) {
+        QCOMPARE(lock.state(), DataFolderLock::State::Held);
+        return;
+    }
+    QCOMPARE(lock.state(), DataFolderLock::State::Failed);
+    QVERIFY2(lock.message().contains(cause), qPrintable(lock.message()));
+    QVERIFY(lock.message().contains(lock.path()));
+    QVERIFY(!lock.message().contains(QStringLiteral("déjà en cours")));
+}
+
+// As another account sees it (the test runs as root): a folder that is not its
+// own is refused, a lock it cannot create is named for what it is.
+void TestHostileFiles::otherAccount_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("ownedByOther"); // the folder belongs to the other account
+    QTest::addColumn<QByteArray>("state");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("root's folder")
+        << 0755 << false << QByteArray("refused") << "appartient à un autre compte";
+    QTest::newRow("own folder, read-only")
+        << 0500 << true << QByteArray("failed") << "accès refusé";
+    QTest::newRow("own folder") << 0700 << true << QByteArray("held") << "";
+}
+
+void TestHostileFiles::otherAccount()
+{
+    QFETCH(int, mode);
+    QFETCH(bool, ownedByOther);
+    QFETCH(QByteArray, state);
+    QFETCH(QString, says);
+    if (::geteuid() != 0)
+        QSKIP("running as another account needs root");
+    QTemporaryDir dir;
+    QCOMPARE(::chmod(QFile::encodeName(dir.path()).constData(), 0711), 0);
+    const QString folder = dir.path() + QStringLiteral("/donnees");
+    QVERIFY(QDir().mkpath(folder));
+    const QByteArray name = QFile::encodeName(folder);
+    if (ownedByOther)
+        QCOMPARE(::chown(name.constData(), 65534, 65534), 0);
+    QCOMPARE(::chmod(name.constData(), mode_t(mode)), 0);
+
+    QProcess probe;
+    probe.start(QStringLiteral("setpriv"),
+                {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                 QStringLiteral("--clear-groups"), QStringLiteral(LOCKPROBE), folder});
+    QVERIFY(probe.waitForFinished(30000));
+    const QByteArray out = probe.readAllStandardOutput();
+    QVERIFY2(probe.exitCode() == 0, probe.readAllStandardError().constData());
+    const QString text = QString::fromUtf8(out);
+    QCOMPARE(out.split('\n').value(0), state);
+    QVERIFY2(text.contains(says), qPrintable(text));
+    QVERIFY(!text.contains(QStringLiteral("déjà en cours")));
+}
+
+namespace
+{
+// How a test takes the disk's room away: a full tmpfs as the data folder, or a
+// file-size limit (which holds for root too, and needs no mount).
+enum class NoRoom { FullDisk, SizeLimit };
+
+class RoomTaker
+{
+  public:
+    // Moves the data folder (and the record file) of `f` onto the small disk.
+    RoomTaker(NoRoom how, CounterFixture& f) : m_how(how)
+    {
+        if (how != NoRoom::FullDisk)
+            return;
+        m_disk.emplace();
+        if (!m_disk->mounted())
+            return;
+        qputenv("CHRONELLE_HOME", QFile::encodeName(m_disk->path()));
+        f.ConfigFilePath = ProgramFolder() + QStringLiteral("config.ini");
+        WriteFileHeader(f.ConfigFilePath, f.clock.now().date());
+    }
+    ~RoomTaker() { giveBack(); }
+    bool usable() const { return m_how == NoRoom::SizeLimit || m_disk->mounted(); }
+    void take()
+    {
+        if (m_how == NoRoom::FullDisk) {
+            m_disk->fill();
+            return;
+        }
+        signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        rlimit none = m_old;
+        none.rlim_cur = 0;
+        setrlimit(RLIMIT_FSIZE, &none);
+        m_limited = true;
+    }
+    void giveBack()
+    {
+        if (m_disk && m_disk->mounted())
+            QFile::remove(m_disk->path() + QStringLiteral("/remplissage"));
+        if (m_limited)
+            setrlimit(RLIMIT_FSIZE, &m_old);
+        m_limited = false;
+    }
+
+  private:
+    NoRoom m_how;
+    std::optional<SmallDisk> m_disk;
+    rlimit m_old{};
+    bool m_limited = false;
+};
+} // namespace
+
+// The ledger cannot be written during a connection: the user is told once that
+// a crash would now lose the time since its last write; the count goes on and
+// the disconnection writes it once there is room again.
+void TestHostileFiles::ledgerFailureToldOnce_data()
+{
+    QTest::addColumn<int>("how");
+    QTest::newRow("full disk") << int(NoRoom::FullDisk);
+    QTest::newRow("file-size limit") << int(NoRoom::SizeLimit);
+}
+
+void TestHostileFiles::ledgerFailureToldOnce()
+{
+    QFETCH(int, how);
+    CounterFixture f;
+    RoomTaker room(NoRoom(how), f);
+    if (!room.usable())
+        QSKIP("a tmpfs cannot be mounted here (needs root)");
+    f.setRecord(kEntry, QStringLiteral("3600"), QStringLiteral("600"), QStringLiteral("3000"));
+    QVERIFY(f.start());
+    frmChronelle& w = *f.window;
+    w.Bouton_Click(0);
+    f.tick(65);
+    f.session->saveLedger();
+    QVERIFY(f.messages.shown.isEmpty());
+
+    room.take();
+    for (int minute = 0; minute < 3; ++minute) {
+        f.tick(60);
+        f.session->saveLedger();
+    }
+    room.giveBack();
+    QCOMPARE(f.messages.shown.size(), 1);
+    QVERIFY(f.messages.lastText().contains(RecoveryPath()));
+    QVERIFY(f.messages.lastText().contains(QStringLiteral("serait perdu")));
+
+    w.Bouton_Click(0);
+    QCOMPARE(f.messages.shown.size(), 1);
+    QCOMPARE(f.record(kEntry, kTempsConnecte), QString::number(600 + 65 + 180));
+}
+
+// The record is written but the journal cannot be (no room for a copy of it):
+// the message names the journal and says the time itself was saved.
+void TestHostileFiles::journalOnlyFailureNamed_data()
+{
+    QTest::addColumn<bool>("onSmallDisk");
+    QTest::newRow("journal is a folder") << false;
+    QTest::newRow("no room for a copy of the journal") << true;
+}
+
+void TestHostileFiles::journalOnlyFailureNamed()
+{
+    QFETCH(bool, onSmallDisk);
+    CounterFixture f;
+    RoomTaker room(onSmallDisk ? NoRoom::FullDisk : NoRoom::SizeLimit, f);
+    if (!room.usable())
+        QSKIP("a tmpfs cannot be mounted here (needs root)");
+    f.setRecord(kEntry, QStringLiteral("3600"), QStringLiteral("600"), QStringLiteral("3000"));
+    const QString journal = JournalPath();
+    if (onSmallDisk)
+        QVERIFY(writeFile(journal, ";" + QByteArray(24 * 1024, 'j') + "\r\n"));
+    else
+        QVERIFY(QDir().mkpath(journal));
+    QVERIFY(f.start());
+    frmChronelle& w = *f.window;
+    w.Bouton_Click(0);
+    f.tick(5);
+    if (onSmallDisk) {
+        // Room for a copy of the record file, not for one of the journal.
+        room.take();
+        QFile fill(ProgramFolder() + QStringLiteral("remplissage"));
+        QVERIFY(fill.open(QIODevice::ReadWrite));
+        QVERIFY(fill.resize(std::max<qint64>(0, fill.size() - 12 * 1024)));
+    }
+    w.Bouton_Click(0);
+    QCOMPARE(f.record(kEntry, kTempsConnecte), QStringLiteral("605"));
+    QCOMPARE(f.messages.shown.size(), 1);
+    const QString text = f.messages.lastText();
+    QVERIFY2(text.contains(journal), qPrintable(text));
+    QVERIFY(text.contains(QStringLiteral("a été enregistré, mais sa ligne du journal")));
+    QVERIFY(!text.contains(f.ConfigFilePath));
+}
+
+// A disconnection on a full disk could not write its time nor its journal line;
+// the disk has room again when the program ends (quit or a termination signal):
+// the time is written then, and the next start writes the journal line and says
+// so as it is, not as a connection that did not end.
+void TestHostileFiles::unsavedTimeWrittenAtTheEnd_data()
+{
+    ledgerFailureToldOnce_data();
+}
+
+void TestHostileFiles::unsavedTimeWrittenAtTheEnd()
+{
+    QFETCH(int, how);
+    CounterFixture f;
+    RoomTaker room(NoRoom(how), f);
+    if (!room.usable())
+        QSKIP("a tmpfs cannot be mounted here (needs root)");
+    f.setRecord(kEntry, QStringLiteral("3600"), QStringLiteral("600"), QStringLiteral("3000"));
+    QVERIFY(f.start());
+    frmChronelle& w = *f.window;
+    w.Bouton_Click(0);
+    f.tick(15);
+    room.take();
+    w.Bouton_Click(0);
+    room.giveBack();
+    QCOMPARE(f.messages.shown.size(), 1);
+    QCOMPARE(f.record(kEntry, kTempsConnecte), QStringLiteral("600"));
+
+    w.endSession();
+    QCOMPARE(f.ended, 1);
+    QCOMPARE(f.record(kEntry, kTempsConnecte), QStringLiteral("615"));
+    QCOMPARE(f.record(kEntry, kTempsRestant), QStringLiteral("2985"));
+
+    const RecoveryOutcome next =
+        applyPendingRecovery(RecoveryPath(), f.ConfigFilePath, JournalPath(), f.settings);
+    QCOMPARE(next.kind, RecoveryOutcome::Recovered);
+    QVERIFY2(next.message.contains(QStringLiteral("ligne du journal a maintenant été écrite")),
+             qPrintable(next.message));
+    QVERIFY(!next.message.contains(QStringLiteral("normalement")));
+    QVERIFY(!next.message.contains(QStringLiteral("temps de connexion (")));
+    QCOMPARE(f.record(kEntry, kTempsConnecte), QStringLiteral("615"));
+    QVERIFY(readFile(JournalPath()).contains("Durée:00h00mn15sec"));
+    QVERIFY(!QFileInfo::exists(RecoveryPath()));
+}
+
+// A connection made while the clock was years ahead stored a reset date years
+// away: the next connection brings it back to the next reset day, says so, and
+// keeps the used time.
+void TestHostileFiles::resetDateYearsAway()
+{
+    CounterFixture f;
+    f.setRecord(kEntry, QStringLiteral("3600"), QStringLiteral("600"), QStringLiteral("3000"),
+                QStringLiteral("15/06/2031[15]"));
+    QVERIFY(f.start());
+    frmChronelle& w = *f.window;
+    const QDate today = f.clock.now().date();
+    w.Bouton_Click(0);
+    f.tick(5);
+    w.Bouton_Click(0);
+    const QString next = resetValue(upcomingResetDate(15, today), 15);
+    QCOMPARE(f.record(kEntry, kReinitialisation), next);
+    QCOMPARE(f.record(kEntry, kTempsConnecte), QStringLiteral("605"));
+    QCOMPARE(f.messages.shown.size(), 1);
+    QVERIFY(f.messages.lastText().contains(next.left(10)));
+    QVERIFY(f.messages.lastText().contains(QStringLiteral("<Démo Un>")));
 }
 
 QTEST_MAIN(TestHostileFiles)

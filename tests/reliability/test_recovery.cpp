@@ -199,9 +199,10 @@ void TestRecovery::damagedLedger_data()
     QTest::newRow("empty file") << QByteArray() << false << "600";
     QTest::newRow("line of 100 000 characters")
         << QByteArray(100000, 'x') + "\r\n" + good << true << "660";
+    // Any name can be counted: its time goes to its own record.
     QTest::newRow("connection of 100 000 characters")
         << QByteArray(good).replace("connexion=Démo Un", "connexion=" + QByteArray(100000, 'x'))
-        << false << "600";
+        << true << "600";
     QTest::newRow("NUL bytes") << QByteArray(good).replace("comptees=60",
                                                            QByteArray("comptees=6\0", 11))
                                << false << "600";

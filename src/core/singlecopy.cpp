@@ -1,0 +1,96 @@
+#include "core/singlecopy.h"
+
+#include "core/paths.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace chronelle
+{
+
+QString systemErrorText(int error)
+{
+    switch (error) {
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("accès refusé");
+    case EROFS:
+        return QStringLiteral("le disque est en lecture seule");
+    case ENOSPC:
+    case EDQUOT:
+        return QStringLiteral("le disque est plein");
+    case ENOENT:
+    case ENOTDIR:
+        return QStringLiteral("le dossier n'existe pas");
+    case ELOOP:
+        return QStringLiteral("un lien symbolique occupe la place du fichier");
+    case EMFILE:
+    case ENFILE:
+        return QStringLiteral("trop de fichiers ouverts");
+    default:
+        return QString::fromLocal8Bit(std::strerror(error));
+    }
+}
+
+DataFolderLock::DataFolderLock(const QString& folder)
+    : m_path(QDir::cleanPath(folder) + QLatin1Char('/') + kLockFile)
+{
+    const QByteArray name = QFile::encodeName(m_path);
+    int fd = -1;
+    do
+        fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+    while (fd < 0 && errno == EINTR);
+    int error = errno;
+    struct stat st {
+    };
+    if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+        error = EINVAL;
+        ::close(fd);
+        fd = -1;
+    }
+    if (fd < 0) {
+        m_message = lines({QStringLiteral("Le fichier de verrou du dossier des données n'a pas pu "
+                                          "être créé:"),
+                           m_path,
+                           QStringLiteral("Cause: ") +
+                               (error == EINVAL ? QStringLiteral("ce n'est pas un fichier "
+                                                                 "ordinaire")
+                                                : systemErrorText(error)) +
+                               QLatin1Char('.'),
+                           QStringLiteral("Le programme ne peut pas démarrer.")});
+        return;
+    }
+    int locked = -1;
+    do
+        locked = ::flock(fd, LOCK_EX | LOCK_NB);
+    while (locked != 0 && errno == EINTR);
+    if (locked == 0) {
+        m_fd = fd;
+        m_state = State::Held;
+        return;
+    }
+    error = errno;
+    ::close(fd);
+    if (error == EWOULDBLOCK) {
+        m_state = State::OtherCopy;
+        return;
+    }
+    m_message = lines({QStringLiteral("Le dossier des données n'a pas pu être verrouillé:"), m_path,
+                       QStringLiteral("Cause: ") + systemErrorText(error) + QLatin1Char('.'),
+                       QStringLiteral("Le programme ne peut pas démarrer.")});
+}
+
+DataFolderLock::~DataFolderLock()
+{
+    if (m_fd >= 0)
+        ::close(m_fd); // the lock goes with the last descriptor
+}
+
+} // namespace chronelle
