@@ -71,6 +71,7 @@ class TestHostileFiles : public QObject
     void journalOnlyFailureNamed();
     void unsavedTimeWrittenAtTheEnd_data();
     void unsavedTimeWrittenAtTheEnd();
+    void unsavedTimesKeptPerConnection();
     void resetDateYearsAway();
 };
 
@@ -1054,6 +1055,39 @@ void TestHostileFiles::unsavedTimeWrittenAtTheEnd()
     QCOMPARE(f.record(kEntry, kTempsConnecte), QStringLiteral("615"));
     QVERIFY(readFile(JournalPath()).contains("Durée:00h00mn15sec"));
     QVERIFY(!QFileInfo::exists(RecoveryPath()));
+}
+
+// Two connections in a row whose times could not be written: each keeps its own
+// time, the window shows it again at its selection, and both are written when the
+// program ends.
+void TestHostileFiles::unsavedTimesKeptPerConnection()
+{
+    CounterFixture f;
+    const QString deux = QStringLiteral("Démo Deux");
+    f.setRecord(kEntry, QStringLiteral("3600"), QStringLiteral("600"), QStringLiteral("3000"));
+    f.setRecord(deux, QStringLiteral("7200"), QStringLiteral("100"), QStringLiteral("7100"));
+    QVERIFY(f.start());
+    RoomTaker room(NoRoom::SizeLimit, f);
+    frmChronelle& w = *f.window;
+    room.take();
+    for (int index : {0, 1}) {
+        w.cboFAI->setCurrentIndex(index);
+        w.Bouton_Click(0);
+        f.tick(10 + index);
+        w.Bouton_Click(0);
+    }
+    w.cboFAI->setCurrentIndex(0);
+    room.giveBack();
+    QCOMPARE(f.record(kEntry, kTempsConnecte), QStringLiteral("600"));
+    QCOMPARE(f.record(deux, kTempsConnecte), QStringLiteral("100"));
+    QCOMPARE(w.lblTempsConnexion->text(), QStringLiteral("000:10:10"));
+
+    w.endSession();
+    QCOMPARE(f.ended, 1);
+    QCOMPARE(f.record(kEntry, kTempsConnecte), QStringLiteral("610"));
+    QCOMPARE(f.record(kEntry, kTempsRestant), QStringLiteral("2990"));
+    QCOMPARE(f.record(deux, kTempsConnecte), QStringLiteral("111"));
+    QCOMPARE(f.record(deux, kTempsRestant), QStringLiteral("7089"));
 }
 
 // A connection made while the clock was years ahead stored a reset date years
