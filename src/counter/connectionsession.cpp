@@ -45,6 +45,8 @@ void ConnectionSession::setState(LineState state)
 
 bool ConnectionSession::select(const QString& name)
 {
+    if (m_state == LineState::Connected)
+        return false; // the running connection's record lives here until it ends
     writeUnsaved();
     m_selected = name;
     QString user, password;

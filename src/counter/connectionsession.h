@@ -30,7 +30,8 @@ class ConnectionSession : public QObject
 
     // The selected connection: its stored credentials (cleared when they cannot
     // be read: a password never goes to another provider) and its record, with
-    // empty times repaired to 0. False when the credentials could not be read.
+    // empty times repaired to 0. False when the credentials could not be read,
+    // and while a line is up (its record is the session's until it ends).
     bool select(const QString& name);
     // No connection selected (the record last shown stays as it was).
     void clearSelection() { m_selected.clear(); }
