@@ -74,6 +74,7 @@ class ScreenService
 };
 
 class DialupService;
+class Notifier;
 
 // Everything a window needs from outside, handed down from main.cpp.
 struct Services {
@@ -83,6 +84,7 @@ struct Services {
     Clock* clock = nullptr;
     ScreenService* screen = nullptr;
     DialupService* dialup = nullptr;
+    Notifier* notifier = nullptr; // core/notifier.h
 };
 
 } // namespace chronelle

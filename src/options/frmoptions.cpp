@@ -5,6 +5,7 @@
 #include "core/globals.h"
 #include "core/privateprofile.h"
 #include "core/records.h"
+#include "core/trackingsettings.h"
 #include "dialup/dialupservice.h"
 #include "feedback/frmenregistrement.h"
 #include "options/optionslogic.h"
@@ -94,6 +95,7 @@ frmOptions::frmOptions(const Services& services, QComboBox* counterList, QWidget
     buildSelector();
     buildConnectionPage();
     buildParametersPage();
+    buildTrackingPage();
 
     // The dialog sees the keys before its controls.
     installEventFilter(this);
@@ -117,10 +119,12 @@ void frmOptions::buildSelector()
     pal.setColor(QPalette::Window, kSelectorBackground);
     panneau->setPalette(pal);
 
-    const QString captions[2] = {QStringLiteral("Connexions F.A.I"), QStringLiteral("Paramètres")};
-    const QString tooltips[2] = {QStringLiteral("Options: comptes"),
-                                 QStringLiteral("Options: paramètres")};
-    for (int i = 0; i < 2; ++i) {
+    const QString captions[kPages] = {QStringLiteral("Connexions F.A.I"),
+                                      QStringLiteral("Paramètres"), QStringLiteral("Suivi")};
+    const QString tooltips[kPages] = {QStringLiteral("Options: comptes"),
+                                      QStringLiteral("Options: paramètres"),
+                                      QStringLiteral("Options: suivi des connexions")};
+    for (int i = 0; i < kPages; ++i) {
         const int top = 240 + i * 1200;
         imgOptions[i] = named(button(panneau, QString()), QStringLiteral("imgOptions_%1").arg(i),
                               tooltips[i], tooltips[i]);
@@ -310,6 +314,88 @@ void frmOptions::buildParametersPage()
         box->setFont(boxFont);
 }
 
+void frmOptions::buildTrackingPage()
+{
+    QFrame* page = Cadre[2] = new QFrame(this);
+    page->setObjectName(QStringLiteral("Cadre_2"));
+    place(page, kPageLeft, 0, kPageWidth, kClientHeight);
+    page->setFrameShape(QFrame::NoFrame);
+
+    QFont headingFont = font();
+    headingFont.setBold(true);
+    QLabel* heading = staticLabel(page, QStringLiteral("SUIVI"), 120, 120, kInner, 285);
+    heading->setFont(headingFont);
+
+    const QString suivi = QStringLiteral("Compter les connexions ouvertes hors du programme");
+    const QString notifications = QStringLiteral("Afficher les notifications sur le bureau");
+    const QString raccrocher = QStringLiteral("Raccrocher à la fin du temps de connexion total");
+    const QString zone = QStringLiteral("Afficher l'icône dans la zone de notification");
+
+    const auto note = [page](const QString& text, int top) {
+        QLabel* label = staticLabel(page, text, 360, top, kInner - 240, 600);
+        label->setWordWrap(true);
+        return label;
+    };
+
+    chkSuiviAutomatique =
+        named(new QCheckBox(suivi, page), QStringLiteral("chkSuiviAutomatique"), suivi);
+    place(chkSuiviAutomatique, 120, 480, kInner, 285);
+    note(QStringLiteral("( Une connexion de la liste ouverte par le bureau ou par une autre "
+                        "application est comptée comme si le programme l'avait ouverte. )"),
+         780);
+
+    chkNotifications = named(new QCheckBox(notifications, page), QStringLiteral("chkNotifications"),
+                             notifications);
+    place(chkNotifications, 120, 1440, kInner, 285);
+    note(QStringLiteral("( Avertissement, temps total atteint, connexion prise en compte ou "
+                        "coupée, réinitialisation du temps. )"),
+         1740);
+
+    chkRaccrocher =
+        named(new QCheckBox(raccrocher, page), QStringLiteral("chkRaccrocher"), raccrocher);
+    place(chkRaccrocher, 120, 2400, kInner, 285);
+    note(QStringLiteral("( Seulement pour les connexions dont le temps total est défini. Une "
+                        "notification prévient une minute avant. )"),
+         2700);
+
+    chkZoneNotification =
+        named(new QCheckBox(zone, page), QStringLiteral("chkZoneNotification"), zone);
+    place(chkZoneNotification, 120, 3360, kInner, 285);
+    note(QStringLiteral("( Un clic sur l'icône affiche ou cache le compteur. )"), 3660);
+
+    const QString valider = QStringLiteral("Enregistrer les &paramètres");
+    cmdValider[2] = named(button(page, valider), QStringLiteral("cmdValider_2"),
+                          QStringLiteral("Enregistrer les paramètres de suivi"));
+    place(cmdValider[2], 120, kClientHeight - 540, kInner, 375);
+    connect(cmdValider[2], &QPushButton::clicked, this, [this] { cmdValider_Click(2); });
+    cmdValider[2]->setFont(cmdValider[0]->font());
+
+    const QFont boxFont =
+        fitting(chkSuiviAutomatique, {suivi, notifications, raccrocher, zone}, px(kInner) - 24);
+    for (QCheckBox* box :
+         {chkSuiviAutomatique, chkNotifications, chkRaccrocher, chkZoneNotification})
+        box->setFont(boxFont);
+}
+
+void frmOptions::loadTracking()
+{
+    const TrackingSettings tracking = readTrackingSettings(*m_services.settings);
+    chkSuiviAutomatique->setChecked(tracking.automaticCounting);
+    chkNotifications->setChecked(tracking.notifications);
+    chkRaccrocher->setChecked(tracking.hangUpAtLimit);
+    chkZoneNotification->setChecked(tracking.trayIcon);
+}
+
+bool frmOptions::saveTracking()
+{
+    TrackingSettings tracking;
+    tracking.automaticCounting = chkSuiviAutomatique->isChecked();
+    tracking.notifications = chkNotifications->isChecked();
+    tracking.hangUpAtLimit = chkRaccrocher->isChecked();
+    tracking.trayIcon = chkZoneNotification->isChecked();
+    return writeTrackingSettings(*m_services.settings, tracking);
+}
+
 QWidget* frmOptions::counterWindow() const
 {
     return m_counterList ? m_counterList->window() : nullptr;
@@ -356,6 +442,7 @@ void frmOptions::LoadOptions()
     chkDemarrage->setChecked(roundedWhole(settings.read(QStringLiteral("demarrage"))) == 1);
     chkJournal->setChecked(settings.read(QStringLiteral("journal")).trimmed() ==
                            QLatin1String("1"));
+    loadTracking();
 
     int index = cboFAI->count() > 0 ? 0 : -1;
     if (m_counterList)
@@ -366,7 +453,7 @@ void frmOptions::LoadOptions()
 
 void frmOptions::ShowPage(int index)
 {
-    for (int k = 0; k < 2; ++k) {
+    for (int k = 0; k < kPages; ++k) {
         Cadre[k]->hide();
         Cadre[k]->move(px(kPageLeft), 0);
         QFont f = lblOptions[k]->font();
@@ -435,7 +522,7 @@ void frmOptions::cmdValider_Click(int index)
 {
     if (index == 0)
         saveConnection();
-    else if (index == 1)
+    else if (index == 1 || index == 2)
         saveParameters();
 }
 
@@ -576,6 +663,7 @@ void frmOptions::saveParameters()
           chkDemarrage->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
     write(QStringLiteral("journal"),
           chkJournal->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    settingsWritten = saveTracking() && settingsWritten;
 
     const bool autostartWritten =
         chkDemarrage->isChecked()
@@ -627,6 +715,8 @@ void frmOptions::handleKey(int key)
             OpenHelpFile(m_services, QStringLiteral("connexions.htm"), this);
         if (!Cadre[1]->isHidden())
             OpenHelpFile(m_services, QStringLiteral("parametres.htm"), this);
+        if (!Cadre[2]->isHidden())
+            OpenHelpFile(m_services, QStringLiteral("suivi.htm"), this);
         break;
     case Qt::Key_F2:
         showAboutBox();

@@ -1,6 +1,7 @@
 #pragma once
 // Fakes of the service interfaces for window and unit tests.
 
+#include "core/notifier.h"
 #include "core/services.h"
 #include "dialup/dialupservice.h"
 
@@ -120,6 +121,18 @@ class FakeDialup : public DialupService
     bool editorOpens = true;
     QStringList calls;            // "dial:<entry>:<user>:<password>", "hangup", "editor"
     std::function<void()> onDial; // runs inside dial()
+};
+
+// Records the notifications instead of showing them.
+class FakeNotifier : public Notifier
+{
+  public:
+    struct Shown {
+        QString title;
+        QString text;
+    };
+    void notify(const QString& title, const QString& text) override { shown.append({title, text}); }
+    QList<Shown> shown;
 };
 
 } // namespace chronelle::test
