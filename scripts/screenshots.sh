@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Takes the README's screenshots under Xvfb with the demo phonebook, in a
 # temporary home: the counter window during a connection (docs/compteur.png)
-# and the options dialog (docs/options.png). Usage: scripts/screenshots.sh [chronelle]
+# and the options dialog (docs/options.png), then its tracking page
+# (docs/suivi.png). Usage: scripts/screenshots.sh [chronelle]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
@@ -77,4 +78,8 @@ xdotool key a # Afficher les options...
 options=$(window '^Options de Chronelle$')
 sleep 1
 shot "$options" docs/options.png
+# The tracking page: a click on its title, third in the page selector.
+xdotool mousemove --window "$options" $((48 * scale)) $((228 * scale)) click 1
+sleep 1
+shot "$options" docs/suivi.png
 xdotool key Escape

@@ -334,28 +334,27 @@ void frmOptions::buildTrackingPage()
     const auto note = [page](const QString& text, int top) {
         QLabel* label = staticLabel(page, text, 360, top, kInner - 240, 600);
         label->setWordWrap(true);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         return label;
     };
 
     chkSuiviAutomatique =
         named(new QCheckBox(suivi, page), QStringLiteral("chkSuiviAutomatique"), suivi);
     place(chkSuiviAutomatique, 120, 480, kInner, 285);
-    note(QStringLiteral("( Une connexion de la liste ouverte par le bureau ou par une autre "
-                        "application est comptée comme si le programme l'avait ouverte. )"),
-         780);
+    note(QStringLiteral("( Même quand le bureau ou une autre application ouvre la ligne. )"), 780);
 
     chkNotifications = named(new QCheckBox(notifications, page), QStringLiteral("chkNotifications"),
                              notifications);
     place(chkNotifications, 120, 1440, kInner, 285);
-    note(QStringLiteral("( Avertissement, temps total atteint, connexion prise en compte ou "
-                        "coupée, réinitialisation du temps. )"),
+    note(QStringLiteral("( Avertissement, fin du temps, connexion prise en compte ou coupée, "
+                        "réinitialisation. )"),
          1740);
 
     chkRaccrocher =
         named(new QCheckBox(raccrocher, page), QStringLiteral("chkRaccrocher"), raccrocher);
     place(chkRaccrocher, 120, 2400, kInner, 285);
-    note(QStringLiteral("( Seulement pour les connexions dont le temps total est défini. Une "
-                        "notification prévient une minute avant. )"),
+    note(QStringLiteral("( Seulement si le temps total est défini ; une notification prévient "
+                        "une minute avant. )"),
          2700);
 
     chkZoneNotification =

@@ -96,6 +96,9 @@ void TestFrmOptions::window()
         if (!label->wordWrap())
             QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->width(),
                      qPrintable(label->text()));
+        else if (label->parentWidget() == d.Cadre[2]) // every line of a note shows
+            QVERIFY2(label->heightForWidth(label->width()) <= label->height(),
+                     qPrintable(label->text()));
     }
 }
 
