@@ -1,4 +1,5 @@
 #include "core/dailybudget.h"
+#include "core/tracking.h"
 #include "core/trackingsettings.h"
 #include "support/fakes.h"
 
@@ -7,7 +8,7 @@
 using namespace chronelle;
 using namespace chronelle::test;
 
-class TestDailyBudget : public QObject
+class TestTrackingRules : public QObject
 {
     Q_OBJECT
   private slots:
@@ -18,9 +19,13 @@ class TestDailyBudget : public QObject
     void trackingSettings_data();
     void trackingSettings();
     void writesTheFourKeys();
+    void moments_data();
+    void moments();
+    void notices_data();
+    void notices();
 };
 
-void TestDailyBudget::budget_data()
+void TestTrackingRules::budget_data()
 {
     QTest::addColumn<qint64>("total");
     QTest::addColumn<qint64>("used");
@@ -68,7 +73,7 @@ void TestDailyBudget::budget_data()
         << qint64(3600) << qint64(0) << "bientôt" << QDate(2026, 4, 20) << "" << 0;
 }
 
-void TestDailyBudget::budget()
+void TestTrackingRules::budget()
 {
     QFETCH(qint64, total);
     QFETCH(qint64, used);
@@ -84,7 +89,7 @@ void TestDailyBudget::budget()
     }
 }
 
-void TestDailyBudget::clockDurations_data()
+void TestTrackingRules::clockDurations_data()
 {
     QTest::addColumn<qint64>("seconds");
     QTest::addColumn<QString>("text");
@@ -94,14 +99,14 @@ void TestDailyBudget::clockDurations_data()
     QTest::newRow("negative") << qint64(-5) << "00:00:00";
 }
 
-void TestDailyBudget::clockDurations()
+void TestTrackingRules::clockDurations()
 {
     QFETCH(qint64, seconds);
     QFETCH(QString, text);
     QCOMPARE(clockDuration(seconds), text);
 }
 
-void TestDailyBudget::trackingSettings_data()
+void TestTrackingRules::trackingSettings_data()
 {
     // Stored values of the four keys ("-" = absent), then what they read as.
     QTest::addColumn<QStringList>("stored");
@@ -117,7 +122,7 @@ void TestDailyBudget::trackingSettings_data()
                                  << QList<bool>{true, false, true, true};
 }
 
-void TestDailyBudget::trackingSettings()
+void TestTrackingRules::trackingSettings()
 {
     QFETCH(QStringList, stored);
     QFETCH(QList<bool>, read);
@@ -136,7 +141,7 @@ void TestDailyBudget::trackingSettings()
     QCOMPARE(values.trayIcon, read[3]);
 }
 
-void TestDailyBudget::writesTheFourKeys()
+void TestTrackingRules::writesTheFourKeys()
 {
     FakeSettings settings;
     TrackingSettings values;
@@ -151,5 +156,93 @@ void TestDailyBudget::writesTheFourKeys()
     QVERIFY(!writeTrackingSettings(settings, values));
 }
 
-QTEST_GUILESS_MAIN(TestDailyBudget)
-#include "test_dailybudget.moc"
+using Moment = std::optional<qint64>;
+Q_DECLARE_METATYPE(Moment)
+
+void TestTrackingRules::moments_data()
+{
+    QTest::addColumn<qint64>("total");
+    QTest::addColumn<qint64>("warning");
+    QTest::addColumn<bool>("hangUp");
+    QTest::addColumn<Moment>("warnAt");
+    QTest::addColumn<Moment>("noticeAt");
+    QTest::addColumn<Moment>("hangUpAt");
+    // Then the next moment after 0, after the first moment, and after the allowance.
+    QTest::addColumn<QList<Moment>>("next");
+    const Moment none;
+    QTest::newRow("an hour, warned 5 min before, hung up")
+        << qint64(3600) << qint64(300) << true << Moment(3300) << Moment(3540) << Moment(3600)
+        << QList<Moment>{3300, 3540, none};
+    QTest::newRow("warning only") << qint64(3600) << qint64(300) << false << Moment(3300) << none
+                                  << none << QList<Moment>{3300, none, none};
+    QTest::newRow("hang-up only") << qint64(3600) << qint64(0) << true << none << Moment(3540)
+                                  << Moment(3600) << QList<Moment>{3540, 3600, none};
+    QTest::newRow("warning and notice together")
+        << qint64(600) << qint64(60) << true << Moment(540) << Moment(540) << Moment(600)
+        << QList<Moment>{540, 600, none};
+    QTest::newRow("allowance under a minute")
+        << qint64(30) << qint64(300) << true << Moment(0) << Moment(0) << Moment(30)
+        << QList<Moment>{30, 30, none};
+    QTest::newRow("unlimited") << qint64(0) << qint64(300) << true << none << none << none
+                               << QList<Moment>{none, none, none};
+}
+
+void TestTrackingRules::moments()
+{
+    QFETCH(qint64, total);
+    QFETCH(qint64, warning);
+    QFETCH(bool, hangUp);
+    QFETCH(Moment, warnAt);
+    QFETCH(Moment, noticeAt);
+    QFETCH(Moment, hangUpAt);
+    QFETCH(QList<Moment>, next);
+    const LimitMoments m = limitMoments(total, warning, hangUp);
+    QCOMPARE(m.warning, warnAt);
+    QCOMPARE(m.hangUpNotice, noticeAt);
+    QCOMPARE(m.hangUp, hangUpAt);
+    QCOMPARE(nextMoment(m, 0), next[0]);
+    const qint64 first = m.warning.value_or(m.hangUpNotice.value_or(0));
+    QCOMPARE(nextMoment(m, first), next[1]);
+    QCOMPARE(nextMoment(m, total), next[2]);
+}
+
+void TestTrackingRules::notices_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    const QString name = QStringLiteral("Démo Un");
+    QTest::newRow("warning") << warningNotice(name, 300)
+                             << "Il reste 000:05:00 sur la connexion Démo Un.";
+    QTest::newRow("warning past the end")
+        << warningNotice(name, -4) << "Il reste 000:00:00 sur la connexion Démo Un.";
+    QTest::newRow("limit") << limitReachedNotice(name)
+                           << "Le temps total de connexion de Démo Un est atteint.";
+    QTest::newRow("taken over") << takenOverNotice(name)
+                                << "La connexion Démo Un, ouverte hors du programme, est comptée.";
+    QTest::newRow("dropped") << droppedNotice(name, 3725)
+                             << "La connexion Démo Un a été coupée après 001:02:05.";
+    QTest::newRow("second line")
+        << secondLineNotice(QStringLiteral("Démo Deux"), name)
+        << "La connexion Démo Deux est ouverte, mais elle n'est pas comptée : la connexion "
+           "Démo Un l'est déjà.";
+    QTest::newRow("monthly reset")
+        << monthlyResetNotice(name, QDate(2026, 6, 1))
+        << "Le temps de connexion de Démo Un a été remis à zéro (prochaine réinitialisation le "
+           "01/06/2026).";
+    QTest::newRow("hang-up soon") << hangUpSoonNotice(name)
+                                  << "La connexion Démo Un sera coupée dans une minute : le "
+                                     "temps total de connexion est presque atteint.";
+    QTest::newRow("hung up") << hungUpNotice(name)
+                             << "La connexion Démo Un a été coupée : le temps total de "
+                                "connexion est atteint.";
+}
+
+void TestTrackingRules::notices()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QCOMPARE(text, expected);
+}
+
+QTEST_GUILESS_MAIN(TestTrackingRules)
+#include "test_trackingrules.moc"
