@@ -13,6 +13,7 @@ LimitMoments limitMoments(qint64 total, qint64 warningSeconds, bool hangUpAtLimi
     LimitMoments out;
     if (total <= 0)
         return out;
+    out.reached = total;
     if (warningSeconds > 0)
         out.warning = std::max<qint64>(0, total - warningSeconds);
     if (hangUpAtLimit) {
@@ -26,7 +27,7 @@ std::optional<qint64> nextMoment(const LimitMoments& moments, qint64 used)
 {
     std::optional<qint64> next;
     for (const std::optional<qint64>& moment :
-         {moments.warning, moments.hangUpNotice, moments.hangUp}) {
+         {moments.warning, moments.hangUpNotice, moments.hangUp, moments.reached}) {
         if (moment && *moment > used && (!next || *moment < *next))
             next = moment;
     }

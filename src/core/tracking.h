@@ -15,12 +15,13 @@ namespace chronelle
 struct LimitMoments {
     std::optional<qint64> warning;      // the warning starts: remaining <= warning seconds
     std::optional<qint64> hangUpNotice; // a minute before the automatic hang-up
-    std::optional<qint64> hangUp;       // the allowance is reached
+    std::optional<qint64> hangUp;       // the automatic hang-up
+    std::optional<qint64> reached;      // the allowance is reached (told, hung up or not)
 };
 
 // `total` 0 (unlimited) has no moments; `warningSeconds` 0 has no warning; the
-// hang-up moments only with `hangUpAtLimit`. An allowance under a minute gives
-// its notice at once (moment 0).
+// hang-up moments only with `hangUpAtLimit`; the allowance is reached at `total`. An allowance
+// under a minute gives its notice at once (moment 0).
 LimitMoments limitMoments(qint64 total, qint64 warningSeconds, bool hangUpAtLimit);
 
 // The first moment strictly after `used` seconds, if any.

@@ -174,7 +174,7 @@ void TestTrackingRules::moments_data()
         << qint64(3600) << qint64(300) << true << Moment(3300) << Moment(3540) << Moment(3600)
         << QList<Moment>{3300, 3540, none};
     QTest::newRow("warning only") << qint64(3600) << qint64(300) << false << Moment(3300) << none
-                                  << none << QList<Moment>{3300, none, none};
+                                  << none << QList<Moment>{3300, 3600, none};
     QTest::newRow("hang-up only") << qint64(3600) << qint64(0) << true << none << Moment(3540)
                                   << Moment(3600) << QList<Moment>{3540, 3600, none};
     QTest::newRow("warning and notice together")
@@ -200,6 +200,7 @@ void TestTrackingRules::moments()
     QCOMPARE(m.warning, warnAt);
     QCOMPARE(m.hangUpNotice, noticeAt);
     QCOMPARE(m.hangUp, hangUpAt);
+    QCOMPARE(m.reached, total > 0 ? Moment(total) : Moment());
     QCOMPARE(nextMoment(m, 0), next[0]);
     const qint64 first = m.warning.value_or(m.hangUpNotice.value_or(0));
     QCOMPARE(nextMoment(m, first), next[1]);
