@@ -3,6 +3,13 @@
 # Sourced by run.sh, test.sh and bench/run.sh; "build", "test" or "bench" selects the set.
 set -euo pipefail
 
+# The test against a real NetworkManager daemon (tests/dialup/with_nm_netns.sh)
+# runs only in CI or when asked: installing network-manager starts a system
+# service that can take over the machine's network interfaces.
+chronelle_real_nm_wanted() {
+  [ "${CI:-}" = true ] || [ "${CHRONELLE_TEST_NM:-}" = 1 ]
+}
+
 chronelle_packages() {
   local set=$1
   local pkgs=(build-essential cmake qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
@@ -10,8 +17,11 @@ chronelle_packages() {
   if [ "$set" = test ]; then
     pkgs+=(xvfb xauth x11-utils dbus python3-dbusmock faketime xdotool
            python3-pyatspi at-spi2-core
-           network-manager iproute2 desktop-file-utils appstream dpkg-dev file
+           iproute2 desktop-file-utils appstream dpkg-dev file
            clang-14 libclang-rt-14-dev tidy groff-base)
+    if chronelle_real_nm_wanted; then
+      pkgs+=(network-manager)
+    fi
   fi
   # scripts/package.sh: dpkg-shlibdeps finds the package's library dependencies.
   if [ "$set" = package ]; then
@@ -50,4 +60,12 @@ chronelle_build() {
   local dir=$1; shift
   cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
   cmake --build "$dir" -j"$(nproc)"
+}
+
+# The program alone (its resource folder is copied when the build is configured),
+# without the test programs.
+chronelle_build_program() {
+  local dir=$1; shift
+  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+  cmake --build "$dir" -j"$(nproc)" --target chronelle
 }

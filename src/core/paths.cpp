@@ -54,4 +54,10 @@ bool FileExists(const QString& path)
     return info.isFile();
 }
 
+bool FolderIsWritable(const QString& folder)
+{
+    const QFileInfo info(folder);
+    return info.isDir() && info.isWritable();
+}
+
 } // namespace chronelle

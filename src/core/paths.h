@@ -20,5 +20,7 @@ QString ResourceFolder();
 QString JournalPath();
 
 bool FileExists(const QString& path);
+// True when files can be created and replaced in the folder.
+bool FolderIsWritable(const QString& folder);
 
 } // namespace chronelle

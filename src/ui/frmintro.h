@@ -39,6 +39,7 @@ class frmIntro : public QWidget
   private:
     void Timer1_Timer();
     void writeFirstStartSettings();
+    void warnUnwritableFolder(QString folder);
 
     Services m_services;
     std::function<void()> m_showCounter;
