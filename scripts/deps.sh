@@ -15,7 +15,7 @@ chronelle_packages() {
   local pkgs=(build-essential cmake qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
               libgl-dev libxkbcommon-dev fonts-dejavu-core)
   if [ "$set" = test ]; then
-    pkgs+=(xvfb xauth x11-utils dbus python3-dbusmock faketime xdotool
+    pkgs+=(xvfb xauth x11-utils x11-apps dbus python3-dbusmock faketime xdotool
            python3-pyatspi at-spi2-core
            iproute2 desktop-file-utils appstream dpkg-dev file
            clang-14 libclang-rt-14-dev tidy groff-base)
@@ -32,8 +32,9 @@ chronelle_packages() {
     pkgs+=(xvfb xauth xdotool x11-apps netpbm librsvg2-bin)
   fi
   if [ "$set" = bench ]; then
+    # python3-dbusmock and busctl (systemd): the connected minute on NetworkManager.
     pkgs+=(libbenchmark-dev libglib2.0-dev libxcb1-dev valgrind strace xvfb xauth xdotool
-           dbus python3)
+           dbus python3 python3-dbusmock systemd)
   fi
   printf '%s\n' "${pkgs[@]}"
 }
