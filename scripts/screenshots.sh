@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Takes the README's screenshots under Xvfb with the demo phonebook, in a
 # temporary home: the counter window during a connection (docs/compteur.png)
-# the options dialog (docs/options.png) and the statistics window over a journal
-# of three months (docs/statistiques.png, also the help page's picture
-# share/chronelle/statistiques.png). Usage: scripts/screenshots.sh [chronelle]
+# the options dialog (docs/options.png) with its tracking page (docs/suivi.png), and
+# the statistics window over a journal of three months (docs/statistiques.png, also
+# the help page's picture share/chronelle/statistiques.png). Usage:
+# scripts/screenshots.sh [chronelle]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
@@ -106,6 +107,10 @@ xdotool key a # Afficher les options...
 options=$(window '^Options de Chronelle$')
 sleep 1
 shot "$options" docs/options.png
+# The tracking page: a click on its title, third in the page selector.
+xdotool mousemove --window "$options" $((48 * scale)) $((228 * scale)) click 1
+sleep 1
+shot "$options" docs/suivi.png
 xdotool key Escape
 sleep 1
 

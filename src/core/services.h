@@ -79,6 +79,7 @@ class ScreenService
 };
 
 class DialupService;
+class Notifier;
 
 // Everything a window needs from outside, handed down from main.cpp.
 struct Services {
@@ -88,6 +89,7 @@ struct Services {
     Clock* clock = nullptr;
     ScreenService* screen = nullptr;
     DialupService* dialup = nullptr;
+    Notifier* notifier = nullptr; // core/notifier.h
 };
 
 } // namespace chronelle

@@ -4,6 +4,7 @@
 #include "core/privateprofile.h"
 #include "core/records.h"
 #include "core/settings.h"
+#include "core/trackingsettings.h"
 #include "dialup/dialupservice.h"
 #include "options/optionslogic.h"
 #include "options/pagepictures.h"
@@ -93,6 +94,7 @@ frmOptions::frmOptions(const Services& services, RecordStore& store, const QStri
     buildSelector();
     buildConnectionPage();
     buildParametersPage();
+    buildTrackingPage();
 
     // The dialog sees the keys before its controls.
     installEventFilter(this);
@@ -116,10 +118,12 @@ void frmOptions::buildSelector()
     pal.setColor(QPalette::Window, kSelectorBackground);
     panneau->setPalette(pal);
 
-    const QString captions[2] = {QStringLiteral("Connexions F.A.I"), QStringLiteral("Paramètres")};
-    const QString tooltips[2] = {QStringLiteral("Options: comptes"),
-                                 QStringLiteral("Options: paramètres")};
-    for (int i = 0; i < 2; ++i) {
+    const QString captions[kPages] = {QStringLiteral("Connexions F.A.I"),
+                                      QStringLiteral("Paramètres"), QStringLiteral("Suivi")};
+    const QString tooltips[kPages] = {QStringLiteral("Options: comptes"),
+                                      QStringLiteral("Options: paramètres"),
+                                      QStringLiteral("Options: suivi des connexions")};
+    for (int i = 0; i < kPages; ++i) {
         const int top = 240 + i * 1200;
         imgOptions[i] = named(button(panneau, QString()), QStringLiteral("imgOptions_%1").arg(i),
                               tooltips[i], tooltips[i]);
@@ -315,6 +319,87 @@ void frmOptions::buildParametersPage()
         box->setFont(boxFont);
 }
 
+void frmOptions::buildTrackingPage()
+{
+    QFrame* page = Cadre[2] = new QFrame(this);
+    page->setObjectName(QStringLiteral("Cadre_2"));
+    place(page, kPageLeft, 0, kPageWidth, kClientHeight);
+    page->setFrameShape(QFrame::NoFrame);
+
+    QFont headingFont = font();
+    headingFont.setBold(true);
+    QLabel* heading = staticLabel(page, QStringLiteral("SUIVI"), 120, 120, kInner, 285);
+    heading->setFont(headingFont);
+
+    const QString suivi = QStringLiteral("Compter les connexions ouvertes hors du programme");
+    const QString notifications = QStringLiteral("Afficher les notifications sur le bureau");
+    const QString raccrocher = QStringLiteral("Raccrocher à la fin du temps de connexion total");
+    const QString zone = QStringLiteral("Afficher l'icône dans la zone de notification");
+
+    const auto note = [page](const QString& text, int top) {
+        QLabel* label = staticLabel(page, text, 360, top, kInner - 240, 600);
+        label->setWordWrap(true);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        return label;
+    };
+
+    chkSuiviAutomatique =
+        named(new QCheckBox(suivi, page), QStringLiteral("chkSuiviAutomatique"), suivi);
+    place(chkSuiviAutomatique, 120, 480, kInner, 285);
+    note(QStringLiteral("( Même quand le bureau ou une autre application ouvre la ligne. )"), 780);
+
+    chkNotifications = named(new QCheckBox(notifications, page), QStringLiteral("chkNotifications"),
+                             notifications);
+    place(chkNotifications, 120, 1440, kInner, 285);
+    note(QStringLiteral("( Avertissement, fin du temps, connexion prise en compte ou coupée, "
+                        "réinitialisation. )"),
+         1740);
+
+    chkRaccrocher =
+        named(new QCheckBox(raccrocher, page), QStringLiteral("chkRaccrocher"), raccrocher);
+    place(chkRaccrocher, 120, 2400, kInner, 285);
+    note(QStringLiteral("( Seulement si le temps total est défini ; une notification prévient "
+                        "une minute avant. )"),
+         2700);
+
+    chkZoneNotification =
+        named(new QCheckBox(zone, page), QStringLiteral("chkZoneNotification"), zone);
+    place(chkZoneNotification, 120, 3360, kInner, 285);
+    note(QStringLiteral("( Un clic sur l'icône affiche ou cache le compteur. )"), 3660);
+
+    const QString valider = QStringLiteral("Enregistrer les &paramètres");
+    cmdValider[2] = named(button(page, valider), QStringLiteral("cmdValider_2"),
+                          QStringLiteral("Enregistrer les paramètres de suivi"));
+    place(cmdValider[2], 120, kClientHeight - 540, kInner, 375);
+    connect(cmdValider[2], &QPushButton::clicked, this, [this] { cmdValider_Click(2); });
+    cmdValider[2]->setFont(cmdValider[0]->font());
+
+    const QFont boxFont =
+        fitting(chkSuiviAutomatique, {suivi, notifications, raccrocher, zone}, px(kInner) - 24);
+    for (QCheckBox* box :
+         {chkSuiviAutomatique, chkNotifications, chkRaccrocher, chkZoneNotification})
+        box->setFont(boxFont);
+}
+
+void frmOptions::loadTracking()
+{
+    const TrackingSettings tracking = readTrackingSettings(*m_services.settings);
+    chkSuiviAutomatique->setChecked(tracking.automaticCounting);
+    chkNotifications->setChecked(tracking.notifications);
+    chkRaccrocher->setChecked(tracking.hangUpAtLimit);
+    chkZoneNotification->setChecked(tracking.trayIcon);
+}
+
+bool frmOptions::saveTracking()
+{
+    TrackingSettings tracking;
+    tracking.automaticCounting = chkSuiviAutomatique->isChecked();
+    tracking.notifications = chkNotifications->isChecked();
+    tracking.hangUpAtLimit = chkRaccrocher->isChecked();
+    tracking.trayIcon = chkZoneNotification->isChecked();
+    return writeTrackingSettings(*m_services.settings, tracking);
+}
+
 QWidget* frmOptions::counterWindow() const
 {
     return parentWidget() ? parentWidget()->window() : nullptr;
@@ -360,6 +445,7 @@ void frmOptions::LoadOptions()
 
     chkDemarrage->setChecked(settings.autostart);
     chkJournal->setChecked(settings.journal);
+    loadTracking();
 
     // The counter window's connection, found by its name; else the first.
     const int index = cboFAI->findText(m_selected, Qt::MatchExactly | Qt::MatchCaseSensitive);
@@ -369,7 +455,7 @@ void frmOptions::LoadOptions()
 
 void frmOptions::ShowPage(int index)
 {
-    for (int k = 0; k < 2; ++k) {
+    for (int k = 0; k < kPages; ++k) {
         Cadre[k]->hide();
         Cadre[k]->move(px(kPageLeft), 0);
         QFont f = lblOptions[k]->font();
@@ -439,7 +525,7 @@ void frmOptions::cmdValider_Click(int index)
 {
     if (index == 0)
         saveConnection();
-    else if (index == 1)
+    else if (index == 1 || index == 2)
         saveParameters();
 }
 
@@ -558,7 +644,8 @@ void frmOptions::saveParameters()
     settings.position = cboAffichage->currentIndex();
     settings.autostart = chkDemarrage->isChecked();
     settings.journal = chkJournal->isChecked();
-    const bool settingsWritten = writeParameters(store, settings, placement.written);
+    const bool settingsWritten =
+        writeParameters(store, settings, placement.written) & saveTracking();
 
     const bool autostartWritten = setAutostart(chkDemarrage->isChecked());
 
@@ -607,6 +694,8 @@ void frmOptions::handleKey(int key)
             OpenHelpFile(m_services, QStringLiteral("connexions.htm"), this);
         if (!Cadre[1]->isHidden())
             OpenHelpFile(m_services, QStringLiteral("parametres.htm"), this);
+        if (!Cadre[2]->isHidden())
+            OpenHelpFile(m_services, QStringLiteral("suivi.htm"), this);
         break;
     case Qt::Key_F2:
         showAboutBox();

@@ -1,6 +1,7 @@
 #pragma once
 // The options dialog: one dial-up connection's allowance, reset day and start
-// page on the first page, the program parameters on the second. Created afresh
+// page on the first page, the program parameters on the second, how
+// connections are followed (counting, notifications, hang-up, tray) on the third. Created afresh
 // for each opening and run with exec(); nothing is stored until a save button
 // is pressed.
 
@@ -48,9 +49,10 @@ class frmOptions : public QDialog
 
     // Page selector and pages.
     QWidget* panneau = nullptr; // the strip that holds the page selector
-    QPushButton* lblOptions[2] = {};
-    QPushButton* imgOptions[2] = {};
-    QFrame* Cadre[2] = {};
+    static constexpr int kPages = 3;
+    QPushButton* lblOptions[kPages] = {};
+    QPushButton* imgOptions[kPages] = {};
+    QFrame* Cadre[kPages] = {};
     QPushButton* Bouton[2] = {};
 
     // Connection page.
@@ -62,7 +64,7 @@ class frmOptions : public QDialog
     QComboBox* cboRAZ = nullptr;
     QLineEdit* txtPageDemarrage = nullptr;
     QPushButton* cmdConnexion = nullptr;
-    QPushButton* cmdValider[2] = {};
+    QPushButton* cmdValider[kPages] = {};
 
     // Parameters page.
     QCheckBox* chkAvertissement = nullptr;
@@ -70,6 +72,12 @@ class frmOptions : public QDialog
     QComboBox* cboAffichage = nullptr;
     QCheckBox* chkDemarrage = nullptr;
     QCheckBox* chkJournal = nullptr;
+
+    // Tracking page ("Suivi"), saved with the parameters.
+    QCheckBox* chkSuiviAutomatique = nullptr;
+    QCheckBox* chkNotifications = nullptr;
+    QCheckBox* chkRaccrocher = nullptr;
+    QCheckBox* chkZoneNotification = nullptr;
 
   signals:
     // A connection's settings were saved (or their save was tried): the counter
@@ -84,6 +92,9 @@ class frmOptions : public QDialog
     void buildSelector();
     void buildConnectionPage();
     void buildParametersPage();
+    void buildTrackingPage();
+    void loadTracking();
+    bool saveTracking();
     void LoadOptions();
     void saveConnection();
     void saveParameters();

@@ -49,6 +49,41 @@ void drawSliders(QPainter& p, int size)
     }
 }
 
+void drawStopwatch(QPainter& p, int size)
+{
+    const QRectF face(size * 0.14, size * 0.2, size * 0.72, size * 0.72);
+    const QPointF c = face.center();
+    const double r = face.width() / 2;
+    // The crown and its stem.
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(200, 200, 210));
+    p.drawRect(QRectF(c.x() - size * 0.04, size * 0.1, size * 0.08, size * 0.12));
+    p.setBrush(QColor(255, 200, 40));
+    p.drawRoundedRect(QRectF(c.x() - size * 0.12, size * 0.04, size * 0.24, size * 0.09),
+                      size * 0.03, size * 0.03);
+
+    QRadialGradient glass(c - QPointF(r * 0.3, r * 0.3), r * 1.3);
+    glass.setColorAt(0, QColor(255, 255, 255));
+    glass.setColorAt(1, QColor(200, 215, 235));
+    p.setPen(QPen(QColor(255, 200, 40), size / 16.0));
+    p.setBrush(glass);
+    p.drawEllipse(face);
+
+    // Marks every quarter, then the hand.
+    p.setPen(QPen(QColor(10, 40, 100), size / 28.0, Qt::SolidLine, Qt::RoundCap));
+    for (int i = 0; i < 4; ++i) {
+        const double a = i * M_PI / 2;
+        p.drawLine(c + QPointF(std::cos(a), std::sin(a)) * r * 0.72,
+                   c + QPointF(std::cos(a), std::sin(a)) * r * 0.88);
+    }
+    p.setPen(QPen(QColor(200, 30, 30), size / 20.0, Qt::SolidLine, Qt::RoundCap));
+    const double hand = -M_PI / 2 + M_PI / 3;
+    p.drawLine(c, c + QPointF(std::cos(hand), std::sin(hand)) * r * 0.7);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(10, 40, 100));
+    p.drawEllipse(c, size * 0.045, size * 0.045);
+}
+
 } // namespace
 
 QPixmap pagePicture(int page, int size)
@@ -59,8 +94,10 @@ QPixmap pagePicture(int page, int size)
     p.setRenderHint(QPainter::Antialiasing);
     if (page == 0)
         drawGlobe(p, size);
-    else
+    else if (page == 1)
         drawSliders(p, size);
+    else
+        drawStopwatch(p, size);
     return picture;
 }
 

@@ -6,7 +6,8 @@
 namespace chronelle
 {
 
-// Page 0: a globe (the Internet connections); page 1: sliders (the parameters).
+// Page 0: a globe (the Internet connections); page 1: sliders (the parameters);
+// page 2: a stopwatch (following the connections).
 QPixmap pagePicture(int page, int size);
 
 } // namespace chronelle

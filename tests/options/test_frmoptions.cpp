@@ -1,6 +1,7 @@
 #include "optionsfixture.h"
 
 #include "core/autostart.h"
+#include "core/trackingsettings.h"
 #include "ui/appearance.h"
 #include "ui/shellutils.h"
 
@@ -58,6 +59,9 @@ class TestFrmOptions : public QObject
     void failedParameterWrites();
     void journalBox();
     void helpKeys();
+    void loadTracking_data();
+    void loadTracking();
+    void saveTracking();
     void escapeCloses();
     void aboutAndFeedbackKeys();
     void connectionProperties();
@@ -100,6 +104,9 @@ void TestFrmOptions::window()
         if (!label->wordWrap())
             QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->width(),
                      qPrintable(label->text()));
+        else if (label->parentWidget() == d.Cadre[2]) // every line of a note shows
+            QVERIFY2(label->heightForWidth(label->width()) <= label->height(),
+                     qPrintable(label->text()));
     }
 }
 
@@ -108,7 +115,7 @@ void TestFrmOptions::pageSelector()
     OptionsFixture f;
     frmOptions& d = f.open();
     const auto check = [&](int shown) {
-        for (int k = 0; k < 2; ++k) {
+        for (int k = 0; k < frmOptions::kPages; ++k) {
             QCOMPARE(d.Cadre[k]->isHidden(), k != shown);
             QCOMPARE(d.Cadre[k]->pos(), QPoint(px(1440), 0));
             QCOMPARE(d.lblOptions[k]->font().bold(), k == shown);
@@ -125,7 +132,16 @@ void TestFrmOptions::pageSelector()
     check(1);
     d.imgOptions[0]->click();
     check(0);
+    d.lblOptions[2]->click();
+    check(2);
+    d.imgOptions[1]->click();
+    check(1);
+    d.imgOptions[2]->click();
+    check(2);
     QCOMPARE(d.lblOptions[0]->text(), QStringLiteral("Connexions F.A.I"));
+    QCOMPARE(d.lblOptions[2]->text(), QStringLiteral("Suivi"));
+    QCOMPARE(d.lblOptions[2]->toolTip(), QStringLiteral("Options: suivi des connexions"));
+    QVERIFY(!d.imgOptions[2]->icon().isNull());
     QCOMPARE(d.lblOptions[1]->toolTip(), QStringLiteral("Options: paramètres"));
     QCOMPARE(d.imgOptions[0]->toolTip(), QStringLiteral("Options: comptes"));
     QVERIFY(!d.imgOptions[0]->icon().isNull());
@@ -140,7 +156,7 @@ void TestFrmOptions::everyControlIsNamed()
             continue;
         QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
         QVERIFY(a);
-        if (w == d.panneau || w == d.Cadre[0] || w == d.Cadre[1])
+        if (w == d.panneau || w == d.Cadre[0] || w == d.Cadre[1] || w == d.Cadre[2])
             continue;
         // A drop-down list is named by its current text and labelled by its label.
         QVERIFY2(!a->text(QAccessible::Name).isEmpty() || !w->accessibleName().isEmpty(),
@@ -701,6 +717,8 @@ void TestFrmOptions::saveParameters()
     QStringList order{"avertissement", "haut", "gauche", "affichage", "demarrage", "journal"};
     if (haut.isEmpty())
         order = QStringList{"avertissement", "affichage", "demarrage", "journal"};
+    // The tracking page is saved with the parameters.
+    order << kSuiviAutomatique << kNotifications << kRaccrocherALaLimite << kZoneDeNotification;
     QCOMPARE(f.settings.writeOrder, order);
     QCOMPARE(f.settings.values.value(QStringLiteral("avertissement")), avertissement);
     QCOMPARE(f.settings.values.value(QStringLiteral("haut")), haut);
@@ -755,8 +773,8 @@ void TestFrmOptions::failedParameterWrites()
     frmOptions& d = f.open();
     d.chkDemarrage->setChecked(true);
     d.cmdValider[1]->click();
-    // Every write is still attempted.
-    QCOMPARE(f.settings.writeOrder.size(), 6);
+    // Every write is still attempted, the tracking page's four included.
+    QCOMPARE(f.settings.writeOrder.size(), 10);
     QCOMPARE(f.messages.shown.size(), 1);
     const ShownMessage& shown = f.messages.shown.first();
     QCOMPARE(shown.title, QStringLiteral("Chronelle"));
@@ -793,7 +811,7 @@ void TestFrmOptions::helpKeys()
     OptionsFixture f;
     QTemporaryDir share;
     qputenv("CHRONELLE_SHARE", share.path().toUtf8());
-    for (const char* page : {"connexions.htm", "parametres.htm"})
+    for (const char* page : {"connexions.htm", "parametres.htm", "suivi.htm"})
         QVERIFY(writeFile(share.path() + QLatin1Char('/') + QLatin1String(page), "<html/>"));
     frmOptions& d = f.open();
     const QString folder = ResourceFolder();
@@ -807,8 +825,76 @@ void TestFrmOptions::helpKeys()
     QCoreApplication::processEvents();
     QCOMPARE(f.shell.opened.size(), 3);
     QCOMPARE(f.shell.opened.last(), folder + QStringLiteral("parametres.htm"));
+    d.lblOptions[2]->click();
+    QTest::keyClick(d.chkRaccrocher, Qt::Key_F1);
+    QCOMPARE(f.shell.opened.size(), 4);
+    QCOMPARE(f.shell.opened.last(), folder + QStringLiteral("suivi.htm"));
     QVERIFY(f.messages.shown.isEmpty());
     qunsetenv("CHRONELLE_SHARE");
+}
+
+void TestFrmOptions::loadTracking_data()
+{
+    // Stored values of the four keys ("-" = absent), then the boxes checked.
+    QTest::addColumn<QStringList>("stored");
+    QTest::addColumn<QList<bool>>("checked");
+    QTest::newRow("absent: the defaults")
+        << QStringList{"-", "-", "-", "-"} << QList<bool>{false, true, false, false};
+    QTest::newRow("all on") << QStringList{"1", "1", "1", "1"}
+                            << QList<bool>{true, true, true, true};
+    QTest::newRow("all off") << QStringList{"0", "0", "0", "0"}
+                             << QList<bool>{false, false, false, false};
+    QTest::newRow("empty and spaced")
+        << QStringList{"", " 1 ", "0", "2"} << QList<bool>{false, true, false, true};
+    QTest::newRow("not a number") << QStringList{"oui", "non", "-", "-"}
+                                  << QList<bool>{false, false, false, false};
+}
+
+void TestFrmOptions::loadTracking()
+{
+    QFETCH(QStringList, stored);
+    QFETCH(QList<bool>, checked);
+    OptionsFixture f;
+    const QString keys[4] = {kSuiviAutomatique, kNotifications, kRaccrocherALaLimite,
+                             kZoneDeNotification};
+    for (int i = 0; i < 4; ++i) {
+        if (stored[i] != QLatin1String("-"))
+            f.settings.values[keys[i]] = stored[i];
+    }
+    frmOptions& d = f.open();
+    const QCheckBox* boxes[4] = {d.chkSuiviAutomatique, d.chkNotifications, d.chkRaccrocher,
+                                 d.chkZoneNotification};
+    for (int i = 0; i < 4; ++i) {
+        QCOMPARE(boxes[i]->isChecked(), checked[i]);
+        QCOMPARE(boxes[i]->parentWidget(), d.Cadre[2]);
+    }
+    QVERIFY(f.settings.writeOrder.isEmpty());
+}
+
+void TestFrmOptions::saveTracking()
+{
+    OptionsFixture f;
+    f.settings.values[QStringLiteral("avertissement")] = QStringLiteral("600");
+    frmOptions& d = f.open();
+    d.lblOptions[2]->click();
+    d.chkSuiviAutomatique->click();
+    d.chkNotifications->click();
+    d.chkZoneNotification->click();
+    d.cmdValider[2]->click();
+    QCOMPARE(f.settings.values.value(kSuiviAutomatique), QStringLiteral("1"));
+    QCOMPARE(f.settings.values.value(kNotifications), QStringLiteral("0"));
+    QCOMPARE(f.settings.values.value(kRaccrocherALaLimite), QStringLiteral("0"));
+    QCOMPARE(f.settings.values.value(kZoneDeNotification), QStringLiteral("1"));
+    // The other parameters go with them, unchanged.
+    QCOMPARE(f.settings.values.value(QStringLiteral("avertissement")), QStringLiteral("600"));
+    QCOMPARE(f.messages.lastText(), QStringLiteral("Les paramètres ont été enregistrés."));
+
+    // A setting that cannot be written is told, with the file.
+    f.settings.failWrites = true;
+    d.chkRaccrocher->click();
+    d.cmdValider[2]->click();
+    QCOMPARE(f.messages.shown.last().icon, MsgIcon::Critical);
+    QVERIFY(f.messages.lastText().contains(f.settings.fileName()));
 }
 
 void TestFrmOptions::escapeCloses()

@@ -1,6 +1,7 @@
 #pragma once
 // Fakes of the service interfaces for window and unit tests.
 
+#include "core/notifier.h"
 #include "core/services.h"
 #include "dialup/dialupservice.h"
 
@@ -138,6 +139,18 @@ class FakeDialup : public DialupService
 
   private:
     void answer(std::function<void()> emitResult);
+};
+
+// Records the notifications instead of showing them.
+class FakeNotifier : public Notifier
+{
+  public:
+    struct Shown {
+        QString title;
+        QString text;
+    };
+    void notify(const QString& title, const QString& text) override { shown.append({title, text}); }
+    QList<Shown> shown;
 };
 
 } // namespace chronelle::test

@@ -1,0 +1,47 @@
+#include "core/dailybudget.h"
+
+#include "core/records.h"
+
+namespace chronelle
+{
+
+std::optional<DailyBudget> dailyBudget(qint64 total, qint64 used, const QString& reinitialisation,
+                                       const QDate& today)
+{
+    if (total <= 0 || !today.isValid())
+        return std::nullopt;
+    QDate until = readDayFirst(reinitialisation.left(10));
+    if (!until.isValid())
+        return std::nullopt;
+    const MonthlyReset reset = monthlyReset(reinitialisation, today);
+    if (reset.due) {
+        used = 0;
+        until = readDayFirst(reset.nextValue.left(10));
+    }
+    const qint64 remaining = total - std::max<qint64>(used, 0);
+    const qint64 days = today.daysTo(until);
+    if (remaining <= 0 || days <= 0)
+        return std::nullopt;
+    DailyBudget budget;
+    budget.secondsPerDay = remaining / days;
+    budget.days = int(days);
+    budget.until = until;
+    return budget;
+}
+
+QString clockDuration(qint64 seconds)
+{
+    seconds = std::max<qint64>(seconds, 0);
+    return QStringLiteral("%1:%2:%3")
+        .arg(seconds / 3600, 2, 10, QLatin1Char('0'))
+        .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
+        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
+QString dailyBudgetText(const DailyBudget& budget)
+{
+    return QStringLiteral("Temps disponible par jour jusqu'au ") + dayFirst(budget.until) +
+           QStringLiteral(": ") + clockDuration(budget.secondsPerDay);
+}
+
+} // namespace chronelle

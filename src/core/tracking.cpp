@@ -1,0 +1,88 @@
+#include "core/tracking.h"
+
+#include "core/duration.h"
+#include "core/records.h"
+
+#include <algorithm>
+
+namespace chronelle
+{
+
+LimitMoments limitMoments(qint64 total, qint64 warningSeconds, bool hangUpAtLimit)
+{
+    LimitMoments out;
+    if (total <= 0)
+        return out;
+    out.reached = total;
+    if (warningSeconds > 0)
+        out.warning = std::max<qint64>(0, total - warningSeconds);
+    if (hangUpAtLimit) {
+        out.hangUpNotice = std::max<qint64>(0, total - 60);
+        out.hangUp = total;
+    }
+    return out;
+}
+
+std::optional<qint64> nextMoment(const LimitMoments& moments, qint64 used)
+{
+    std::optional<qint64> next;
+    for (const std::optional<qint64>& moment :
+         {moments.warning, moments.hangUpNotice, moments.hangUp, moments.reached}) {
+        if (moment && *moment > used && (!next || *moment < *next))
+            next = moment;
+    }
+    return next;
+}
+
+QString warningNotice(const QString& connection, qint64 remainingSeconds)
+{
+    return QStringLiteral("Il reste ") + FormatDuration(std::max<qint64>(0, remainingSeconds)) +
+           QStringLiteral(" sur la connexion ") + connection + QLatin1Char('.');
+}
+
+QString limitReachedNotice(const QString& connection)
+{
+    return QStringLiteral("Le temps total de connexion de ") + connection +
+           QStringLiteral(" est atteint.");
+}
+
+QString takenOverNotice(const QString& connection)
+{
+    return QStringLiteral("La connexion ") + connection +
+           QStringLiteral(", ouverte hors du programme, est comptée.");
+}
+
+QString droppedNotice(const QString& connection, qint64 connectionSeconds)
+{
+    return QStringLiteral("La connexion ") + connection + QStringLiteral(" a été coupée après ") +
+           FormatDuration(std::max<qint64>(0, connectionSeconds)) + QLatin1Char('.');
+}
+
+QString secondLineNotice(const QString& opened, const QString& counted)
+{
+    return QStringLiteral("La connexion ") + opened +
+           QStringLiteral(" est ouverte, mais elle n'est pas comptée : la connexion ") + counted +
+           QStringLiteral(" l'est déjà.");
+}
+
+QString monthlyResetNotice(const QString& connection, const QDate& nextReset)
+{
+    return QStringLiteral("Le temps de connexion de ") + connection +
+           QStringLiteral(" a été remis à zéro (prochaine réinitialisation le ") +
+           dayFirst(nextReset) + QStringLiteral(").");
+}
+
+QString hangUpSoonNotice(const QString& connection)
+{
+    return QStringLiteral("La connexion ") + connection +
+           QStringLiteral(" sera coupée dans une minute : le temps total de connexion est "
+                          "presque atteint.");
+}
+
+QString hungUpNotice(const QString& connection)
+{
+    return QStringLiteral("La connexion ") + connection +
+           QStringLiteral(" a été coupée : le temps total de connexion est atteint.");
+}
+
+} // namespace chronelle

@@ -1,0 +1,44 @@
+#pragma once
+// Desktop notifications through the desktop's notification service
+// (org.freedesktop.Notifications on the session bus).
+
+#include "core/notifier.h"
+
+#include <QDBusConnection>
+#include <QObject>
+
+namespace chronelle
+{
+
+class DesktopNotifier : public QObject, public Notifier
+{
+    Q_OBJECT
+  public:
+    // The session bus and the desktop's notification service.
+    explicit DesktopNotifier(QObject* parent = nullptr);
+    // Another bus or service name (tests).
+    DesktopNotifier(const QDBusConnection& bus, const QString& service, QObject* parent = nullptr);
+
+    // Sends the notification and returns at once; the answer arrives later as
+    // delivered() or notDelivered().
+    void notify(const QString& title, const QString& text) override;
+
+    // The icon named in every notification: the installed theme's icon, else
+    // the program's picture in its resource folder.
+    QString iconName() const { return m_icon; }
+
+  signals:
+    void delivered(uint id);
+    // No notification service, or it refused: the program goes on without.
+    void notDelivered(const QString& reason);
+
+  private:
+    void askCapabilities();
+
+    QDBusConnection m_bus;
+    QString m_service;
+    QString m_icon;
+    bool m_markup = false; // the service reads the text as markup: escape it
+};
+
+} // namespace chronelle

@@ -1,0 +1,101 @@
+#include "ui/trayicon.h"
+
+#include "ui/appearance.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QSystemTrayIcon>
+
+namespace chronelle
+{
+
+QString trayTooltip(const TrayStatus& status)
+{
+    QStringList lines{QStringLiteral("Chronelle")};
+    if (status.connection.isEmpty()) {
+        lines << QStringLiteral("Aucune connexion sélectionnée");
+        return lines.join(QLatin1Char('\n'));
+    }
+    lines << (status.connected ? QStringLiteral("Connecté à ") : QStringLiteral("Connexion: ")) +
+                 status.connection;
+    lines << QStringLiteral("Temps utilisé: ") + status.used;
+    lines << QStringLiteral("Temps restant: ") + status.remaining;
+    if (!status.budget.isEmpty())
+        lines << status.budget;
+    return lines.join(QLatin1Char('\n'));
+}
+
+TrayIcon::TrayIcon(QObject* parent) : QObject(parent)
+{
+    menu = new QMenu;
+    menu->setObjectName(QStringLiteral("mnuZoneNotification"));
+    actConnexion = menu->addAction(QStringLiteral("&Connexion"));
+    actConnexion->setObjectName(QStringLiteral("mnuZoneConnexion"));
+    menu->addSeparator();
+    actOptions = menu->addAction(QStringLiteral("&Options..."));
+    actOptions->setObjectName(QStringLiteral("mnuZoneOptions"));
+    actJournal = menu->addAction(QStringLiteral("&Journal des connexions..."));
+    actJournal->setObjectName(QStringLiteral("mnuZoneJournal"));
+    menu->addSeparator();
+    actQuitter = menu->addAction(QStringLiteral("&Quitter"));
+    actQuitter->setObjectName(QStringLiteral("mnuZoneQuitter"));
+
+    connect(actConnexion, &QAction::triggered, this, [this] {
+        if (m_connected)
+            emit disconnectRequested();
+        else
+            emit connectRequested();
+    });
+    connect(actOptions, &QAction::triggered, this, &TrayIcon::optionsRequested);
+    connect(actJournal, &QAction::triggered, this, &TrayIcon::journalRequested);
+    connect(actQuitter, &QAction::triggered, this, &TrayIcon::quitRequested);
+    connect(menu, &QMenu::aboutToShow, this, &TrayIcon::menuAboutToShow);
+
+    icon = new QSystemTrayIcon(programIcon(), this);
+    icon->setObjectName(QStringLiteral("ZoneNotification"));
+    icon->setContextMenu(menu);
+    icon->setToolTip(trayTooltip({}));
+    connect(icon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason why) {
+        if (why == QSystemTrayIcon::Trigger)
+            emit toggleWindowRequested();
+    });
+}
+
+TrayIcon::~TrayIcon()
+{
+    delete icon;
+    delete menu; // a context menu is not owned by its tray icon
+}
+
+bool TrayIcon::available()
+{
+    return QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+void TrayIcon::setShown(bool shown)
+{
+    icon->setVisible(shown && available());
+}
+
+bool TrayIcon::isShown() const
+{
+    return icon->isVisible();
+}
+
+void TrayIcon::setStatus(const TrayStatus& status)
+{
+    m_connected = status.connected;
+    actConnexion->setText(status.connected ? QStringLiteral("&Déconnexion")
+                                           : QStringLiteral("&Connexion"));
+    actConnexion->setEnabled(!status.connection.isEmpty());
+    const QString text = trayTooltip(status);
+    if (icon->toolTip() != text)
+        icon->setToolTip(text);
+}
+
+QString TrayIcon::tooltip() const
+{
+    return icon->toolTip();
+}
+
+} // namespace chronelle

@@ -1,0 +1,65 @@
+#pragma once
+// The program's icon in the desktop's system tray: a tooltip with the state of
+// the selected connection, a click that shows or hides the counter window, and
+// a menu. It only shows what it is given and tells what the user asks for.
+
+#include <QObject>
+#include <QString>
+
+class QAction;
+class QMenu;
+class QSystemTrayIcon;
+
+namespace chronelle
+{
+
+// What the tooltip tells.
+struct TrayStatus {
+    QString connection; // the selected connection, "" for none
+    bool connected = false;
+    QString used;      // "hhh:mm:ss"
+    QString remaining; // as the counter window shows it ("[ Illimité ]" included)
+    QString budget;    // the daily budget line, "" for none
+};
+
+QString trayTooltip(const TrayStatus& status);
+
+class TrayIcon : public QObject
+{
+    Q_OBJECT
+  public:
+    explicit TrayIcon(QObject* parent = nullptr);
+    ~TrayIcon() override;
+
+    // The desktop has a system tray to show the icon in.
+    static bool available();
+    // Shows or hides the icon; showing does nothing without a system tray.
+    void setShown(bool shown);
+    bool isShown() const;
+
+    // The tooltip and the first menu entry (Connexion or Déconnexion).
+    void setStatus(const TrayStatus& status);
+    QString tooltip() const;
+
+    QSystemTrayIcon* icon = nullptr;
+    QMenu* menu = nullptr;
+    QAction* actConnexion = nullptr;
+    QAction* actOptions = nullptr;
+    QAction* actJournal = nullptr;
+    QAction* actQuitter = nullptr;
+
+  signals:
+    void toggleWindowRequested();
+    void connectRequested();
+    void disconnectRequested();
+    void optionsRequested();
+    void journalRequested();
+    void quitRequested();
+    // The menu is about to open: a chance to bring the status up to date.
+    void menuAboutToShow();
+
+  private:
+    bool m_connected = false;
+};
+
+} // namespace chronelle
