@@ -1,6 +1,7 @@
 #include "core/dailybudget.h"
 
 #include "core/records.h"
+#include "core/statsexport.h"
 
 namespace chronelle
 {
@@ -27,15 +28,6 @@ std::optional<DailyBudget> dailyBudget(qint64 total, qint64 used, const QString&
     budget.days = int(days);
     budget.until = until;
     return budget;
-}
-
-QString clockDuration(qint64 seconds)
-{
-    seconds = std::max<qint64>(seconds, 0);
-    return QStringLiteral("%1:%2:%3")
-        .arg(seconds / 3600, 2, 10, QLatin1Char('0'))
-        .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
-        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
 }
 
 QString dailyBudgetText(const DailyBudget& budget)

@@ -23,10 +23,8 @@ struct DailyBudget {
 std::optional<DailyBudget> dailyBudget(qint64 total, qint64 used, const QString& reinitialisation,
                                        const QDate& today);
 
-// "hh:mm:ss" (hours on two digits at least, never cut).
-QString clockDuration(qint64 seconds);
-
-// "Temps disponible par jour jusqu'au dd/mm/yyyy: hh:mm:ss".
+// "Temps disponible par jour jusqu'au dd/mm/yyyy: hh:mm:ss" (hours on two digits at
+// least, never cut).
 QString dailyBudgetText(const DailyBudget& budget);
 
 } // namespace chronelle

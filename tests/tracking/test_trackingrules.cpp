@@ -1,4 +1,5 @@
 #include "core/dailybudget.h"
+#include "core/statsexport.h"
 #include "core/tracking.h"
 #include "core/trackingsettings.h"
 #include "support/fakes.h"
