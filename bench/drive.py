@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Runs the real program under Xvfb and measures it: the tick (callgrind,
-strace), exactness under load, idle cost and memory, start-up time.
+strace), exactness under load, idle cost and memory, start-up time, and the
+cost of a connected minute on NetworkManager (a mock on a private system bus).
 
     drive.py PROGRAM STARTWATCH OUT.json [--exactness-seconds N] [--only a,b]
 
@@ -28,6 +29,9 @@ TITLE = "Chronelle"
 COUNTER_WIDTH = 190  # the counter window's width in pixels; the start-up window is wider
 BUTTON0 = (56, 42)  # middle of Bouton_0 in the counter window
 SETTLE_SECONDS = 35
+NM_MOCK = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "dialup",
+                       "nm_dialup_mock.py")
+NM = "org.freedesktop.NetworkManager"
 
 
 def log(*parts):
@@ -438,6 +442,111 @@ def measure_startup(program, startwatch, runs):
         s.cleanup()
 
 
+class NetworkManagerBus:
+    """A private system bus with the NetworkManager mock (python3-dbusmock) and
+    one mobile broadband profile named like the benchmark's record."""
+
+    def __init__(self, root):
+        self.root = root
+        self.bus = self.mock = None
+        socket = os.path.join(root, "system_bus.sock")
+        self.address = "unix:path=" + socket
+        conf = os.path.join(root, "system_bus.conf")
+        with open(conf, "w") as f:
+            f.write(f"""<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig><type>system</type><listen>{self.address}</listen><auth>EXTERNAL</auth>
+ <policy context="default"><allow user="*"/><allow own="*"/><allow send_type="method_call"/>
+ <allow send_destination="*" eavesdrop="true"/><allow eavesdrop="true"/></policy></busconfig>
+""")
+        self.bus = subprocess.Popen(["dbus-daemon", "--config-file", conf, "--nofork",
+                                     "--nopidfile"], stdout=subprocess.DEVNULL,
+                                    stderr=subprocess.DEVNULL)
+        deadline = time.monotonic() + 10
+        while not os.path.exists(socket) and time.monotonic() < deadline:
+            time.sleep(0.05)
+        env = dict(os.environ, DBUS_SYSTEM_BUS_ADDRESS=self.address)
+        self.mock = subprocess.Popen(["/usr/bin/python3", "-m", "dbusmock", "--template",
+                                      NM_MOCK], env=env, stdout=subprocess.DEVNULL,
+                                     stderr=subprocess.DEVNULL)
+        while time.monotonic() < deadline:
+            if "true" in self.busctl("call", "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                     "org.freedesktop.DBus", "NameHasOwner", "s", NM):
+                break
+            time.sleep(0.1)
+        else:
+            raise RuntimeError("the NetworkManager mock did not start")
+        self.busctl("call", NM, "/org/freedesktop/NetworkManager/Settings", NM + ".Settings",
+                    "AddConnection", "a{sa{sv}}", "3",
+                    "connection", "3", "id", "s", ENTRY, "type", "s", "gsm",
+                    "uuid", "s", "6c1e5f0e-0000-4000-8000-000000000001",
+                    "gsm", "2", "username", "s", "banc", "password", "s", "banc",
+                    "ipv4", "1", "method", "s", "auto")
+
+    def busctl(self, *args):
+        return subprocess.run(["busctl", f"--address={self.address}", "--no-pager", *args],
+                              capture_output=True, text=True).stdout
+
+    def unique_name_of(self, pid):
+        for name in re.findall(r"(:\d+\.\d+)", self.busctl(
+                "call", "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                "ListNames")):
+            owner = self.busctl("call", "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                "org.freedesktop.DBus", "GetConnectionUnixProcessID", "s", name)
+            if owner.split()[-1:] == [str(pid)]:
+                return name
+        return None
+
+    def stop(self):
+        for p in (self.mock, self.bus):
+            if p and p.poll() is None:
+                p.terminate()
+                p.wait(10)
+
+
+def measure_networkmanager(program, seconds):
+    """Wake-ups and D-Bus method calls of a connected window on NetworkManager:
+    the calls the program sends on the system bus, seen by a monitor on the bus."""
+    s = Session(program, "networkmanager")
+    nm = None
+    monitor = None
+    try:
+        nm = NetworkManagerBus(s.root)
+        s.start_display()
+        pid = s.start_program({"CHRONELLE_DIALUP": "networkmanager",
+                               "DBUS_SYSTEM_BUS_ADDRESS": nm.address})
+        window = s.counter_window(60)
+        s.click_connect_button(window)
+        s.wait_connected(30)
+        time.sleep(SETTLE_SECONDS)
+        sender = nm.unique_name_of(pid)
+        if sender is None:
+            raise RuntimeError("the program is not on the system bus")
+        monitor = subprocess.Popen(["dbus-monitor", "--address", nm.address, "--profile",
+                                    f"type='method_call',sender='{sender}'"],
+                                   stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        while True:  # in place once the bus has taken its name back
+            line = monitor.stdout.readline()
+            if not line or "NameLost" in line:
+                break
+        result = idle_window(pid, seconds)
+        monitor.terminate()
+        out, _ = monitor.communicate(timeout=10)
+        calls = [line for line in out.splitlines() if line.startswith("mc\t")]
+        result["dbus_method_calls"] = len(calls)
+        result["dbus_calls_sample"] = calls[:10]
+        result["active_connections"] = nm.busctl(
+            "get-property", NM, "/org/freedesktop/NetworkManager", NM, "ActiveConnections").strip()
+        return result
+    finally:
+        if monitor and monitor.poll() is None:
+            monitor.kill()
+        s.stop()
+        if nm:
+            nm.stop()
+        s.cleanup()
+
+
 def busy_loops(count):
     return [subprocess.Popen(["sh", "-c", "while :; do :; done"]) for _ in range(count)]
 
@@ -505,6 +614,15 @@ def main():
         results["startup"] = measure_startup(args.program, args.startwatch, args.startup_runs)
         save()
 
+    if "quiet" not in only and "networkmanager" in only:
+        log("connected on NetworkManager")
+        try:
+            results["networkmanager"] = measure_networkmanager(args.program, args.idle_seconds)
+        except Exception as error:
+            results["networkmanager"] = {"error": str(error)}
+            log("networkmanager failed:", error)
+        save()
+
     if "quiet" in only:
         # Five quiet instances side by side: each counts its own calls, wake-ups
         # and CPU time, which the others do not change.
@@ -516,6 +634,7 @@ def main():
                                                     {"QT_XCB_NO_MITSHM": "1"}),
             "strace": lambda: measure_strace(args.program, args.tick_seconds),
             "callgrind": lambda: measure_callgrind(args.program, args.callgrind_seconds),
+            "networkmanager": lambda: measure_networkmanager(args.program, args.idle_seconds),
         }
         outcome = {}
 

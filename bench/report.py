@@ -269,14 +269,19 @@ def section_idle(out, program):
     idle = program.get("idle", {})
     conn = program.get("connected", {})
     noshm = program.get("connected_noshm", {})
+    nm = program.get("networkmanager", {})
     rows = [("Not connected", idle), ("Connected", conn),
-            ("Connected, `QT_XCB_NO_MITSHM=1`", noshm)]
+            ("Connected, `QT_XCB_NO_MITSHM=1`", noshm),
+            ("Connected, NetworkManager", nm)]
     out.append("CPU time (all threads, from `/proc/*/task/*/schedstat`) and wake-ups (voluntary "
                "context switches) of the running program over a quiet window, under Xvfb with "
                "a session bus, the pointer outside the window. The window opens 35 s after the "
                "counter window is shown (or the connection started): 30 s after the last paint "
                "Qt's pixmap cache wakes once to clean itself up and then stops, and the thread "
-               "that started the browser ends after 30 s idle; neither is a running timer.\n")
+               "that started the browser ends after 30 s idle; neither is a running timer. "
+               "The rows without a name of service use the demo phonebook; the NetworkManager "
+               "row runs against NetworkManager's mock (python3-dbusmock) on a private system "
+               "bus, the line activated by the program.\n")
     out.append("| State | Window | CPU time | Wake-ups, main thread | Wake-ups, all threads |")
     out.append("|---|---|---|---|---|")
     for label, r in rows:
@@ -312,6 +317,27 @@ def section_idle(out, program):
                              f"{noshm['seconds']:.0f} s "
                              f"({noshm['wakeups_all'] / noshm['seconds']:.2f}/s).")
             out.append(sentence)
+    if nm and "error" not in nm:
+        per_minute = nm["dbus_method_calls"] * 60 / nm["seconds"]
+        out.append(f"**Goal:** no D-Bus call while a NetworkManager line is up — "
+                   f"{verdict(nm['dbus_method_calls'] == 0)} ({nm['dbus_method_calls']} method "
+                   f"calls in {nm['seconds']:.0f} connected seconds, {per_minute:.1f} per "
+                   "minute, counted by the program's unique name with a monitor on the bus; "
+                   f"active connections at the end: `{nm.get('active_connections', '')}`).")
+        per_second = nm["wakeups_all"] / nm["seconds"]
+        ok = per_second <= 1.05
+        out.append(f"**Goal:** one wake-up per connected second on NetworkManager — "
+                   f"{verdict(ok)} ({per_second:.2f}/s over all threads, "
+                   f"{nm['wakeups_main'] / nm['seconds']:.2f}/s on the main thread).")
+        if not ok:
+            detail = ", ".join(f"{t['name']} {t['wakeups']}" for t in nm["threads"]
+                               if t["wakeups"])
+            out.append(f"\nWhy: the same as with the demo phonebook ({detail}): the tick and the "
+                       "display's answers to its repaints; the D-Bus thread does not wake.")
+        for call in nm.get("dbus_calls_sample", []):
+            out.append(f"    {call}")
+    elif nm:
+        out.append(f"NetworkManager: not measured ({nm['error']}).")
     out.append("")
     out.append("Memory from `/proc/PID/smaps_rollup` at the end of each window (private = "
                "private clean + private dirty):\n")

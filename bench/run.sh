@@ -4,7 +4,9 @@
 # minutes of which are the exactness run.
 #
 #   CHRONELLE_BENCH_BUILD   build folder (default build-bench)
-#   CHRONELLE_BENCH_PARTS   store,startup,quiet,exactness (default: all)
+#   CHRONELLE_BENCH_PARTS   store,startup,quiet,exactness (default: all); "quiet" also
+#                           measures a connected minute on NetworkManager's mock,
+#                           which "networkmanager" alone measures by itself
 #   CHRONELLE_BENCH_EXACTNESS_SECONDS   length of the exactness run (default 600)
 set -euo pipefail
 cd "$(dirname "$0")/.."

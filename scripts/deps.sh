@@ -3,15 +3,25 @@
 # Sourced by run.sh, test.sh and bench/run.sh; "build", "test" or "bench" selects the set.
 set -euo pipefail
 
+# The test against a real NetworkManager daemon (tests/dialup/with_nm_netns.sh)
+# runs only in CI or when asked: installing network-manager starts a system
+# service that can take over the machine's network interfaces.
+chronelle_real_nm_wanted() {
+  [ "${CI:-}" = true ] || [ "${CHRONELLE_TEST_NM:-}" = 1 ]
+}
+
 chronelle_packages() {
   local set=$1
   local pkgs=(build-essential cmake qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
               libgl-dev libxkbcommon-dev fonts-dejavu-core)
   if [ "$set" = test ]; then
-    pkgs+=(xvfb xauth x11-utils dbus python3-dbusmock faketime xdotool
+    pkgs+=(xvfb xauth x11-utils x11-apps dbus python3-dbusmock faketime xdotool
            python3-pyatspi at-spi2-core
-           network-manager iproute2 desktop-file-utils appstream dpkg-dev file
+           iproute2 desktop-file-utils appstream dpkg-dev file
            clang-14 libclang-rt-14-dev tidy groff-base)
+    if chronelle_real_nm_wanted; then
+      pkgs+=(network-manager)
+    fi
   fi
   # scripts/package.sh: dpkg-shlibdeps finds the package's library dependencies.
   if [ "$set" = package ]; then
@@ -22,8 +32,9 @@ chronelle_packages() {
     pkgs+=(xvfb xauth xdotool x11-apps netpbm librsvg2-bin)
   fi
   if [ "$set" = bench ]; then
+    # python3-dbusmock and busctl (systemd): the connected minute on NetworkManager.
     pkgs+=(libbenchmark-dev libglib2.0-dev libxcb1-dev valgrind strace xvfb xauth xdotool
-           dbus python3)
+           dbus python3 python3-dbusmock systemd)
   fi
   printf '%s\n' "${pkgs[@]}"
 }
@@ -50,4 +61,12 @@ chronelle_build() {
   local dir=$1; shift
   cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
   cmake --build "$dir" -j"$(nproc)"
+}
+
+# The program alone (its resource folder is copied when the build is configured),
+# without the test programs.
+chronelle_build_program() {
+  local dir=$1; shift
+  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+  cmake --build "$dir" -j"$(nproc)" --target chronelle
 }

@@ -18,6 +18,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <optional>
 
 namespace
@@ -84,7 +85,9 @@ int main(int argc, char* argv[])
     std::optional<chronelle::DataFolderLock> lock;
     if (refusal.isEmpty()) {
         lock.emplace(folder);
-        if (lock->state() == chronelle::DataFolderLock::State::Failed)
+        // A folder that cannot be written cannot hold the lock either: the
+        // start-up window says so, and no copy can write anything there.
+        if (lock->state() == chronelle::DataFolderLock::State::Failed && !lock->folderUnwritable())
             refusal = lock->message();
     }
     if (!refusal.isEmpty()) {
@@ -106,16 +109,29 @@ int main(int argc, char* argv[])
     // answer: a running connection is recorded and hung up, then the program ends.
     chronelle::TerminationSignals signalWatcher;
     chronelle::frmChronelle counter(services);
-    counter.setAboutOpener([&services](QWidget* parent) {
+    // The About box and the feedback form open each other. An About box opened
+    // from the form answers F3 with that form: it closes, and the form is back.
+    std::function<void(QWidget*)> openFeedback;
+    const auto openAbout = [&services, &openFeedback](QWidget* parent) {
         chronelle::frmApropos about(services, parent);
+        about.setFeedbackOpener(openFeedback);
         about.exec();
-    });
-    counter.setFeedbackOpener([&services](QWidget* parent) {
+    };
+    openFeedback = [&services](QWidget* parent) {
         chronelle::frmEnregistrement form(services, parent);
+        form.setAboutOpener([&services](QWidget* formWindow) {
+            chronelle::frmApropos about(services, formWindow);
+            about.setFeedbackOpener([&about](QWidget*) { about.accept(); });
+            about.exec();
+        });
         form.exec();
-    });
+    };
+    counter.setAboutOpener(openAbout);
+    counter.setFeedbackOpener(openFeedback);
     counter.setOptionsOpener([&](QWidget* parent) {
         chronelle::frmOptions options(services, counter.cboFAI, parent);
+        options.setAboutOpener(openAbout);
+        options.setFeedbackOpener(openFeedback);
         options.exec();
     });
     // endSession() ends the program itself, once a command under way is over.

@@ -2,9 +2,8 @@
 
 #include "core/maker.h"
 #include "core/records.h"
-#include "feedback/frmenregistrement.h"
-#include "feedback/labelfit.h"
 #include "ui/appearance.h"
+#include "ui/labelfit.h"
 #include "ui/shellutils.h"
 
 #include <QApplication>
@@ -15,6 +14,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
+#include <QTextDocument>
+
+#include <cmath>
 
 namespace chronelle
 {
@@ -220,9 +222,29 @@ void frmApropos::buildControls()
         child->installEventFilter(this);
 }
 
+void frmApropos::showWholeText()
+{
+    // Every line of the description shows without scrolling: the text box grows
+    // in the font in use, and what lies under it moves down as much.
+    QPlainTextEdit* box = txtInformations;
+    const int margins =
+        2 * box->frameWidth() + 2 * int(std::ceil(box->document()->documentMargin()));
+    const QFontMetrics metrics(box->font());
+    const QRect text = metrics.boundingRect(QRect(0, 0, box->width() - margins, 1 << 20),
+                                            Qt::TextWordWrap, box->toPlainText());
+    const int grow = text.height() + margins + 2 - box->height();
+    if (grow <= 0)
+        return;
+    const int bottom = box->geometry().bottom();
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (child->y() > bottom)
+            child->move(child->x(), child->y() + grow);
+    box->resize(box->width(), box->height() + grow);
+    setFixedSize(width(), height() + grow);
+}
+
 void frmApropos::Form_Load()
 {
-    CenterOnScreen(this, *m_services.screen);
     lblVersion->setText(QStringLiteral("Version ") + kProgramVersion);
     lblTitle->setText(kProductName);
     lblUrl[0]->setText(kMakerHomePage);
@@ -230,6 +252,8 @@ void frmApropos::Form_Load()
     Label1->setText(kMakerName);
     QString shown = kAproposInformations;
     txtInformations->setPlainText(shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    showWholeText();
+    CenterOnScreen(this, *m_services.screen);
     lblJours->setText(daysOfUseText(firstUseDate(), m_services.clock->now().date()));
     for (QLabel* l : {lblTitle, lblVersion, Label1, lblUrl[0], lblUrl[1], lblJours})
         l->setAccessibleName(l->text());
@@ -254,14 +278,8 @@ void frmApropos::cmdLicence_Click(int index)
 
 void frmApropos::openFeedback()
 {
-    // From an About box that the feedback form opened, the open form is the answer.
-    if (frmEnregistrement* open = frmEnregistrement::openInstance()) {
-        open->raise();
-        open->activateWindow();
-        return;
-    }
-    frmEnregistrement form(m_services, this);
-    form.exec();
+    if (m_openFeedback)
+        m_openFeedback(this);
 }
 
 void frmApropos::cmdSysInfo_Click()

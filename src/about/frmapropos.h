@@ -8,6 +8,8 @@
 #include <QDate>
 #include <QDialog>
 
+#include <functional>
+
 class QLabel;
 class QFrame;
 class QPlainTextEdit;
@@ -32,6 +34,10 @@ class frmApropos : public QDialog
     Q_OBJECT
   public:
     explicit frmApropos(const Services& services, QWidget* parent = nullptr);
+
+    // Opens the feedback form over `parent` (F3 and the second licence button);
+    // none set: those do nothing.
+    void setFeedbackOpener(std::function<void(QWidget*)> open) { m_openFeedback = std::move(open); }
 
     // Handlers, public so that tests run the same code as the mouse.
     void cmdLicence_Click(int index);
@@ -62,11 +68,13 @@ class frmApropos : public QDialog
   private:
     void buildControls();
     void Form_Load();
+    void showWholeText();
     void openFeedback();
     void underlineLink(int index, bool on);
     QDate firstUseDate() const;
 
     Services m_services;
+    std::function<void(QWidget*)> m_openFeedback;
 };
 
 } // namespace chronelle

@@ -4,6 +4,8 @@
 // D-Bus directly. main.cpp wires the real implementations; tests pass fakes.
 
 #include <QDateTime>
+#include <QList>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -71,6 +73,9 @@ class ScreenService
     virtual ~ScreenService() = default;
     // The primary screen's size in twips (15 twips per pixel).
     virtual QSize sizeTwips() const = 0;
+    // The screens' areas a window may cover (panels and docks left out), in
+    // pixels, the primary screen first.
+    virtual QList<QRect> availableAreas() const { return {QRect(QPoint(0, 0), sizeTwips() / 15)}; }
 };
 
 class DialupService;

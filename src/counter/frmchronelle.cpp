@@ -346,8 +346,10 @@ bool frmChronelle::start()
         }
     }
     SetWindowTopmost(this, true);
-    move(px(leadingNumber(m_services.settings->read(QStringLiteral("gauche")))),
-         px(leadingNumber(m_services.settings->read(QStringLiteral("haut")))));
+    MoveOnScreen(this,
+                 QPoint(px(leadingNumber(m_services.settings->read(QStringLiteral("gauche")))),
+                        px(leadingNumber(m_services.settings->read(QStringLiteral("haut"))))),
+                 *m_services.screen);
     {
         const QSignalBlocker quiet(cboFAI); // the first entry is selected below, once
         if (!FillConnectionList(m_services, cboFAI, this)) {

@@ -6,9 +6,8 @@
 #include "core/services.h"
 #include "dialup/ansibuffer.h"
 
-#include <QEventLoop>
+#include <QDir>
 #include <QFileInfo>
-#include <QScopeGuard>
 #include <QSet>
 #include <QTimer>
 
@@ -27,6 +26,7 @@ QByteArray demoPhonebookSample()
         QStringLiteral(";  delai : durée de la numérotation en millisecondes (1500 par défaut)"),
         QStringLiteral(
             ";  duree : secondes après lesquelles la ligne se coupe (vide ou 0 : jamais)"),
+        QStringLiteral(";  externe : 1 = ligne ouverte par un autre programme, 0 = fermée"),
         QString(),
         QStringLiteral("[Démo Fournisseur]"),
         QStringLiteral("utilisateur=demo"),
@@ -63,6 +63,30 @@ DemoDialup::DemoDialup(QString phonebookPath, const Clock* clock, Waiter waiter)
     : m_path(std::move(phonebookPath)), m_clock(clock), m_waiter(std::move(waiter))
 {
     m_monotonic.start();
+    m_dropTimer.setSingleShot(true);
+    m_dropTimer.setTimerType(Qt::PreciseTimer);
+    connect(&m_dropTimer, &QTimer::timeout, this, [this] {
+        dropEndedLines();
+        armDropTimer();
+    });
+    m_changeTimer.setSingleShot(true);
+    m_changeTimer.setInterval(0);
+    connect(&m_changeTimer, &QTimer::timeout, this, &DemoDialup::phonebookChanged);
+    connect(&m_watcher, &QFileSystemWatcher::fileChanged, &m_changeTimer,
+            qOverload<>(&QTimer::start));
+    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, &m_changeTimer,
+            qOverload<>(&QTimer::start));
+    // Lines already up outside when the program starts.
+    QByteArray content;
+    bool exists = false;
+    if (readWholeFile(m_path, &content, &exists) && exists) {
+        m_external = externalLines(content);
+        for (const QString& name : std::as_const(m_external)) {
+            m_lines.insert(name, -1);
+            m_order.append(name);
+        }
+    }
+    watch();
 }
 
 QList<DemoDialup::Entry> DemoDialup::readEntries(QByteArray* content)
@@ -139,40 +163,53 @@ bool failsToDial(const QString& result)
 
 } // namespace
 
-bool DemoDialup::dialNow(const QString& entry, const QString& user, const QString& password)
+void DemoDialup::startDial(const QString& entry, const QString& user, const QString& password)
 {
     Q_UNUSED(user)
     Q_UNUSED(password)
-    if (m_dialling)
-        return false;
-    m_dialling = true;
-    const auto done = qScopeGuard([this] { m_dialling = false; });
-
     QByteArray content;
-    const QList<Entry> list = readEntries(&content);
+    const QList<Entry> list = m_dialling ? QList<Entry>() : readEntries(&content);
     const Entry* found = find(list, entry);
-    if (!found)
-        return false;
+    if (!found) {
+        emit dialFinished(entry, false);
+        return;
+    }
     const QString name = found->name;
     const int delay = delayOf(profile::readValue(content, found->section, kDelay));
     const bool fails = failsToDial(profile::readValue(content, found->section, kResult));
     const qint64 seconds = leadingWhole(profile::readValue(content, found->section, kDuration));
 
-    if (m_waiter)
+    m_dialling = true;
+    m_dialEntry = entry;
+    const int dial = ++m_dialCount;
+    if (m_waiter) {
         m_waiter(delay);
-    else
-        waitPainting(delay);
-    if (fails)
-        return false;
-    m_lines.insert(name, seconds > 0 ? nowMs() + seconds * 1000 : -1);
-    return true;
+        dialTimeUp(dial, entry, name, fails, seconds);
+    } else {
+        QTimer::singleShot(delay, this,
+                           [=, this] { dialTimeUp(dial, entry, name, fails, seconds); });
+    }
 }
 
-void DemoDialup::waitPainting(int ms)
+void DemoDialup::dialTimeUp(int dial, const QString& entry, const QString& name, bool fails,
+                            qint64 seconds)
 {
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
+    if (!m_dialling || dial != m_dialCount)
+        return; // hung up meanwhile
+    m_dialling = false;
+    if (!fails) {
+        const bool wasUp = m_lines.contains(name) && isUp(m_lines.value(name));
+        // Past a hundred years a line never drops in practice; no overflow.
+        const qint64 dropsAt =
+            seconds > 0 ? nowMs() + std::min<qint64>(seconds, 3'153'600'000LL) * 1000 : -1;
+        m_lines.insert(name, dropsAt);
+        m_order.removeAll(name);
+        m_order.append(name);
+        armDropTimer();
+        if (!wasUp)
+            emit lineUp(name);
+    }
+    emit dialFinished(entry, !fails);
 }
 
 qint64 DemoDialup::nowMs() const
@@ -180,20 +217,71 @@ qint64 DemoDialup::nowMs() const
     return m_clock ? m_clock->monotonicMs() : m_monotonic.elapsed();
 }
 
-void DemoDialup::dropEndedLines()
+bool DemoDialup::isUp(qint64 dropsAtMs) const
 {
-    const qint64 now = nowMs();
-    for (auto it = m_lines.begin(); it != m_lines.end();) {
-        if (it.value() >= 0 && now >= it.value())
-            it = m_lines.erase(it);
-        else
-            ++it;
-    }
+    return dropsAtMs < 0 || nowMs() < dropsAtMs;
 }
 
-void DemoDialup::hangUpNow()
+void DemoDialup::dropEndedLines()
 {
+    QStringList ended;
+    for (auto it = m_lines.begin(); it != m_lines.end();) {
+        if (!isUp(it.value())) {
+            ended.append(it.key());
+            m_order.removeAll(it.key());
+            it = m_lines.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (const QString& name : std::as_const(ended))
+        emit lineDown(name);
+}
+
+void DemoDialup::armDropTimer()
+{
+    qint64 next = -1;
+    for (const qint64 dropsAt : std::as_const(m_lines)) {
+        if (dropsAt >= 0 && (next < 0 || dropsAt < next))
+            next = dropsAt;
+    }
+    if (next < 0) {
+        m_dropTimer.stop();
+        return;
+    }
+    // Far deadlines are reached in steps of a day (a timer counts in int milliseconds).
+    m_dropTimer.start(int(std::clamp<qint64>(next - nowMs(), 0, 86'400'000)));
+}
+
+void DemoDialup::startHangUp()
+{
+    if (m_dialling) {
+        // A dial under way ends unanswered.
+        m_dialling = false;
+        ++m_dialCount;
+        emit dialFinished(m_dialEntry, false);
+    }
+    const QStringList down = m_order;
+    const QSet<QString> external = m_external;
     m_lines.clear();
+    m_order.clear();
+    m_dropTimer.stop();
+    // Lines opened outside are closed in the file too, so that setting the key
+    // to 1 again opens them again.
+    QByteArray content;
+    bool exists = false;
+    if (!external.isEmpty() && readWholeFile(m_path, &content, &exists) && exists) {
+        QByteArray changed = content;
+        for (const QString& section : profile::sectionNames(content)) {
+            if (external.contains(fitAnsiField(section)))
+                changed = profile::withValue(changed, section, kExternal, QStringLiteral("0"));
+        }
+        if (changed != content && writeFileAtomically(m_path, changed))
+            m_external.clear();
+    }
+    for (const QString& name : down)
+        emit lineDown(name);
+    emit hangUpFinished(true);
 }
 
 bool DemoDialup::isConfigured()
@@ -204,8 +292,77 @@ bool DemoDialup::isConfigured()
 
 bool DemoDialup::isConnected()
 {
-    dropEndedLines();
-    return !m_lines.isEmpty();
+    for (const qint64 dropsAt : std::as_const(m_lines)) {
+        if (isUp(dropsAt))
+            return true;
+    }
+    return false;
+}
+
+QString DemoDialup::connectedEntry()
+{
+    for (auto it = m_order.crbegin(); it != m_order.crend(); ++it) {
+        if (isUp(m_lines.value(*it, 0)))
+            return *it;
+    }
+    return QString();
+}
+
+QSet<QString> DemoDialup::externalLines(const QByteArray& content) const
+{
+    QSet<QString> up;
+    for (const QString& section : profile::sectionNames(content)) {
+        const QString value = profile::readValue(content, section, kExternal).trimmed();
+        const QString name = fitAnsiField(section);
+        if (!name.isEmpty() && leadingWhole(value) == 1)
+            up.insert(name);
+    }
+    return up;
+}
+
+void DemoDialup::watch()
+{
+    // The file when it exists (again after each replace, which makes a new
+    // file), its folder while it does not, to see it come.
+    const QFileInfo file(m_path);
+    if (!m_watcher.files().isEmpty())
+        m_watcher.removePaths(m_watcher.files());
+    if (file.exists()) {
+        m_watcher.addPath(m_path);
+        if (!m_watcher.directories().isEmpty())
+            m_watcher.removePaths(m_watcher.directories());
+    } else if (m_watcher.directories().isEmpty() && file.dir().exists()) {
+        m_watcher.addPath(file.absolutePath());
+    }
+}
+
+void DemoDialup::phonebookChanged()
+{
+    watch();
+    QByteArray content;
+    bool exists = false;
+    if (!readWholeFile(m_path, &content, &exists))
+        return; // unreadable for now: nothing is known to have changed
+    const QSet<QString> now = exists ? externalLines(content) : QSet<QString>();
+    if (now == m_external)
+        return;
+    const QSet<QString> before = m_external;
+    m_external = now;
+    for (const QString& name : before) {
+        if (!now.contains(name) && m_lines.contains(name)) {
+            m_lines.remove(name);
+            m_order.removeAll(name);
+            armDropTimer();
+            emit lineDown(name);
+        }
+    }
+    for (const QString& name : now) {
+        if (!before.contains(name) && !m_lines.contains(name)) {
+            m_lines.insert(name, -1);
+            m_order.append(name);
+            emit lineUp(name);
+        }
+    }
 }
 
 bool DemoDialup::hasEditor(const ShellService&) const
@@ -218,18 +375,6 @@ bool DemoDialup::openEditor(ShellService& shell)
     QByteArray content;
     readEntries(&content); // the file exists before the editor opens it
     return QFileInfo(m_path).isFile() && shell.open(m_path) == ShellResult::Ok;
-}
-
-void DemoDialup::startDial(const QString& entry, const QString& user, const QString& password)
-{
-    const bool connected = dialNow(entry, user, password);
-    emit dialFinished(entry, connected);
-}
-
-void DemoDialup::startHangUp()
-{
-    hangUpNow();
-    emit hangUpFinished(!isConnected());
 }
 
 } // namespace chronelle

@@ -2,14 +2,19 @@
 // The demo phonebook: dial-up entries kept in "demo-phonebook.ini" in the data
 // folder, so that the program can be tried without a modem. One section per
 // entry; its keys say how the pretend line behaves. The connection table lives
-// in the process.
+// in the process. The key "externe" stands for another program: set to 1 in the
+// file, it brings the entry's line up from outside; set to 0, it takes it down.
+// The file is watched, not polled.
 
 #include "dialup/dialupservice.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
+#include <QFileSystemWatcher>
 #include <QMap>
+#include <QSet>
 #include <QString>
+#include <QTimer>
 
 #include <functional>
 
@@ -26,12 +31,14 @@ QByteArray demoPhonebookSample();
 
 class DemoDialup : public DialupService
 {
+    Q_OBJECT
   public:
-    // Waits the given milliseconds while the windows go on painting.
+    // Stands for the dial time in tests: told the milliseconds, it returns once
+    // they have passed, and the dial ends there and then.
     using Waiter = std::function<void(int ms)>;
 
     // `clock` measures how long a line has been up (null: the system's monotonic
-    // clock); `waiter` replaces the dial time's local event loop (tests).
+    // clock); `waiter` replaces the dial's timer (tests).
     explicit DemoDialup(QString phonebookPath, const Clock* clock = nullptr, Waiter waiter = {});
 
     QString backendName() const override { return QStringLiteral("demo"); }
@@ -41,6 +48,7 @@ class DemoDialup : public DialupService
     void startHangUp() override;
     bool isConfigured() override;
     bool isConnected() override;
+    QString connectedEntry() override;
     bool hasEditor(const ShellService& shell) const override;
     bool openEditor(ShellService& shell) override;
 
@@ -52,13 +60,12 @@ class DemoDialup : public DialupService
     static inline const QString kResult = QStringLiteral("resultat");
     static inline const QString kDelay = QStringLiteral("delai");
     static inline const QString kDuration = QStringLiteral("duree");
+    static inline const QString kExternal = QStringLiteral("externe");
     static constexpr int kDefaultDelayMs = 1500;
     static constexpr int kMaxDelayMs = 600000;
     static constexpr int kMaxEntries = 256;
 
   private:
-    bool dialNow(const QString& entry, const QString& user, const QString& password);
-    void hangUpNow();
     struct Entry {
         QString section; // as written in the file
         QString name;    // as listed: at most 256 bytes
@@ -67,15 +74,30 @@ class DemoDialup : public DialupService
     QList<Entry> readEntries(QByteArray* content);
     const Entry* find(const QList<Entry>& list, const QString& name) const;
     qint64 nowMs() const;
+    bool isUp(qint64 dropsAtMs) const;
+    void dialTimeUp(int dial, const QString& entry, const QString& name, bool fails,
+                    qint64 seconds);
     void dropEndedLines();
-    static void waitPainting(int ms);
+    void armDropTimer();
+    // The file changed (or appeared, or went): lines opened or closed outside.
+    void phonebookChanged();
+    void watch();
+    // Entries whose "externe" key says their line is up.
+    QSet<QString> externalLines(const QByteArray& content) const;
 
     QString m_path;
     const Clock* m_clock;
     Waiter m_waiter;
     QElapsedTimer m_monotonic;
     QMap<QString, qint64> m_lines; // entry -> monotonic ms at which it drops, -1 never
+    QStringList m_order;           // entries of m_lines in the order their lines came up
+    QSet<QString> m_external;      // entries the file said were up outside, last read
+    QTimer m_dropTimer;
+    QTimer m_changeTimer; // gathers the notices of one change of the file
+    QFileSystemWatcher m_watcher;
     bool m_dialling = false;
+    QString m_dialEntry;
+    int m_dialCount = 0;
 };
 
 } // namespace chronelle

@@ -6,16 +6,10 @@
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
-#include <QDBusPendingCall>
 #include <QDBusPendingCallWatcher>
-#include <QDBusPendingReply>
 #include <QDBusReply>
+#include <QDBusServiceWatcher>
 #include <QDBusVariant>
-#include <QDeadlineTimer>
-#include <QEventLoop>
-#include <QScopeGuard>
-#include <QSet>
-#include <QTimer>
 
 Q_DECLARE_METATYPE(chronelle::NetworkManagerDialup::Settings)
 
@@ -36,7 +30,7 @@ const QString kProperties = QStringLiteral("org.freedesktop.DBus.Properties");
 
 // NMActiveConnectionState
 constexpr uint kActivated = 2;
-constexpr uint kDeactivated = 4;
+constexpr uint kDeactivating = 3;
 // NMSettingSecretFlags: the secret agent keeps it, or it is asked for each time.
 constexpr uint kAgentOwned = 0x1;
 constexpr uint kNotSaved = 0x2;
@@ -78,41 +72,30 @@ QList<QDBusObjectPath> pathsOf(const QVariant& value)
     return value.value<QList<QDBusObjectPath>>();
 }
 
-// Waits in a local event loop, so the windows keep painting.
-class StateWaiter : public QObject
+QVariantMap mapOf(const QVariant& value)
 {
-    Q_OBJECT
-  public:
-    QEventLoop loop;
-    uint state = 0;
-    bool ended = false;
+    if (value.canConvert<QDBusArgument>())
+        return qdbus_cast<QVariantMap>(value.value<QDBusArgument>());
+    return value.toMap();
+}
 
-  public slots:
-    void stateChanged(uint newState, uint reason)
-    {
-        Q_UNUSED(reason)
-        settle(newState);
-    }
-
-  public:
-    void settle(uint newState)
-    {
-        state = newState;
-        if (newState == kActivated || newState == kDeactivated) {
-            ended = true;
-            loop.quit();
-        }
-    }
-};
-
-void waitFor(QDBusPendingCall& pending)
+// The first argument of a reply, unwrapped from its variant; invalid on an error.
+QVariant firstArgument(const QDBusMessage& reply)
 {
-    if (pending.isFinished())
-        return;
-    QDBusPendingCallWatcher watcher(pending);
-    QEventLoop loop;
-    QObject::connect(&watcher, &QDBusPendingCallWatcher::finished, &loop, &QEventLoop::quit);
-    loop.exec();
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return QVariant();
+    QVariant value = reply.arguments().constFirst();
+    if (value.canConvert<QDBusVariant>())
+        value = value.value<QDBusVariant>().variant();
+    return value;
+}
+
+QDBusMessage propertiesCall(const QString& path, const QString& method, const QStringList& args)
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(kService, path, kProperties, method);
+    for (const QString& arg : args)
+        call << arg;
+    return call;
 }
 
 } // namespace
@@ -139,12 +122,26 @@ QStringList networkManagerTypes(const QString& extra)
     }
     return types;
 }
-
 NetworkManagerDialup::NetworkManagerDialup(QStringList types, QDBusConnection bus,
                                            Timeouts timeouts)
     : m_types(std::move(types)), m_bus(std::move(bus)), m_timeouts(timeouts)
 {
     qDBusRegisterMetaType<Settings>();
+    m_dialTimer.setSingleShot(true);
+    m_hangUpTimer.setSingleShot(true);
+    connect(&m_dialTimer, &QTimer::timeout, this, [this] {
+        // Gave up: leave no half-made line behind.
+        if (!m_dialPath.isEmpty())
+            callLater(managerCall(QStringLiteral("DeactivateConnection"),
+                                  {QVariant::fromValue(QDBusObjectPath(m_dialPath))}),
+                      m_timeouts.callMs, [](const QDBusMessage&) {});
+        dialEnded(false);
+    });
+    connect(&m_hangUpTimer, &QTimer::timeout, this, &NetworkManagerDialup::hangUpEnded);
+    // Listen first, then read, so that no change falls in between.
+    listen();
+    readProfiles(true);
+    readActiveConnections(true);
 }
 
 NetworkManagerDialup::NetworkManagerDialup(QStringList types, QDBusConnection bus)
@@ -164,53 +161,128 @@ bool NetworkManagerDialup::answers(const QDBusConnection& bus, int timeoutMs)
     return reply.isValid() && reply.value();
 }
 
-QVariant NetworkManagerDialup::property(const QString& path, const QString& interface,
-                                        const QString& name, bool* ok)
+void NetworkManagerDialup::listen()
 {
-    // Properties.Get directly: QDBusInterface's properties rely on introspection.
-    QDBusMessage call =
-        QDBusMessage::createMethodCall(kService, path, kProperties, QStringLiteral("Get"));
-    call << interface << name;
-    const QDBusReply<QDBusVariant> reply = m_bus.call(call, QDBus::Block, m_timeouts.callMs);
-    if (ok)
-        *ok = reply.isValid();
-    return reply.isValid() ? reply.value().variant() : QVariant();
+    if (!m_bus.isConnected())
+        return;
+    // The bus filters by the first argument: only the manager's own properties.
+    m_bus.connect(kService, kManagerPath, kProperties, QStringLiteral("PropertiesChanged"),
+                  {kManager}, QString(), this,
+                  SLOT(managerPropertiesChanged(QString, QVariantMap, QStringList)));
+    m_bus.connect(kService, QString(), kActive, QStringLiteral("StateChanged"), this,
+                  SLOT(activeStateChanged(uint, uint, QDBusMessage)));
+    m_bus.connect(kService, kSettingsPath, kSettings, QStringLiteral("NewConnection"), this,
+                  SLOT(profileAdded(QDBusObjectPath)));
+    m_bus.connect(kService, kSettingsPath, kSettings, QStringLiteral("ConnectionRemoved"), this,
+                  SLOT(profileRemoved(QDBusObjectPath)));
+    m_bus.connect(kService, QString(), kProfile, QStringLiteral("Updated"), this,
+                  SLOT(profileUpdated(QDBusMessage)));
+    auto* watcher =
+        new QDBusServiceWatcher(kService, m_bus, QDBusServiceWatcher::WatchForOwnerChange, this);
+    connect(watcher, &QDBusServiceWatcher::serviceOwnerChanged, this,
+            &NetworkManagerDialup::serviceOwnerChanged);
 }
 
-QList<NetworkManagerDialup::Profile> NetworkManagerDialup::listedProfiles()
+void NetworkManagerDialup::send(const QDBusMessage& call, bool now, Reply done)
 {
-    QDBusMessage list = QDBusMessage::createMethodCall(kService, kSettingsPath, kSettings,
-                                                       QStringLiteral("ListConnections"));
-    const QDBusReply<QList<QDBusObjectPath>> paths =
-        m_bus.call(list, QDBus::Block, m_timeouts.callMs);
-    if (!paths.isValid())
-        return {};
-    QList<Profile> profiles;
-    for (const QDBusObjectPath& path : paths.value()) {
-        QDBusMessage get = QDBusMessage::createMethodCall(kService, path.path(), kProfile,
-                                                          QStringLiteral("GetSettings"));
-        const QDBusReply<Settings> settings = m_bus.call(get, QDBus::Block, m_timeouts.callMs);
-        if (settings.isValid() && m_types.contains(connectionType(settings.value())))
-            profiles.append({path.path(), settings.value()});
-    }
-    return profiles;
+    if (now)
+        done(m_bus.call(call, QDBus::Block, m_timeouts.callMs));
+    else
+        callLater(call, m_timeouts.callMs, std::move(done));
 }
 
-bool NetworkManagerDialup::findProfile(const QString& entry, Profile* profile)
+void NetworkManagerDialup::callLater(const QDBusMessage& call, int timeoutMs, Reply done)
 {
-    for (const Profile& candidate : listedProfiles()) {
-        if (connectionId(candidate.settings) == entry) {
-            *profile = candidate;
-            return true;
+    auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call, timeoutMs), this);
+    const int generation = m_generation;
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [this, watcher, generation, done = std::move(done)] {
+                watcher->deleteLater();
+                if (generation == m_generation)
+                    done(watcher->reply());
+            });
+}
+
+QDBusMessage NetworkManagerDialup::managerCall(const QString& method,
+                                               const QVariantList& arguments) const
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(kService, kManagerPath, kManager, method);
+    call.setArguments(arguments);
+    return call;
+}
+
+// --- the phonebook ------------------------------------------------------------
+
+void NetworkManagerDialup::readProfiles(bool now)
+{
+    const QDBusMessage list = QDBusMessage::createMethodCall(kService, kSettingsPath, kSettings,
+                                                             QStringLiteral("ListConnections"));
+    send(list, now, [this, now](const QDBusMessage& reply) {
+        if (reply.type() != QDBusMessage::ReplyMessage)
+            return;
+        const QList<QDBusObjectPath> paths = pathsOf(reply.arguments().value(0));
+        // The order is NetworkManager's; the settings fill in as they arrive.
+        m_profiles.clear();
+        for (const QDBusObjectPath& path : paths)
+            m_profiles.append({path.path(), Settings()});
+        for (const QDBusObjectPath& path : paths)
+            readProfile(path.path(), now);
+    });
+}
+
+void NetworkManagerDialup::readProfile(const QString& path, bool now)
+{
+    const QDBusMessage get =
+        QDBusMessage::createMethodCall(kService, path, kProfile, QStringLiteral("GetSettings"));
+    send(get, now, [this, path](const QDBusMessage& reply) {
+        if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+            return;
+        setProfile(path, qdbus_cast<Settings>(reply.arguments().constFirst()));
+    });
+}
+
+void NetworkManagerDialup::setProfile(const QString& path, const Settings& settings)
+{
+    for (Profile& profile : m_profiles) {
+        if (profile.path == path) {
+            profile.settings = settings;
+            return;
         }
     }
-    return false;
+    m_profiles.append({path, settings});
+}
+
+void NetworkManagerDialup::profileAdded(const QDBusObjectPath& path)
+{
+    readProfile(path.path(), false);
+}
+
+void NetworkManagerDialup::profileRemoved(const QDBusObjectPath& path)
+{
+    m_profiles.removeIf([&](const Profile& profile) { return profile.path == path.path(); });
+}
+
+void NetworkManagerDialup::profileUpdated(const QDBusMessage& message)
+{
+    readProfile(message.path(), false);
+}
+
+const NetworkManagerDialup::Profile* NetworkManagerDialup::findProfile(const QString& entry) const
+{
+    for (const Profile& profile : m_profiles) {
+        if (m_types.contains(connectionType(profile.settings)) &&
+            connectionId(profile.settings) == entry)
+            return &profile;
+    }
+    return nullptr;
 }
 
 QStringList NetworkManagerDialup::entries()
 {
     QStringList names;
-    for (const Profile& profile : listedProfiles()) {
+    for (const Profile& profile : m_profiles) {
+        if (!m_types.contains(connectionType(profile.settings)))
+            continue;
         const QString id = connectionId(profile.settings);
         // Records are kept by name: of profiles sharing a name, the first is dialled.
         if (!id.isEmpty() && !names.contains(id))
@@ -221,20 +293,21 @@ QStringList NetworkManagerDialup::entries()
 
 bool NetworkManagerDialup::entryDialParams(const QString& entry, QString* user, QString* password)
 {
-    Profile profile;
-    if (!findProfile(entry, &profile))
+    const Profile* profile = findProfile(entry);
+    if (!profile)
         return false;
     QString foundUser;
     QString foundPassword;
-    const QString setting = credentialSetting(profile.settings);
+    const QString setting = credentialSetting(profile->settings);
     if (!setting.isEmpty()) {
-        const QVariantMap values = profile.settings.value(setting);
+        const QVariantMap values = profile->settings.value(setting);
         foundUser = values.value(QStringLiteral("username")).toString();
         const uint flags = values.value(QStringLiteral("password-flags")).toUInt();
         if (flags & (kAgentOwned | kNotSaved)) {
             foundPassword = kHiddenPassword;
         } else {
-            QDBusMessage get = QDBusMessage::createMethodCall(kService, profile.path, kProfile,
+            // Secrets are never kept: read when asked for.
+            QDBusMessage get = QDBusMessage::createMethodCall(kService, profile->path, kProfile,
                                                               QStringLiteral("GetSecrets"));
             get << setting;
             const QDBusReply<Settings> secrets = m_bus.call(get, QDBus::Block, m_timeouts.callMs);
@@ -252,145 +325,312 @@ bool NetworkManagerDialup::entryDialParams(const QString& entry, QString* user, 
     return true;
 }
 
-QString NetworkManagerDialup::activate(const QString& connectionPath, int timeoutMs)
+bool NetworkManagerDialup::isConfigured()
 {
-    QDBusMessage call = QDBusMessage::createMethodCall(kService, kManagerPath, kManager,
-                                                       QStringLiteral("ActivateConnection"));
-    call << QVariant::fromValue(QDBusObjectPath(connectionPath))
-         << QVariant::fromValue(QDBusObjectPath(QStringLiteral("/")))
-         << QVariant::fromValue(QDBusObjectPath(QStringLiteral("/")));
-    QDBusPendingCall pending = m_bus.asyncCall(call, timeoutMs);
-    waitFor(pending);
-    const QDBusPendingReply<QDBusObjectPath> reply = pending;
-    if (reply.isError())
-        return QString();
-    return reply.value().path();
-}
-
-bool NetworkManagerDialup::waitActivated(const QString& activePath, int timeoutMs)
-{
-    StateWaiter waiter;
-    // Listen first, then read the state, so no change falls in between.
-    m_bus.connect(kService, activePath, kActive, QStringLiteral("StateChanged"), &waiter,
-                  SLOT(stateChanged(uint, uint)));
-    const auto unlisten = qScopeGuard([&] {
-        m_bus.disconnect(kService, activePath, kActive, QStringLiteral("StateChanged"), &waiter,
-                         SLOT(stateChanged(uint, uint)));
-    });
-    const QDeadlineTimer deadline(timeoutMs);
-    const auto check = [&] {
-        bool ok = false;
-        const uint state = property(activePath, kActive, QStringLiteral("State"), &ok).toUInt();
-        waiter.settle(ok ? state : kDeactivated); // a vanished object has failed
-    };
-    check();
-    if (!waiter.ended) {
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, &waiter, [&] {
-            if (deadline.hasExpired())
-                waiter.loop.quit();
-            else
-                check();
-        });
-        poll.start(m_timeouts.pollMs);
-        QTimer::singleShot(deadline.remainingTime(), &waiter.loop, &QEventLoop::quit);
-        waiter.loop.exec();
+    for (const Profile& profile : m_profiles) {
+        if (m_types.contains(connectionType(profile.settings)))
+            return true;
     }
-    if (waiter.ended && waiter.state == kActivated)
-        return true;
-    if (!waiter.ended)
-        deactivate(activePath); // gave up: leave no half-made line behind
     return false;
 }
 
-bool NetworkManagerDialup::dialNow(const QString& entry, const QString& user,
-                                   const QString& password)
+// --- the active connections -----------------------------------------------------
+
+void NetworkManagerDialup::readActiveConnections(bool now)
+{
+    send(propertiesCall(kManagerPath, QStringLiteral("Get"),
+                        {kManager, QStringLiteral("ActiveConnections")}),
+         now, [this, now](const QDBusMessage& reply) {
+             if (reply.type() != QDBusMessage::ReplyMessage)
+                 return;
+             setActivePaths(pathsOf(firstArgument(reply)), now);
+         });
+}
+
+void NetworkManagerDialup::managerPropertiesChanged(const QString& interface,
+                                                    const QVariantMap& changed,
+                                                    const QStringList& invalidated)
+{
+    if (interface != kManager)
+        return;
+    const QString name = QStringLiteral("ActiveConnections");
+    if (changed.contains(name))
+        setActivePaths(pathsOf(changed.value(name)), false);
+    else if (invalidated.contains(name))
+        readActiveConnections(false);
+}
+
+void NetworkManagerDialup::setActivePaths(const QList<QDBusObjectPath>& paths, bool now)
+{
+    QStringList order;
+    for (const QDBusObjectPath& path : paths)
+        order.append(path.path());
+    m_activeOrder = order;
+    const QStringList known = m_active.keys();
+    for (const QString& path : known) {
+        if (!order.contains(path))
+            removeActive(path);
+    }
+    for (const QString& path : order) {
+        if (!m_active.contains(path)) {
+            m_active.insert(path, Active());
+            readActive(path, now);
+        }
+    }
+}
+
+void NetworkManagerDialup::readActive(const QString& path, bool now)
+{
+    send(propertiesCall(path, QStringLiteral("GetAll"), {kActive}), now,
+         [this, path](const QDBusMessage& reply) {
+             if (!m_active.contains(path))
+                 return; // gone meanwhile
+             if (reply.type() != QDBusMessage::ReplyMessage) {
+                 removeActive(path); // a vanished object: no line there
+                 return;
+             }
+             applyActive(path, mapOf(reply.arguments().value(0)));
+         });
+}
+
+bool NetworkManagerDialup::isLineUp(const Active& active) const
+{
+    return active.known && active.state == kActivated && m_types.contains(active.type);
+}
+
+void NetworkManagerDialup::applyActive(const QString& path, const QVariantMap& properties)
+{
+    auto it = m_active.find(path);
+    if (it == m_active.end())
+        return;
+    const bool wasUp = isLineUp(*it);
+    it->type = properties.value(QStringLiteral("Type")).toString();
+    it->id = properties.value(QStringLiteral("Id")).toString();
+    it->state = properties.value(QStringLiteral("State")).toUInt();
+    it->known = true;
+    const bool up = isLineUp(*it);
+    const QString id = it->id;
+    if (up && !wasUp)
+        emit lineUp(id);
+    else if (wasUp && !up)
+        emit lineDown(id);
+    checkDial();
+    checkHangUp();
+}
+
+void NetworkManagerDialup::activeStateChanged(uint state, uint reason, const QDBusMessage& message)
+{
+    Q_UNUSED(reason)
+    setState(message.path(), state);
+}
+
+void NetworkManagerDialup::setState(const QString& path, uint state)
+{
+    auto it = m_active.find(path);
+    if (it == m_active.end())
+        return; // not (or no longer) among the manager's active connections
+    const bool wasUp = isLineUp(*it);
+    it->state = state;
+    const bool up = isLineUp(*it);
+    const QString id = it->id;
+    if (up && !wasUp)
+        emit lineUp(id);
+    else if (wasUp && !up)
+        emit lineDown(id);
+    checkDial();
+    checkHangUp();
+}
+
+void NetworkManagerDialup::removeActive(const QString& path)
+{
+    const auto it = m_active.constFind(path);
+    if (it == m_active.constEnd())
+        return;
+    const bool wasUp = isLineUp(*it);
+    const QString id = it->id;
+    m_active.erase(it);
+    if (wasUp)
+        emit lineDown(id);
+    checkDial();
+    checkHangUp();
+}
+
+void NetworkManagerDialup::serviceOwnerChanged(const QString& name, const QString& oldOwner,
+                                               const QString& newOwner)
+{
+    Q_UNUSED(name)
+    Q_UNUSED(oldOwner)
+    // NetworkManager stopped or restarted: its lines are gone, its answers too.
+    ++m_generation;
+    const QStringList paths = m_active.keys();
+    for (const QString& path : paths)
+        removeActive(path);
+    m_activeOrder.clear();
+    // A dial or hang-up under way will get no answer from the one that left.
+    dialEnded(false);
+    hangUpEnded();
+    if (!newOwner.isEmpty()) {
+        readProfiles(false);
+        readActiveConnections(false);
+    }
+}
+
+bool NetworkManagerDialup::isConnected()
+{
+    for (const Active& active : std::as_const(m_active)) {
+        if (isLineUp(active))
+            return true;
+    }
+    return false;
+}
+
+QString NetworkManagerDialup::connectedEntry()
+{
+    if (m_active.contains(m_dialPath) && isLineUp(m_active.value(m_dialPath)))
+        return m_active.value(m_dialPath).id;
+    for (const QString& path : std::as_const(m_activeOrder)) {
+        const auto it = m_active.constFind(path);
+        if (it != m_active.constEnd() && isLineUp(*it))
+            return it->id;
+    }
+    return QString();
+}
+
+// --- dialling ---------------------------------------------------------------------
+
+void NetworkManagerDialup::startDial(const QString& entry, const QString& user,
+                                     const QString& password)
 {
     // NetworkManager dials with the credentials of the profile (or asks its
     // secret agent); the ones shown by the program are only a copy.
     Q_UNUSED(user)
     Q_UNUSED(password)
-    if (m_dialling)
-        return false;
-    m_dialling = true;
-    const auto done = qScopeGuard([this] { m_dialling = false; });
-
-    Profile profile;
-    if (!findProfile(entry, &profile))
-        return false;
-    const QDeadlineTimer deadline(m_timeouts.dialMs);
-    const QString active = activate(profile.path, m_timeouts.dialMs);
-    if (active.isEmpty() || active == QLatin1String("/"))
-        return false;
-    return waitActivated(active, int(qMax<qint64>(0, deadline.remainingTime())));
-}
-
-void NetworkManagerDialup::deactivate(const QString& activePath)
-{
-    QDBusMessage call = QDBusMessage::createMethodCall(kService, kManagerPath, kManager,
-                                                       QStringLiteral("DeactivateConnection"));
-    call << QVariant::fromValue(QDBusObjectPath(activePath));
-    m_bus.call(call, QDBus::Block, m_timeouts.callMs);
-}
-
-QMap<QString, uint> NetworkManagerDialup::listedActiveConnections()
-{
-    QMap<QString, uint> found;
-    const QList<QDBusObjectPath> active =
-        pathsOf(property(kManagerPath, kManager, QStringLiteral("ActiveConnections")));
-    for (const QDBusObjectPath& path : active) {
-        bool ok = false;
-        const QString type = property(path.path(), kActive, QStringLiteral("Type"), &ok).toString();
-        if (!ok || !m_types.contains(type))
-            continue;
-        const uint state = property(path.path(), kActive, QStringLiteral("State"), &ok).toUInt();
-        if (ok)
-            found.insert(path.path(), state);
+    const Profile* profile = m_dialling ? nullptr : findProfile(entry);
+    if (!profile) {
+        emit dialFinished(entry, false);
+        return;
     }
-    return found;
+    m_dialling = true;
+    m_dialEntry = entry;
+    m_dialPath.clear();
+    const int dial = ++m_dialCount;
+    m_dialTimer.start(m_timeouts.dialMs);
+    const QDBusMessage call =
+        managerCall(QStringLiteral("ActivateConnection"),
+                    {QVariant::fromValue(QDBusObjectPath(profile->path)),
+                     QVariant::fromValue(QDBusObjectPath(QStringLiteral("/"))),
+                     QVariant::fromValue(QDBusObjectPath(QStringLiteral("/")))});
+    callLater(call, m_timeouts.dialMs, [this, dial](const QDBusMessage& reply) {
+        const QString path = reply.type() == QDBusMessage::ReplyMessage
+                                 ? reply.arguments().value(0).value<QDBusObjectPath>().path()
+                                 : QString();
+        const bool made = !path.isEmpty() && path != QLatin1String("/");
+        if (!m_dialling || dial != m_dialCount) {
+            // This dial was given up: its line must not stay behind.
+            if (made)
+                callLater(managerCall(QStringLiteral("DeactivateConnection"),
+                                      {QVariant::fromValue(QDBusObjectPath(path))}),
+                          m_timeouts.callMs, [](const QDBusMessage&) {});
+            return;
+        }
+        if (!made) {
+            dialEnded(false);
+            return;
+        }
+        m_dialPath = path;
+        if (!m_active.contains(path)) {
+            // The manager's list has not told of it yet.
+            m_active.insert(path, Active());
+            readActive(path, false);
+            return;
+        }
+        checkDial();
+    });
 }
 
-void NetworkManagerDialup::hangUpNow()
+void NetworkManagerDialup::checkDial()
+{
+    if (!m_dialling || m_dialPath.isEmpty())
+        return;
+    const auto it = m_active.constFind(m_dialPath);
+    if (it == m_active.constEnd() || (it->known && it->state >= kDeactivating))
+        dialEnded(false);
+    else if (it->state == kActivated && it->known)
+        dialEnded(true);
+}
+
+void NetworkManagerDialup::dialEnded(bool connected)
+{
+    if (!m_dialling)
+        return;
+    m_dialTimer.stop();
+    m_dialling = false;
+    const QString entry = m_dialEntry;
+    m_dialEntry.clear();
+    if (!connected)
+        m_dialPath.clear();
+    emit dialFinished(entry, connected);
+}
+
+// --- hanging up -------------------------------------------------------------------
+
+void NetworkManagerDialup::startHangUp()
 {
     if (m_hangingUp)
+        return; // the hang-up under way tells for both
+    QStringList lines;
+    for (auto it = m_active.cbegin(); it != m_active.cend(); ++it) {
+        // Every line of a listed type, up or on its way (never the LAN or loopback).
+        if (it->known && m_types.contains(it->type) && it->state < kDeactivating)
+            lines.append(it.key());
+    }
+    if (lines.isEmpty()) {
+        emit hangUpFinished(!isConnected());
         return;
+    }
     m_hangingUp = true;
-    const auto done = qScopeGuard([this] { m_hangingUp = false; });
+    const int hangUp = ++m_hangUpCount;
+    m_hangingUpPaths = QSet<QString>(lines.cbegin(), lines.cend());
+    m_deactivationsPending = int(lines.size());
+    m_hangUpTimer.start(m_timeouts.hangUpMs);
+    for (const QString& path : std::as_const(lines)) {
+        callLater(managerCall(QStringLiteral("DeactivateConnection"),
+                              {QVariant::fromValue(QDBusObjectPath(path))}),
+                  m_timeouts.callMs, [this, hangUp, path](const QDBusMessage& reply) {
+                      if (!m_hangingUp || hangUp != m_hangUpCount)
+                          return;
+                      --m_deactivationsPending;
+                      if (reply.type() != QDBusMessage::ReplyMessage)
+                          m_hangingUpPaths.remove(path); // refused: waiting would not help
+                      checkHangUp();
+                  });
+    }
+}
 
-    const QStringList lines = listedActiveConnections().keys();
-    for (const QString& path : lines)
-        deactivate(path);
-    if (lines.isEmpty())
+void NetworkManagerDialup::checkHangUp()
+{
+    if (!m_hangingUp)
         return;
-    // Give the lines a moment to go down, so that a check right after sees it.
-    const QDeadlineTimer deadline(m_timeouts.hangUpMs);
-    const auto stillUp = [&] {
-        const QMap<QString, uint> now = listedActiveConnections();
-        for (const QString& path : lines) {
-            if (now.value(path) == kActivated)
-                return true;
-        }
-        return false;
-    };
-    while (stillUp() && !deadline.hasExpired()) {
-        QEventLoop loop;
-        QTimer::singleShot(qMin(m_timeouts.pollMs, 100), &loop, &QEventLoop::quit);
-        loop.exec();
+    for (auto it = m_hangingUpPaths.begin(); it != m_hangingUpPaths.end();) {
+        const auto active = m_active.constFind(*it);
+        if (active == m_active.constEnd() || active->state >= kDeactivating)
+            it = m_hangingUpPaths.erase(it);
+        else
+            ++it;
     }
+    if (m_hangingUpPaths.isEmpty() && m_deactivationsPending <= 0)
+        hangUpEnded();
 }
 
-bool NetworkManagerDialup::isConfigured()
+void NetworkManagerDialup::hangUpEnded()
 {
-    return !listedProfiles().isEmpty();
-}
-
-bool NetworkManagerDialup::isConnected()
-{
-    for (uint state : listedActiveConnections()) {
-        if (state == kActivated)
-            return true;
-    }
-    return false;
+    if (!m_hangingUp)
+        return;
+    m_hangUpTimer.stop();
+    m_hangingUp = false;
+    m_hangingUpPaths.clear();
+    m_deactivationsPending = 0;
+    emit hangUpFinished(!isConnected());
 }
 
 namespace
@@ -434,20 +674,4 @@ bool NetworkManagerDialup::openEditor(ShellService& shell)
     }
     return false;
 }
-
-void NetworkManagerDialup::startDial(const QString& entry, const QString& user,
-                                     const QString& password)
-{
-    const bool connected = dialNow(entry, user, password);
-    emit dialFinished(entry, connected);
-}
-
-void NetworkManagerDialup::startHangUp()
-{
-    hangUpNow();
-    emit hangUpFinished(!isConnected());
-}
-
 } // namespace chronelle
-
-#include "networkmanagerdialup.moc"

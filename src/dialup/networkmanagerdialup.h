@@ -2,15 +2,28 @@
 // The dial-up service on NetworkManager, over D-Bus. The phonebook is the saved
 // connection profiles of the dial-up types (mobile broadband, PPPoE, Bluetooth
 // dial-up networking), a list that can be widened to any profile type.
+//
+// The service keeps its own view of NetworkManager, read once when it is made
+// and then kept current by NetworkManager's signals (profiles added, changed
+// or removed; active connections appearing, changing state, going away). Asking
+// for the phonebook or whether a line is up reads that view: nothing is asked of
+// D-Bus while a line is simply up. Dial and hang-up are asynchronous calls.
 
 #include "dialup/dialupservice.h"
 #include "dialup/hiddenpassword.h"
 
 #include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QList>
 #include <QMap>
+#include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <QVariantMap>
+
+#include <functional>
 
 namespace chronelle
 {
@@ -24,6 +37,7 @@ QStringList networkManagerTypes(const QString& extra);
 
 class NetworkManagerDialup : public DialupService
 {
+    Q_OBJECT
   public:
     using Settings = QMap<QString, QVariantMap>; // a{sa{sv}}
 
@@ -31,7 +45,6 @@ class NetworkManagerDialup : public DialupService
         int dialMs = 120000; // activation gives up after this
         int hangUpMs = 5000; // waiting for hung-up lines to leave the activated state
         int callMs = 5000;   // one D-Bus call
-        int pollMs = 250;    // state checked meanwhile, in case a signal is missed
     };
 
     NetworkManagerDialup(QStringList types, QDBusConnection bus, Timeouts timeouts);
@@ -45,6 +58,7 @@ class NetworkManagerDialup : public DialupService
     void startHangUp() override;
     bool isConfigured() override;
     bool isConnected() override;
+    QString connectedEntry() override;
     bool hasEditor(const ShellService& shell) const override;
     bool openEditor(ShellService& shell) override;
 
@@ -53,28 +67,74 @@ class NetworkManagerDialup : public DialupService
     // NetworkManager answers on the bus (a quick check).
     static bool answers(const QDBusConnection& bus, int timeoutMs = 1000);
 
+  private slots:
+    void managerPropertiesChanged(const QString& interface, const QVariantMap& changed,
+                                  const QStringList& invalidated);
+    void activeStateChanged(uint state, uint reason, const QDBusMessage& message);
+    void profileAdded(const QDBusObjectPath& path);
+    void profileRemoved(const QDBusObjectPath& path);
+    void profileUpdated(const QDBusMessage& message);
+    void serviceOwnerChanged(const QString& name, const QString& oldOwner, const QString& newOwner);
+
   private:
-    bool dialNow(const QString& entry, const QString& user, const QString& password);
-    void hangUpNow();
     struct Profile {
         QString path;
         Settings settings;
     };
-    QList<Profile> listedProfiles();
-    bool findProfile(const QString& entry, Profile* profile);
-    QString activate(const QString& connectionPath, int timeoutMs);
-    bool waitActivated(const QString& activePath, int timeoutMs);
-    // The active connections of the listed types with their state.
-    QMap<QString, uint> listedActiveConnections();
-    QVariant property(const QString& path, const QString& interface, const QString& name,
-                      bool* ok = nullptr);
-    void deactivate(const QString& activePath);
+    struct Active {
+        QString type;
+        QString id;
+        uint state = 0;
+        bool known = false; // its type and id have been read
+    };
+    using Reply = std::function<void(const QDBusMessage&)>;
+
+    void listen();
+    // Reads the profiles or the active connections: `now` waits for the answers
+    // (only when the service is made), else they arrive later.
+    void readProfiles(bool now);
+    void readProfile(const QString& path, bool now);
+    void readActiveConnections(bool now);
+    void send(const QDBusMessage& call, bool now, Reply done);
+    // Sends a call; `done` gets the reply (or the error) later, on the event loop.
+    void callLater(const QDBusMessage& call, int timeoutMs, Reply done);
+    QDBusMessage managerCall(const QString& method, const QVariantList& arguments) const;
+
+    void setActivePaths(const QList<QDBusObjectPath>& paths, bool now);
+    void readActive(const QString& path, bool now);
+    void applyActive(const QString& path, const QVariantMap& properties);
+    void setState(const QString& path, uint state);
+    void removeActive(const QString& path);
+    bool isLineUp(const Active& active) const;
+    void setProfile(const QString& path, const Settings& settings);
+
+    const Profile* findProfile(const QString& entry) const;
+    void dialEnded(bool connected);
+    void checkDial();
+    void checkHangUp();
+    void hangUpEnded();
 
     QStringList m_types;
     QDBusConnection m_bus;
     Timeouts m_timeouts;
+
+    QList<Profile> m_profiles;      // every saved profile, in NetworkManager's order
+    QMap<QString, Active> m_active; // active connection path -> what is known of it
+    QStringList m_activeOrder;      // the manager's order of its active connections
+
     bool m_dialling = false;
+    QString m_dialEntry;
+    QString m_dialPath; // the active connection made by the dial, once known
+    int m_dialCount = 0;
+    QTimer m_dialTimer;
+
     bool m_hangingUp = false;
+    QSet<QString> m_hangingUpPaths; // lines still to leave the activated state
+    int m_deactivationsPending = 0;
+    int m_hangUpCount = 0;
+    QTimer m_hangUpTimer;
+
+    int m_generation = 0; // replies of a NetworkManager that went away are ignored
 };
 
 } // namespace chronelle

@@ -3,17 +3,22 @@
 #include "core/atomicfile.h"
 #include "dialup/hiddenpassword.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QProcess>
-#include <QScopeGuard>
 #include <QSet>
+#include <QSocketNotifier>
 #include <QStandardPaths>
-#include <QTimer>
 
+#include <cerrno>
+#include <cstring>
+
+#include <linux/netlink.h>
+#include <linux/rtnetlink.h>
+#include <net/if.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace chronelle
 {
@@ -148,7 +153,72 @@ bool isSafePeerName(const QString& name)
            name != QLatin1String(".") && name != QLatin1String("..");
 }
 
-PppdDialup::PppdDialup(Setup setup) : m_setup(std::move(setup)) {}
+QList<LinkEvent> parseLinkMessages(const QByteArray& datagram)
+{
+    QList<LinkEvent> events;
+    const char* data = datagram.constData();
+    const qsizetype size = datagram.size();
+    qsizetype offset = 0;
+    while (size - offset >= qsizetype(sizeof(nlmsghdr))) {
+        nlmsghdr header;
+        std::memcpy(&header, data + offset, sizeof header);
+        if (header.nlmsg_len < sizeof(nlmsghdr) || qsizetype(header.nlmsg_len) > size - offset)
+            break; // damaged: nothing after it can be trusted
+        const qsizetype end = offset + qsizetype(header.nlmsg_len);
+        const qsizetype body = offset + qsizetype(NLMSG_HDRLEN);
+        if ((header.nlmsg_type == RTM_NEWLINK || header.nlmsg_type == RTM_DELLINK) &&
+            end - body >= qsizetype(sizeof(ifinfomsg))) {
+            ifinfomsg info;
+            std::memcpy(&info, data + body, sizeof info);
+            LinkEvent event;
+            event.up = info.ifi_flags & IFF_UP;
+            event.removed = header.nlmsg_type == RTM_DELLINK;
+            qsizetype at = body + qsizetype(NLMSG_ALIGN(sizeof(ifinfomsg)));
+            while (end - at >= qsizetype(sizeof(rtattr))) {
+                rtattr attribute;
+                std::memcpy(&attribute, data + at, sizeof attribute);
+                if (attribute.rta_len < sizeof(rtattr) || qsizetype(attribute.rta_len) > end - at)
+                    break;
+                if (attribute.rta_type == IFLA_IFNAME) {
+                    const char* text = data + at + RTA_LENGTH(0);
+                    const qsizetype length = attribute.rta_len - RTA_LENGTH(0);
+                    event.name = QString::fromUtf8(text, qstrnlen(text, size_t(length)));
+                }
+                at += RTA_ALIGN(attribute.rta_len);
+            }
+            if (!event.name.isEmpty())
+                events.append(event);
+        }
+        offset += NLMSG_ALIGN(header.nlmsg_len);
+    }
+    return events;
+}
+
+PppdDialup::PppdDialup(Setup setup) : m_setup(std::move(setup))
+{
+    m_hangUpTimer.setSingleShot(true);
+    connect(&m_hangUpTimer, &QTimer::timeout, this, &PppdDialup::hangUpEnded);
+    m_hangUpCheck.setInterval(100);
+    connect(&m_hangUpCheck, &QTimer::timeout, this, [this] {
+        readLinks();
+        checkHangUp();
+    });
+    if (m_setup.netlink)
+        openNetlink();
+    if (m_netlink < 0) {
+        // pppd writes its pid file once the link is up and removes it at the end.
+        connect(&m_runWatcher, &QFileSystemWatcher::directoryChanged, this, &PppdDialup::readLinks);
+        if (QFileInfo(m_setup.runFolder).isDir())
+            m_runWatcher.addPath(m_setup.runFolder);
+    }
+    readLinks();
+}
+
+PppdDialup::~PppdDialup()
+{
+    if (m_netlink >= 0)
+        ::close(m_netlink);
+}
 
 QStringList PppdDialup::entries()
 {
@@ -199,52 +269,75 @@ bool PppdDialup::entryDialParams(const QString& entry, QString* user, QString* p
     return true;
 }
 
-int PppdDialup::run(const QString& program, const QStringList& arguments, int timeoutMs)
+QProcess* PppdDialup::prepare(const QString& program, const QStringList& arguments, int timeoutMs,
+                              std::function<void(int)> done)
 {
-    QProcess process;
-    process.setProgram(program);
-    process.setArguments(arguments);
+    auto* process = new QProcess(this);
+    process->setProgram(program);
+    process->setArguments(arguments);
     // No pipes: a daemon that keeps them open must not hold the dial up.
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.setStandardOutputFile(QProcess::nullDevice());
-    process.setStandardErrorFile(QProcess::nullDevice());
-    QEventLoop loop;
-    bool failed = false;
-    QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
-    QObject::connect(&process, &QProcess::errorOccurred, &loop, [&](QProcess::ProcessError error) {
-        if (error == QProcess::FailedToStart) {
-            failed = true;
-            loop.quit();
-        }
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    auto* limit = new QTimer(process);
+    limit->setSingleShot(true);
+    // Told once: the exit code, or -1.
+    auto finish = [process, limit, done = std::move(done)](int code) {
+        if (process->property("told").toBool())
+            return;
+        process->setProperty("told", true);
+        limit->stop();
+        done(code);
+    };
+    connect(process, &QProcess::finished, this,
+            [process, finish](int code, QProcess::ExitStatus status) {
+                finish(status == QProcess::NormalExit ? code : -1);
+                process->deleteLater();
+            });
+    connect(process, &QProcess::errorOccurred, this,
+            [process, finish](QProcess::ProcessError error) {
+                if (error == QProcess::FailedToStart) {
+                    finish(-1);
+                    process->deleteLater();
+                }
+            });
+    connect(limit, &QTimer::timeout, this, [process, finish] {
+        finish(-1);
+        // Out of time: asked to stop, then stopped for good; deleted once it ends.
+        process->terminate();
+        QTimer::singleShot(2000, process, &QProcess::kill);
     });
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-    process.start();
-    if (!failed && process.state() != QProcess::NotRunning)
-        loop.exec(); // the windows keep painting meanwhile
-    if (failed)
-        return -1;
-    if (process.state() != QProcess::NotRunning) {
-        process.terminate();
-        if (!process.waitForFinished(2000)) {
-            process.kill();
-            process.waitForFinished(2000);
-        }
-        return -1;
-    }
-    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    limit->start(timeoutMs);
+    return process;
 }
 
-bool PppdDialup::dialNow(const QString& entry, const QString& user, const QString& password)
+void PppdDialup::startDial(const QString& entry, const QString& user, const QString& password)
 {
     // pppd dials with the peer file's options and its own secrets files.
     Q_UNUSED(user)
     Q_UNUSED(password)
-    if (m_dialling || !isSafePeerName(entry) || !entries().contains(entry))
-        return false;
-    m_dialling = true;
-    const auto done = qScopeGuard([this] { m_dialling = false; });
-    return run(m_setup.pppd, {QStringLiteral("call"), entry, QStringLiteral("updetach")},
-               m_setup.dialMs) == 0;
+    if (m_dial || !isSafePeerName(entry) || !entries().contains(entry)) {
+        emit dialFinished(entry, false);
+        return;
+    }
+    m_dialEntry = entry;
+    m_dial = prepare(m_setup.pppd, {QStringLiteral("call"), entry, QStringLiteral("updetach")},
+                     m_setup.dialMs, [this](int code) {
+                         if (code == 0)
+                             readLinks(); // the link is up: its interface tells which
+                         dialEnded(code == 0);
+                     });
+    m_dial->start();
+}
+
+void PppdDialup::dialEnded(bool connected)
+{
+    if (!m_dial)
+        return;
+    const QString entry = m_dialEntry;
+    m_dial = nullptr;
+    m_dialEntry.clear();
+    emit dialFinished(entry, connected);
 }
 
 void PppdDialup::stopByPidFiles()
@@ -269,38 +362,59 @@ void PppdDialup::stopByPidFiles()
     }
 }
 
-bool PppdDialup::waitNoLink(int timeoutMs)
-{
-    const QDeadlineTimer deadline(timeoutMs);
-    while (isConnected()) {
-        if (deadline.hasExpired())
-            return false;
-        QEventLoop loop;
-        QTimer::singleShot(100, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return true;
-}
-
-void PppdDialup::hangUpNow()
+void PppdDialup::startHangUp()
 {
     if (m_hangingUp)
-        return;
+        return; // the hang-up under way tells for both
     m_hangingUp = true;
-    const auto done = qScopeGuard([this] { m_hangingUp = false; });
-
-    bool ran = false;
+    if (m_dial) {
+        // A dial under way is given up: its pppd is stopped with the others.
+        QProcess* dial = m_dial;
+        dialEnded(false);
+        dial->terminate();
+    }
+    m_hangUpTimer.start(m_setup.hangUpMs);
+    const auto afterwards = [this](bool ran) {
+        m_hangUp = nullptr;
+        if (!m_hangingUp)
+            return;
+        if (!ran)
+            stopByPidFiles();
+        readLinks();
+        checkHangUp();
+        if (m_hangingUp)
+            m_hangUpCheck.start();
+    };
+    QString found;
     if (!m_setup.hangUp.isEmpty()) {
         const QString program = m_setup.hangUp.first();
-        const QString found = program.contains(QLatin1Char('/'))
-                                  ? (QFileInfo(program).isExecutable() ? program : QString())
-                                  : QStandardPaths::findExecutable(program);
-        if (!found.isEmpty())
-            ran = run(found, m_setup.hangUp.mid(1), m_setup.hangUpMs) >= 0;
+        found = program.contains(QLatin1Char('/'))
+                    ? (QFileInfo(program).isExecutable() ? program : QString())
+                    : QStandardPaths::findExecutable(program);
     }
-    if (!ran)
-        stopByPidFiles();
-    waitNoLink(m_setup.hangUpMs);
+    if (found.isEmpty()) {
+        afterwards(false);
+        return;
+    }
+    m_hangUp = prepare(found, m_setup.hangUp.mid(1), m_setup.hangUpMs,
+                       [afterwards](int code) { afterwards(code >= 0); });
+    m_hangUp->start();
+}
+
+void PppdDialup::checkHangUp()
+{
+    if (m_hangingUp && !m_hangUp && !isConnected())
+        hangUpEnded();
+}
+
+void PppdDialup::hangUpEnded()
+{
+    if (!m_hangingUp)
+        return;
+    m_hangingUp = false;
+    m_hangUpTimer.stop();
+    m_hangUpCheck.stop();
+    emit hangUpFinished(!isConnected());
 }
 
 bool PppdDialup::isConfigured()
@@ -308,21 +422,91 @@ bool PppdDialup::isConfigured()
     return !entries().isEmpty();
 }
 
-bool PppdDialup::isConnected()
+void PppdDialup::openNetlink()
+{
+    const int fd = ::socket(AF_NETLINK, SOCK_RAW | SOCK_NONBLOCK | SOCK_CLOEXEC, NETLINK_ROUTE);
+    if (fd < 0)
+        return;
+    sockaddr_nl address{};
+    address.nl_family = AF_NETLINK;
+    address.nl_groups = RTMGRP_LINK;
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        ::close(fd);
+        return;
+    }
+    m_netlink = fd;
+    m_netlinkNotifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+    connect(m_netlinkNotifier, &QSocketNotifier::activated, this, &PppdDialup::readNetlink);
+}
+
+void PppdDialup::readNetlink()
+{
+    QByteArray buffer(32768, Qt::Uninitialized);
+    for (;;) {
+        const ssize_t got = ::recv(m_netlink, buffer.data(), size_t(buffer.size()), MSG_DONTWAIT);
+        if (got < 0) {
+            if (errno == ENOBUFS)
+                readLinks(); // messages were lost: read the state afresh
+            if (errno == EINTR || errno == ENOBUFS)
+                continue;
+            break; // EAGAIN: all read
+        }
+        if (got == 0)
+            break;
+        for (const LinkEvent& event : parseLinkMessages(buffer.left(got))) {
+            if (event.name.startsWith(QLatin1String("ppp")))
+                setLink(event.name, event.up && !event.removed);
+        }
+    }
+    checkHangUp();
+}
+
+void PppdDialup::readLinks()
 {
     const QDir net(m_setup.netFolder);
     const QStringList names = net.entryList({QStringLiteral("ppp*")},
                                             QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    QMap<QString, bool> now;
     for (const QString& name : names) {
         QByteArray flags;
         if (!readSystemFile(net.filePath(name) + QStringLiteral("/flags"), &flags))
             continue;
         bool ok = false;
         const uint value = flags.trimmed().toUInt(&ok, 16);
-        if (ok && (value & kInterfaceUp))
-            return true;
+        now.insert(name, ok && (value & kInterfaceUp));
     }
-    return false;
+    const QStringList known = m_links.keys();
+    for (const QString& name : known) {
+        if (!now.value(name))
+            setLink(name, false);
+    }
+    for (auto it = now.cbegin(); it != now.cend(); ++it)
+        setLink(it.key(), it.value());
+}
+
+void PppdDialup::setLink(const QString& name, bool up)
+{
+    if (up == m_links.contains(name))
+        return;
+    if (up) {
+        // A link that comes up while dialling is the dial's; else it was opened elsewhere.
+        const QString entry = m_dialEntry;
+        m_links.insert(name, entry);
+        emit lineUp(entry);
+    } else {
+        const QString entry = m_links.take(name);
+        emit lineDown(entry);
+    }
+}
+
+bool PppdDialup::isConnected()
+{
+    return !m_links.isEmpty();
+}
+
+QString PppdDialup::connectedEntry()
+{
+    return m_links.isEmpty() ? QString() : m_links.first();
 }
 
 // pppd has no connection editor of its own; its peer files belong to root.
@@ -334,18 +518,6 @@ bool PppdDialup::hasEditor(const ShellService&) const
 bool PppdDialup::openEditor(ShellService&)
 {
     return false;
-}
-
-void PppdDialup::startDial(const QString& entry, const QString& user, const QString& password)
-{
-    const bool connected = dialNow(entry, user, password);
-    emit dialFinished(entry, connected);
-}
-
-void PppdDialup::startHangUp()
-{
-    hangUpNow();
-    emit hangUpFinished(!isConnected());
 }
 
 } // namespace chronelle

@@ -4,8 +4,16 @@
 
 #include "dialup/dialupservice.h"
 
+#include <QFileSystemWatcher>
+#include <QMap>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
+
+#include <functional>
+
+class QProcess;
+class QSocketNotifier;
 
 namespace chronelle
 {
@@ -27,6 +35,17 @@ bool pppdSecret(const QByteArray& secretsFile, const QString& user, const QStrin
 // A peer name that can be passed to "pppd call": not empty, no "/", no leading "-".
 bool isSafePeerName(const QString& name);
 
+// What the kernel tells of a network interface in a routing netlink message.
+struct LinkEvent {
+    QString name;
+    bool up = false;      // IFF_UP
+    bool removed = false; // RTM_DELLINK
+    bool operator==(const LinkEvent&) const = default;
+};
+// The link messages (RTM_NEWLINK, RTM_DELLINK) of one datagram read from a
+// NETLINK_ROUTE socket; other messages and damaged ones are skipped.
+QList<LinkEvent> parseLinkMessages(const QByteArray& datagram);
+
 // Where pppd and its files are; tests point them at a fake tree.
 struct PppdSetup {
     QString peersFolder = QStringLiteral("/etc/ppp/peers");
@@ -39,16 +58,21 @@ struct PppdSetup {
     QString runFolder = QStringLiteral("/run");
     QString procFolder = QStringLiteral("/proc");
     QString netFolder = QStringLiteral("/sys/class/net");
+    // The kernel tells of links coming and going on a netlink socket; without
+    // it (or in tests) the run folder, where pppd keeps its pid files, is watched.
+    bool netlink = true;
     int dialMs = 120000;
     int hangUpMs = 10000;
 };
 
 class PppdDialup : public DialupService
 {
+    Q_OBJECT
   public:
     using Setup = PppdSetup;
 
     explicit PppdDialup(Setup setup = Setup());
+    ~PppdDialup() override;
 
     QString backendName() const override { return QStringLiteral("pppd"); }
     QStringList entries() override;
@@ -57,23 +81,42 @@ class PppdDialup : public DialupService
     void startHangUp() override;
     bool isConfigured() override;
     bool isConnected() override;
+    QString connectedEntry() override;
     bool hasEditor(const ShellService& shell) const override;
     bool openEditor(ShellService& shell) override;
 
     const Setup& setup() const { return m_setup; }
+    // The kernel's link messages are read (false: the run folder is watched).
+    bool hearsTheKernel() const { return m_netlink >= 0; }
 
   private:
-    bool dialNow(const QString& entry, const QString& user, const QString& password);
-    void hangUpNow();
-    // Runs a program without a shell; its exit code, or -1 when it did not start,
-    // crashed or ran out of time (then it is stopped).
-    int run(const QString& program, const QStringList& arguments, int timeoutMs);
+    // A program to start without a shell; `done` gets its exit code, or -1 when
+    // it did not start, crashed or ran out of time (then it is stopped).
+    QProcess* prepare(const QString& program, const QStringList& arguments, int timeoutMs,
+                      std::function<void(int)> done);
     void stopByPidFiles();
-    bool waitNoLink(int timeoutMs);
+    void openNetlink();
+    void readNetlink();
+    // Reads the ppp links' state from the interfaces folder (at start, after a
+    // dial or a hang-up, and when the kernel cannot tell).
+    void readLinks();
+    void setLink(const QString& name, bool up);
+    void dialEnded(bool connected);
+    void checkHangUp();
+    void hangUpEnded();
 
     Setup m_setup;
-    bool m_dialling = false;
+    QMap<QString, QString> m_links; // ppp interfaces that are up -> the entry dialled on it
+    int m_netlink = -1;
+    QSocketNotifier* m_netlinkNotifier = nullptr;
+    QFileSystemWatcher m_runWatcher;
+
+    QProcess* m_dial = nullptr;
+    QString m_dialEntry;
+    QProcess* m_hangUp = nullptr;
     bool m_hangingUp = false;
+    QTimer m_hangUpTimer; // gives up waiting for the links to go
+    QTimer m_hangUpCheck; // the interfaces folder read meanwhile
 };
 
 } // namespace chronelle

@@ -1,13 +1,13 @@
 #include "feedback/frmenregistrement.h"
 
-#include "about/frmapropos.h"
 #include "core/atomicfile.h"
 #include "core/maker.h"
 #include "feedback/digitsonly.h"
-#include "feedback/labelfit.h"
 #include "ui/appearance.h"
+#include "ui/labelfit.h"
 #include "ui/shellutils.h"
 
+#include <QFileInfo>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -17,8 +17,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QStringDecoder>
 #include <QStyle>
+
+#include <algorithm>
 
 namespace chronelle
 {
@@ -30,12 +33,6 @@ const char* const kTagProperty = "Tag";
 const QColor kLinkColour(0, 0, 255);
 const QString kOpen = QStringLiteral("open");
 const QString kPrint = QStringLiteral("print");
-
-QList<frmEnregistrement*>& instances()
-{
-    static QList<frmEnregistrement*> list;
-    return list;
-}
 
 QRect twips(int left, int top, int width, int height)
 {
@@ -129,36 +126,24 @@ frmEnregistrement::frmEnregistrement(const Services& services, QWidget* parent)
                           Qt::MSWindowsFixedSizeDialogHint),
       m_services(services)
 {
-    instances().append(this);
     setObjectName(QStringLiteral("frmEnregistrement"));
     setWindowIcon(programIcon());
     setModal(true);
     setFont(programFont(8.25));
-    setFixedSize(px(6420), px(7965));
+    m_body = new QWidget(this);
+    m_body->setFixedSize(px(6420), px(7965));
+    setFixedSize(m_body->size());
     buildControls();
     Form_Load();
 }
 
-frmEnregistrement::~frmEnregistrement()
-{
-    instances().removeAll(this);
-}
-
-frmEnregistrement* frmEnregistrement::openInstance()
-{
-    for (frmEnregistrement* form : instances())
-        if (form->isVisible())
-            return form;
-    return nullptr;
-}
-
 void frmEnregistrement::buildControls()
 {
-    cmdQuitter = button(this, QStringLiteral("cmdQuitter"), QStringLiteral("&Quitter"),
+    cmdQuitter = button(m_body, QStringLiteral("cmdQuitter"), QStringLiteral("&Quitter"),
                         twips(5100, 7500, 1215, 375), QStringLiteral("Quitter"));
     connect(cmdQuitter, &QPushButton::clicked, this, &QDialog::reject);
     Label3 = label(
-        this, QStringLiteral("Label3"), QStringLiteral("Pour afficher l'aide, appuyez sur F1..."),
+        m_body, QStringLiteral("Label3"), QStringLiteral("Pour afficher l'aide, appuyez sur F1..."),
         twips(120, 7575, 4800, 225), QStringLiteral("Pour afficher l'aide, appuyez sur F1..."));
 
     buildInformationPage();
@@ -173,7 +158,7 @@ void frmEnregistrement::buildControls()
 
 void frmEnregistrement::buildInformationPage()
 {
-    fraInformation = page(this, QStringLiteral("fraInformation"));
+    fraInformation = page(m_body, QStringLiteral("fraInformation"));
     Label2 = label(fraInformation, QStringLiteral("Label2"), QStringLiteral("Informations"),
                    twips(120, 120, 3000, 330));
     QFont arial(QStringLiteral("Arial"));
@@ -196,9 +181,12 @@ void frmEnregistrement::buildInformationPage()
     optAcceptation[1] = option(fraInformation, QStringLiteral("optAcceptation_1"),
                                QStringLiteral("Je n'accepte pas"), twips(2040, 6270, 2400, 255),
                                QStringLiteral("Je n'accepte pas"));
+    // The state change, not the click: assistive tools set the choice directly.
     for (int i = 0; i < 2; ++i)
-        connect(optAcceptation[i], &QRadioButton::clicked, this,
-                [this, i] { optAcceptation_Click(i); });
+        connect(optAcceptation[i], &QRadioButton::toggled, this, [this, i](bool checked) {
+            if (checked)
+                optAcceptation_Click(i);
+        });
 
     cmdOK = button(fraInformation, QStringLiteral("cmdOK"), QStringLiteral("&Enregistrement"),
                    twips(120, 6720, 2400, 375), QStringLiteral("Enregistrement"));
@@ -213,7 +201,7 @@ void frmEnregistrement::buildInformationPage()
 
 void frmEnregistrement::buildFormPage()
 {
-    fraCoordonnees = page(this, QStringLiteral("fraCoordonnees"));
+    fraCoordonnees = page(m_body, QStringLiteral("fraCoordonnees"));
 
     struct FieldPlace {
         int index;
@@ -321,7 +309,10 @@ void frmEnregistrement::buildFormPage()
         optChoix[i] = option(
             fraCoordonnees, QStringLiteral("optChoix_%1").arg(i), QString::fromUtf8(choices[i][0]),
             twips(120 + 2040 * i, 4470, 1900, 255), QString::fromUtf8(choices[i][1]));
-        connect(optChoix[i], &QRadioButton::clicked, this, [this, i] { optChoix_Click(i); });
+        connect(optChoix[i], &QRadioButton::toggled, this, [this, i](bool checked) {
+            if (checked)
+                optChoix_Click(i);
+        });
     }
     cmdEnregistrement =
         button(fraCoordonnees, QStringLiteral("cmdEnregistrement"), QStringLiteral("&Afficher"),
@@ -331,8 +322,7 @@ void frmEnregistrement::buildFormPage()
             &frmEnregistrement::cmdEnregistrement_Click);
     cmdImprimer = button(fraCoordonnees, QStringLiteral("cmdImprimer"), QString(),
                          twips(2640, 4830, 420, 375), QStringLiteral("Imprimer le formulaire"));
-    cmdImprimer->setIcon(QIcon::fromTheme(QStringLiteral("document-print"),
-                                          style()->standardIcon(QStyle::SP_FileIcon)));
+    cmdImprimer->setIcon(printerIcon());
     cmdImprimer->setIconSize(QSize(16, 16));
     cmdImprimer->setEnabled(false);
     connect(cmdImprimer, &QPushButton::clicked, this, &frmEnregistrement::cmdImprimer_Click);
@@ -381,7 +371,8 @@ void frmEnregistrement::buildSupplement()
 {
     fraSupplement = new QFrame(fraCoordonnees);
     fraSupplement->setObjectName(QStringLiteral("fraSupplement"));
-    fraSupplement->setGeometry(twips(120, 2040, 6075, 2535));
+    // Above the choice of document, whose captions stay whole.
+    fraSupplement->setGeometry(twips(120, 2040, 6075, 2415));
     fraSupplement->setFrameShape(QFrame::Box);
     fraSupplement->setFrameShadow(QFrame::Raised);
     fraSupplement->setAutoFillBackground(true);
@@ -410,8 +401,8 @@ void frmEnregistrement::buildSupplement()
         {kConnu,
          "Comment avez-vous connu ce programme ?",
          "Comment avez-vous connu ce programme ?",
-         {120, 450, 3300, 225},
-         {3480, 420, 1920, 285}},
+         {120, 450, 3720, 225},
+         {3900, 420, 1500, 285}},
         {kAutre,
          "Si autre, précisez:",
          "Remarques et suggestions",
@@ -420,13 +411,13 @@ void frmEnregistrement::buildSupplement()
         {kNote,
          "Attribuez une note sur 10 à ce programme:",
          "Remarques et suggestions",
-         {120, 1170, 3300, 225},
-         {3480, 1140, 450, 285}},
+         {120, 1170, 3720, 225},
+         {3900, 1140, 450, 285}},
         {kRemarques,
          "Vos remarques et suggestions:",
          "Remarques et suggestions",
          {120, 1530, 3300, 225},
-         {120, 1770, 5835, 690}},
+         {120, 1770, 5835, 600}},
     };
     for (const FieldPlace& place : places) {
         const QString caption = QString::fromUtf8(place.caption);
@@ -462,7 +453,7 @@ void frmEnregistrement::buildSupplement()
 
     lstChoix = new QListWidget(fraSupplement);
     lstChoix->setObjectName(QStringLiteral("lstChoix"));
-    lstChoix->setGeometry(twips(3480, 705, 1920, 1140));
+    lstChoix->setGeometry(twips(3900, 705, 1500, 1140));
     lstChoix->addItems({QStringLiteral("Internet"), QStringLiteral("Presse"),
                         QStringLiteral("Collègue"), QStringLiteral("Ami"),
                         QStringLiteral("Autre...")});
@@ -477,8 +468,32 @@ void frmEnregistrement::buildSupplement()
     fraSupplement->hide();
 }
 
+void frmEnregistrement::fitOnScreen()
+{
+    const QSize whole = m_body->size();
+    const QList<QRect> areas = m_services.screen->availableAreas();
+    if (areas.isEmpty())
+        return;
+    const QSize room = areas.first().size() - (outerFrame(this).size() - size());
+    if (whole.width() <= room.width() && whole.height() <= room.height())
+        return;
+    // A screen smaller than the form: the form scrolls in the room there is, so
+    // every control stays within reach.
+    auto* scroller = new QScrollArea(this);
+    scroller->setObjectName(QStringLiteral("defilement"));
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setWidget(m_body);
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    const bool scrollsDown = whole.height() > room.height();
+    const bool scrollsAcross = whole.width() + (scrollsDown ? bar : 0) > room.width();
+    setFixedSize(std::min(room.width(), whole.width() + (scrollsDown ? bar : 0)),
+                 std::min(room.height(), whole.height() + (scrollsAcross ? bar : 0)));
+    scroller->setGeometry(rect());
+}
+
 void frmEnregistrement::Form_Load()
 {
+    fitOnScreen();
     CenterOnScreen(this, *m_services.screen);
     setWindowTitle(QStringLiteral("Enregistrement de ") + kProductName);
     lblSociete->setText(kMakerName);
@@ -697,7 +712,19 @@ void frmEnregistrement::showOrPrint(const QString& verb)
     if (written)
         Executer(*path, verb, false);
     else
-        reportMissingFile(*path);
+        reportUnwrittenFile(*path);
+}
+
+void frmEnregistrement::reportUnwrittenFile(const QString& fichier)
+{
+    m_services.messages->show(
+        this, QStringLiteral("Écriture impossible"),
+        lines({QStringLiteral("Le fichier ") + QFileInfo(fichier).fileName() +
+                   QStringLiteral(" n'a pas pu être écrit dans le dossier:"),
+               withoutTrailingSlash(chemin_app()),
+               QStringLiteral("Vérifiez que ce dossier existe, qu'il n'est pas protégé en "
+                              "écriture et que le disque n'est pas plein.")}),
+        MsgIcon::Critical, MsgButtons::Ok);
 }
 
 void frmEnregistrement::reportMissingFile(const QString& fichier)
@@ -729,8 +756,8 @@ void frmEnregistrement::Executer(const QString& fichier, const QString& mode, bo
 
 void frmEnregistrement::openAbout()
 {
-    frmApropos about(m_services, this);
-    about.exec();
+    if (m_openAbout)
+        m_openAbout(this);
 }
 
 bool frmEnregistrement::Form_KeyDown(int key)

@@ -9,6 +9,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QFrame;
 class QLabel;
 class QListWidget;
@@ -24,10 +26,9 @@ class frmEnregistrement : public QDialog
     Q_OBJECT
   public:
     explicit frmEnregistrement(const Services& services, QWidget* parent = nullptr);
-    ~frmEnregistrement() override;
 
-    // The feedback form on screen, if any (only one is shown at a time).
-    static frmEnregistrement* openInstance();
+    // Opens the About box over `parent` (F2); none set: F2 does nothing.
+    void setAboutOpener(std::function<void(QWidget*)> open) { m_openAbout = std::move(open); }
 
     // Handlers, public so that tests run the same code as the mouse.
     void optAcceptation_Click(int index);
@@ -99,13 +100,18 @@ class frmEnregistrement : public QDialog
     void buildFormPage();
     void buildSupplement();
     void Form_Load();
+    void fitOnScreen();
     void showOrPrint(const QString& verb);
     bool formIsEmpty() const;
     void refuseField(int index, const QString& message);
     void reportMissingFile(const QString& fichier);
+    void reportUnwrittenFile(const QString& fichier);
     void openAbout();
 
     Services m_services;
+    std::function<void(QWidget*)> m_openAbout;
+    // Every control, at the form's own size; scrolled on a screen too small for it.
+    QWidget* m_body = nullptr;
 };
 
 } // namespace chronelle

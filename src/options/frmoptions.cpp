@@ -1,12 +1,10 @@
 #include "options/frmoptions.h"
 
-#include "about/frmapropos.h"
 #include "core/autostart.h"
 #include "core/globals.h"
 #include "core/privateprofile.h"
 #include "core/records.h"
 #include "dialup/dialupservice.h"
-#include "feedback/frmenregistrement.h"
 #include "options/optionslogic.h"
 #include "options/pagepictures.h"
 #include "ui/appearance.h"
@@ -168,7 +166,8 @@ void frmOptions::buildConnectionPage()
     QLabel* heading = staticLabel(page, QStringLiteral("CONNEXIONS F.A.I"), 120, 120, kInner, 285);
     heading->setFont(headingFont);
 
-    const int field = 1920, fieldWidth = kInner + 120 - field;
+    // The lists and boxes start a little after their labels' end.
+    const int field = 1980, fieldWidth = kInner + 120 - field;
     QLabel* nameLabel = staticLabel(page, QStringLiteral("Nom de la connexion:"), 120, 540, 1800);
     cboFAI = named(new QComboBox(page), QStringLiteral("cboFAI"),
                    QStringLiteral("Liste des connexions"), nameLabel->text());
@@ -189,6 +188,7 @@ void frmOptions::buildConnectionPage()
     txtPasse = named(new QLineEdit(page), QStringLiteral("txtPasse"),
                      QStringLiteral("Mot de passe de l'utilisateur"), passLabel->text());
     txtPasse->setEchoMode(QLineEdit::Password);
+    txtPasse->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
     place(txtPasse, field, 1320, fieldWidth, 315);
     passLabel->setBuddy(txtPasse);
 
@@ -209,8 +209,12 @@ void frmOptions::buildConnectionPage()
         named(new QRadioButton(QStringLiteral("Illimité"), page), QStringLiteral("optTemps_0"),
               QStringLiteral("Temps total de connexion illimité"));
     place(optTemps[0], 2880, 2160, kInner + 120 - 2880, 285);
+    // The state change, not the click: assistive tools set the choice directly.
     for (int i = 0; i < 2; ++i)
-        connect(optTemps[i], &QRadioButton::clicked, this, [this, i] { optTemps_Click(i); });
+        connect(optTemps[i], &QRadioButton::toggled, this, [this, i](bool checked) {
+            if (checked)
+                optTemps_Click(i);
+        });
 
     QLabel* resetLabel =
         staticLabel(page, QStringLiteral("Réinitialiser le temps le"), 120, 2640, 2100);
@@ -275,13 +279,13 @@ void frmOptions::buildParametersPage()
                                QStringLiteral("( Cette option n'est valide que pour les connexions "
                                               "dont le temps total est défini et non pas "
                                               "illimité)"),
-                               120, 1260, kInner, 540);
+                               120, 1230, kInner, 630);
     note->setWordWrap(true);
     QLabel* nextStart =
         staticLabel(page,
                     QStringLiteral("( Les 2 options ci-dessous ne sont effectives qu'au prochain "
                                    "démarrage du programme. )"),
-                    120, 1920, kInner, 540);
+                    120, 1905, kInner, 600);
     nextStart->setWordWrap(true);
 
     QLabel* positionLabel =
@@ -644,12 +648,14 @@ void frmOptions::handleKey(int key)
 
 void frmOptions::showAboutBox()
 {
-    frmApropos(m_services, this).exec();
+    if (m_openAbout)
+        m_openAbout(this);
 }
 
 void frmOptions::showFeedbackForm()
 {
-    frmEnregistrement(m_services, this).exec();
+    if (m_openFeedback)
+        m_openFeedback(this);
 }
 
 bool frmOptions::eventFilter(QObject* watched, QEvent* event)

@@ -8,6 +8,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -27,6 +29,10 @@ class frmOptions : public QDialog
     // its connection and, after a save, reselects it there so the counter window
     // reloads it. May be null.
     frmOptions(const Services& services, QComboBox* counterList, QWidget* parent = nullptr);
+
+    // Open the About box and the feedback form over `parent` (F2 and F3).
+    void setAboutOpener(std::function<void(QWidget*)> open) { m_openAbout = std::move(open); }
+    void setFeedbackOpener(std::function<void(QWidget*)> open) { m_openFeedback = std::move(open); }
 
     // Event handlers, public so that tests run the same code as the controls.
     void ShowPage(int index);
@@ -82,6 +88,8 @@ class frmOptions : public QDialog
     Services m_services;
     QComboBox* m_counterList = nullptr;
     bool m_placed = false;
+    std::function<void(QWidget*)> m_openAbout;
+    std::function<void(QWidget*)> m_openFeedback;
 };
 
 } // namespace chronelle

@@ -7,6 +7,8 @@
 #include <QFontMetrics>
 #include <QImageReader>
 #include <QLocale>
+#include <QPainter>
+#include <QPixmap>
 
 #include <cmath>
 
@@ -49,6 +51,46 @@ QFont fittingFont(QFont font, const QStringList& texts, int width, int height)
         font.setPointSizeF(font.pointSizeF() - 0.5);
     }
     return font;
+}
+
+namespace
+{
+
+// A printer seen from the front: the sheet going in, the body, the sheet coming out.
+QPixmap drawnPrinter(int size)
+{
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(size / 16.0, size / 16.0);
+    const QColor ink(60, 60, 60);
+    painter.setPen(QPen(ink, 1));
+    painter.setBrush(Qt::white);
+    painter.drawRect(QRectF(4.5, 1.5, 7, 5));
+    painter.setBrush(QColor(170, 170, 170));
+    painter.drawRoundedRect(QRectF(1.5, 6.5, 13, 6), 1.5, 1.5);
+    painter.setBrush(Qt::white);
+    painter.drawRect(QRectF(4.5, 10.5, 7, 4));
+    painter.setPen(QPen(QColor(140, 140, 140), 1));
+    painter.drawLine(QPointF(6, 12.5), QPointF(10, 12.5));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(40, 160, 40));
+    painter.drawEllipse(QRectF(11.5, 7.8, 1.6, 1.6));
+    return pixmap;
+}
+
+} // namespace
+
+QIcon printerIcon()
+{
+    QIcon themed = QIcon::fromTheme(QStringLiteral("document-print"));
+    if (!themed.isNull())
+        return themed;
+    QIcon drawn;
+    for (int size : {16, 24, 32, 48})
+        drawn.addPixmap(drawnPrinter(size));
+    return drawn;
 }
 
 QIcon programIcon()

@@ -23,6 +23,10 @@ QFont fittingFont(QFont font, const QStringList& texts, int width, int height);
 // The program's icon, from the installed icon theme or the resource folder.
 QIcon programIcon();
 
+// The desktop's printer icon ("document-print" of the icon theme), else a
+// printer drawn at the sizes a button uses.
+QIcon printerIcon();
+
 // A number as a single-precision value in the user's notation, without digit
 // grouping: 3697.5 gives "3697,5" with a decimal comma.
 QString singleText(double value);

@@ -78,6 +78,8 @@ bool frmIntro::load(bool anotherCopyRunning)
     const QString journal = JournalPath();
     if (!FileExists(journal))
         WriteFileHeader(journal, today);
+    if (!FolderIsWritable(folder))
+        warnUnwritableFolder(folder);
 
     Timer1->start();
     show();
@@ -131,6 +133,21 @@ void frmIntro::writeFirstStartSettings()
     settings.write(QStringLiteral("avertissement"), QStringLiteral("300"));
     settings.write(QStringLiteral("journal"), QStringLiteral("1"));
     SetRegistryString(kHkeyCurrentUser, kRunKey, kRunValueName, programExecutablePath());
+}
+
+void frmIntro::warnUnwritableFolder(QString folder)
+{
+    if (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
+        folder.chop(1);
+    m_services.messages->show(
+        nullptr, kTitle,
+        lines({QStringLiteral("Le dossier des données de Chronelle n'est pas accessible en "
+                              "écriture:"),
+               folder,
+               QStringLiteral("Les temps de connexion, le forfait de chaque connexion et le "
+                              "journal des connexions ne seront pas enregistrés tant que ce "
+                              "dossier ne sera pas accessible en écriture.")}),
+        MsgIcon::Exclamation, MsgButtons::Ok);
 }
 
 void frmIntro::Timer1_Timer()

@@ -43,6 +43,7 @@ class frmIntro : public QWidget
     void Timer1_Timer();
     void writeFirstStartSettings();
     void setDamagedFilesAside(const QString& folder);
+    void warnUnwritableFolder(QString folder);
 
     Services m_services;
     std::function<void()> m_showCounter;

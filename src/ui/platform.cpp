@@ -1,11 +1,16 @@
 #include "ui/platform.h"
 
+#include "ui/appearance.h"
+#include "ui/shellutils.h"
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLibraryInfo>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -17,6 +22,8 @@
 #include <QTextDocument>
 #include <QTranslator>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace chronelle
 {
@@ -51,6 +58,17 @@ MsgAnswer QtMessageBoxService::show(QWidget* parent, const QString& title, const
         box.setStandardButtons(QMessageBox::Ok);
     }
     box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    // The box is as wide as its longest line, up to the screen's width: a line
+    // is wrapped only when the screen is too narrow for it.
+    if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+        const QFontMetrics metrics(label->font());
+        int longest = 0;
+        for (const QString& line : shown.split(QLatin1Char('\n')))
+            longest = std::max(longest, metrics.horizontalAdvance(line));
+        const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+        const int room = screen ? screen->availableGeometry().width() - px(2400) : longest;
+        label->setMinimumWidth(std::min(longest + 1, room));
+    }
     const int answer = box.exec();
     if (buttons == MsgButtons::Ok)
         return MsgAnswer::Ok;
@@ -113,6 +131,11 @@ QSize QtScreen::sizeTwips() const
     if (!screen)
         return QSize(800 * 15, 600 * 15);
     return screen->geometry().size() * 15;
+}
+
+QList<QRect> QtScreen::availableAreas() const
+{
+    return desktopAreas();
 }
 
 void installFrenchTranslations()

@@ -26,6 +26,7 @@ class QtScreen : public ScreenService
 {
   public:
     QSize sizeTwips() const override;
+    QList<QRect> availableAreas() const override;
 };
 
 // Loads Qt's own French texts for standard buttons and dialogs.

@@ -1,10 +1,12 @@
 #include "about/frmapropos.h"
-#include "feedback/frmenregistrement.h"
+#include "ui/appearance.h"
+#include "ui/shellutils.h"
 #include "windowfixture.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QtTest>
 
 using namespace chronelle;
@@ -25,7 +27,7 @@ class TestFrmApropos : public QObject
     void helpKeyKeepsItOpen();
     void feedbackFormOpens_data();
     void feedbackFormOpens();
-    void feedbackFormAlreadyOpenIsRefused();
+    void feedbackFormWithoutOpener();
     void licence();
     void links_data();
     void links();
@@ -50,7 +52,10 @@ void TestFrmApropos::loadShowsProductAndMaker()
     QVERIFY(about.cmdOK->isDefault());
     QVERIFY(about.isModal());
     QVERIFY(about.windowFlags() & Qt::WindowStaysOnTopHint);
-    QCOMPARE(about.pos(), QPoint((800 - about.width()) / 2, (600 - about.height()) / 2));
+    // Centred with its title bar.
+    const QSize outer = outerFrame(&about).size();
+    QVERIFY(outer.height() > about.height());
+    QCOMPARE(about.pos(), QPoint((800 - outer.width()) / 2, (600 - outer.height()) / 2));
     QCOMPARE(about.findChild<QPushButton*>(QStringLiteral("cmdLicence_1"))->toolTip(),
              QStringLiteral("Enregistrement"));
     QVERIFY(f.messages.shown.isEmpty());
@@ -71,6 +76,13 @@ void TestFrmApropos::descriptionIsElevenLines()
     QCOMPARE(about.txtInformations->toPlainText(),
              shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     QVERIFY(about.txtInformations->isReadOnly());
+    // All eleven lines show without scrolling, the F1 hint included, and every
+    // control stays inside the window.
+    about.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&about));
+    QCOMPARE(about.txtInformations->verticalScrollBar()->maximum(), 0);
+    for (QWidget* child : about.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        QVERIFY2(about.rect().contains(child->geometry()), qPrintable(child->objectName()));
 }
 
 void TestFrmApropos::daysOfUse_data()
@@ -189,28 +201,30 @@ void TestFrmApropos::feedbackFormOpens()
     QFETCH(bool, byKey);
     WindowFixture f;
     frmApropos about(f.services);
-    const QString opened = modalOpenedBy([&] {
-        if (byKey)
-            QVERIFY(about.Form_KeyDown(Qt::Key_F3, Qt::NoModifier));
-        else
-            about.cmdLicence[1]->click();
-    });
-    QCOMPARE(opened, QStringLiteral("frmEnregistrement"));
-    QVERIFY(!about.isVisible() || about.result() != QDialog::Accepted);
+    about.show();
+    QList<QWidget*> parents;
+    about.setFeedbackOpener([&](QWidget* parent) { parents << parent; });
+    if (byKey)
+        QVERIFY(about.Form_KeyDown(Qt::Key_F3, Qt::NoModifier));
+    else
+        about.cmdLicence[1]->click();
+    QCOMPARE(parents, QList<QWidget*>{&about});
+    QVERIFY(about.isVisible());
 }
 
-void TestFrmApropos::feedbackFormAlreadyOpenIsRefused()
+// Without an opener (a box that has nothing to open) both are refused quietly.
+void TestFrmApropos::feedbackFormWithoutOpener()
 {
     WindowFixture f;
-    frmEnregistrement form(f.services);
-    form.show();
-    frmApropos about(f.services, &form); // as F2 in the feedback form opens it
+    frmApropos about(f.services);
+    about.show();
     const QString opened = modalOpenedBy([&] {
         about.Form_KeyDown(Qt::Key_F3, Qt::NoModifier);
         about.cmdLicence[1]->click();
     });
     QCOMPARE(opened, QString());
-    QCOMPARE(frmEnregistrement::openInstance(), &form);
+    QVERIFY(about.isVisible());
+    QVERIFY(f.messages.shown.isEmpty());
 }
 
 void TestFrmApropos::licence()

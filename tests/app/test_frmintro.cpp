@@ -19,6 +19,7 @@ class TestFrmIntro : public QObject
     void laterStartKeepsSettingsAndFiles();
     void secondCopyWritesNothing();
     void refusalSaysWhyAndWritesNothing();
+    void unwritableDataFolder();
     void handsOverAfterTwoTicks();
 };
 
@@ -79,6 +80,7 @@ void TestFrmIntro::firstStart()
         readFile(home.file(QStringLiteral("journal.txt"))).startsWith(";*** CHRONELLE ***\r\n"));
     QCOMPARE(intro.lblVersion->text(), QStringLiteral("Version 1.0.0"));
     QCOMPARE(intro.lblTitre->text(), QStringLiteral("Chronelle"));
+    QVERIFY(f.messages.shown.isEmpty());
 }
 
 void TestFrmIntro::laterStartKeepsSettingsAndFiles()
@@ -125,6 +127,31 @@ void TestFrmIntro::refusalSaysWhyAndWritesNothing()
     QVERIFY(f.settings.writeOrder.isEmpty());
     QVERIFY(QDir(home.dataFolder()).isEmpty());
     QVERIFY(!intro.isVisible());
+}
+
+// A data folder that cannot be written is told once, at start-up, with what
+// will not be kept; the program still starts.
+void TestFrmIntro::unwritableDataFolder()
+{
+    TestHome home;
+    const QString blocker = home.path() + QStringLiteral("/fichier");
+    QVERIFY(writeFile(blocker, "x"));
+    qputenv("CHRONELLE_HOME", QFile::encodeName(blocker + QStringLiteral("/data")));
+    Fixture f;
+    frmIntro intro(f.services, {});
+    QVERIFY(intro.load(false));
+    QCOMPARE(f.messages.shown.size(), 1);
+    const ShownMessage& m = f.messages.shown[0];
+    QCOMPARE(m.title, QStringLiteral("Chronelle"));
+    QCOMPARE(m.text,
+             QStringLiteral("Le dossier des données de Chronelle n'est pas accessible en "
+                            "écriture:\r\n") +
+                 blocker +
+                 QStringLiteral("/data\r\nLes temps de connexion, le forfait de chaque connexion "
+                                "et le journal des connexions ne seront pas enregistrés tant que "
+                                "ce dossier ne sera pas accessible en écriture."));
+    QCOMPARE(m.icon, MsgIcon::Exclamation);
+    QVERIFY(intro.isVisible());
 }
 
 void TestFrmIntro::handsOverAfterTwoTicks()

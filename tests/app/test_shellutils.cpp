@@ -12,6 +12,8 @@ class TestShellUtils : public QObject
 {
     Q_OBJECT
   private slots:
+    void placeOnScreen_data();
+    void placeOnScreen();
     void programFolder();
     void helpFile();
     void webAddress_data();
@@ -21,6 +23,42 @@ class TestShellUtils : public QObject
     void execQuoting_data();
     void execQuoting();
 };
+
+void TestShellUtils::placeOnScreen_data()
+{
+    QTest::addColumn<QRect>("frame");
+    QTest::addColumn<QList<QRect>>("areas");
+    QTest::addColumn<QPoint>("place");
+    const QList<QRect> small{QRect(0, 0, 640, 480)};
+    const QList<QRect> panel{QRect(0, 24, 800, 576)};
+    const QList<QRect> two{QRect(0, 0, 1024, 768), QRect(1024, 0, 1280, 1024)};
+    QTest::newRow("wholly on the screen") << QRect(100, 50, 200, 110) << small << QPoint(100, 50);
+    QTest::newRow("touching the corner") << QRect(440, 370, 200, 110) << small << QPoint(440, 370);
+    QTest::newRow("saved at 1920x1080, shown at 640x480")
+        << QRect(861, 486, 200, 110) << small << QPoint(440, 370);
+    QTest::newRow("one pixel over the right edge")
+        << QRect(441, 10, 200, 110) << small << QPoint(440, 10);
+    QTest::newRow("above and left of the screen")
+        << QRect(-300, -20, 200, 110) << small << QPoint(0, 0);
+    QTest::newRow("under the top panel") << QRect(300, 0, 200, 110) << panel << QPoint(300, 24);
+    QTest::newRow("larger than the screen") << QRect(50, 30, 700, 560) << small << QPoint(0, 0);
+    QTest::newRow("on the second screen") << QRect(2000, 500, 200, 110) << two << QPoint(2000, 500);
+    QTest::newRow("off the second screen's right edge")
+        << QRect(2250, 500, 200, 110) << two << QPoint(2104, 500);
+    QTest::newRow("across both: the one it covers most")
+        << QRect(1000, 100, 200, 110) << two << QPoint(1024, 100);
+    QTest::newRow("below both: the closest")
+        << QRect(1900, 1300, 200, 110) << two << QPoint(1900, 914);
+    QTest::newRow("no screen known") << QRect(5, 6, 200, 110) << QList<QRect>{} << QPoint(5, 6);
+}
+
+void TestShellUtils::placeOnScreen()
+{
+    QFETCH(QRect, frame);
+    QFETCH(QList<QRect>, areas);
+    QFETCH(QPoint, place);
+    QCOMPARE(chronelle::placeOnScreen(frame, areas), place);
+}
 
 void TestShellUtils::programFolder()
 {

@@ -17,6 +17,7 @@ class TestCounterWindow : public QObject
     void recordsCreatedAndRepaired();
     void unreadableCredentialsAreCleared();
     void placedFromSettings();
+    void placedWhollyOnTheScreen();
     void showDuration_data();
     void showDuration();
     void tooltips();
@@ -155,6 +156,26 @@ void TestCounterWindow::placedFromSettings()
     f.settings.values[QStringLiteral("gauche")] = QString();
     QVERIFY(f.start());
     QCOMPARE(f.window->pos(), QPoint(0, 246));
+}
+
+// Positions kept from a larger screen never put the window off a smaller one;
+// the stored values stay as they are.
+void TestCounterWindow::placedWhollyOnTheScreen()
+{
+    CounterFixture f;
+    f.screen.size = QSize(640 * 15, 480 * 15);
+    f.settings.values[QStringLiteral("haut")] = QStringLiteral("7290");
+    f.settings.values[QStringLiteral("gauche")] = QStringLiteral("12915");
+    QVERIFY(f.start());
+    const QRect frame = outerFrame(f.window.get());
+    QVERIFY2(QRect(0, 0, 640, 480).contains(frame), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                                   .arg(frame.x())
+                                                                   .arg(frame.y())
+                                                                   .arg(frame.width())
+                                                                   .arg(frame.height())));
+    QVERIFY(frame.right() > 600 && frame.bottom() > 380); // moved no further than needed
+    QCOMPARE(f.settings.values[QStringLiteral("haut")], QStringLiteral("7290"));
+    QCOMPARE(f.settings.values[QStringLiteral("gauche")], QStringLiteral("12915"));
 }
 
 void TestCounterWindow::showDuration_data()

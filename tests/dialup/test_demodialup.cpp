@@ -2,7 +2,11 @@
 #include "support/fakes.h"
 #include "support/testhome.h"
 
+#include "core/atomicfile.h"
+#include "core/privateprofile.h"
+
 #include <QDir>
+#include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>
 
@@ -58,6 +62,10 @@ class TestDemoDialup : public QObject
     void hangUpEndsEveryLine();
     void secondDialMeanwhileIsRefused();
     void windowsKeepPaintingDuringTheDial();
+    void hangUpDuringTheDial();
+    void lineDownIsToldWhenTheLineDrops();
+    void linesOpenedOutside();
+    void lineUpOutsideAtStart();
     void namesAndCredentialsHoldAtMost256Bytes();
     void atMost256Entries();
     void damagedFiles_data();
@@ -192,21 +200,127 @@ void TestDemoDialup::secondDialMeanwhileIsRefused()
 void TestDemoDialup::windowsKeepPaintingDuringTheDial()
 {
     TestHome home;
-    DemoDialup dialup(home.file(kDemoPhonebookFile)); // the real local event loop
+    DemoDialup dialup(home.file(kDemoPhonebookFile)); // its own timer
     QVERIFY(writeFile(dialup.phonebookPath(), "[E]\r\ndelai=300\r\n"));
+    QSignalSpy finished(&dialup, &DialupService::dialFinished);
+    QSignalSpy up(&dialup, &DialupService::lineUp);
     int ticks = 0;
-    bool inner = true;
     QTimer ticker;
     connect(&ticker, &QTimer::timeout, this, [&] { ++ticks; });
     ticker.start(20);
-    QTimer::singleShot(50, this, [&] { inner = dialup.dial(QStringLiteral("E"), {}, {}); });
     QElapsedTimer elapsed;
     elapsed.start();
-    QVERIFY(dialup.dial(QStringLiteral("E"), QString(), QString()));
+    dialup.startDial(QStringLiteral("E"), QString(), QString());
+    QVERIFY(finished.isEmpty()); // returns at once
+    // A second dial meanwhile is refused at once.
+    dialup.startDial(QStringLiteral("E"), QString(), QString());
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(finished.takeFirst(), (QVariantList{QStringLiteral("E"), false}));
+    QVERIFY(finished.wait(5000));
+    QCOMPARE(finished.first(), (QVariantList{QStringLiteral("E"), true}));
     QVERIFY(elapsed.elapsed() >= 290);
     QVERIFY(ticks >= 3);
-    QVERIFY(!inner);
+    QCOMPARE(up.size(), 1);
     QVERIFY(dialup.isConnected());
+    QCOMPARE(dialup.connectedEntry(), QStringLiteral("E"));
+}
+
+void TestDemoDialup::hangUpDuringTheDial()
+{
+    TestHome home;
+    DemoDialup dialup(home.file(kDemoPhonebookFile));
+    QVERIFY(writeFile(dialup.phonebookPath(), "[E]\r\ndelai=200\r\n"));
+    QSignalSpy finished(&dialup, &DialupService::dialFinished);
+    QSignalSpy hungUp(&dialup, &DialupService::hangUpFinished);
+    QSignalSpy up(&dialup, &DialupService::lineUp);
+    dialup.startDial(QStringLiteral("E"), QString(), QString());
+    dialup.startHangUp();
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(finished.first(), (QVariantList{QStringLiteral("E"), false}));
+    QCOMPARE(hungUp.size(), 1);
+    QCOMPARE(hungUp.first().at(0).toBool(), true);
+    QTest::qWait(400); // past the dial time: the line never comes up
+    QCOMPARE(finished.size(), 1);
+    QVERIFY(up.isEmpty());
+    QVERIFY(!dialup.isConnected());
+}
+
+void TestDemoDialup::lineDownIsToldWhenTheLineDrops()
+{
+    TestHome home;
+    DemoDialup dialup(home.file(kDemoPhonebookFile));
+    QVERIFY(writeFile(dialup.phonebookPath(), "[E]\r\ndelai=0\r\nduree=1\r\n"));
+    QSignalSpy down(&dialup, &DialupService::lineDown);
+    QVERIFY(dialup.dial(QStringLiteral("E"), QString(), QString()));
+    QElapsedTimer elapsed;
+    elapsed.start();
+    QVERIFY(down.wait(3000));
+    QVERIFY(elapsed.elapsed() >= 950);
+    QCOMPARE(down.first().at(0).toString(), QStringLiteral("E"));
+    QVERIFY(!dialup.isConnected());
+    QCOMPARE(dialup.connectedEntry(), QString());
+}
+
+void TestDemoDialup::linesOpenedOutside()
+{
+    TestHome home;
+    DemoDialup dialup(home.file(kDemoPhonebookFile));
+    QSignalSpy up(&dialup, &DialupService::lineUp);
+    QSignalSpy down(&dialup, &DialupService::lineDown);
+    QVERIFY(!dialup.isConnected());
+    // The file appears, with a line up: the folder was watched.
+    QVERIFY(writeFileAtomically(dialup.phonebookPath(), "[A]\r\nexterne=1\r\n[B]\r\n"));
+    QVERIFY(up.wait(2000));
+    QCOMPARE(up.takeFirst().at(0).toString(), QStringLiteral("A"));
+    QVERIFY(dialup.isConnected());
+    QCOMPARE(dialup.connectedEntry(), QStringLiteral("A"));
+
+    // Each replace of the file is seen, the watch follows the new file.
+    QVERIFY(
+        writeFileAtomically(dialup.phonebookPath(), "[A]\r\nexterne=1\r\n[B]\r\nexterne=1\r\n"));
+    QVERIFY(up.wait(2000));
+    QCOMPARE(up.takeFirst().at(0).toString(), QStringLiteral("B"));
+    QVERIFY(
+        writeFileAtomically(dialup.phonebookPath(), "[A]\r\nexterne=0\r\n[B]\r\nexterne=1\r\n"));
+    QVERIFY(down.wait(2000));
+    QCOMPARE(down.takeFirst().at(0).toString(), QStringLiteral("A"));
+    QVERIFY(dialup.isConnected());
+
+    // Hanging up closes it in the file too; 1 again opens it again.
+    dialup.hangUpAll();
+    QVERIFY(!dialup.isConnected());
+    QCOMPARE(profile::readValue(readFile(dialup.phonebookPath()), QStringLiteral("B"),
+                                DemoDialup::kExternal),
+             QStringLiteral("0"));
+    QTest::qWait(200);
+    up.clear();
+    down.clear();
+    // Written in place this time, not replaced.
+    QFile file(dialup.phonebookPath());
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("[A]\r\n[B]\r\nexterne=1\r\n");
+    file.close();
+    QVERIFY(up.wait(2000));
+    QCOMPARE(up.takeFirst().at(0).toString(), QStringLiteral("B"));
+    QVERIFY(QFile::remove(dialup.phonebookPath()));
+    QVERIFY(down.wait(2000));
+    QVERIFY(!dialup.isConnected());
+}
+
+void TestDemoDialup::lineUpOutsideAtStart()
+{
+    TestHome home;
+    QVERIFY(writeFile(home.file(kDemoPhonebookFile), "[A]\r\n[B]\r\nexterne= 1 \r\n"));
+    DemoDialup dialup(home.file(kDemoPhonebookFile));
+    QVERIFY(dialup.isConnected());
+    QCOMPARE(dialup.connectedEntry(), QStringLiteral("B"));
+    QSignalSpy down(&dialup, &DialupService::lineDown);
+    QSignalSpy hungUp(&dialup, &DialupService::hangUpFinished);
+    dialup.startHangUp();
+    QCOMPARE(hungUp.size(), 1);
+    QCOMPARE(down.size(), 1);
+    QCOMPARE(down.first().at(0).toString(), QStringLiteral("B"));
+    QVERIFY(!dialup.isConnected());
 }
 
 void TestDemoDialup::namesAndCredentialsHoldAtMost256Bytes()

@@ -11,6 +11,8 @@
 #include <QDBusReply>
 #include <QDBusVariant>
 #include <QElapsedTimer>
+#include <QProcess>
+#include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>
 
@@ -111,8 +113,37 @@ NetworkManagerDialup::Timeouts quick()
 {
     NetworkManagerDialup::Timeouts timeouts;
     timeouts.dialMs = 10000;
-    timeouts.pollMs = 50;
     return timeouts;
+}
+
+// Starts a dial and waits for its result, checking that it names the entry.
+bool dialAndWait(DialupService& dialup, const QString& entry)
+{
+    QSignalSpy finished(&dialup, &DialupService::dialFinished);
+    dialup.startDial(entry, QString(), QString());
+    if (finished.isEmpty() && !finished.wait(20000))
+        return false;
+    if (finished.size() != 1 || finished.first().at(0).toString() != entry)
+        return false;
+    return finished.first().at(1).toBool();
+}
+
+// Starts a hang-up and waits for its result.
+bool hangUpAndWait(DialupService& dialup)
+{
+    QSignalSpy finished(&dialup, &DialupService::hangUpFinished);
+    dialup.startHangUp();
+    if (finished.isEmpty() && !finished.wait(20000))
+        return false;
+    return finished.size() == 1 && finished.first().at(0).toBool();
+}
+
+QStringList names(const QSignalSpy& spy)
+{
+    QStringList list;
+    for (const QList<QVariant>& arguments : spy)
+        list << arguments.at(0).toString();
+    return list;
 }
 
 } // namespace
@@ -134,6 +165,9 @@ class TestNmDialup : public QObject
     void slowDialKeepsWindowsResponsive();
     void hangUpEndsDialupLinesOnly();
     void droppedLineIsNoticed();
+    void lineOpenedElsewhereIsNoticed();
+    void phonebookFollowsProfileChanges();
+    void nothingIsAskedWhileALineIsUp();
     void widenedTypes();
 
   private:
@@ -190,7 +224,7 @@ void TestNmDialup::emptyPhonebook()
     QVERIFY(dialup.entries().isEmpty());
     QVERIFY(!dialup.isConfigured());
     QVERIFY(!dialup.isConnected());
-    dialup.hangUpAll();
+    QVERIFY(hangUpAndWait(dialup));
 }
 
 void TestNmDialup::credentials_data()
@@ -232,12 +266,16 @@ void TestNmDialup::credentials()
 void TestNmDialup::dialSucceeds()
 {
     NetworkManagerDialup dialup(defaultNetworkManagerTypes(), bus(), quick());
-    QVERIFY(dialup.dial(QStringLiteral("Mobile A"), QStringLiteral("gsmuser"),
-                        QStringLiteral("********")));
+    QSignalSpy up(&dialup, &DialupService::lineUp);
+    QSignalSpy down(&dialup, &DialupService::lineDown);
+    QVERIFY(dialAndWait(dialup, QStringLiteral("Mobile A")));
     const auto active = activeConnections();
     QCOMPARE(active.size(), 1);
     QCOMPARE(active.first(), qMakePair(QStringLiteral("Mobile A"), 2u));
     QVERIFY(dialup.isConnected());
+    QCOMPARE(dialup.connectedEntry(), QStringLiteral("Mobile A"));
+    QCOMPARE(names(up), QStringList{"Mobile A"});
+    QVERIFY(down.isEmpty());
 }
 
 void TestNmDialup::dialFails_data()
@@ -261,11 +299,14 @@ void TestNmDialup::dialFails()
     if (!mockSetting.isEmpty())
         mock(mockSetting, {path(m_dsl), true});
     NetworkManagerDialup dialup(defaultNetworkManagerTypes(), bus(), quick());
-    QVERIFY(!dialup.dial(entry, QString(), QString()));
+    QSignalSpy up(&dialup, &DialupService::lineUp);
+    QVERIFY(!dialAndWait(dialup, entry));
     QVERIFY(!dialup.isConnected());
+    QCOMPARE(dialup.connectedEntry(), QString());
     QVERIFY(activeConnections().isEmpty());
+    QVERIFY(up.isEmpty());
     // The failure does not stick: another entry still dials.
-    QVERIFY(dialup.dial(QStringLiteral("Mobile A"), QString(), QString()));
+    QVERIFY(dialAndWait(dialup, QStringLiteral("Mobile A")));
 }
 
 void TestNmDialup::dialGivesUpAfterItsTimeOut()
@@ -274,63 +315,153 @@ void TestNmDialup::dialGivesUpAfterItsTimeOut()
     NetworkManagerDialup::Timeouts timeouts = quick();
     timeouts.dialMs = 300;
     NetworkManagerDialup dialup(defaultNetworkManagerTypes(), bus(), timeouts);
-    QVERIFY(!dialup.dial(QStringLiteral("Mobile A"), QString(), QString()));
+    QVERIFY(!dialAndWait(dialup, QStringLiteral("Mobile A")));
     // The half-made line is not left behind.
-    QVERIFY(activeConnections().isEmpty());
+    QTRY_VERIFY(activeConnections().isEmpty());
+    QVERIFY(!dialup.isConnected());
 }
 
 void TestNmDialup::slowDialKeepsWindowsResponsive()
 {
     mock(QStringLiteral("SetActivationDelay"), {800u});
-    NetworkManagerDialup::Timeouts timeouts = quick();
-    timeouts.pollMs = 60000; // only NetworkManager's StateChanged signal ends the wait
-    NetworkManagerDialup dialup(defaultNetworkManagerTypes(), bus(), timeouts);
+    NetworkManagerDialup dialup(defaultNetworkManagerTypes(), bus(), quick());
+    QSignalSpy finished(&dialup, &DialupService::dialFinished);
     int ticks = 0;
     QTimer ticker;
     connect(&ticker, &QTimer::timeout, this, [&] { ++ticks; });
     ticker.start(20);
-    bool second = true;
-    QTimer::singleShot(100, this,
-                       [&] { second = dialup.dial(QStringLiteral("DSL"), QString(), QString()); });
     QElapsedTimer elapsed;
     elapsed.start();
-    QVERIFY(dialup.dial(QStringLiteral("Mobile A"), QString(), QString()));
+    dialup.startDial(QStringLiteral("Mobile A"), QString(), QString());
+    QVERIFY(elapsed.elapsed() < 200); // the call returns at once
+    QVERIFY(finished.isEmpty());
+    // A second dial meanwhile is refused at once.
+    dialup.startDial(QStringLiteral("DSL"), QString(), QString());
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(finished.takeFirst(), (QVariantList{QStringLiteral("DSL"), false}));
+    QVERIFY(finished.wait(5000));
+    QCOMPARE(finished.first(), (QVariantList{QStringLiteral("Mobile A"), true}));
     QVERIFY(elapsed.elapsed() >= 700);
-    QVERIFY(elapsed.elapsed() < 5000);
     QVERIFY2(ticks >= 10, qPrintable(QString::number(ticks)));
-    QVERIFY(!second);
     QCOMPARE(activeIds(), QStringList{"Mobile A"});
 }
 
 void TestNmDialup::hangUpEndsDialupLinesOnly()
 {
     NetworkManagerDialup dialup(defaultNetworkManagerTypes(), bus(), quick());
+    QSignalSpy down(&dialup, &DialupService::lineDown);
     // The LAN is up on its own.
     call(kNmPath, kNm, QStringLiteral("ActivateConnection"),
          {path(m_wired), path(QStringLiteral("/")), path(QStringLiteral("/"))});
-    QVERIFY(dialup.dial(QStringLiteral("Mobile A"), QString(), QString()));
-    QVERIFY(dialup.dial(QStringLiteral("DSL"), QString(), QString()));
+    QVERIFY(dialAndWait(dialup, QStringLiteral("Mobile A")));
+    QVERIFY(dialAndWait(dialup, QStringLiteral("DSL")));
     QTRY_COMPARE(activeIds(), (QStringList{"DSL", "Mobile A", "Wired"}));
     QVERIFY(dialup.isConnected());
 
-    dialup.hangUpAll();
+    QVERIFY(hangUpAndWait(dialup));
     QVERIFY(!dialup.isConnected());
+    QCOMPARE(dialup.connectedEntry(), QString());
+    QStringList gone = names(down);
+    gone.sort();
+    QCOMPARE(gone, (QStringList{"DSL", "Mobile A"}));
     const auto active = activeConnections();
     QCOMPARE(active.size(), 1);
     QCOMPARE(active.first(), qMakePair(QStringLiteral("Wired"), 2u));
-    dialup.hangUpAll(); // nothing left to hang up
+    QVERIFY(hangUpAndWait(dialup)); // nothing left to hang up
     QCOMPARE(activeIds(), QStringList{"Wired"});
 }
 
 void TestNmDialup::droppedLineIsNoticed()
 {
     NetworkManagerDialup dialup(defaultNetworkManagerTypes(), bus(), quick());
-    QVERIFY(dialup.dial(QStringLiteral("Mobile A"), QString(), QString()));
+    QVERIFY(dialAndWait(dialup, QStringLiteral("Mobile A")));
     QVERIFY(dialup.isConnected());
+    QSignalSpy down(&dialup, &DialupService::lineDown);
     // The network drops the line.
     call(kNmPath, kNm, QStringLiteral("DeactivateConnection"),
          {path(activeConnections().firstKey())});
+    QVERIFY(down.wait(1000));
+    QCOMPARE(names(down), QStringList{"Mobile A"});
     QVERIFY(!dialup.isConnected());
+    QCOMPARE(dialup.connectedEntry(), QString());
+}
+
+void TestNmDialup::lineOpenedElsewhereIsNoticed()
+{
+    NetworkManagerDialup dialup(defaultNetworkManagerTypes(), bus(), quick());
+    QSignalSpy up(&dialup, &DialupService::lineUp);
+    QSignalSpy down(&dialup, &DialupService::lineDown);
+    // Another program opens the LAN, then a dial-up line.
+    call(kNmPath, kNm, QStringLiteral("ActivateConnection"),
+         {path(m_wired), path(QStringLiteral("/")), path(QStringLiteral("/"))});
+    call(kNmPath, kNm, QStringLiteral("ActivateConnection"),
+         {path(m_dsl), path(QStringLiteral("/")), path(QStringLiteral("/"))});
+    QVERIFY(up.wait(2000));
+    QCOMPARE(names(up), QStringList{"DSL"});
+    QVERIFY(dialup.isConnected());
+    QCOMPARE(dialup.connectedEntry(), QStringLiteral("DSL"));
+
+    // A service made while the line is up finds it.
+    NetworkManagerDialup later(defaultNetworkManagerTypes(), bus(), quick());
+    QVERIFY(later.isConnected());
+    QCOMPARE(later.connectedEntry(), QStringLiteral("DSL"));
+    QVERIFY(hangUpAndWait(later));
+    QTRY_COMPARE_WITH_TIMEOUT(down.size(), 1, 1000);
+    QCOMPARE(names(down), QStringList{"DSL"});
+    QVERIFY(!dialup.isConnected());
+    QCOMPARE(activeIds(), QStringList{"Wired"});
+}
+
+void TestNmDialup::phonebookFollowsProfileChanges()
+{
+    NetworkManagerDialup dialup(defaultNetworkManagerTypes(), bus(), quick());
+    const QString added =
+        addProfile(QStringLiteral("Nouveau"), QStringLiteral("gsm"), QStringLiteral("gsm"),
+                   login(QStringLiteral("new"), QStringLiteral("pw")));
+    QTRY_COMPARE(dialup.entries(),
+                 (QStringList{"Mobile A", "DSL", "CDMA agent", "Phone DUN", "Locked", "Nouveau"}));
+    QString user, password;
+    QVERIFY(dialup.entryDialParams(QStringLiteral("Nouveau"), &user, &password));
+    QCOMPARE(user, QStringLiteral("new"));
+    QCOMPARE(password, QStringLiteral("pw"));
+    call(m_mobile, kNm + QStringLiteral(".Settings.Connection"), QStringLiteral("Delete"));
+    call(m_dsl, kNm + QStringLiteral(".Settings.Connection"), QStringLiteral("Delete"));
+    call(added, kNm + QStringLiteral(".Settings.Connection"), QStringLiteral("Delete"));
+    QTRY_COMPARE(dialup.entries(), (QStringList{"CDMA agent", "Phone DUN", "Locked"}));
+    QVERIFY(!dialAndWait(dialup, QStringLiteral("DSL")));
+}
+
+void TestNmDialup::nothingIsAskedWhileALineIsUp()
+{
+    NetworkManagerDialup dialup(defaultNetworkManagerTypes(), bus(), quick());
+    QVERIFY(dialAndWait(dialup, QStringLiteral("Mobile A")));
+    // A monitor on the bus lists the method calls this process sends.
+    QProcess monitor;
+    monitor.start(QStringLiteral("dbus-monitor"),
+                  {QStringLiteral("--address"), qEnvironmentVariable("DBUS_SYSTEM_BUS_ADDRESS"),
+                   QStringLiteral("--profile"),
+                   QStringLiteral("type='method_call',sender='%1'").arg(bus().baseService())});
+    QVERIFY(monitor.waitForStarted());
+    QByteArray output;
+    QTRY_VERIFY_WITH_TIMEOUT((output += monitor.readAllStandardOutput()).contains("NameLost"),
+                             5000);
+    for (int i = 0; i < 20; ++i) {
+        // What a window asks each second, and more.
+        QVERIFY(dialup.isConnected());
+        QCOMPARE(dialup.connectedEntry(), QStringLiteral("Mobile A"));
+        QCOMPARE(dialup.entries().size(), 5);
+        QVERIFY(dialup.isConfigured());
+        QTest::qWait(50);
+    }
+    monitor.terminate();
+    QVERIFY(monitor.waitForFinished(5000));
+    output += monitor.readAllStandardOutput();
+    QStringList calls;
+    for (const QByteArray& line : output.split('\n')) {
+        if (line.startsWith("mc\t"))
+            calls << QString::fromUtf8(line);
+    }
+    QVERIFY2(calls.isEmpty(), qPrintable(calls.join(QLatin1Char('\n'))));
 }
 
 void TestNmDialup::widenedTypes()
@@ -342,9 +473,9 @@ void TestNmDialup::widenedTypes()
     QVERIFY(dialup.entryDialParams(QStringLiteral("Wired"), &user, &password));
     QCOMPARE(user, QString());
     QCOMPARE(password, QString());
-    QVERIFY(dialup.dial(QStringLiteral("Wired"), QString(), QString()));
+    QVERIFY(dialAndWait(dialup, QStringLiteral("Wired")));
     QVERIFY(dialup.isConnected());
-    dialup.hangUpAll();
+    QVERIFY(hangUpAndWait(dialup));
     QVERIFY(activeConnections().isEmpty());
     QVERIFY(!dialup.isConnected());
 }

@@ -8,6 +8,7 @@
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusVariant>
+#include <QSignalSpy>
 #include <QtTest>
 
 using namespace chronelle;
@@ -47,6 +48,24 @@ NetworkManagerDialup::Timeouts timeouts()
     t.dialMs = 90000;
     t.hangUpMs = 10000;
     return t;
+}
+
+bool dialAndWait(DialupService& dialup, const QString& entry)
+{
+    QSignalSpy finished(&dialup, &DialupService::dialFinished);
+    dialup.startDial(entry, QString(), QString());
+    if (finished.isEmpty() && !finished.wait(100000))
+        return false;
+    return finished.size() == 1 && finished.first().at(1).toBool();
+}
+
+bool hangUpAndWait(DialupService& dialup)
+{
+    QSignalSpy finished(&dialup, &DialupService::hangUpFinished);
+    dialup.startHangUp();
+    if (finished.isEmpty() && !finished.wait(20000))
+        return false;
+    return finished.size() == 1 && finished.first().at(0).toBool();
 }
 
 } // namespace
@@ -101,11 +120,17 @@ void TestNmNetns::ethernetDialsAndHangsUp()
 {
     NetworkManagerDialup dialup(networkManagerTypes(QStringLiteral("802-3-ethernet")),
                                 QDBusConnection::systemBus(), timeouts());
-    QVERIFY(dialup.dial(QStringLiteral("Wired test"), QString(), QString()));
+    QSignalSpy up(&dialup, &DialupService::lineUp);
+    QSignalSpy down(&dialup, &DialupService::lineDown);
+    QVERIFY(dialAndWait(dialup, QStringLiteral("Wired test")));
     QVERIFY(dialup.isConnected());
+    QCOMPARE(dialup.connectedEntry(), QStringLiteral("Wired test"));
+    QCOMPARE(up.size(), 1);
     QVERIFY(activeTypes().contains(QStringLiteral("802-3-ethernet")));
-    dialup.hangUpAll();
+    QVERIFY(hangUpAndWait(dialup));
     QVERIFY(!dialup.isConnected());
+    QCOMPARE(down.size(), 1);
+    QCOMPARE(down.first().at(0).toString(), QStringLiteral("Wired test"));
     // Only the listed types are hung up: the loopback connection stays.
     QTRY_COMPARE(activeTypes(), QStringList{QStringLiteral("loopback")});
 }
@@ -114,8 +139,7 @@ void TestNmNetns::pppoeDialFailsWithoutKernelPpp()
 {
     NetworkManagerDialup dialup(defaultNetworkManagerTypes(), QDBusConnection::systemBus(),
                                 timeouts());
-    QVERIFY(!dialup.dial(QStringLiteral("DSL test"), QStringLiteral("dsluser"),
-                         QStringLiteral("dslpass")));
+    QVERIFY(!dialAndWait(dialup, QStringLiteral("DSL test")));
     QVERIFY(!dialup.isConnected());
 }
 

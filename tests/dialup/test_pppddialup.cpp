@@ -7,12 +7,20 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
+#include <cstring>
+
+#include <linux/rtnetlink.h>
+#include <net/if.h>
+
 using namespace chronelle;
 using namespace chronelle::test;
+
+Q_DECLARE_METATYPE(chronelle::LinkEvent)
 
 namespace
 {
@@ -38,6 +46,7 @@ struct Tree {
         setup.netFolder = path(QStringLiteral("net"));
         setup.dialMs = 10000;
         setup.hangUpMs = 2000;
+        setup.netlink = false; // the fake links are folders: the run folder is watched
 
         peer("provider", "# the default\nuser \"alice@isp\"  # quoted\n/dev/modem\n115200\n");
         peer("dsl", "plugin rp-pppoe.so\nuser bob\npassword inline-secret\n");
@@ -59,10 +68,11 @@ struct Tree {
         script("bin/pppd", QStringLiteral("echo \"pppd $*\" >> '%1'\n"
                                           "[ \"$2\" = failing ] && exit 19\n"
                                           "[ \"$2\" = slow ] && sleep 0.6\n"
-                                          "mkdir -p '%2/ppp0' && echo 0x1091 > '%2/ppp0/flags'\n")
-                               .arg(log, net));
-        script("bin/poff",
-               QStringLiteral("echo \"poff $*\" >> '%1'\nrm -rf '%2'/ppp*\n").arg(log, net));
+                                          "mkdir -p '%2/ppp0' && echo 0x1091 > '%2/ppp0/flags'\n"
+                                          "echo $$ > '%3/ppp0.pid'\n")
+                               .arg(log, net, setup.runFolder));
+        script("bin/poff", QStringLiteral("echo \"poff $*\" >> '%1'\nrm -rf '%2'/ppp* '%3'/ppp*\n")
+                               .arg(log, net, setup.runFolder));
     }
     void peer(const char* name, const QByteArray& content)
     {
@@ -82,6 +92,49 @@ struct Tree {
     }
 };
 
+// Starts a dial and waits for its result, checking that it names the entry.
+bool dialAndWait(DialupService& dialup, const QString& entry)
+{
+    QSignalSpy finished(&dialup, &DialupService::dialFinished);
+    dialup.startDial(entry, QString(), QString());
+    if (finished.isEmpty() && !finished.wait(20000))
+        return false;
+    return finished.size() == 1 && finished.first().at(0).toString() == entry &&
+           finished.first().at(1).toBool();
+}
+
+bool hangUpAndWait(DialupService& dialup)
+{
+    QSignalSpy finished(&dialup, &DialupService::hangUpFinished);
+    dialup.startHangUp();
+    if (finished.isEmpty() && !finished.wait(20000))
+        return false;
+    return finished.size() == 1 && finished.first().at(0).toBool();
+}
+
+// One routing netlink message about a link.
+QByteArray linkMessage(quint16 type, uint flags, const QByteArray& name, bool terminated = true)
+{
+    QByteArray attribute(RTA_SPACE(name.size() + (terminated ? 1 : 0)), '\0');
+    rtattr header{};
+    header.rta_len = quint16(RTA_LENGTH(name.size() + (terminated ? 1 : 0)));
+    header.rta_type = IFLA_IFNAME;
+    std::memcpy(attribute.data(), &header, sizeof header);
+    std::memcpy(attribute.data() + RTA_LENGTH(0), name.constData(), size_t(name.size()));
+    QByteArray info(NLMSG_ALIGN(sizeof(ifinfomsg)), '\0');
+    ifinfomsg link{};
+    link.ifi_family = AF_UNSPEC;
+    link.ifi_index = 7;
+    link.ifi_flags = flags;
+    std::memcpy(info.data(), &link, sizeof link);
+    QByteArray message(NLMSG_HDRLEN, '\0');
+    nlmsghdr top{};
+    top.nlmsg_len = quint32(NLMSG_HDRLEN + info.size() + attribute.size());
+    top.nlmsg_type = type;
+    std::memcpy(message.data(), &top, sizeof top);
+    return message + info + attribute;
+}
+
 } // namespace
 
 class TestPppdDialup : public QObject
@@ -94,6 +147,8 @@ class TestPppdDialup : public QObject
     void secrets();
     void safeNames_data();
     void safeNames();
+    void linkMessages_data();
+    void linkMessages();
     void entriesAreThePeerFiles();
     void credentials_data();
     void credentials();
@@ -106,6 +161,8 @@ class TestPppdDialup : public QObject
     void hangUpByPidFilesStopsOnlyPppd();
     void linkState_data();
     void linkState();
+    void linkDroppedOrOpenedOutside();
+    void kernelTellsOfLinks();
     void noEditor();
 };
 
@@ -196,6 +253,45 @@ void TestPppdDialup::safeNames()
     QCOMPARE(isSafePeerName(name), safe);
 }
 
+void TestPppdDialup::linkMessages_data()
+{
+    QTest::addColumn<QByteArray>("datagram");
+    QTest::addColumn<QList<LinkEvent>>("events");
+    const QByteArray up = linkMessage(RTM_NEWLINK, IFF_UP | IFF_RUNNING, "ppp0");
+    const QByteArray down = linkMessage(RTM_NEWLINK, 0, "ppp0");
+    const QByteArray gone = linkMessage(RTM_DELLINK, IFF_UP, "ppp1");
+    QByteArray address = linkMessage(RTM_NEWLINK, IFF_UP, "eth0");
+    reinterpret_cast<nlmsghdr*>(address.data())->nlmsg_type = RTM_NEWADDR;
+    QTest::newRow("up") << up << QList<LinkEvent>{{"ppp0", true, false}};
+    QTest::newRow("down") << down << QList<LinkEvent>{{"ppp0", false, false}};
+    QTest::newRow("removed") << gone << QList<LinkEvent>{{"ppp1", true, true}};
+    QTest::newRow("several in one datagram")
+        << up + address + gone << QList<LinkEvent>{{"ppp0", true, false}, {"ppp1", true, true}};
+    QTest::newRow("name without its zero") << linkMessage(RTM_NEWLINK, IFF_UP, "ppp2", false)
+                                           << QList<LinkEvent>{{"ppp2", true, false}};
+    QTest::newRow("other message") << address << QList<LinkEvent>{};
+    QTest::newRow("cut short") << up.left(up.size() - 3) << QList<LinkEvent>{};
+    QTest::newRow("header only") << up.left(NLMSG_HDRLEN) << QList<LinkEvent>{};
+    QByteArray longer = up;
+    reinterpret_cast<nlmsghdr*>(longer.data())->nlmsg_len = 4096;
+    QTest::newRow("length past the end") << longer + gone << QList<LinkEvent>{};
+    QByteArray zero = up;
+    reinterpret_cast<nlmsghdr*>(zero.data())->nlmsg_len = 0;
+    QTest::newRow("zero length") << zero << QList<LinkEvent>{};
+    QByteArray attribute = up;
+    reinterpret_cast<rtattr*>(attribute.data() + NLMSG_HDRLEN + NLMSG_ALIGN(sizeof(ifinfomsg)))
+        ->rta_len = 200;
+    QTest::newRow("attribute past the message") << attribute << QList<LinkEvent>{};
+    QTest::newRow("empty") << QByteArray() << QList<LinkEvent>{};
+}
+
+void TestPppdDialup::linkMessages()
+{
+    QFETCH(QByteArray, datagram);
+    QFETCH(QList<LinkEvent>, events);
+    QCOMPARE(parseLinkMessages(datagram), events);
+}
+
 void TestPppdDialup::entriesAreThePeerFiles()
 {
     Tree tree;
@@ -268,14 +364,20 @@ void TestPppdDialup::dialAndHangUp()
 {
     Tree tree;
     PppdDialup dialup(tree.setup);
+    QSignalSpy up(&dialup, &DialupService::lineUp);
+    QSignalSpy down(&dialup, &DialupService::lineDown);
     QVERIFY(!dialup.isConnected());
-    QVERIFY(dialup.dial(QStringLiteral("provider"), QStringLiteral("alice@isp"),
-                        QStringLiteral("********")));
+    QVERIFY(dialAndWait(dialup, QStringLiteral("provider")));
     QCOMPARE(tree.log(), QByteArray("pppd call provider updetach\n"));
     QVERIFY(dialup.isConnected());
-    dialup.hangUpAll();
+    QCOMPARE(dialup.connectedEntry(), QStringLiteral("provider"));
+    QCOMPARE(up.size(), 1);
+    QCOMPARE(up.first().at(0).toString(), QStringLiteral("provider"));
+    QVERIFY(hangUpAndWait(dialup));
     QCOMPARE(tree.log(), QByteArray("pppd call provider updetach\npoff -a\n"));
     QVERIFY(!dialup.isConnected());
+    QCOMPARE(down.size(), 1);
+    QCOMPARE(down.first().at(0).toString(), QStringLiteral("provider"));
 }
 
 void TestPppdDialup::dialFails_data()
@@ -294,30 +396,39 @@ void TestPppdDialup::dialFails()
     QFETCH(QByteArray, log);
     Tree tree;
     PppdDialup dialup(tree.setup);
-    QVERIFY(!dialup.dial(entry, QString(), QString()));
+    QSignalSpy up(&dialup, &DialupService::lineUp);
+    QVERIFY(!dialAndWait(dialup, entry));
     QCOMPARE(tree.log(), log);
     QVERIFY(!dialup.isConnected());
+    QVERIFY(up.isEmpty());
 
     // A pppd that cannot be started fails too.
     PppdSetup missing = tree.setup;
     missing.pppd = tree.path(QStringLiteral("bin/none"));
-    QVERIFY(!PppdDialup(missing).dial(QStringLiteral("provider"), QString(), QString()));
+    PppdDialup cannotStart(missing);
+    QVERIFY(!dialAndWait(cannotStart, QStringLiteral("provider")));
+    // And the next dial works.
+    QVERIFY(dialAndWait(dialup, QStringLiteral("provider")));
 }
 
 void TestPppdDialup::slowDialKeepsWindowsResponsive()
 {
     Tree tree;
     PppdDialup dialup(tree.setup);
+    QSignalSpy finished(&dialup, &DialupService::dialFinished);
     int ticks = 0;
     QTimer ticker;
     connect(&ticker, &QTimer::timeout, this, [&] { ++ticks; });
     ticker.start(20);
-    bool second = true;
-    QTimer::singleShot(
-        100, this, [&] { second = dialup.dial(QStringLiteral("provider"), QString(), QString()); });
-    QVERIFY(dialup.dial(QStringLiteral("slow"), QString(), QString()));
+    dialup.startDial(QStringLiteral("slow"), QString(), QString());
+    QVERIFY(finished.isEmpty()); // returns at once
+    // A second dial meanwhile is refused at once.
+    dialup.startDial(QStringLiteral("provider"), QString(), QString());
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(finished.takeFirst(), (QVariantList{QStringLiteral("provider"), false}));
+    QVERIFY(finished.wait(5000));
+    QCOMPARE(finished.first(), (QVariantList{QStringLiteral("slow"), true}));
     QVERIFY2(ticks >= 10, qPrintable(QString::number(ticks)));
-    QVERIFY(!second);
     QCOMPARE(tree.log(), QByteArray("pppd call slow updetach\n"));
 }
 
@@ -326,10 +437,11 @@ void TestPppdDialup::dialGivesUpAfterItsTimeOut()
     Tree tree;
     tree.setup.dialMs = 150;
     PppdDialup dialup(tree.setup);
-    QVERIFY(!dialup.dial(QStringLiteral("slow"), QString(), QString()));
+    QVERIFY(!dialAndWait(dialup, QStringLiteral("slow")));
     // The stopped pppd never brings the link up.
     QTest::qWait(800);
     QVERIFY(!dialup.isConnected());
+    QVERIFY(!QFile::exists(tree.path(QStringLiteral("net/ppp0"))));
 }
 
 void TestPppdDialup::hangUpByPidFilesStopsOnlyPppd()
@@ -359,7 +471,7 @@ void TestPppdDialup::hangUpByPidFilesStopsOnlyPppd()
     writeFile(tree.path(QStringLiteral("run/ppp-junk.pid")), "not a pid");
 
     PppdDialup dialup(tree.setup);
-    dialup.hangUpAll();
+    QVERIFY(hangUpAndWait(dialup));
     QVERIFY(pppd.waitForFinished(5000));
     QCOMPARE(pppd.exitStatus(), QProcess::CrashExit); // ended by its signal
     QCOMPARE(other.state(), QProcess::Running);
@@ -385,6 +497,68 @@ void TestPppdDialup::linkState()
     tree.netInterface("lo", "0x9\n");
     tree.netInterface(name.constData(), flags);
     QCOMPARE(PppdDialup(tree.setup).isConnected(), connected);
+}
+
+void TestPppdDialup::linkDroppedOrOpenedOutside()
+{
+    Tree tree;
+    PppdDialup dialup(tree.setup);
+    QSignalSpy up(&dialup, &DialupService::lineUp);
+    QSignalSpy down(&dialup, &DialupService::lineDown);
+    QVERIFY(dialAndWait(dialup, QStringLiteral("dsl")));
+    // The link drops: pppd ends and removes its pid file.
+    QDir(tree.path(QStringLiteral("net/ppp0"))).removeRecursively();
+    QVERIFY(QFile::remove(tree.path(QStringLiteral("run/ppp0.pid"))));
+    QVERIFY(down.wait(2000));
+    QCOMPARE(down.first().at(0).toString(), QStringLiteral("dsl"));
+    QVERIFY(!dialup.isConnected());
+
+    // Another program brings a link up: no entry is known for it.
+    up.clear();
+    tree.netInterface("ppp1", "0x1091\n");
+    QVERIFY(writeFile(tree.path(QStringLiteral("run/ppp1.pid")), "4242\nppp1\n"));
+    QVERIFY(up.wait(2000));
+    QCOMPARE(up.first().at(0).toString(), QString());
+    QVERIFY(dialup.isConnected());
+
+    // A service made while it is up finds it.
+    PppdDialup later(tree.setup);
+    QVERIFY(later.isConnected());
+}
+
+void TestPppdDialup::kernelTellsOfLinks()
+{
+    // Links made in a network namespace of the test's own (ctest runs it so).
+    if (qEnvironmentVariableIsEmpty("CHRONELLE_PRIVATE_NETNS"))
+        QSKIP("needs a network namespace of its own: ctest runs it with unshare -n");
+    Tree tree;
+    tree.setup.netlink = true;
+    PppdDialup dialup(tree.setup);
+    QVERIFY(dialup.hearsTheKernel());
+    QSignalSpy up(&dialup, &DialupService::lineUp);
+    QSignalSpy down(&dialup, &DialupService::lineDown);
+    const auto ip = [](const QString& arguments) {
+        QProcess process;
+        process.start(QStringLiteral("ip"), arguments.split(QLatin1Char(' ')));
+        return process.waitForFinished(10000) && process.exitCode() == 0;
+    };
+    QVERIFY(ip(QStringLiteral("link add ppp7 type veth peer name other7")));
+    QVERIFY(ip(QStringLiteral("link set other7 up"))); // not a ppp link: nothing told
+    QTest::qWait(200);
+    QVERIFY(up.isEmpty());
+    QVERIFY(ip(QStringLiteral("link set ppp7 up")));
+    QVERIFY(up.wait(1000));
+    QVERIFY(dialup.isConnected());
+    QVERIFY(ip(QStringLiteral("link set ppp7 down")));
+    QVERIFY(down.wait(1000));
+    QVERIFY(!dialup.isConnected());
+    QVERIFY(ip(QStringLiteral("link set ppp7 up")));
+    QVERIFY(up.wait(1000));
+    QVERIFY(ip(QStringLiteral("link del ppp7")));
+    QVERIFY(down.wait(1000));
+    QVERIFY(!dialup.isConnected());
+    QCOMPARE(up.size(), 2);
+    QCOMPARE(down.size(), 2);
 }
 
 void TestPppdDialup::noEditor()

@@ -15,6 +15,9 @@ shift
 
 run_skipped() { local reason=$1; shift; CHRONELLE_NM_NETNS_SKIP="$reason" timeout -k 5 "$LIMIT" "$@"; exit $?; }
 
+# A daemon that could take over the network interfaces: only in CI or when asked.
+[ "${CI:-}" = true ] || [ "${CHRONELLE_TEST_NM:-}" = 1 ] ||
+  run_skipped "runs with CI=true or CHRONELLE_TEST_NM=1 (as root: ./test.sh installs network-manager)" "$@"
 [ "$(id -u)" -eq 0 ] || run_skipped "needs root (a network namespace and a NetworkManager daemon)" "$@"
 for tool in ip NetworkManager nmcli nm-online dbus-daemon dbus-send unshare; do
   command -v "$tool" >/dev/null || run_skipped "needs $tool (network-manager, iproute2, dbus)" "$@"

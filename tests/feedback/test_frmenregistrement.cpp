@@ -1,5 +1,7 @@
 #include "feedback/digitsonly.h"
 #include "feedback/frmenregistrement.h"
+#include "ui/appearance.h"
+#include "ui/shellutils.h"
 #include "windowfixture.h"
 
 #include <QClipboard>
@@ -11,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QtTest>
 
 using namespace chronelle;
@@ -27,6 +30,8 @@ class TestFrmEnregistrement : public QObject
     void informationText();
     void missingInformationText();
     void acceptance();
+    void choicesSetDirectly();
+    void smallScreen();
     void enterMovesToTheNextField_data();
     void enterMovesToTheNextField();
     void addressTakesLineBreaksWithShift();
@@ -81,7 +86,8 @@ void TestFrmEnregistrement::loadState()
     QCOMPARE(form.windowTitle(), QStringLiteral("Enregistrement de Chronelle"));
     QVERIFY(form.isModal());
     QVERIFY(form.windowFlags() & Qt::WindowStaysOnTopHint);
-    QCOMPARE(form.pos(), QPoint((800 - form.width()) / 2, (600 - form.height()) / 2));
+    const QSize outer = outerFrame(&form).size();
+    QCOMPARE(form.pos(), QPoint((800 - outer.width()) / 2, (600 - outer.height()) / 2));
     QVERIFY(form.fraInformation->isVisibleTo(&form));
     QVERIFY(!form.fraCoordonnees->isVisibleTo(&form));
     QVERIFY(!form.fraSupplement->isVisibleTo(form.fraCoordonnees));
@@ -175,6 +181,48 @@ void TestFrmEnregistrement::acceptance()
                        static_cast<QWidget*>(form.optAcceptation[0]),
                        static_cast<QWidget*>(form.optAcceptation[1])})
         QVERIFY2(!w->isEnabled(), qPrintable(w->objectName()));
+}
+
+// Screen readers and other assistive tools set a choice's state without a click.
+void TestFrmEnregistrement::choicesSetDirectly()
+{
+    WindowFixture f;
+    frmEnregistrement form(f.services);
+    form.show();
+    form.optAcceptation[0]->setChecked(true);
+    QVERIFY(form.cmdOK->isEnabled());
+    form.optAcceptation[1]->setChecked(true);
+    QVERIFY(!form.cmdOK->isEnabled());
+    form.optAcceptation[0]->setChecked(true);
+    form.cmdOK->click();
+    QVERIFY(!form.cmdEnregistrement->isEnabled() && !form.cmdImprimer->isEnabled());
+    form.optChoix[2]->setChecked(true);
+    QVERIFY(form.cmdEnregistrement->isEnabled() && form.cmdImprimer->isEnabled());
+}
+
+// At 640 x 480 the form, title bar included, stays on the screen and scrolls to
+// its lowest controls; on a screen large enough nothing scrolls.
+void TestFrmEnregistrement::smallScreen()
+{
+    WindowFixture f;
+    f.screen.size = QSize(640 * 15, 480 * 15);
+    frmEnregistrement form(f.services);
+    form.show();
+    const QRect frame = outerFrame(&form);
+    QVERIFY(QRect(0, 0, 640, 480).contains(frame));
+    auto* scroller = form.findChild<QScrollArea*>();
+    QVERIFY(scroller);
+    for (QWidget* low :
+         {static_cast<QWidget*>(form.cmdQuitter), static_cast<QWidget*>(form.Label3)}) {
+        scroller->ensureWidgetVisible(low, 0, 0);
+        const QRect shown(low->mapTo(&form, QPoint(0, 0)), low->size());
+        QVERIFY2(form.rect().contains(shown), qPrintable(low->objectName()));
+    }
+
+    WindowFixture large;
+    frmEnregistrement whole(large.services);
+    QVERIFY(!whole.findChild<QScrollArea*>());
+    QCOMPARE(whole.size(), QSize(px(6420), px(7965)));
 }
 
 void TestFrmEnregistrement::enterMovesToTheNextField_data()
@@ -585,7 +633,14 @@ void TestFrmEnregistrement::documentThatCannotBeWritten()
     form.cmdEnregistrement->click();
     QVERIFY(f.shell.opened.isEmpty());
     QCOMPARE(f.messages.shown.size(), 1);
-    QCOMPARE(f.messages.shown[0].title, QStringLiteral("Fichier introuvable"));
+    const ShownMessage& m = f.messages.shown[0];
+    QCOMPARE(m.title, QStringLiteral("Écriture impossible"));
+    QCOMPARE(m.text, QStringLiteral(
+                         "Le fichier formulaire.htm n'a pas pu être écrit dans le dossier:\r\n") +
+                         f.home.path() +
+                         QStringLiteral("/data\r\nVérifiez que ce dossier existe, qu'il n'est pas "
+                                        "protégé en écriture et que le disque n'est pas plein."));
+    QCOMPARE(m.icon, MsgIcon::Critical);
 }
 
 void TestFrmEnregistrement::executerMissingFile()
@@ -649,8 +704,10 @@ void TestFrmEnregistrement::keys()
     QCOMPARE(f.shell.opened, QStringList{f.share() + QStringLiteral("enregistrement.htm")});
     QVERIFY(form.isVisible());
 
-    const QString opened = modalOpenedBy([&] { QTest::keyClick(field, Qt::Key_F2); });
-    QCOMPARE(opened, QStringLiteral("frmApropos"));
+    QWidget* aboutParent = nullptr;
+    form.setAboutOpener([&](QWidget* parent) { aboutParent = parent; });
+    QTest::keyClick(field, Qt::Key_F2);
+    QCOMPARE(aboutParent, &form);
     QVERIFY(form.isVisible());
 
     // Enter presses the button that has the focus and nothing else.

@@ -25,6 +25,7 @@ class TestJournal : public QObject
     void journalOff_data();
     void journalOff();
     void showJournal();
+    void showJournalThatCannotBeCreated();
     void summary_data();
     void summary();
 };
@@ -160,6 +161,23 @@ void TestJournal::showJournal()
              QStringLiteral("Aucune application associée avec ce type de fichier "
                             "[TXT].\r\nImpossible d'ouvrir le journal des "
                             "connexions."));
+}
+
+// The journal cannot be created (its place is taken by a folder): the user is
+// told why nothing opens.
+void TestJournal::showJournalThatCannotBeCreated()
+{
+    JournalFixture f;
+    QVERIFY(QDir().mkpath(JournalPath()));
+    ShowJournal(f.services, nullptr);
+    QVERIFY(f.shell.opened.isEmpty());
+    QString folder = ProgramFolder();
+    folder.chop(1);
+    QCOMPARE(f.messages.lastText(),
+             QStringLiteral("Impossible d'afficher le journal des connexions: le fichier "
+                            "journal.txt n'existe pas et n'a pas pu être créé dans le "
+                            "dossier:\r\n") +
+                 folder);
 }
 
 void TestJournal::summary_data()

@@ -7,7 +7,9 @@
 #include <QAccessible>
 #include <QDir>
 #include <QLabel>
+#include <QRadioButton>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QtTest>
 
 using namespace chronelle;
@@ -33,6 +35,7 @@ class TestFrmOptions : public QObject
     void startsOnCounterConnection();
     void unreadableCredentials();
     void emptyPhonebook();
+    void timeListsFollowOptions_data();
     void timeListsFollowOptions();
     void checks_data();
     void checks();
@@ -78,6 +81,10 @@ void TestFrmOptions::window()
     QCOMPARE(d.Bouton[1]->text(), QStringLiteral("&Quitter"));
     QCOMPARE(d.cmdValider[0]->toolTip(), QStringLiteral("Enregistrer le temps de connexion total"));
     QCOMPARE(d.txtPasse->echoMode(), QLineEdit::Password);
+    // The program's password character.
+    QCOMPARE(
+        d.txtPasse->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, d.txtPasse),
+        int('*'));
     // Every caption fits its control whole.
     for (QAbstractButton* b : d.findChildren<QAbstractButton*>()) {
         if (b->text().isEmpty())
@@ -255,16 +262,31 @@ void TestFrmOptions::emptyPhonebook()
     QVERIFY(!d.optTemps[0]->isChecked() && !d.optTemps[1]->isChecked());
 }
 
+void TestFrmOptions::timeListsFollowOptions_data()
+{
+    QTest::addColumn<bool>("direct");
+    QTest::newRow("clicked") << false;
+    // Screen readers and other assistive tools set the state without a click.
+    QTest::newRow("state set directly") << true;
+}
+
 void TestFrmOptions::timeListsFollowOptions()
 {
+    QFETCH(bool, direct);
     OptionsFixture f;
     f.setTimes(QStringLiteral("Démo Un"), QStringLiteral("5400"), QStringLiteral("0"));
     frmOptions& d = f.open();
-    d.optTemps[0]->click();
+    const auto choose = [direct](QRadioButton* option) {
+        if (direct)
+            option->setChecked(true);
+        else
+            option->click();
+    };
+    choose(d.optTemps[0]);
     QVERIFY(!d.cboTemps[0]->isEnabled() && !d.cboTemps[1]->isEnabled());
     QCOMPARE(d.cboTemps[0]->currentText(), QStringLiteral("001"));
     QCOMPARE(d.cboTemps[1]->currentText(), QStringLiteral("30"));
-    d.optTemps[1]->click();
+    choose(d.optTemps[1]);
     QVERIFY(d.cboTemps[0]->isEnabled() && d.cboTemps[1]->isEnabled());
     QCOMPARE(d.cboTemps[0]->currentText(), QStringLiteral("001"));
 }
@@ -795,19 +817,11 @@ void TestFrmOptions::aboutAndFeedbackKeys()
     frmOptions& d = f.open();
     d.show();
     QStringList opened;
-    const auto closeNextModal = [&] {
-        QTimer::singleShot(0, &d, [&] {
-            QWidget* modal = QApplication::activeModalWidget();
-            opened << (modal ? modal->objectName() : QString());
-            if (modal && modal != &d)
-                modal->close();
-        });
-    };
-    closeNextModal();
+    d.setAboutOpener([&](QWidget* parent) { opened << "about over " + parent->objectName(); });
+    d.setFeedbackOpener([&](QWidget* parent) { opened << "form over " + parent->objectName(); });
     QTest::keyClick(d.cboFAI, Qt::Key_F2);
-    closeNextModal();
     QTest::keyClick(d.txtPasse, Qt::Key_F3);
-    QCOMPARE(opened, (QStringList{"frmApropos", "frmEnregistrement"}));
+    QCOMPARE(opened, (QStringList{"about over frmOptions", "form over frmOptions"}));
     QVERIFY(d.isVisible());
 }
 

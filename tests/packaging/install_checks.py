@@ -193,6 +193,29 @@ class Layout(unittest.TestCase):
                              capture_output=True)
         self.assertEqual(out.stderr.decode(), "")
 
+    def test_one_licence_everywhere(self):
+        """The licence of LICENSE is the one the help page, the AppStream data, the
+        package's copyright file and the manual page name, and no other."""
+        with open(os.path.join(SOURCE, "LICENSE"), encoding="utf-8") as f:
+            first = f.readline()
+        self.assertEqual(first.strip(), "# PolyForm Noncommercial License 1.0.0")
+        named = {
+            os.path.join(self.pages, "licence.htm"): "PolyForm Noncommercial License 1.0.0",
+            os.path.join(self.share, "metainfo", "org.example.chronelle.metainfo.xml"):
+                "<project_license>PolyForm-Noncommercial-1.0.0</project_license>",
+            os.path.join(self.share, "doc", "chronelle", "copyright"):
+                "License: PolyForm-Noncommercial-1.0.0",
+        }
+        with gzip.open(os.path.join(self.share, "man", "man1", "chronelle.1.gz"), "rb") as f:
+            man = f.read().decode("utf-8")
+        self.assertIn("PolyForm Noncommercial 1.0.0", man)
+        for path, text in named.items():
+            with open(path, encoding="utf-8") as f:
+                content = f.read()
+            self.assertIn(text, content, path)
+            for other in ("CC BY-NC", "CC-BY-NC", "creativecommons.org"):
+                self.assertNotIn(other, content, path)
+
 
 class HelpKey(unittest.TestCase):
     """The installed program, with no hint where its pages are, opens aide.htm

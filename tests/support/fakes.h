@@ -87,7 +87,12 @@ class FakeScreen : public ScreenService
 {
   public:
     QSize sizeTwips() const override { return size; }
+    QList<QRect> availableAreas() const override
+    {
+        return areas.isEmpty() ? ScreenService::availableAreas() : areas;
+    }
     QSize size = QSize(12000, 9000);
+    QList<QRect> areas; // empty: the whole primary screen of `size`
 };
 
 class FakeDialup : public DialupService

@@ -1,4 +1,4 @@
-#include "feedback/labelfit.h"
+#include "ui/labelfit.h"
 
 #include "ui/appearance.h"
 

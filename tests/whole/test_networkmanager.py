@@ -1,0 +1,234 @@
+"""The real program on NetworkManager: a mock of NetworkManager (python3-dbusmock)
+on a private system bus, the program under Xvfb read through the accessibility
+bus. Run by tests/dialup/with_nm_mock.sh, which starts the bus and the mock and
+sets DBUS_SYSTEM_BUS_ADDRESS."""
+
+import os
+import re
+import struct
+import subprocess
+import sys
+import time
+import unittest
+import uuid
+
+sys.path.insert(0, os.path.dirname(__file__))
+import harness  # noqa: E402
+from harness import Session, find, press, wait_text, wait_until  # noqa: E402
+
+import dbus  # noqa: E402  (python3-dbus, with python3-dbusmock)
+
+NM = "org.freedesktop.NetworkManager"
+NM_PATH = "/org/freedesktop/NetworkManager"
+ENTRY = "Mobile Test"
+TITLE = "Chronelle"
+QUIET_SECONDS = 5
+
+
+def ini_value(data, section, key):
+    current = None
+    for raw in data.decode("utf-8", "replace").splitlines():
+        line = raw.strip()
+        if line.startswith("["):
+            current = line[1:line.rfind("]")].strip().lower()
+        elif "=" in line and current == section.lower():
+            k, v = line.split("=", 1)
+            if k.strip().lower() == key.lower():
+                return v.strip()
+    return None
+
+
+class NetworkManagerMock:
+    """The mock on the private system bus."""
+
+    def __init__(self):
+        self.bus = dbus.SystemBus()
+        self.mock = dbus.Interface(self.bus.get_object(NM, "/org/freedesktop"),
+                                   "org.freedesktop.DBus.Mock")
+        self.manager = dbus.Interface(self.bus.get_object(NM, NM_PATH), NM)
+        self.settings = dbus.Interface(self.bus.get_object(NM, NM_PATH + "/Settings"),
+                                       NM + ".Settings")
+        self.properties = dbus.Interface(self.bus.get_object(NM, NM_PATH),
+                                         "org.freedesktop.DBus.Properties")
+
+    def reset(self, delay_ms):
+        self.mock.Reset()
+        self.mock.SetActivationDelay(dbus.UInt32(delay_ms))
+        for name, kind in ((ENTRY, "gsm"), ("Filaire", "802-3-ethernet")):
+            settings = {
+                "connection": dbus.Dictionary({"id": name, "type": kind,
+                                               "uuid": str(uuid.uuid4())}, signature="sv"),
+                "ipv4": dbus.Dictionary({"method": "auto"}, signature="sv"),
+            }
+            if kind == "gsm":
+                settings["gsm"] = dbus.Dictionary({"username": "jean", "password": "secret"},
+                                                  signature="sv")
+            self.settings.AddConnection(dbus.Dictionary(settings, signature="sa{sv}"))
+
+    def active(self):
+        return [str(p) for p in self.properties.Get(NM, "ActiveConnections")]
+
+    def unique_name_of(self, pid):
+        """The bus name of the process `pid` on this bus."""
+        daemon = dbus.Interface(self.bus.get_object("org.freedesktop.DBus",
+                                                    "/org/freedesktop/DBus"),
+                                "org.freedesktop.DBus")
+        for name in daemon.ListNames():
+            if name.startswith(":"):
+                try:
+                    if int(daemon.GetConnectionUnixProcessID(name)) == pid:
+                        return str(name)
+                except dbus.DBusException:
+                    continue
+        return None
+
+
+def method_calls_during(sender, seconds):
+    """The method calls `sender` sends on the system bus over `seconds`, as a
+    monitor on the bus sees them."""
+    monitor = subprocess.Popen(
+        ["dbus-monitor", "--address", os.environ["DBUS_SYSTEM_BUS_ADDRESS"], "--profile",
+         f"type='method_call',sender='{sender}'"],
+        stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    lines = []
+    # The monitor is in place once the bus has taken its name back.
+    while True:
+        line = monitor.stdout.readline()
+        if not line or "NameLost" in line:
+            break
+    time.sleep(seconds)
+    monitor.terminate()
+    out, _ = monitor.communicate(timeout=10)
+    lines = [line for line in out.splitlines() if line.startswith("mc\t")]
+    return lines
+
+
+def window_pixels(env, window):
+    """The distinct pixel values of a window, read from the X server (xwd)."""
+    data = subprocess.run(["xwd", "-silent", "-id", window], env=env, capture_output=True,
+                          check=True).stdout
+    fields = struct.unpack(">25I", data[:100])
+    header_size, ncolors = fields[0], fields[19]
+    width, height, bytes_per_line, bits_per_pixel = fields[4], fields[5], fields[12], fields[11]
+    start = header_size + ncolors * 12
+    step = bits_per_pixel // 8
+    seen = set()
+    for y in range(0, height, 2):
+        row = data[start + y * bytes_per_line: start + y * bytes_per_line + width * step]
+        for x in range(0, len(row), step * 2):
+            seen.add(row[x:x + step])
+    return seen
+
+
+class OnNetworkManager(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        if not os.environ.get("CHRONELLE_NM_MOCK"):
+            raise unittest.SkipTest("run through tests/dialup/with_nm_mock.sh (ctest does)")
+        cls.session = Session().start()
+        cls.nm = NetworkManagerMock()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.session.stop()
+
+    def start_counter(self, delay_ms):
+        self.session.reset_home()
+        self.nm.reset(delay_ms)
+        proc = self.session.launch({"CHRONELLE_DIALUP": "networkmanager"})
+        found = find(lambda n: n.name == "Connexion", 20)
+        if found is None:
+            print(open(self.session.log).read()[-3000:], harness.texts())
+        self.assertIsNotNone(found, "no counter window")
+        return proc
+
+    def counter_window(self):
+        out = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{TITLE}$"],
+                             env=self.session.env, capture_output=True, text=True).stdout
+        windows = out.split()
+        self.assertTrue(windows, "no visible window")
+        return windows[-1]
+
+    def test_quiet_while_connected_and_dropped_line_recorded(self):
+        s = self.session
+        proc = self.start_counter(200)
+        press("Connexion")
+        self.assertIsNotNone(find(lambda n: n.name == "Déconnexion", 10), "not connected")
+        self.assertEqual(len(self.nm.active()), 1)
+
+        sender = self.nm.unique_name_of(proc.pid)
+        self.assertIsNotNone(sender, "the program is not on the system bus")
+        calls = method_calls_during(sender, QUIET_SECONDS)
+        self.assertEqual(calls, [], f"D-Bus method calls in {QUIET_SECONDS} connected seconds")
+
+        # The network drops the line.
+        dropped = time.monotonic()
+        self.nm.manager.DeactivateConnection(dbus.ObjectPath(self.nm.active()[0]))
+
+        def recorded():
+            try:
+                journal = s.read("journal.txt").decode("utf-8")
+                used = ini_value(s.read("config.ini"), ENTRY, "temps connecte")
+            except OSError:
+                return False
+            return f"1=Fai:{ENTRY}" in journal and used not in (None, "", "0")
+
+        self.assertTrue(wait_until(recorded, 5, 0.02), "the dropped line was not recorded")
+        elapsed = time.monotonic() - dropped
+        print(f"recorded {elapsed:.2f} s after the line dropped", file=sys.stderr)
+        self.assertLessEqual(elapsed, 1.5, f"recorded {elapsed:.2f} s after the line dropped")
+        used = int(ini_value(s.read("config.ini"), ENTRY, "temps connecte"))
+        self.assertTrue(QUIET_SECONDS <= used <= QUIET_SECONDS + 4, used)
+        line = re.search(r"^1=Fai:(.*) - Début:\d\d:\d\d:\d\d - Durée:(\d+)h(\d\d)mn(\d\d)sec",
+                         s.read("journal.txt").decode("utf-8"), re.M)
+        self.assertIsNotNone(line)
+        self.assertEqual(line.group(1), ENTRY)
+        self.assertIsNotNone(find(lambda n: n.name == "Connexion", 10))
+        self.assertIsNone(proc.poll())
+
+    def test_window_lives_during_a_long_activation(self):
+        s = self.session
+        proc = self.start_counter(10000)
+        window = self.counter_window()
+        started = time.monotonic()
+        press("Connexion")
+        self.assertIsNotNone(wait_text(f"Connexion à {ENTRY} en cours", 5))
+        time.sleep(1)
+
+        # Painted again at once after being hidden and shown.
+        s.xdotool("windowunmap", "--sync", window)
+        s.xdotool("windowmap", "--sync", window)
+        time.sleep(0.5)
+        self.assertGreater(len(window_pixels(s.env, window)), 3, "the window was not repainted")
+
+        # Keys are answered: Tab moves the focus from control to control.
+        def focused():
+            node = find(lambda n: n.getState().contains(harness.pyatspi.STATE_FOCUSED)
+                        and n.getRole() != harness.pyatspi.ROLE_FRAME, 2)
+            return (node.name, node.getRoleName()) if node is not None else None
+
+        s.xdotool("windowfocus", "--sync", window)
+        button = find(lambda n: n.getRole() == harness.pyatspi.ROLE_PUSH_BUTTON
+                      and n.name == "Connexion", 2)
+        self.assertIsNotNone(button)
+        button.queryComponent().grabFocus()
+        self.assertTrue(wait_until(lambda: focused() == ("Connexion", "push button"), 2),
+                        focused())
+        before = focused()
+        s.xdotool("key", "Tab")
+        self.assertTrue(wait_until(lambda: focused() != before, 2),
+                        f"Tab was not answered (focus stayed on {before})")
+        self.assertLess(time.monotonic() - started, 9, "the checks outlasted the activation")
+        self.assertEqual(len(self.nm.active()), 1)  # still activating
+
+        self.assertIsNotNone(find(lambda n: n.name == "Déconnexion", 15), "not connected")
+        self.assertGreaterEqual(time.monotonic() - started, 9.5)
+        press("Déconnexion")
+        self.assertIsNotNone(find(lambda n: n.name == "Connexion", 10))
+        self.assertEqual(self.nm.active(), [])
+        self.assertIsNone(proc.poll())
+
+
+if __name__ == "__main__":
+    harness.EXE = os.environ.get("CHRONELLE_EXE") or sys.argv.pop(1)
+    unittest.main(verbosity=2)
