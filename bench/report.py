@@ -373,8 +373,70 @@ def section_startup(out, program):
         f"**{su['median_ms']:.0f} ms** (runs: {runs} ms). No goal is set.\n")
 
 
+def section_stats(out, figures):
+    out.append("## 7. The statistics window on a ten-year journal\n")
+    out.append(
+        "`bench_stats`, on the journal of section 1 (ten years, French day names) and its "
+        "record file, each operation timed alone from the page cache: the journal read and "
+        "parsed (`readJournalFile`); the window's model loaded (journal, records, the current "
+        "allowance period's totals and the twelve-month table); and the whole opening: the "
+        "model, then the window with its chart and table built, laid out and painted once "
+        "(offscreen platform).\n")
+    rows = [("stats/read_journal", "Journal read and parsed"),
+            ("stats/model", "Model loaded"),
+            ("stats/window", "Window opened and painted")]
+    if not any(name in figures for name, _ in rows):
+        out.append("Not measured.\n")
+        return
+    out.append("| Work | Median | 99th pct | CPU median | Repetitions |")
+    out.append("|---|---|---|---|---|")
+    for name, label in rows:
+        f = figures.get(name, {})
+        out.append(f"| {label} | {ms(f.get('median'))} | {ms(f.get('p99'))} | "
+                   f"{ms(f.get('cpu_median'))} | {f.get('repetitions', '–')} |")
+    out.append("")
+    out.append("**Goal:** the window opens on the ten-year journal (about 1 MB) in under "
+               "100 ms.\n")
+    for name, label in (("stats/read_journal", "Journal read and parsed"),
+                        ("stats/window", "Window opened and painted")):
+        f = figures.get(name, {})
+        if f.get("median") is None:
+            continue
+        line = f"- {label}: {verdict(f['median'] < 100)} ({ms(f['median'])} median"
+        if f["median"] >= 100 and f.get("cpu_median") is not None:
+            line += (f"; its own CPU time is {ms(f['cpu_median'])}, the rest is time the "
+                     "process waited on the loaded machine")
+        out.append(line + ").")
+    out.append("")
+    load = os.environ.get("CHRONELLE_BENCH_STATS_LOAD")
+    if load:
+        out.append(f"Load average (1, 5, 15 min) while measured: {load}. Other builds ran on "
+                   "this 2-core machine meanwhile; wall-clock times include waiting for a "
+                   "core, CPU times do not.\n")
+
+
+def update_stats(results_path, stats_path):
+    """Rewrites only the statistics section of an existing RESULTS.md."""
+    figures, _ = store_figures(stats_path)
+    section = []
+    section_stats(section, figures)
+    with open(results_path, encoding="utf-8") as f:
+        text = f.read()
+    start = text.find("## 7. ")
+    if start >= 0:
+        end = text.find("\n## ", start + 1)
+        text = text[:start] + text[end + 1:] if end >= 0 else text[:start]
+    text = text.rstrip("\n") + "\n\n" + "\n".join(section).rstrip("\n") + "\n"
+    with open(results_path, "w", encoding="utf-8") as f:
+        f.write(text)
+
+
 def main():
+    if sys.argv[1] == "--update-stats":
+        update_stats(sys.argv[2], sys.argv[3])
+        return 0
     store_path, program_path, data_folder = sys.argv[1:4]
+    stats_path = sys.argv[4] if len(sys.argv) > 4 else ""
     figures, _ = store_figures(store_path) if os.path.exists(store_path) else ({}, {})
     program = {}
     if os.path.exists(program_path):
@@ -393,6 +455,8 @@ def main():
     section_exactness(out, program)
     section_idle(out, program)
     section_startup(out, program)
+    if stats_path and os.path.exists(stats_path):
+        section_stats(out, store_figures(stats_path)[0])
     print("\n".join(out))
     return 0
 

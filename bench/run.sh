@@ -4,9 +4,10 @@
 # minutes of which are the exactness run.
 #
 #   CHRONELLE_BENCH_BUILD   build folder (default build-bench)
-#   CHRONELLE_BENCH_PARTS   store,startup,quiet,exactness (default: all); "quiet" also
-#                           measures a connected minute on NetworkManager's mock,
-#                           which "networkmanager" alone measures by itself
+#   CHRONELLE_BENCH_PARTS   store,startup,quiet,exactness,stats (default: all); "quiet"
+#                           also measures a connected minute on NetworkManager's mock,
+#                           which "networkmanager" alone measures by itself; "stats"
+#                           alone rewrites only the statistics section of RESULTS.md
 #   CHRONELLE_BENCH_EXACTNESS_SECONDS   length of the exactness run (default 600)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -15,11 +16,11 @@ chronelle_install_deps bench
 
 begin=$(date +%s)
 build=${CHRONELLE_BENCH_BUILD:-build-bench}
-parts=${CHRONELLE_BENCH_PARTS:-store,startup,quiet,exactness}
+parts=${CHRONELLE_BENCH_PARTS:-store,startup,quiet,exactness,stats}
 chronelle_build "$build" -DCHRONELLE_BENCH=ON -DCHRONELLE_TESTS=OFF
 
 out=$build/bench-results
-[ "$parts" = store,startup,quiet,exactness ] && rm -rf "$out"
+[ "$parts" = store,startup,quiet,exactness,stats ] && rm -rf "$out"
 mkdir -p "$out"
 start=$(date +%s)
 cut -d' ' -f1-3 /proc/loadavg >"$out/load-start.txt"
@@ -31,7 +32,20 @@ if [[ ,$parts, == *,store,* ]]; then
     --benchmark_out="$out/store.json" --benchmark_out_format=json
 fi
 
-program_parts=$(tr ',' '\n' <<<"$parts" | grep -Ev '^store$' | paste -sd, || true)
+if [[ ,$parts, == *,stats,* ]]; then
+  echo "Statistics window benchmarks..." >&2
+  rm -rf "$out/stats-data"
+  CHRONELLE_BENCH_DATA="$out/stats-data" "$build/bin/bench_stats" \
+    --benchmark_out="$out/stats.json" --benchmark_out_format=json
+  export CHRONELLE_BENCH_STATS_LOAD="$(cut -d' ' -f1-3 /proc/loadavg | sed 's/ /, /g')"
+  if [ "$parts" = stats ]; then
+    /usr/bin/python3 bench/report.py --update-stats bench/RESULTS.md "$out/stats.json"
+    echo "bench/RESULTS.md: statistics section rewritten." >&2
+    exit 0
+  fi
+fi
+
+program_parts=$(tr ',' '\n' <<<"$parts" | grep -Ev '^(store|stats)$' | paste -sd, || true)
 if [ -n "$program_parts" ]; then
   echo "Program measurements ($program_parts)..." >&2
   /usr/bin/python3 bench/drive.py "$build/bin/chronelle" "$build/bin/startwatch" \
@@ -44,6 +58,7 @@ end=$(date +%s)
 CHRONELLE_BENCH_TIMES="$(( start - begin )) $(( end - start ))" \
 CHRONELLE_BENCH_LOAD_START="$(cat "$out/load-start.txt")" \
   /usr/bin/python3 bench/report.py "$out/store.json" "$out/program.json" "$out/data" \
+  "$out/stats.json" \
   >bench/RESULTS.md
 echo "bench/RESULTS.md written: $(( start - begin )) s to install and build," \
      "$(( end - start )) s of measurements." >&2

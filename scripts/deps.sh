@@ -12,7 +12,9 @@ chronelle_real_nm_wanted() {
 
 chronelle_packages() {
   local set=$1
+  # Qt Charts draws the statistics window; its CMake package needs Qt OpenGL's.
   local pkgs=(build-essential cmake qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
+              qt6-charts-dev libqt6opengl6-dev
               libgl-dev libxkbcommon-dev fonts-dejavu-core)
   if [ "$set" = test ]; then
     pkgs+=(xvfb xauth x11-utils x11-apps dbus python3-dbusmock faketime xdotool

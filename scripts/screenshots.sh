@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Takes the README's screenshots under Xvfb with the demo phonebook, in a
 # temporary home: the counter window during a connection (docs/compteur.png)
-# and the options dialog (docs/options.png). Usage: scripts/screenshots.sh [chronelle]
+# the options dialog (docs/options.png) and the statistics window over a journal
+# of three months (docs/statistiques.png, also the help page's picture
+# share/chronelle/statistiques.png). Usage: scripts/screenshots.sh [chronelle]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
@@ -35,7 +37,34 @@ printf '%s\r\n' "[Démo Fournisseur]" "temps total=72000" "temps connecte=27245"
   "temps restant=44755" "reinitialisation=${next_reset}[01]" \
   "page de démarrage=https://www.example.org/chronelle/" >"$root/data/config.ini"
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$root/display" 2>/dev/null &
+# Three months of connections in the journal: most days one or two, of ten
+# minutes to an hour and a half, and a second provider now and then.
+python3 - "$root/data/journal.txt" <<'PY'
+import datetime, random, sys
+random.seed(7)
+today = datetime.date.today()
+first = (today.replace(day=1) - datetime.timedelta(days=62)).replace(day=1)
+out = [";*** CHRONELLE ***", ";--- Journal des connexions ---", ";"]
+day = first
+while day <= today:
+    lines = []
+    for _ in range(random.choice((0, 1, 1, 2, 2, 3))):
+        name = "Démo Fournisseur" if random.random() < 0.85 else "Démo Secours"
+        start = random.randint(8 * 3600, 21 * 3600)
+        seconds = random.randint(600, 5400)
+        lines.append(f"Fai:{name} - Début:{start // 3600:02d}:{start % 3600 // 60:02d}:"
+                     f"{start % 60:02d} - Durée:{seconds // 3600:02d}h"
+                     f"{seconds % 3600 // 60:02d}mn{seconds % 60:02d}sec")
+    if lines:
+        out.append("[" + day.strftime("%A %-d %B %Y") + "]")  # C locale: English names
+        out.append(f"Nombre de connexions={len(lines)}")
+        out += [f"{n}={line}" for n, line in enumerate(lines, 1)]
+    day += datetime.timedelta(days=1)
+with open(sys.argv[1], "w", encoding="utf-8", newline="") as f:
+    f.write("".join(line + "\r\n" for line in out))
+PY
+
+Xvfb -displayfd 3 -screen 0 2048x1536x24 -nolisten tcp 3>"$root/display" 2>/dev/null &
 pids+=($!)
 for _ in $(seq 50); do [ -s "$root/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(tr -d '\n' <"$root/display")"
@@ -77,4 +106,13 @@ xdotool key a # Afficher les options...
 options=$(window '^Options de Chronelle$')
 sleep 1
 shot "$options" docs/options.png
+xdotool key Escape
+sleep 1
+
+xdotool windowfocus --sync "$counter"
+xdotool key F6 # the statistics window
+statistics=$(window '^Statistiques$')
+sleep 2
+shot "$statistics" docs/statistiques.png
+cp docs/statistiques.png share/chronelle/statistiques.png
 xdotool key Escape

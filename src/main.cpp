@@ -1,6 +1,7 @@
 // Chronelle: times dial-up Internet connections against a monthly allowance.
 
 #include "about/frmapropos.h"
+#include "core/globals.h"
 #include "core/paths.h"
 #include "core/singlecopy.h"
 #include "core/systemservices.h"
@@ -9,6 +10,8 @@
 #include "dialup/dialupfactory.h"
 #include "feedback/frmenregistrement.h"
 #include "options/frmoptions.h"
+#include "stats/frmstatistiques.h"
+#include "stats/savedialog.h"
 #include "ui/appearance.h"
 #include "ui/frmintro.h"
 #include "ui/platform.h"
@@ -133,6 +136,14 @@ int main(int argc, char* argv[])
         options.setAboutOpener(openAbout);
         options.setFeedbackOpener(openFeedback);
         options.exec();
+    });
+    chronelle::QtSaveDialog saveDialog;
+    counter.setStatisticsOpener([&](QWidget* parent, const QString& connection) {
+        chronelle::StatisticsModel model;
+        model.load(chronelle::JournalPath(), chronelle::ConfigFilePath, clock.now().date(),
+                   connection);
+        chronelle::frmStatistiques statistics(services, saveDialog, model, parent);
+        statistics.exec();
     });
     // endSession() ends the program itself, once a command under way is over.
     QObject::connect(&signalWatcher, &chronelle::TerminationSignals::terminationRequested, &app,

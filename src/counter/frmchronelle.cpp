@@ -266,7 +266,25 @@ void frmChronelle::buildMenus()
         mnuDeOptions[i]->setObjectName(QStringLiteral("mnuDeOptions_%1").arg(i));
     }
     mnuOption->setDefaultAction(mnuDeOptions[4]);
+
+    // --- Statistics window: its item follows "Journal des connexions..." ---
+    mnuStatistiques = new QAction(QStringLiteral("&Statistiques..."), mnuOption);
+    mnuStatistiques->setObjectName(QStringLiteral("mnuStatistiques"));
+    mnuStatistiques->setShortcut(QKeySequence(Qt::Key_F6));
+    mnuStatistiques->setShortcutContext(Qt::WidgetShortcut); // F6 goes through handleKey
+    mnuOption->insertAction(mnuDeOptions[3], mnuStatistiques);
+    connect(mnuStatistiques, &QAction::triggered, this, &frmChronelle::openStatistics);
+    // --- end of the statistics window's lines ---
 }
+
+// --- Statistics window ---
+void frmChronelle::openStatistics()
+{
+    if (m_busy || !m_openStatistics)
+        return; // no window opens over a dial or a hang-up in progress
+    m_openStatistics(this, cboFAI->currentText());
+}
+// --- end of the statistics window's lines ---
 
 QString frmChronelle::tag(const QLabel* label)
 {
@@ -856,6 +874,9 @@ void frmChronelle::handleKey(int key)
         OpenWebAddress(m_services, address, this);
         break;
     }
+    case Qt::Key_F6: // statistics window
+        openStatistics();
+        break;
     case Qt::Key_Escape:
         close();
         break;
@@ -913,7 +934,7 @@ bool frmChronelle::eventFilter(QObject* watched, QEvent* event)
     switch (event->type()) {
     case QEvent::KeyPress: {
         const int key = static_cast<QKeyEvent*>(event)->key();
-        if ((key >= Qt::Key_F1 && key <= Qt::Key_F5) || key == Qt::Key_Escape) {
+        if ((key >= Qt::Key_F1 && key <= Qt::Key_F6) || key == Qt::Key_Escape) { // F6: statistics
             // A popup list or menu keeps its own Escape.
             if (key == Qt::Key_Escape && watched != this && cboFAI->view()->isVisible())
                 break;

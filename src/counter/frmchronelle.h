@@ -39,6 +39,15 @@ class frmChronelle : public QWidget
     void setOptionsOpener(std::function<void(QWidget*)> open) { m_openOptions = std::move(open); }
     void setAboutOpener(std::function<void(QWidget*)> open) { m_openAbout = std::move(open); }
     void setFeedbackOpener(std::function<void(QWidget*)> open) { m_openFeedback = std::move(open); }
+    // --- Statistics window (options menu item and F6) ---
+    // Opens the statistics window on the named connection (wired by the program).
+    void setStatisticsOpener(std::function<void(QWidget*, const QString&)> open)
+    {
+        m_openStatistics = std::move(open);
+    }
+    QAction* mnuStatistiques = nullptr; // after "Journal des connexions..."
+    void openStatistics();
+    // --- end of the statistics window's lines ---
 
     bool isConnected() const;
 
@@ -113,6 +122,7 @@ class frmChronelle : public QWidget
     Services m_services;
     std::function<void()> m_endProgram;
     std::function<void(QWidget*)> m_openOptions, m_openAbout, m_openFeedback;
+    std::function<void(QWidget*, const QString&)> m_openStatistics; // statistics window
     bool m_blocked = false; // the start-up checks left the program unusable
     bool m_busy = false;    // a connect or disconnect command is running
     bool m_ending = false;

@@ -1,0 +1,252 @@
+#include "core/journalreader.h"
+
+#include "core/atomicfile.h"
+
+#include <QFile>
+
+namespace chronelle
+{
+
+namespace
+{
+
+constexpr qint64 kDaySeconds = 86400;
+
+bool isBlank(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t');
+}
+
+QStringView trimmedView(QStringView text)
+{
+    qsizetype b = 0, e = text.size();
+    while (b < e && isBlank(text[b]))
+        ++b;
+    while (e > b && isBlank(text[e - 1]))
+        --e;
+    return text.mid(b, e - b);
+}
+
+bool allDigits(QStringView text)
+{
+    if (text.isEmpty())
+        return false;
+    for (QChar c : text)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    return true;
+}
+
+// Two digits "00" to `top`; -1 otherwise.
+int twoDigits(QStringView text, int top)
+{
+    if (text.size() != 2 || !allDigits(text))
+        return -1;
+    const int value = text.toInt();
+    return value <= top ? value : -1;
+}
+
+// "hh:mm:ss", 24-hour.
+QTime parseClock(QStringView text)
+{
+    if (text.size() != 8 || text[2] != QLatin1Char(':') || text[5] != QLatin1Char(':'))
+        return QTime();
+    const int h = twoDigits(text.mid(0, 2), 23);
+    const int m = twoDigits(text.mid(3, 2), 59);
+    const int s = twoDigits(text.mid(6, 2), 59);
+    if (h < 0 || m < 0 || s < 0)
+        return QTime();
+    return QTime(h, m, s);
+}
+
+// "Fai:<name> - Début:hh:mm:ss - Durée:<duration>"; false when it is not one.
+bool parseLine(QStringView value, JournalEntry* entry)
+{
+    static const QString fai = QStringLiteral("Fai:");
+    static const QString debut = QStringLiteral(" - Début:");
+    static const QString duree = QStringLiteral(" - Durée:");
+    if (!value.startsWith(fai))
+        return false;
+    // The name may hold anything, so the fixed parts are found from the end.
+    const qsizetype at = value.lastIndexOf(debut);
+    if (at < fai.size())
+        return false;
+    const QStringView rest = value.mid(at + debut.size());
+    if (rest.size() < 8 || !rest.mid(8).startsWith(duree))
+        return false;
+    const QTime start = parseClock(rest.left(8));
+    const qint64 seconds = parseJournalDuration(trimmedView(rest.mid(8 + duree.size())));
+    if (!start.isValid() || seconds < 0)
+        return false;
+    entry->connection = value.mid(fai.size(), at - fai.size()).toString();
+    entry->start = start;
+    entry->seconds = seconds;
+    return true;
+}
+
+QString decodeLine(QByteArrayView bytes)
+{
+    if (bytes.isValidUtf8())
+        return QString::fromUtf8(bytes);
+    return QString::fromLatin1(bytes);
+}
+
+} // namespace
+
+QDate JournalEntry::startDay() const
+{
+    if (!day.isValid() || !start.isValid())
+        return day;
+    const qint64 end = start.msecsSinceStartOfDay() / 1000 + seconds;
+    return day.addDays(-(end / kDaySeconds));
+}
+
+qint64 parseJournalDuration(QStringView text)
+{
+    // H "h" MM "mn" SS "sec", hours of at least one digit.
+    const qsizetype h = text.indexOf(QLatin1Char('h'));
+    if (h < 1 || h > 12 || text.size() != h + 1 + 2 + 2 + 2 + 3)
+        return -1;
+    const QStringView hours = text.left(h);
+    if (!allDigits(hours) || text.mid(h + 3, 2) != QLatin1String("mn") ||
+        text.mid(h + 7) != QLatin1String("sec"))
+        return -1;
+    const int minutes = twoDigits(text.mid(h + 1, 2), 59);
+    const int seconds = twoDigits(text.mid(h + 5, 2), 59);
+    if (minutes < 0 || seconds < 0)
+        return -1;
+    return hours.toLongLong() * 3600 + minutes * 60 + seconds;
+}
+
+JournalDayNames::JournalDayNames(const QList<QLocale>& locales)
+{
+    for (const QLocale& locale : locales) {
+        Language language;
+        for (int d = 1; d <= 7; ++d) {
+            language.days << locale.dayName(d, QLocale::LongFormat).toCaseFolded()
+                          << locale.standaloneDayName(d, QLocale::LongFormat).toCaseFolded();
+        }
+        for (int m = 1; m <= 12; ++m) {
+            language.months
+                << qMakePair(locale.monthName(m, QLocale::LongFormat).toCaseFolded(), m)
+                << qMakePair(locale.standaloneMonthName(m, QLocale::LongFormat).toCaseFolded(), m);
+        }
+        m_languages << language;
+    }
+}
+
+QDate JournalDayNames::parse(QStringView section) const
+{
+    const QList<QStringView> words = section.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    // Day name (one word or more), day, month name (one word or more), year.
+    if (words.size() < 4 || words.last().size() != 4 || !allDigits(words.last()))
+        return QDate();
+    qsizetype dayAt = -1;
+    for (qsizetype i = 1; i + 2 < words.size(); ++i) {
+        if (words[i].size() <= 2 && allDigits(words[i])) {
+            dayAt = i;
+            break;
+        }
+    }
+    if (dayAt < 0)
+        return QDate();
+    const auto join = [&words](qsizetype from, qsizetype to) {
+        QString text;
+        for (qsizetype i = from; i < to; ++i) {
+            if (i > from)
+                text += QLatin1Char(' ');
+            text += words[i];
+        }
+        return text.toCaseFolded();
+    };
+    const QString dayName = join(0, dayAt);
+    const QString monthName = join(dayAt + 1, words.size() - 1);
+    for (const Language& language : m_languages) {
+        if (!language.days.contains(dayName))
+            continue;
+        for (const auto& [name, month] : language.months) {
+            if (name == monthName) {
+                const QDate date(words.last().toInt(), month, words[dayAt].toInt());
+                if (date.isValid())
+                    return date;
+            }
+        }
+    }
+    return QDate();
+}
+
+QList<QLocale> journalLocales()
+{
+    QList<QLocale> out;
+    for (const QLocale& locale :
+         {QLocale(QLocale::French), QLocale(QLocale::English), QLocale::system()}) {
+        bool seen = false;
+        for (const QLocale& known : out)
+            seen = seen || known.name() == locale.name();
+        if (!seen)
+            out << locale;
+    }
+    return out;
+}
+
+JournalContent readJournal(const QByteArray& content, const JournalDayNames& names)
+{
+    static const QString counterKey = QStringLiteral("nombre de connexions");
+    JournalContent out;
+    enum class Where { Top, Day, Unreadable } where = Where::Top;
+    QDate day;
+    const char* data = content.constData();
+    const qsizetype size = content.size();
+    qsizetype from = 0;
+    // A UTF-8 byte-order mark opening the file is not text.
+    if (content.startsWith("\xEF\xBB\xBF"))
+        from = 3;
+    while (from < size) {
+        qsizetype end = from;
+        while (end < size && data[end] != '\r' && data[end] != '\n')
+            ++end;
+        const QByteArrayView bytes(data + from, end - from);
+        if (end < size && data[end] == '\r' && end + 1 < size && data[end + 1] == '\n')
+            from = end + 2;
+        else
+            from = end + 1;
+
+        const QString text = decodeLine(bytes);
+        const QStringView line = trimmedView(text);
+        if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
+            continue;
+        if (line.startsWith(QLatin1Char('['))) {
+            const qsizetype close = line.lastIndexOf(QLatin1Char(']'));
+            const QStringView name = trimmedView(close > 0 ? line.mid(1, close - 1) : line.mid(1));
+            day = names.parse(name);
+            where = day.isValid() ? Where::Day : Where::Unreadable;
+            if (!day.isValid())
+                ++out.unreadableLines;
+            continue;
+        }
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        const QStringView key = eq > 0 ? trimmedView(line.left(eq)) : QStringView();
+        if (eq > 0 && key.compare(counterKey, Qt::CaseInsensitive) == 0 && where != Where::Top)
+            continue; // the day's counter: the lines themselves are counted
+        JournalEntry entry;
+        if (where == Where::Day && allDigits(key) && key.toLongLong() >= 1 &&
+            parseLine(trimmedView(line.mid(eq + 1)), &entry)) {
+            entry.day = day;
+            out.entries << entry;
+            continue;
+        }
+        ++out.unreadableLines;
+    }
+    return out;
+}
+
+JournalContent readJournalFile(const QString& path)
+{
+    // Only a regular file, never through a link, within the journal's limit.
+    QByteArray content;
+    if (readOwnFile(path, &content, sizeLimitFor(path)) != FileState::Read)
+        return {};
+    return readJournal(content, JournalDayNames(journalLocales()));
+}
+
+} // namespace chronelle

@@ -1,0 +1,60 @@
+#pragma once
+// Reading journal.txt back: the day sections, whatever language they were
+// written in, and the connection lines under them.
+
+#include <QByteArray>
+#include <QDate>
+#include <QList>
+#include <QLocale>
+#include <QString>
+#include <QTime>
+
+namespace chronelle
+{
+
+// One finished connection as the journal keeps it.
+struct JournalEntry {
+    QDate day;          // the section's day: the day the connection ended
+    QString connection; // the text after "Fai:"
+    QTime start;        // clock time at which the line came up
+    qint64 seconds = 0; // counted duration
+
+    // The day the connection began: the line is filed under the day it ended,
+    // so each midnight between the start time and the end moves it back a day.
+    QDate startDay() const;
+    bool operator==(const JournalEntry&) const = default;
+};
+
+struct JournalContent {
+    QList<JournalEntry> entries; // in file order
+    int unreadableLines = 0;     // "lignes illisibles": neither comment, day, counter nor line
+};
+
+// Names of days and months of a few languages, looked up case-insensitively.
+class JournalDayNames
+{
+  public:
+    explicit JournalDayNames(const QList<QLocale>& locales);
+    // The day of a section name "dddd d MMMM yyyy"; invalid when it is not one.
+    QDate parse(QStringView section) const;
+
+  private:
+    struct Language {
+        QList<QString> days;               // folded day names, both forms
+        QList<QPair<QString, int>> months; // folded month names, both forms
+    };
+    QList<Language> m_languages;
+};
+
+// French, English and the system's language (each once).
+QList<QLocale> journalLocales();
+
+// Parses a journal's bytes; lines are UTF-8, or Latin-1 when not valid UTF-8.
+JournalContent readJournal(const QByteArray& content, const JournalDayNames& names);
+// Reads the file; an absent or unreadable file is an empty journal.
+JournalContent readJournalFile(const QString& path);
+
+// "01h02mn05sec" -> 3725; -1 when the text is not a journal duration.
+qint64 parseJournalDuration(QStringView text);
+
+} // namespace chronelle

@@ -1,0 +1,38 @@
+#include "core/statsexport.h"
+
+namespace chronelle
+{
+
+QString csvField(const QString& text)
+{
+    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) &&
+        !text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n')))
+        return text;
+    QString quoted = text;
+    quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+QString clockDuration(qint64 seconds)
+{
+    const qint64 n = seconds < 0 ? 0 : seconds;
+    return QStringLiteral("%1:%2:%3")
+        .arg(n / 3600, 2, 10, QLatin1Char('0'))
+        .arg((n % 3600) / 60, 2, 10, QLatin1Char('0'))
+        .arg(n % 60, 2, 10, QLatin1Char('0'));
+}
+
+QByteArray dayTableCsv(const PeriodTotals& totals, const QString& connection)
+{
+    const QLatin1String crlf("\r\n");
+    QString out = QStringLiteral("Date,Connexion,Nombre de connexions,Secondes,Durée") + crlf;
+    const QString name = csvField(connection);
+    for (const DayTotal& day : totals.days) {
+        out += day.day.toString(Qt::ISODate) + QLatin1Char(',') + name + QLatin1Char(',') +
+               QString::number(day.connections) + QLatin1Char(',') + QString::number(day.seconds) +
+               QLatin1Char(',') + clockDuration(day.seconds) + crlf;
+    }
+    return out.toUtf8();
+}
+
+} // namespace chronelle

@@ -1,0 +1,22 @@
+#pragma once
+// The day table of a period as CSV (RFC 4180: comma-separated, fields with a
+// comma, a quote or a line break between quotes, quotes doubled, CR LF line
+// ends), UTF-8, one header line.
+
+#include "core/periods.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace chronelle
+{
+
+// One field, quoted when it needs to be.
+QString csvField(const QString& text);
+// "hh:mm:ss", hours of at least two digits: 3725 -> "01:02:05".
+QString clockDuration(qint64 seconds);
+// Header "Date,Connexion,Nombre de connexions,Secondes,Durée", then one line per
+// day of the period (ISO date), `connection` naming what the figures cover.
+QByteArray dayTableCsv(const PeriodTotals& totals, const QString& connection);
+
+} // namespace chronelle

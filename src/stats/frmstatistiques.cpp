@@ -1,0 +1,375 @@
+#include "stats/frmstatistiques.h"
+
+#include "core/atomicfile.h"
+#include "core/duration.h"
+#include "core/paths.h"
+#include "core/statsexport.h"
+#include "ui/appearance.h"
+#include "ui/shellutils.h"
+
+#include <QBarSeries>
+#include <QBarSet>
+#include <QBuffer>
+#include <QCategoryAxis>
+#include <QChart>
+#include <QChartView>
+#include <QComboBox>
+#include <QDir>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <QValueAxis>
+
+#include <algorithm>
+
+namespace chronelle
+{
+
+namespace
+{
+
+QString daysText(int days)
+{
+    return days == 1 ? QStringLiteral("1 jour") : QStringLiteral("%1 jours").arg(days);
+}
+
+} // namespace
+
+frmStatistiques::frmStatistiques(const Services& services, SaveDialogService& saveDialog,
+                                 StatisticsModel& model, QWidget* parent)
+    : QDialog(parent), m_services(services), m_saveDialog(saveDialog), m_model(model)
+{
+    setObjectName(QStringLiteral("frmStatistiques"));
+    setWindowTitle(QStringLiteral("Statistiques"));
+    setWindowIcon(programIcon());
+    buildControls();
+    showModel();
+    connect(&m_model, &StatisticsModel::changed, this, &frmStatistiques::showModel);
+}
+
+QLineEdit* frmStatistiques::addFigure(QFormLayout* form, const QString& caption,
+                                      const QString& name)
+{
+    auto* figure = new QLineEdit(this);
+    figure->setObjectName(name);
+    figure->setReadOnly(true);
+    figure->setFrame(false);
+    figure->setAccessibleName(caption);
+    figure->setMinimumWidth(170);
+    auto* label = new QLabel(caption + QStringLiteral(" :"), this);
+    label->setBuddy(figure);
+    form->addRow(label, figure);
+    if (name == QLatin1String("txtRestant"))
+        m_restantCaption = label;
+    return figure;
+}
+
+void frmStatistiques::buildControls()
+{
+    auto* top = new QHBoxLayout;
+    auto* lblConnexion = new QLabel(QStringLiteral("&Connexion :"), this);
+    cboConnexion = new QComboBox(this);
+    cboConnexion->setObjectName(QStringLiteral("cboConnexion"));
+    cboConnexion->setAccessibleName(QStringLiteral("Connexion"));
+    cboConnexion->setMinimumContentsLength(22);
+    lblConnexion->setBuddy(cboConnexion);
+    auto* lblPeriode = new QLabel(QStringLiteral("&Période :"), this);
+    cboPeriode = new QComboBox(this);
+    cboPeriode->setObjectName(QStringLiteral("cboPeriode"));
+    cboPeriode->setAccessibleName(QStringLiteral("Période"));
+    cboPeriode->setMinimumContentsLength(36);
+    lblPeriode->setBuddy(cboPeriode);
+    top->addWidget(lblConnexion);
+    top->addWidget(cboConnexion, 1);
+    top->addSpacing(12);
+    top->addWidget(lblPeriode);
+    top->addWidget(cboPeriode, 2);
+
+    auto* totals = new QGroupBox(QStringLiteral("Totaux de la période"), this);
+    totals->setObjectName(QStringLiteral("fraTotaux"));
+    m_figures = new QFormLayout(totals);
+    txtTempsUtilise =
+        addFigure(m_figures, QStringLiteral("Temps utilisé"), QStringLiteral("txtTempsUtilise"));
+    txtConnexions = addFigure(m_figures, QStringLiteral("Nombre de connexions"),
+                              QStringLiteral("txtConnexions"));
+    txtMoyenne =
+        addFigure(m_figures, QStringLiteral("Durée moyenne"), QStringLiteral("txtMoyenne"));
+    txtPlusLongue = addFigure(m_figures, QStringLiteral("Connexion la plus longue"),
+                              QStringLiteral("txtPlusLongue"));
+    txtForfait = addFigure(m_figures, QStringLiteral("Forfait"), QStringLiteral("txtForfait"));
+    txtRestant =
+        addFigure(m_figures, QStringLiteral("Temps restant"), QStringLiteral("txtRestant"));
+    txtRythme =
+        addFigure(m_figures, QStringLiteral("Rythme régulier"), QStringLiteral("txtRythme"));
+    txtBudget =
+        addFigure(m_figures, QStringLiteral("Budget par jour"), QStringLiteral("txtBudget"));
+    txtIllisibles = addFigure(m_figures, QStringLiteral("Lignes illisibles du journal"),
+                              QStringLiteral("txtIllisibles"));
+
+    m_chart = new QChart;
+    m_chart->setTitle(QStringLiteral("Temps par jour"));
+    m_chart->legend()->setAlignment(Qt::AlignBottom);
+    m_chart->setAnimationOptions(QChart::NoAnimation);
+    chtJours = new QChartView(m_chart, this);
+    chtJours->setObjectName(QStringLiteral("chtJours"));
+    chtJours->setAccessibleName(QStringLiteral("Temps par jour"));
+    chtJours->setRenderHint(QPainter::Antialiasing);
+    chtJours->setMinimumSize(460, 300);
+
+    auto* middle = new QHBoxLayout;
+    auto* left = new QVBoxLayout;
+    left->addWidget(totals);
+    left->addStretch(1);
+    middle->addLayout(left);
+    middle->addWidget(chtJours, 1);
+
+    auto* lblMois = new QLabel(QStringLiteral("&Douze derniers mois :"), this);
+    tblMois = new QTableWidget(this);
+    tblMois->setObjectName(QStringLiteral("tblMois"));
+    tblMois->setAccessibleName(QStringLiteral("Douze derniers mois"));
+    tblMois->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tblMois->setSelectionBehavior(QAbstractItemView::SelectRows);
+    tblMois->verticalHeader()->setVisible(false);
+    tblMois->setMinimumHeight(150);
+    lblMois->setBuddy(tblMois);
+
+    auto* buttons = new QHBoxLayout;
+    const auto button = [this](const QString& caption, const QString& name,
+                               const QString& accessible) {
+        auto* b = new QPushButton(caption, this);
+        b->setObjectName(name);
+        b->setAccessibleName(accessible);
+        b->setAutoDefault(false);
+        return b;
+    };
+    cmdExportCsv = button(QStringLiteral("Exporter en C&SV..."), QStringLiteral("cmdExportCsv"),
+                          QStringLiteral("Exporter en CSV"));
+    cmdExportCsv->setToolTip(QStringLiteral("Enregistrer le tableau des jours de la période"));
+    cmdExportImage = button(QStringLiteral("Exporter l'&image..."),
+                            QStringLiteral("cmdExportImage"), QStringLiteral("Exporter l'image"));
+    cmdExportImage->setToolTip(QStringLiteral("Enregistrer le graphique en image PNG"));
+    cmdAide = button(QStringLiteral("&Aide"), QStringLiteral("cmdAide"), QStringLiteral("Aide"));
+    cmdFermer =
+        button(QStringLiteral("&Fermer"), QStringLiteral("cmdFermer"), QStringLiteral("Fermer"));
+    cmdFermer->setDefault(true);
+    buttons->addWidget(cmdExportCsv);
+    buttons->addWidget(cmdExportImage);
+    buttons->addStretch(1);
+    buttons->addWidget(cmdAide);
+    buttons->addWidget(cmdFermer);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addLayout(middle, 3);
+    layout->addWidget(lblMois);
+    layout->addWidget(tblMois, 2);
+    layout->addLayout(buttons);
+
+    for (const QString& name : m_model.connectionChoices())
+        cboConnexion->addItem(name);
+    connect(cboConnexion, &QComboBox::activated, &m_model, &StatisticsModel::selectConnection);
+    connect(cboPeriode, &QComboBox::activated, &m_model, &StatisticsModel::selectPeriod);
+    connect(cmdExportCsv, &QPushButton::clicked, this, &frmStatistiques::cmdExportCsv_Click);
+    connect(cmdExportImage, &QPushButton::clicked, this, &frmStatistiques::cmdExportImage_Click);
+    connect(cmdAide, &QPushButton::clicked, this, [this] { Form_KeyDown(Qt::Key_F1); });
+    connect(cmdFermer, &QPushButton::clicked, this, &QDialog::accept);
+    resize(860, 640);
+}
+
+void frmStatistiques::setFigureVisible(QLineEdit* figure, bool visible)
+{
+    m_figures->setRowVisible(figure, visible);
+}
+
+void frmStatistiques::showModel()
+{
+    cboConnexion->setCurrentIndex(m_model.connectionIndex());
+    cboPeriode->clear();
+    for (const StatisticsModel::PeriodChoice& choice : m_model.periodChoices())
+        cboPeriode->addItem(choice.label);
+    cboPeriode->setCurrentIndex(m_model.periodIndex());
+
+    const PeriodTotals& totals = m_model.totals();
+    txtTempsUtilise->setText(FormatDuration(totals.seconds));
+    txtConnexions->setText(QString::number(totals.connections));
+    txtMoyenne->setText(FormatDuration(totals.average));
+    txtPlusLongue->setText(FormatDuration(totals.longest));
+
+    const AllowanceFigures& allowance = m_model.allowance();
+    const bool record = m_model.period().allowance;
+    setFigureVisible(txtForfait, record);
+    txtForfait->setText(allowance.limited ? FormatDuration(allowance.total) : kUnlimited);
+    setFigureVisible(txtRestant, allowance.limited);
+    const bool exceeded = allowance.remaining < 0;
+    m_restantCaption->setText(exceeded ? QStringLiteral("Dépassement :")
+                                       : QStringLiteral("Temps restant :"));
+    txtRestant->setAccessibleName(exceeded ? QStringLiteral("Dépassement")
+                                           : QStringLiteral("Temps restant"));
+    txtRestant->setText(FormatDuration(exceeded ? -allowance.remaining : allowance.remaining));
+    setFigureVisible(txtRythme, allowance.limited);
+    txtRythme->setText(FormatDuration(qint64(allowance.evenPacePerDay)) +
+                       QStringLiteral(" par jour"));
+    setFigureVisible(txtBudget, allowance.limited && allowance.daysLeft > 0);
+    txtBudget->setText(FormatDuration(allowance.dailyBudget) + QStringLiteral(" sur ") +
+                       daysText(allowance.daysLeft));
+    setFigureVisible(txtIllisibles, m_model.unreadableLines() > 0);
+    txtIllisibles->setText(QString::number(m_model.unreadableLines()));
+    for (QLineEdit* figure : findChildren<QLineEdit*>())
+        figure->setCursorPosition(0);
+
+    showChart();
+    showMonths();
+}
+
+void frmStatistiques::showChart()
+{
+    m_chart->removeAllSeries();
+    for (QAbstractAxis* axis : m_chart->axes())
+        m_chart->removeAxis(axis);
+
+    const PeriodTotals& totals = m_model.totals();
+    auto* bars = new QBarSet(QStringLiteral("Temps utilisé"));
+    double top = 0;
+    for (const DayTotal& day : totals.days) {
+        const double minutes = day.seconds / 60.0;
+        *bars << minutes;
+        top = std::max(top, minutes);
+    }
+    auto* series = new QBarSeries;
+    series->append(bars);
+    series->setBarWidth(0.8);
+    m_chart->addSeries(series);
+
+    // Bar i stands at x = i. Thirty-one day numbers do not fit side by side, so
+    // the first day, then the 5th, 10th, ... of each month are written under
+    // their bars (with the month when it changes).
+    auto* xAxis = new QCategoryAxis;
+    xAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    xAxis->setStartValue(-0.5);
+    xAxis->setRange(-0.5, std::max<qsizetype>(1, totals.days.size()) - 0.5);
+    for (int i = 0; i < totals.days.size(); ++i) {
+        const QDate day = totals.days[i].day;
+        if (i == 0 || day.day() == 1)
+            xAxis->append(day.toString(QStringLiteral("d/MM")), i);
+        else if (day.day() % 5 == 0 && day.day() < 30)
+            xAxis->append(QString::number(day.day()), i);
+    }
+    xAxis->setTitleText(QStringLiteral("Jour"));
+    auto* yAxis = new QValueAxis;
+    yAxis->setTitleText(QStringLiteral("Minutes"));
+    yAxis->setLabelFormat(QStringLiteral("%d"));
+    m_chart->addAxis(xAxis, Qt::AlignBottom);
+    m_chart->addAxis(yAxis, Qt::AlignLeft);
+    series->attachAxis(xAxis);
+    series->attachAxis(yAxis);
+
+    const AllowanceFigures& allowance = m_model.allowance();
+    if (allowance.limited && !totals.days.isEmpty()) {
+        const double pace = allowance.evenPacePerDay / 60.0;
+        auto* line = new QLineSeries;
+        line->setName(QStringLiteral("Rythme régulier du forfait"));
+        line->append(-0.5, pace);
+        line->append(totals.days.size() - 0.5, pace);
+        QPen pen(QColor(200, 30, 30));
+        pen.setWidth(2);
+        pen.setStyle(Qt::DashLine);
+        line->setPen(pen);
+        m_chart->addSeries(line);
+        line->attachAxis(xAxis);
+        line->attachAxis(yAxis);
+        top = std::max(top, pace);
+    }
+    yAxis->setRange(0, std::max(10.0, top * 1.1));
+    yAxis->applyNiceNumbers();
+}
+
+void frmStatistiques::showMonths()
+{
+    const QStringList& columns = m_model.monthColumns();
+    const QList<MonthRow>& rows = m_model.months();
+    QStringList headers{QStringLiteral("Mois")};
+    headers << columns << QStringLiteral("Total");
+    tblMois->clear();
+    tblMois->setColumnCount(int(headers.size()));
+    tblMois->setRowCount(int(rows.size()));
+    tblMois->setHorizontalHeaderLabels(headers);
+    const QLocale french(QLocale::French);
+    for (int r = 0; r < rows.size(); ++r) {
+        const MonthRow& row = rows[r];
+        const QString month = french.standaloneMonthName(row.month, QLocale::LongFormat);
+        auto* first = new QTableWidgetItem(month.left(1).toUpper() + month.mid(1) +
+                                           QLatin1Char(' ') + QString::number(row.year));
+        tblMois->setItem(r, 0, first);
+        for (int c = 0; c <= columns.size(); ++c) {
+            const qint64 seconds = c < columns.size() ? row.seconds[c] : row.total;
+            auto* item = new QTableWidgetItem(FormatDuration(seconds));
+            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            tblMois->setItem(r, c + 1, item);
+        }
+    }
+    tblMois->resizeColumnsToContents();
+}
+
+QImage frmStatistiques::chartImage() const
+{
+    return chtJours->grab().toImage();
+}
+
+void frmStatistiques::saveFailed(const QString& path)
+{
+    m_services.messages->show(this, kTitle,
+                              lines({QStringLiteral("Impossible d'enregistrer le fichier:"), path}),
+                              MsgIcon::Exclamation, MsgButtons::Ok);
+}
+
+void frmStatistiques::cmdExportCsv_Click()
+{
+    QString path = m_saveDialog.saveFileName(
+        this, QStringLiteral("Exporter le tableau des jours"),
+        QDir(QDir::homePath()).filePath(m_model.exportBaseName() + QStringLiteral(".csv")),
+        QStringLiteral("Fichiers CSV (*.csv)"));
+    if (path.isEmpty())
+        return;
+    if (!writeFileAtomically(path, m_model.csv()))
+        saveFailed(path);
+}
+
+void frmStatistiques::cmdExportImage_Click()
+{
+    QString path = m_saveDialog.saveFileName(
+        this, QStringLiteral("Exporter le graphique"),
+        QDir(QDir::homePath()).filePath(m_model.exportBaseName() + QStringLiteral(".png")),
+        QStringLiteral("Images PNG (*.png)"));
+    if (path.isEmpty())
+        return;
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!chartImage().save(&buffer, "PNG") || !writeFileAtomically(path, png))
+        saveFailed(path);
+}
+
+bool frmStatistiques::Form_KeyDown(int key)
+{
+    if (key != Qt::Key_F1)
+        return false;
+    OpenHelpFile(m_services, QStringLiteral("statistiques.htm"), this);
+    return true;
+}
+
+void frmStatistiques::keyPressEvent(QKeyEvent* event)
+{
+    if (event->modifiers() == Qt::NoModifier && Form_KeyDown(event->key()))
+        return;
+    QDialog::keyPressEvent(event); // Escape closes
+}
+
+} // namespace chronelle

@@ -1,0 +1,169 @@
+#include "stats/statisticsmodel.h"
+
+#include "core/atomicfile.h"
+#include "core/privateprofile.h"
+#include "core/records.h"
+#include "core/statsexport.h"
+
+#include <QLocale>
+#include <QSet>
+
+#include <algorithm>
+
+namespace chronelle
+{
+
+namespace
+{
+
+QString monthLabel(int year, int month)
+{
+    const QString name = QLocale(QLocale::French).standaloneMonthName(month, QLocale::LongFormat);
+    return name.left(1).toUpper() + name.mid(1) + QLatin1Char(' ') + QString::number(year);
+}
+
+} // namespace
+
+StatisticsModel::StatisticsModel(QObject* parent) : QObject(parent)
+{
+    m_connections << kAllConnections;
+}
+
+void StatisticsModel::load(const QString& journalPath, const QString& recordsPath,
+                           const QDate& today, const QString& connection)
+{
+    m_today = today;
+    m_journal = readJournalFile(journalPath);
+    m_connections = QStringList{kAllConnections};
+    if (!readWholeFile(recordsPath, &m_recordBytes))
+        m_recordBytes.clear();
+    const QStringList recordNames = profile::sectionNames(m_recordBytes);
+    m_connections << recordNames;
+    QSet<QString> known(recordNames.cbegin(), recordNames.cend());
+    QStringList journalOnly;
+    for (const JournalEntry& entry : m_journal.entries) {
+        if (!known.contains(entry.connection)) {
+            known.insert(entry.connection);
+            journalOnly << entry.connection;
+        }
+    }
+    std::sort(journalOnly.begin(), journalOnly.end(),
+              [](const QString& a, const QString& b) { return a.localeAwareCompare(b) < 0; });
+    m_connections << journalOnly;
+
+    // The month table keeps the columns of connections that used some time.
+    const QStringList names = m_connections.mid(1);
+    const QList<MonthRow> all = lastTwelveMonths(m_journal.entries, names, m_today);
+    QList<int> used;
+    for (int c = 0; c < names.size(); ++c) {
+        for (const MonthRow& row : all) {
+            if (row.seconds[c] > 0) {
+                used << c;
+                break;
+            }
+        }
+    }
+    m_monthColumns.clear();
+    for (int c : used)
+        m_monthColumns << names[c];
+    m_months = all;
+    for (MonthRow& row : m_months) {
+        QList<qint64> kept;
+        for (int c : used)
+            kept << row.seconds[c];
+        row.seconds = kept;
+    }
+
+    const qsizetype index = connection.isEmpty() ? -1 : m_connections.indexOf(connection);
+    m_connectionIndex = index > 0 ? int(index) : 0;
+    fillPeriods();
+    m_periodIndex = 0;
+    compute();
+}
+
+std::optional<StatisticsModel::Record> StatisticsModel::recordOf(const QString& name) const
+{
+    if (name.isEmpty())
+        return std::nullopt;
+    bool found = false;
+    const QString total = profile::readValue(m_recordBytes, name, kTempsTotal, &found);
+    if (!found && !profile::sectionNames(m_recordBytes).contains(name))
+        return std::nullopt;
+    return Record{std::max<qint64>(0, leadingWhole(total)),
+                  profile::readValue(m_recordBytes, name, kReinitialisation)};
+}
+
+QString StatisticsModel::connection() const
+{
+    return m_connectionIndex > 0 ? m_connections[m_connectionIndex] : QString();
+}
+
+void StatisticsModel::selectConnection(int index)
+{
+    if (index < 0 || index >= m_connections.size() || index == m_connectionIndex)
+        return;
+    m_connectionIndex = index;
+    fillPeriods();
+    m_periodIndex = 0;
+    compute();
+}
+
+void StatisticsModel::selectPeriod(int index)
+{
+    if (index < 0 || index >= m_periods.size() || index == m_periodIndex)
+        return;
+    m_periodIndex = index;
+    compute();
+}
+
+void StatisticsModel::fillPeriods()
+{
+    m_periods.clear();
+    const std::optional<Record> record = recordOf(connection());
+    if (record) {
+        const Record* it = &*record;
+        const Period current = allowancePeriod(it->reinitialisation, m_today);
+        const int day = resetDay(it->reinitialisation);
+        for (int back = 0; back < 12; ++back) {
+            const Period p = earlierAllowancePeriod(current, day, back);
+            const QString range =
+                QStringLiteral("du %1 au %2").arg(dayFirst(p.first), dayFirst(p.last));
+            m_periods.append({back == 0 ? QStringLiteral("Période en cours (%1)").arg(range)
+                                        : QStringLiteral("Période ") + range,
+                              p, true});
+        }
+    }
+    const QDate thisMonth(m_today.year(), m_today.month(), 1);
+    for (int back = 0; back < 12; ++back) {
+        const QDate m = thisMonth.addMonths(-back);
+        const QString label = monthLabel(m.year(), m.month());
+        m_periods.append({back == 0 ? label + QStringLiteral(" (mois en cours)") : label,
+                          calendarMonth(m.year(), m.month()), false});
+    }
+}
+
+void StatisticsModel::compute()
+{
+    const PeriodChoice& choice = period();
+    m_totals = periodTotals(m_journal.entries, choice.period, connection());
+    m_allowance = AllowanceFigures();
+    if (choice.allowance) {
+        const Record record = recordOf(connection()).value_or(Record());
+        m_allowance = allowanceFigures(record.total, m_totals.seconds, choice.period, m_today);
+    }
+    emit changed();
+}
+
+QByteArray StatisticsModel::csv() const
+{
+    return dayTableCsv(m_totals, m_connections[m_connectionIndex]);
+}
+
+QString StatisticsModel::exportBaseName() const
+{
+    const Period& p = period().period;
+    return QStringLiteral("statistiques-%1-%2")
+        .arg(p.first.toString(Qt::ISODate), p.last.toString(Qt::ISODate));
+}
+
+} // namespace chronelle

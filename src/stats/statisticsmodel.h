@@ -1,0 +1,96 @@
+#pragma once
+// What the statistics window shows: the journal read once, the records'
+// allowances, the chosen connection and period, and the figures of that choice.
+
+#include "core/journalreader.h"
+#include "core/periods.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QStringList>
+
+#include <optional>
+
+namespace chronelle
+{
+
+inline const QString kAllConnections = QStringLiteral("Toutes les connexions");
+
+class StatisticsModel : public QObject
+{
+    Q_OBJECT
+  public:
+    struct PeriodChoice {
+        QString label;
+        Period period;
+        bool allowance = false; // an allowance period (else a calendar month)
+    };
+
+    explicit StatisticsModel(QObject* parent = nullptr);
+
+    // Reads the journal and the records, then chooses `connection` (every
+    // connection when "" or unknown) and its current period.
+    void load(const QString& journalPath, const QString& recordsPath, const QDate& today,
+              const QString& connection);
+
+    // The connection chooser: "Toutes les connexions" first, then the records in
+    // file order, then names found only in the journal.
+    const QStringList& connectionChoices() const { return m_connections; }
+    int connectionIndex() const { return m_connectionIndex; }
+    void selectConnection(int index);
+    // The chosen connection's name; "" for every connection.
+    QString connection() const;
+
+    // With a connection that has a record: its current allowance period and the
+    // eleven before it, then the last twelve calendar months; else the months only.
+    const QList<PeriodChoice>& periodChoices() const { return m_periods; }
+    int periodIndex() const { return m_periodIndex; }
+    void selectPeriod(int index);
+    const PeriodChoice& period() const { return m_periods[m_periodIndex]; }
+
+    const PeriodTotals& totals() const { return m_totals; }
+    // Not limited for every connection, a calendar month or an unlimited record.
+    const AllowanceFigures& allowance() const { return m_allowance; }
+    int unreadableLines() const { return m_journal.unreadableLines; }
+    QDate today() const { return m_today; }
+
+    // The table of the last twelve months: a column per connection that used
+    // some time in them, then the total.
+    const QStringList& monthColumns() const { return m_monthColumns; }
+    const QList<MonthRow>& months() const { return m_months; }
+
+    // The day table of the shown period as CSV.
+    QByteArray csv() const;
+    // A file name for an export, without folder or extension.
+    QString exportBaseName() const;
+
+  signals:
+    void changed();
+
+  private:
+    struct Record {
+        qint64 total = 0;
+        QString reinitialisation;
+    };
+    // The record of a connection of config.ini; none for a name only in the journal.
+    std::optional<Record> recordOf(const QString& name) const;
+    void fillPeriods();
+    void compute();
+
+    JournalContent m_journal;
+    QByteArray m_recordBytes; // config.ini as read when the window opened
+    QDate m_today;
+    QStringList m_connections;
+    int m_connectionIndex = 0;
+    QList<PeriodChoice> m_periods;
+    int m_periodIndex = 0;
+    PeriodTotals m_totals;
+    AllowanceFigures m_allowance;
+    QStringList m_monthColumns;
+    QList<MonthRow> m_months;
+};
+
+} // namespace chronelle

@@ -1,0 +1,270 @@
+// The statistics window on fakes: what it shows for a connection and a period,
+// the exports through a save dialog that the test answers, its keys and names.
+
+#include "core/duration.h"
+#include "stats/frmstatistiques.h"
+#include "support/fakes.h"
+#include "support/testhome.h"
+
+#include <QAccessible>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QtTest>
+
+using namespace chronelle;
+using namespace chronelle::test;
+
+namespace
+{
+
+class FakeSaveDialog : public SaveDialogService
+{
+  public:
+    QString saveFileName(QWidget*, const QString& caption, const QString& suggestedPath,
+                         const QString& filter) override
+    {
+        asked << caption + QLatin1Char('|') + suggestedPath + QLatin1Char('|') + filter;
+        return answer;
+    }
+    QString answer;
+    QStringList asked;
+};
+
+const QByteArray kRecords = ";Chronelle\r\n"
+                            "[Orange]\r\ntemps total=36000\r\ntemps connecte=0\r\n"
+                            "temps restant=36000\r\nreinitialisation=15/12/2026[15]\r\n"
+                            "[Free]\r\ntemps total=0\r\ntemps connecte=0\r\ntemps restant=0\r\n"
+                            "reinitialisation=01/01/2027[01]\r\n";
+
+const QByteArray kJournal = ";*** CHRONELLE ***\r\n"
+                            "[dimanche 15 novembre 2026]\r\nNombre de connexions=1\r\n"
+                            "1=Fai:Orange - Début:10:00:00 - Durée:01h00mn00sec\r\n"
+                            "[mardi 1 décembre 2026]\r\nNombre de connexions=2\r\n"
+                            "1=Fai:Orange - Début:20:00:00 - Durée:02h00mn00sec\r\n"
+                            "2=Fai:Free - Début:21:00:00 - Durée:00h10mn00sec\r\n"
+                            "[Friday 11 December 2026]\r\nNombre de connexions=1\r\n"
+                            "1=Fai:Orange - Début:08:00:00 - Durée:00h30mn00sec\r\n"
+                            "[ligne abîmée]\r\n";
+
+struct Fixture {
+    TestHome home;
+    FakeMessageBox messages;
+    FakeShell shell;
+    FakeSettings settings;
+    FakeClock clock;
+    FakeSaveDialog saveDialog;
+    Services services;
+    StatisticsModel model;
+    std::unique_ptr<frmStatistiques> window;
+
+    explicit Fixture(const QString& connection = QStringLiteral("Orange"))
+    {
+        services.messages = &messages;
+        services.shell = &shell;
+        services.settings = &settings;
+        services.clock = &clock;
+        clock.current = QDateTime(QDate(2026, 12, 12), QTime(10, 0));
+        writeFile(home.file(QStringLiteral("config.ini")), kRecords);
+        writeFile(home.file(QStringLiteral("journal.txt")), kJournal);
+        model.load(home.file(QStringLiteral("journal.txt")),
+                   home.file(QStringLiteral("config.ini")), clock.now().date(), connection);
+        window = std::make_unique<frmStatistiques>(services, saveDialog, model);
+    }
+    bool shown(QWidget* figure) const { return figure->isVisibleTo(window.get()); }
+};
+
+} // namespace
+
+class TestFrmStatistiques : public QObject
+{
+    Q_OBJECT
+  private slots:
+    void opensOnTheConnectionAndItsPeriod();
+    void chartOfThePeriod();
+    void otherChoices();
+    void twelveMonths();
+    void everyControlIsNamed();
+    void exportCsv();
+    void exportImage();
+    void exportCancelledOrFailing();
+    void keys();
+};
+
+void TestFrmStatistiques::opensOnTheConnectionAndItsPeriod()
+{
+    Fixture f;
+    frmStatistiques& w = *f.window;
+    QCOMPARE(w.objectName(), QStringLiteral("frmStatistiques"));
+    QVERIFY(!w.windowIcon().isNull());
+    QCOMPARE(w.cboConnexion->currentText(), QStringLiteral("Orange"));
+    QCOMPARE(w.cboConnexion->itemText(0), QStringLiteral("Toutes les connexions"));
+    QCOMPARE(w.cboPeriode->currentText(),
+             QStringLiteral("Période en cours (du 15/11/2026 au 14/12/2026)"));
+    // 1 h + 2 h + 30 min of Orange; 10 h allowance, 6 h 30 left over 3 days.
+    QCOMPARE(w.txtTempsUtilise->text(), QStringLiteral("003:30:00"));
+    QCOMPARE(w.txtConnexions->text(), QStringLiteral("3"));
+    QCOMPARE(w.txtMoyenne->text(), QStringLiteral("001:10:00"));
+    QCOMPARE(w.txtPlusLongue->text(), QStringLiteral("002:00:00"));
+    QCOMPARE(w.txtForfait->text(), QStringLiteral("010:00:00"));
+    QCOMPARE(w.txtRestant->text(), QStringLiteral("006:30:00"));
+    QCOMPARE(w.txtBudget->text(), QStringLiteral("002:10:00 sur 3 jours"));
+    QCOMPARE(w.txtIllisibles->text(), QStringLiteral("1"));
+    for (QLineEdit* figure : {w.txtForfait, w.txtRestant, w.txtBudget, w.txtIllisibles})
+        QVERIFY2(f.shown(figure), qPrintable(figure->objectName()));
+}
+
+void TestFrmStatistiques::chartOfThePeriod()
+{
+    Fixture f;
+    QChart* chart = f.window->chtJours->chart();
+    const QList<QAbstractSeries*> series = chart->series();
+    QCOMPARE(series.size(), 2);
+    auto* bars = qobject_cast<QBarSeries*>(series[0]);
+    QVERIFY(bars);
+    QBarSet* set = bars->barSets().first();
+    QCOMPARE(set->count(), 30); // every day of the period, empty ones too
+    QCOMPARE(set->at(0), 60.0); // 15/11
+    QCOMPARE(set->at(16), 120.0);
+    QCOMPARE(set->at(26), 30.0);
+    QCOMPARE(set->at(1), 0.0);
+    auto* pace = qobject_cast<QLineSeries*>(series[1]);
+    QVERIFY(pace);
+    QCOMPARE(pace->at(0).y(), 36000.0 / 30 / 60); // 20 minutes a day
+    QCOMPARE(pace->name(), QStringLiteral("Rythme régulier du forfait"));
+    QCOMPARE(f.window->txtRythme->text(), QStringLiteral("000:20:00 par jour"));
+}
+
+void TestFrmStatistiques::otherChoices()
+{
+    Fixture f;
+    frmStatistiques& w = *f.window;
+    // Every connection: calendar months, no allowance.
+    emit w.cboConnexion->activated(0);
+    QCOMPARE(w.cboPeriode->currentText(), QStringLiteral("Décembre 2026 (mois en cours)"));
+    QCOMPARE(w.cboPeriode->count(), 12);
+    QCOMPARE(w.txtTempsUtilise->text(), QStringLiteral("002:40:00"));
+    QCOMPARE(w.txtConnexions->text(), QStringLiteral("3"));
+    QVERIFY(!f.shown(w.txtForfait));
+    QVERIFY(!f.shown(w.txtRestant));
+    QVERIFY(!f.shown(w.txtBudget));
+    QVERIFY(!f.shown(w.txtRythme));
+    QCOMPARE(w.chtJours->chart()->series().size(), 1);
+    // An unlimited connection: "[ Illimité ]", nothing left to count.
+    emit w.cboConnexion->activated(w.cboConnexion->findText(QStringLiteral("Free")));
+    QCOMPARE(w.txtForfait->text(), kUnlimited);
+    QVERIFY(f.shown(w.txtForfait));
+    QVERIFY(!f.shown(w.txtRestant));
+    QVERIFY(!f.shown(w.txtBudget));
+    QCOMPARE(w.txtTempsUtilise->text(), QStringLiteral("000:10:00"));
+    // Back to Orange, the period before: exceeded shows as such, no budget.
+    emit w.cboConnexion->activated(w.cboConnexion->findText(QStringLiteral("Orange")));
+    QCOMPARE(f.model.connection(), QStringLiteral("Orange"));
+    emit w.cboPeriode->activated(1);
+    QCOMPARE(w.cboPeriode->currentText(), QStringLiteral("Période du 15/10/2026 au 14/11/2026"));
+    QCOMPARE(w.txtTempsUtilise->text(), QStringLiteral("000:00:00"));
+    QVERIFY(f.shown(w.txtRestant));
+    QVERIFY(!f.shown(w.txtBudget));
+}
+
+void TestFrmStatistiques::twelveMonths()
+{
+    Fixture f;
+    QTableWidget* t = f.window->tblMois;
+    QCOMPARE(t->rowCount(), 12);
+    QCOMPARE(t->columnCount(), 4); // month, Orange, Free, total
+    QCOMPARE(t->horizontalHeaderItem(1)->text(), QStringLiteral("Orange"));
+    QCOMPARE(t->horizontalHeaderItem(3)->text(), QStringLiteral("Total"));
+    QCOMPARE(t->item(0, 0)->text(), QStringLiteral("Décembre 2026"));
+    QCOMPARE(t->item(0, 1)->text(), QStringLiteral("002:30:00"));
+    QCOMPARE(t->item(0, 2)->text(), QStringLiteral("000:10:00"));
+    QCOMPARE(t->item(0, 3)->text(), QStringLiteral("002:40:00"));
+    QCOMPARE(t->item(1, 1)->text(), QStringLiteral("001:00:00"));
+}
+
+void TestFrmStatistiques::everyControlIsNamed()
+{
+    Fixture f;
+    f.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+    int controls = 0;
+    for (QWidget* w : f.window->findChildren<QWidget*>()) {
+        if (w->focusPolicy() == Qt::NoFocus || !w->isVisible() || w->objectName().isEmpty())
+            continue;
+        ++controls;
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+        QVERIFY2(a && !a->text(QAccessible::Name).isEmpty(), qPrintable(w->objectName()));
+    }
+    QVERIFY(controls >= 10);
+}
+
+void TestFrmStatistiques::exportCsv()
+{
+    Fixture f;
+    const QString path = f.home.file(QStringLiteral("export.csv"));
+    f.saveDialog.answer = path;
+    QTest::mouseClick(f.window->cmdExportCsv, Qt::LeftButton);
+    QCOMPARE(f.saveDialog.asked.size(), 1);
+    QVERIFY(f.saveDialog.asked.first().contains(
+        QStringLiteral("statistiques-2026-11-15-2026-12-14.csv|Fichiers CSV (*.csv)")));
+    const QByteArray csv = readFile(path);
+    QCOMPARE(csv, f.model.csv());
+    const QList<QByteArray> rows = csv.split('\n');
+    QCOMPARE(rows.size(), 1 + 30 + 1);
+    QCOMPARE(rows[0], QByteArray("Date,Connexion,Nombre de connexions,Secondes,Durée\r"));
+    QCOMPARE(rows[1], QByteArray("2026-11-15,Orange,1,3600,01:00:00\r"));
+    QCOMPARE(rows[17], QByteArray("2026-12-01,Orange,1,7200,02:00:00\r"));
+    QVERIFY(f.messages.shown.isEmpty());
+}
+
+void TestFrmStatistiques::exportImage()
+{
+    Fixture f;
+    f.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+    const QString path = f.home.file(QStringLiteral("graphique.png"));
+    f.saveDialog.answer = path;
+    QTest::mouseClick(f.window->cmdExportImage, Qt::LeftButton);
+    QImage image;
+    QVERIFY(image.load(path, "PNG"));
+    QCOMPARE(image.size(), f.window->chtJours->grab().size());
+    QVERIFY(f.messages.shown.isEmpty());
+}
+
+void TestFrmStatistiques::exportCancelledOrFailing()
+{
+    Fixture f;
+    f.saveDialog.answer.clear(); // cancelled
+    QTest::mouseClick(f.window->cmdExportCsv, Qt::LeftButton);
+    QCOMPARE(f.saveDialog.asked.size(), 1);
+    QVERIFY(f.messages.shown.isEmpty());
+    const QString missing = f.home.path() + QStringLiteral("/absent/export.csv");
+    f.saveDialog.answer = missing;
+    QTest::mouseClick(f.window->cmdExportCsv, Qt::LeftButton);
+    QCOMPARE(f.messages.shown.size(), 1);
+    QCOMPARE(f.messages.shown.first().text,
+             QStringLiteral("Impossible d'enregistrer le fichier:\r\n") + missing);
+    QCOMPARE(f.messages.shown.first().icon, MsgIcon::Exclamation);
+    QVERIFY(!QFile::exists(missing));
+}
+
+void TestFrmStatistiques::keys()
+{
+    Fixture f;
+    f.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+    QTest::keyClick(f.window->cboPeriode, Qt::Key_F1);
+    QCOMPARE(f.shell.opened.size(), 1);
+    QVERIFY(f.shell.opened.first().endsWith(QStringLiteral("/statistiques.htm")));
+    QTest::keyClick(f.window->cboPeriode, Qt::Key_Escape);
+    QVERIFY(!f.window->isVisible());
+}
+
+QTEST_MAIN(TestFrmStatistiques)
+#include "test_frmstatistiques.moc"
