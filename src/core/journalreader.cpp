@@ -1,5 +1,7 @@
 #include "core/journalreader.h"
 
+#include "core/atomicfile.h"
+
 #include <QFile>
 
 namespace chronelle
@@ -240,10 +242,11 @@ JournalContent readJournal(const QByteArray& content, const JournalDayNames& nam
 
 JournalContent readJournalFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Only a regular file, never through a link, within the journal's limit.
+    QByteArray content;
+    if (readOwnFile(path, &content, sizeLimitFor(path)) != FileState::Read)
         return {};
-    return readJournal(file.readAll(), JournalDayNames(journalLocales()));
+    return readJournal(content, JournalDayNames(journalLocales()));
 }
 
 } // namespace chronelle

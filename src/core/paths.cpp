@@ -49,11 +49,11 @@ QString dataFolderRefusal(const QString& folder)
     };
     struct stat st {
     };
+    // A folder that cannot exist is no one else's: the start-up window tells the
+    // user that nothing will be written.
     if (::lstat(name.constData(), &link) != 0 || ::stat(name.constData(), &st) != 0 ||
         !S_ISDIR(st.st_mode))
-        return lines({QStringLiteral("Le dossier des données n'existe pas et n'a pas pu être "
-                                     "créé:"),
-                      shown, QStringLiteral("Le programme ne peut rien enregistrer.")});
+        return QString();
     const uid_t me = ::geteuid();
     // A link to the folder counts as the folder, provided the user made it.
     if ((S_ISLNK(link.st_mode) && link.st_uid != me) || st.st_uid != me)

@@ -56,6 +56,8 @@ DataFolderLock::DataFolderLock(const QString& folder)
         fd = -1;
     }
     if (fd < 0) {
+        m_unwritable = error == EACCES || error == EPERM || error == EROFS || error == ENOENT ||
+                       error == ENOTDIR;
         m_message = lines({QStringLiteral("Le fichier de verrou du dossier des données n'a pas pu "
                                           "être créé:"),
                            m_path,

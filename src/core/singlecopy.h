@@ -30,11 +30,15 @@ class DataFolderLock
     // For the user, when Failed: the file and the cause.
     const QString& message() const { return m_message; }
     const QString& path() const { return m_path; }
+    // Failed because the folder cannot be written at all (missing, read-only, no
+    // access): nothing can be written there by any copy.
+    bool folderUnwritable() const { return m_unwritable; }
 
   private:
     QString m_path;
     State m_state = State::Failed;
     QString m_message;
+    bool m_unwritable = false;
     int m_fd = -1;
 };
 

@@ -828,6 +828,9 @@ void TestHostileFiles::lockFailureNamesItsCause()
         return;
     }
     QCOMPARE(lock.state(), DataFolderLock::State::Failed);
+    // A read-only folder is told as such by the start-up window; a link or a
+    // FIFO in the lock file's place stops the start with its cause.
+    QCOMPARE(lock.folderUnwritable(), setting == QLatin1String("read-only"));
     QVERIFY2(lock.message().contains(cause), qPrintable(lock.message()));
     QVERIFY(lock.message().contains(lock.path()));
     QVERIFY(!lock.message().contains(QStringLiteral("déjà en cours")));
