@@ -68,9 +68,14 @@ class Statistics(unittest.TestCase):
             journal = f.read()
         with open(s.data("journal.txt"), "wb") as f:
             f.write(journal)
+        # In the sanitizer build the preloaded clock library comes before the
+        # sanitizer's runtime, which the runtime accepts once told so.
+        asan = os.environ.get("ASAN_OPTIONS", "")
         self.proc = s.launch({"LD_PRELOAD": FAKETIME, "FAKETIME": "@2027-03-10 12:00:00",
                               "FAKETIME_DONT_FAKE_MONOTONIC": "1",
-                              "FAKETIME_DONT_RESET": "1"})
+                              "FAKETIME_DONT_RESET": "1",
+                              "ASAN_OPTIONS": (asan + ":" if asan else "")
+                              + "verify_asan_link_order=0"})
         if find(lambda n: n.name == "Connexion", 20) is None:
             with open(s.log, encoding="utf-8", errors="replace") as log:
                 self.fail("no counter window: " + log.read()[-3000:])
