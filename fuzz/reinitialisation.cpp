@@ -30,9 +30,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const MonthlyReset reset = monthlyReset(stored, today);
     const QDate storedDate = readDayFirst(stored.left(10));
     FUZZ_CHECK(reset.due == (storedDate.isValid() && storedDate <= today), stored, dayFirst(today));
-    if (!reset.due) {
+    if (!reset.due && !reset.corrected) {
         FUZZ_CHECK(reset.nextValue.isEmpty(), stored);
     } else {
+        // Due, or a stored date too far ahead replaced by one computed from today.
         const QDate next = readDayFirst(reset.nextValue.left(10));
         FUZZ_CHECK(reset.nextValue.size() == 14, stored, reset.nextValue);
         FUZZ_CHECK(next.isValid() && next > today && today.daysTo(next) <= 62, stored,
