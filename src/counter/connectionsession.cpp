@@ -26,6 +26,9 @@ ConnectionSession::ConnectionSession(const Services& services, RecordStore store
     m_ledgerTimer = new QTimer(this);
     m_ledgerTimer->setObjectName(QStringLiteral("TimerRecuperation"));
     m_ledgerTimer->setInterval(60 * 1000);
+    // A coarse timer may fire up to 5 % early; the ledger's promise is one
+    // minute lost at most, so it fires on the minute.
+    m_ledgerTimer->setTimerType(Qt::PreciseTimer);
     connect(m_ledgerTimer, &QTimer::timeout, this, &ConnectionSession::saveLedger);
 
     if (DialupService* dialup = m_services.dialup) {
