@@ -52,30 +52,6 @@ namespace
 
 const QColor kLinkColour(0, 0, 255);
 
-QRect twips(int left, int top, int width, int height)
-{
-    return QRect(px(left), px(top), px(width), px(height));
-}
-
-QLabel* label(QWidget* parent, const QString& name, const QString& text, const QRect& geometry,
-              const QString& tooltip = QString())
-{
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(name);
-    l->setGeometry(geometry);
-    if (!tooltip.isEmpty())
-        l->setToolTip(tooltip);
-    l->setAccessibleName(text.isEmpty() ? tooltip : text);
-    return l;
-}
-
-void setTextColour(QWidget* widget, const QColor& colour)
-{
-    QPalette pal = widget->palette();
-    pal.setColor(QPalette::WindowText, colour);
-    widget->setPalette(pal);
-}
-
 bool isModifierKey(int key)
 {
     switch (key) {
@@ -123,11 +99,12 @@ void frmApropos::buildControls()
     Image1->setPixmap(programIcon().pixmap(px(480), px(480)));
     Image1->setAccessibleName(kProductName);
 
-    lblTitle = label(this, QStringLiteral("lblTitle"), QString(), twips(1050, 180, 5070, 480),
-                     QStringLiteral("Titre de l'application"));
+    lblTitle = placedLabel(this, QStringLiteral("lblTitle"), QString(), twips(1050, 180, 5070, 480),
+                           QStringLiteral("Titre de l'application"));
     lblTitle->setFont(programFont(15.75, true));
-    lblVersion = label(this, QStringLiteral("lblVersion"), QString(), twips(1050, 660, 5070, 255),
-                       QStringLiteral("Numéro de version de l'application"));
+    lblVersion =
+        placedLabel(this, QStringLiteral("lblVersion"), QString(), twips(1050, 660, 5070, 255),
+                    QStringLiteral("Numéro de version de l'application"));
 
     txtInformations = new QPlainTextEdit(this);
     txtInformations->setObjectName(QStringLiteral("txtInformations"));
@@ -145,21 +122,22 @@ void frmApropos::buildControls()
     Line1[0]->setFrameShadow(QFrame::Sunken);
     Line1[0]->setGeometry(twips(240, 2850, 5880, 30));
 
-    Label3[3] = label(this, QStringLiteral("Label3_3"), QStringLiteral("Concepteur:"),
-                      twips(240, 2970, 1020, 225));
-    Label1 = label(this, QStringLiteral("Label1"), QString(), twips(1380, 2970, 4740, 225),
-                   QStringLiteral("Concepteur de l'application"));
-    Label3[2] = label(this, QStringLiteral("Label3_2"), kCopyright, twips(240, 3210, 5880, 225),
-                      QStringLiteral("Information de copyright"));
-    Label3[0] = label(this, QStringLiteral("Label3_0"), QStringLiteral("Site:"),
-                      twips(240, 3450, 1020, 225));
-    Label3[1] = label(this, QStringLiteral("Label3_1"), QStringLiteral("Mail:"),
-                      twips(240, 3690, 1020, 225));
+    Label3[3] = placedLabel(this, QStringLiteral("Label3_3"), QStringLiteral("Concepteur:"),
+                            twips(240, 2970, 1020, 225));
+    Label1 = placedLabel(this, QStringLiteral("Label1"), QString(), twips(1380, 2970, 4740, 225),
+                         QStringLiteral("Concepteur de l'application"));
+    Label3[2] =
+        placedLabel(this, QStringLiteral("Label3_2"), kCopyright, twips(240, 3210, 5880, 225),
+                    QStringLiteral("Information de copyright"));
+    Label3[0] = placedLabel(this, QStringLiteral("Label3_0"), QStringLiteral("Site:"),
+                            twips(240, 3450, 1020, 225));
+    Label3[1] = placedLabel(this, QStringLiteral("Label3_1"), QStringLiteral("Mail:"),
+                            twips(240, 3690, 1020, 225));
     const QString urlTips[2] = {QStringLiteral("Site Internet du concepteur"),
                                 QStringLiteral("Adresse de messagerie du concepteur")};
     for (int i = 0; i < 2; ++i) {
-        lblUrl[i] = label(this, QStringLiteral("lblUrl_%1").arg(i), QString(),
-                          twips(1380, 3450 + 240 * i, 4740, 225), urlTips[i]);
+        lblUrl[i] = placedLabel(this, QStringLiteral("lblUrl_%1").arg(i), QString(),
+                                twips(1380, 3450 + 240 * i, 4740, 225), urlTips[i]);
         setTextColour(lblUrl[i], kLinkColour);
         lblUrl[i]->setCursor(Qt::PointingHandCursor);
         lblUrl[i]->setMouseTracking(true);
@@ -172,10 +150,10 @@ void frmApropos::buildControls()
     Line1[1]->setFrameShadow(QFrame::Sunken);
     Line1[1]->setGeometry(twips(240, 4020, 5880, 30));
 
-    lblJours = label(this, QStringLiteral("lblJours"),
-                     QStringLiteral("Vous utilisez ce programme depuis xxx jour(s)"),
-                     twips(240, 4140, 5880, 225),
-                     QStringLiteral("Nombre de jours d'utilisation du programme"));
+    lblJours = placedLabel(this, QStringLiteral("lblJours"),
+                           QStringLiteral("Vous utilisez ce programme depuis xxx jour(s)"),
+                           twips(240, 4140, 5880, 225),
+                           QStringLiteral("Nombre de jours d'utilisation du programme"));
     lblJours->setCursor(Qt::PointingHandCursor);
     lblJours->installEventFilter(this);
 
@@ -194,8 +172,8 @@ void frmApropos::buildControls()
         cmdLicence[i]->setAccessibleName(licenceTexts[i]);
         cmdLicence[i]->setAutoDefault(false);
         connect(cmdLicence[i], &QPushButton::clicked, this, [this, i] { cmdLicence_Click(i); });
-        Label3[4 + i] = label(this, QStringLiteral("Label3_%1").arg(4 + i), licenceTexts[i],
-                              twips(720 + 1800 * i, 4650, 1440, 225));
+        Label3[4 + i] = placedLabel(this, QStringLiteral("Label3_%1").arg(4 + i), licenceTexts[i],
+                                    twips(720 + 1800 * i, 4650, 1440, 225));
         Label3[4 + i]->setBuddy(cmdLicence[i]);
     }
 

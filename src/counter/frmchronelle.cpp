@@ -38,13 +38,6 @@ const QString kDisconnect = QStringLiteral("&Déconnexion");
 const QColor kUsedColour(255, 0, 0);
 const QColor kGreen(0, 255, 0);
 
-void setTextColour(QWidget* widget, const QColor& colour)
-{
-    QPalette pal = widget->palette();
-    pal.setColor(QPalette::WindowText, colour);
-    widget->setPalette(pal);
-}
-
 QColor textColour(const QWidget* widget)
 {
     return widget->palette().color(QPalette::WindowText);

@@ -34,23 +34,6 @@ const QColor kLinkColour(0, 0, 255);
 const QString kOpen = QStringLiteral("open");
 const QString kPrint = QStringLiteral("print");
 
-QRect twips(int left, int top, int width, int height)
-{
-    return QRect(px(left), px(top), px(width), px(height));
-}
-
-QLabel* label(QWidget* parent, const QString& name, const QString& text, const QRect& geometry,
-              const QString& tooltip = QString())
-{
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(name);
-    l->setGeometry(geometry);
-    if (!tooltip.isEmpty())
-        l->setToolTip(tooltip);
-    l->setAccessibleName(text.isEmpty() ? tooltip : text);
-    return l;
-}
-
 QPushButton* button(QWidget* parent, const QString& name, const QString& caption,
                     const QRect& geometry, const QString& tooltip)
 {
@@ -74,13 +57,6 @@ QRadioButton* option(QWidget* parent, const QString& name, const QString& captio
     o->setToolTip(tooltip);
     o->setAccessibleName(caption);
     return o;
-}
-
-void setTextColour(QWidget* widget, const QColor& colour)
-{
-    QPalette pal = widget->palette();
-    pal.setColor(QPalette::WindowText, colour);
-    widget->setPalette(pal);
 }
 
 QFrame* page(QWidget* parent, const QString& name)
@@ -142,7 +118,7 @@ void frmEnregistrement::buildControls()
     cmdQuitter = button(m_body, QStringLiteral("cmdQuitter"), QStringLiteral("&Quitter"),
                         twips(5100, 7500, 1215, 375), QStringLiteral("Quitter"));
     connect(cmdQuitter, &QPushButton::clicked, this, &QDialog::reject);
-    Label3 = label(
+    Label3 = placedLabel(
         m_body, QStringLiteral("Label3"), QStringLiteral("Pour afficher l'aide, appuyez sur F1..."),
         twips(120, 7575, 4800, 225), QStringLiteral("Pour afficher l'aide, appuyez sur F1..."));
 
@@ -159,8 +135,8 @@ void frmEnregistrement::buildControls()
 void frmEnregistrement::buildInformationPage()
 {
     fraInformation = page(m_body, QStringLiteral("fraInformation"));
-    Label2 = label(fraInformation, QStringLiteral("Label2"), QStringLiteral("Informations"),
-                   twips(120, 120, 3000, 330));
+    Label2 = placedLabel(fraInformation, QStringLiteral("Label2"), QStringLiteral("Informations"),
+                         twips(120, 120, 3000, 330));
     QFont arial(QStringLiteral("Arial"));
     arial.setPointSizeF(12);
     arial.setBold(true);
@@ -252,7 +228,7 @@ void frmEnregistrement::buildFormPage()
     };
     for (const FieldPlace& place : places) {
         const QString caption = QString::fromUtf8(place.caption);
-        QLabel* l = label(
+        QLabel* l = placedLabel(
             fraCoordonnees, QStringLiteral("lblChamp_%1").arg(place.index), caption,
             twips(place.label.x(), place.label.y(), place.label.width(), place.label.height()));
         QWidget* field = nullptr;
@@ -293,10 +269,10 @@ void frmEnregistrement::buildFormPage()
         }
     }
 
-    Label4[2] = label(fraCoordonnees, QStringLiteral("Label4_2"),
-                      QStringLiteral("Prenez quelques secondes pour répondre à quelques "
-                                     "questions.........................."),
-                      twips(120, 3990, 5700, 225));
+    Label4[2] = placedLabel(fraCoordonnees, QStringLiteral("Label4_2"),
+                            QStringLiteral("Prenez quelques secondes pour répondre à quelques "
+                                           "questions.........................."),
+                            twips(120, 3990, 5700, 225));
     cmdPlus = button(fraCoordonnees, QStringLiteral("cmdPlus"), QStringLiteral("?"),
                      twips(5880, 3945, 315, 315), QStringLiteral("Renseignements complémentaires"));
     cmdPlus->setAccessibleName(cmdPlus->toolTip());
@@ -327,8 +303,8 @@ void frmEnregistrement::buildFormPage()
     cmdImprimer->setEnabled(false);
     connect(cmdImprimer, &QPushButton::clicked, this, &frmEnregistrement::cmdImprimer_Click);
 
-    Label4[3] = label(fraCoordonnees, QStringLiteral("Label4_3"),
-                      QStringLiteral("Mes coordonnées:"), twips(120, 5460, 3000, 225));
+    Label4[3] = placedLabel(fraCoordonnees, QStringLiteral("Label4_3"),
+                            QStringLiteral("Mes coordonnées:"), twips(120, 5460, 3000, 225));
     txtAdresseAuteur = new QPlainTextEdit(fraCoordonnees);
     txtAdresseAuteur->setObjectName(QStringLiteral("txtAdresseAuteur"));
     txtAdresseAuteur->setGeometry(twips(120, 5700, 3360, 780));
@@ -338,14 +314,14 @@ void frmEnregistrement::buildFormPage()
     txtAdresseAuteur->setTabChangesFocus(true);
     txtAdresseAuteur->setToolTip(QStringLiteral("Adresse de l'auteur"));
     txtAdresseAuteur->setAccessibleName(QStringLiteral("Adresse de l'auteur"));
-    Label4[1] = label(fraCoordonnees, QStringLiteral("Label4_1"), QStringLiteral("E-mail:"),
-                      twips(120, 6570, 840, 225));
-    lblMail =
-        label(fraCoordonnees, QStringLiteral("lblMail"), QString(), twips(960, 6570, 3360, 225));
-    Label4[0] = label(fraCoordonnees, QStringLiteral("Label4_0"), QStringLiteral("Site Internet:"),
-                      twips(120, 6840, 1140, 225));
-    lblSite =
-        label(fraCoordonnees, QStringLiteral("lblSite"), QString(), twips(1260, 6840, 3120, 225));
+    Label4[1] = placedLabel(fraCoordonnees, QStringLiteral("Label4_1"), QStringLiteral("E-mail:"),
+                            twips(120, 6570, 840, 225));
+    lblMail = placedLabel(fraCoordonnees, QStringLiteral("lblMail"), QString(),
+                          twips(960, 6570, 3360, 225));
+    Label4[0] = placedLabel(fraCoordonnees, QStringLiteral("Label4_0"),
+                            QStringLiteral("Site Internet:"), twips(120, 6840, 1140, 225));
+    lblSite = placedLabel(fraCoordonnees, QStringLiteral("lblSite"), QString(),
+                          twips(1260, 6840, 3120, 225));
     for (QLabel* link : {lblMail, lblSite}) {
         setTextColour(link, kLinkColour);
         link->setCursor(Qt::PointingHandCursor);
@@ -360,8 +336,8 @@ void frmEnregistrement::buildFormPage()
     plate.setColor(QPalette::Window, QColor(24, 40, 96));
     Image1->setPalette(plate);
     Image1->setAccessibleName(QStringLiteral("Logo"));
-    lblSociete = label(fraCoordonnees, QStringLiteral("lblSociete"), QString(),
-                       twips(4440, 5940, 1755, 540), QStringLiteral("Logo"));
+    lblSociete = placedLabel(fraCoordonnees, QStringLiteral("lblSociete"), QString(),
+                             twips(4440, 5940, 1755, 540), QStringLiteral("Logo"));
     lblSociete->setAlignment(Qt::AlignCenter);
     lblSociete->setFont(programFont(14.25, true));
     setTextColour(lblSociete, QColor(255, 255, 0));
@@ -378,12 +354,12 @@ void frmEnregistrement::buildSupplement()
     fraSupplement->setAutoFillBackground(true);
     fraSupplement->setMouseTracking(true);
 
-    Label1_14 =
-        label(fraSupplement, QStringLiteral("Label1_14"),
-              QStringLiteral("Merci de remplir ces quelques petits renseignements facultatifs"),
-              twips(120, 90, 5520, 225));
-    lblFermer = label(fraSupplement, QStringLiteral("lblFermer"), QStringLiteral("X"),
-                      twips(5730, 60, 255, 255), QStringLiteral("Fermer"));
+    Label1_14 = placedLabel(
+        fraSupplement, QStringLiteral("Label1_14"),
+        QStringLiteral("Merci de remplir ces quelques petits renseignements facultatifs"),
+        twips(120, 90, 5520, 225));
+    lblFermer = placedLabel(fraSupplement, QStringLiteral("lblFermer"), QStringLiteral("X"),
+                            twips(5730, 60, 255, 255), QStringLiteral("Fermer"));
     lblFermer->setAccessibleName(QStringLiteral("Fermer"));
     lblFermer->setFrameShape(QFrame::Box);
     lblFermer->setAlignment(Qt::AlignCenter);
@@ -421,7 +397,7 @@ void frmEnregistrement::buildSupplement()
     };
     for (const FieldPlace& place : places) {
         const QString caption = QString::fromUtf8(place.caption);
-        QLabel* l = label(
+        QLabel* l = placedLabel(
             fraSupplement, QStringLiteral("lblChamp_%1").arg(place.index), caption,
             twips(place.label.x(), place.label.y(), place.label.width(), place.label.height()));
         QWidget* field = nullptr;

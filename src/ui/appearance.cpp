@@ -6,8 +6,10 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QImageReader>
+#include <QLabel>
 #include <QLocale>
 #include <QPainter>
+#include <QPalette>
 #include <QPixmap>
 
 #include <cmath>
@@ -18,6 +20,30 @@ namespace chronelle
 int px(double twips)
 {
     return int(std::lround(twips / 15.0));
+}
+
+QRect twips(int left, int top, int width, int height)
+{
+    return QRect(px(left), px(top), px(width), px(height));
+}
+
+QLabel* placedLabel(QWidget* parent, const QString& name, const QString& text,
+                    const QRect& geometry, const QString& tooltip)
+{
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(name);
+    l->setGeometry(geometry);
+    if (!tooltip.isEmpty())
+        l->setToolTip(tooltip);
+    l->setAccessibleName(text.isEmpty() ? tooltip : text);
+    return l;
+}
+
+void setTextColour(QWidget* widget, const QColor& colour)
+{
+    QPalette pal = widget->palette();
+    pal.setColor(QPalette::WindowText, colour);
+    widget->setPalette(pal);
 }
 
 QFont programFont(double pointSize, bool bold)

@@ -3,8 +3,11 @@
 
 #include <QFont>
 #include <QIcon>
+#include <QRect>
 #include <QStringList>
 
+class QColor;
+class QLabel;
 class QWidget;
 
 namespace chronelle
@@ -12,6 +15,14 @@ namespace chronelle
 
 // Twips to pixels at 15 twips per pixel, rounded to the nearest pixel.
 int px(double twips);
+// A rectangle given in twips, in pixels.
+QRect twips(int left, int top, int width, int height);
+
+// A label named `name` at `geometry`; its accessible name is its text, or the
+// tooltip for a label whose text comes later.
+QLabel* placedLabel(QWidget* parent, const QString& name, const QString& text,
+                    const QRect& geometry, const QString& tooltip = QString());
+void setTextColour(QWidget* widget, const QColor& colour);
 
 // Tahoma when installed, else a sans-serif face; `pointSize` as designed.
 QFont programFont(double pointSize, bool bold = false);
