@@ -12,25 +12,13 @@ import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "whole"))
 import harness  # noqa: E402
-from harness import Session, find, press, wait_text  # noqa: E402
+from harness import Session, find, press, wait_text, ini_value  # noqa: E402
 
 PHONEBOOK = "[Démo Test]\r\nutilisateur=jean\r\nmot de passe=secret\r\nresultat=connecte\r\n" \
             "delai=200\r\nduree=\r\n"
 NAME = "Démo Test"
 CONNECTED = 70
 
-
-def ini_value(data, section, key):
-    current = None
-    for raw in data.decode("utf-8", "replace").splitlines():
-        line = raw.strip()
-        if line.startswith("["):
-            current = line[1:line.rfind("]")].strip().lower()
-        elif "=" in line and current == section.lower():
-            k, v = line.split("=", 1)
-            if k.strip().lower() == key.lower():
-                return v.strip()
-    return None
 
 
 def own_display():

@@ -282,3 +282,17 @@ def wait_until(condition, timeout=15.0, step=0.2):
             return True
         time.sleep(step)
     return condition()
+
+
+def ini_value(data, section, key):
+    """Reads one value of an ini text (bytes), as the program does (first wins)."""
+    current = None
+    for raw in data.decode("utf-8", "replace").splitlines():
+        line = raw.strip()
+        if line.startswith("["):
+            current = line[1:].split("]")[0].strip().lower()
+        elif "=" in line and current == section.lower():
+            k, v = line.split("=", 1)
+            if k.strip().lower() == key.lower():
+                return v.strip()
+    return None

@@ -14,7 +14,7 @@ import uuid
 
 sys.path.insert(0, os.path.dirname(__file__))
 import harness  # noqa: E402
-from harness import Session, find, press, wait_text, wait_until  # noqa: E402
+from harness import Session, find, press, wait_text, wait_until, ini_value  # noqa: E402
 
 import dbus  # noqa: E402  (python3-dbus, with python3-dbusmock)
 
@@ -24,18 +24,6 @@ ENTRY = "Mobile Test"
 TITLE = "Chronelle"
 QUIET_SECONDS = 5
 
-
-def ini_value(data, section, key):
-    current = None
-    for raw in data.decode("utf-8", "replace").splitlines():
-        line = raw.strip()
-        if line.startswith("["):
-            current = line[1:line.rfind("]")].strip().lower()
-        elif "=" in line and current == section.lower():
-            k, v = line.split("=", 1)
-            if k.strip().lower() == key.lower():
-                return v.strip()
-    return None
 
 
 class NetworkManagerMock:

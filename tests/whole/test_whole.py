@@ -10,7 +10,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
 import harness  # noqa: E402
-from harness import Session, press, wait_text, wait_until, find  # noqa: E402
+from harness import Session, press, wait_text, wait_until, find, ini_value  # noqa: E402
 
 CRLF = b"\r\n"
 
@@ -28,19 +28,6 @@ delai=200\r
 duree=4\r
 """
 
-
-def ini_value(data, section, key):
-    """Reads one value of an ini text, as the program does (first wins)."""
-    current = None
-    for raw in data.decode("utf-8", "replace").splitlines():
-        line = raw.strip()
-        if line.startswith("["):
-            current = line[1:].split("]")[0].strip().lower()
-        elif "=" in line and current == section.lower():
-            k, v = line.split("=", 1)
-            if k.strip().lower() == key.lower():
-                return v.strip()
-    return None
 
 
 def settings_value(path, key):
