@@ -90,9 +90,10 @@ def AddModemDevice(self, device_name, iface_name):
         'ActiveConnection': dbus.ObjectPath('/'),
         'AvailableConnections': dbus.Array([], signature='o'),
         'AutoConnect': False, 'Managed': True, 'Driver': 'dbusmock'})
-    devices = self.Get(base.MANAGER_IFACE, 'Devices')
+    mgr = dbusmock.get_object(base.MANAGER_OBJ)
+    devices = mgr.Get(base.MANAGER_IFACE, 'Devices')
     devices.append(dbus.ObjectPath(path))
-    self.Set(base.MANAGER_IFACE, 'Devices', devices)
+    mgr.Set(base.MANAGER_IFACE, 'Devices', devices)
     return path
 
 
