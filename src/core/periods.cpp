@@ -140,8 +140,8 @@ QList<MonthRow> lastTwelveMonths(const QList<JournalEntry>& entries, const QStri
     const QDate oldest = thisMonth.addMonths(-11);
     for (int i = 0; i < 12; ++i) {
         const QDate month = thisMonth.addMonths(-i);
-        rows.append(MonthRow{month.year(), month.month(), QList<qint64>(connections.size(), 0), 0,
-                             0, 0});
+        rows.append(
+            MonthRow{month.year(), month.month(), QList<qint64>(connections.size(), 0), 0, 0, 0});
     }
     QHash<QString, int> column;
     for (int i = 0; i < connections.size(); ++i)

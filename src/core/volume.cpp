@@ -106,8 +106,8 @@ QList<VolumeLine> readVolumeLines(const QByteArray& content)
         line.received = readByteCount(fields[2].toString());
         line.sent = readByteCount(fields[3].toString());
         // The name runs to the end of the line.
-        const qsizetype nameAt = fields[0].size() + fields[1].size() + fields[2].size() +
-                                 fields[3].size() + 4;
+        const qsizetype nameAt =
+            fields[0].size() + fields[1].size() + fields[2].size() + fields[3].size() + 4;
         line.connection = raw.mid(nameAt).toString();
         if (!line.day.isValid() || !line.start.isValid() || line.connection.isEmpty())
             continue;

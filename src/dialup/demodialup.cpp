@@ -410,7 +410,8 @@ void DemoDialup::lineCameUp(const QString& name, const QByteArray& content)
             continue;
         counting.rateReceived =
             rateOf(profile::readValue(content, section, kRateReceived), kDefaultRateReceived);
-        counting.rateSent = rateOf(profile::readValue(content, section, kRateSent), kDefaultRateSent);
+        counting.rateSent =
+            rateOf(profile::readValue(content, section, kRateSent), kDefaultRateSent);
         break;
     }
     m_counting.insert(name, counting);

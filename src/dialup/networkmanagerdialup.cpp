@@ -683,8 +683,9 @@ void NetworkManagerDialup::readStatistics(const QString& device, bool mayRaiseRa
                           done(-1, -1);
                           return;
                       }
-                      QDBusMessage set = propertiesCall(
-                          device, QStringLiteral("Set"), {kStatistics, QStringLiteral("RefreshRateMs")});
+                      QDBusMessage set =
+                          propertiesCall(device, QStringLiteral("Set"),
+                                         {kStatistics, QStringLiteral("RefreshRateMs")});
                       set << QVariant::fromValue(QDBusVariant(QVariant::fromValue(kRefreshRateMs)));
                       callLater(set, m_timeouts.callMs,
                                 [this, device, done](const QDBusMessage& setReply) {
@@ -722,8 +723,7 @@ void NetworkManagerDialup::requestCounters(const QString& entry)
         device = m_lastDevice.value(entry);
         const auto heard = m_heard.constFind(device);
         // Queued, so that answers come in the order asked.
-        const Counters counters =
-            heard != m_heard.constEnd() ? *heard : Counters(-1, -1);
+        const Counters counters = heard != m_heard.constEnd() ? *heard : Counters(-1, -1);
         QTimer::singleShot(0, this, [this, entry, counters] {
             emit countersRead(entry, counters.first, counters.second);
         });

@@ -155,9 +155,9 @@ class NetworkManagerDialup : public DialupService
 
     int m_generation = 0; // replies of a NetworkManager that went away are ignored
 
-    QMap<QString, Counters> m_heard;   // device -> its last counters read or told
+    QMap<QString, Counters> m_heard;     // device -> its last counters read or told
     QMap<QString, QString> m_lastDevice; // entry -> the device of its line that went down
-    QSet<QString> m_raisedRate;        // devices whose refresh rate this service set
+    QSet<QString> m_raisedRate;          // devices whose refresh rate this service set
 };
 
 } // namespace chronelle

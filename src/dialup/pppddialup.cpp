@@ -508,8 +508,8 @@ void PppdDialup::setLink(const QString& name, bool up)
 
 bool PppdDialup::readCounters(const QString& interface, qint64* received, qint64* sent) const
 {
-    const QString folder = m_setup.netFolder + QLatin1Char('/') + interface +
-                           QStringLiteral("/statistics/");
+    const QString folder =
+        m_setup.netFolder + QLatin1Char('/') + interface + QStringLiteral("/statistics/");
     const auto read = [&](const QString& name, qint64* value) {
         QByteArray content;
         bool exists = false;

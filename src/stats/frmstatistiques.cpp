@@ -227,14 +227,13 @@ void frmStatistiques::showModel()
     // The volume of the connections whose volume is known; with a note when
     // some of them have none (counted before the volume was, or not readable).
     const bool measured = totals.measured > 0;
-    const QString partial =
-        totals.measured < totals.connections
-            ? QStringLiteral(" (%1 %2 sur %3)")
-                  .arg(totals.measured)
-                  .arg(totals.measured == 1 ? QStringLiteral("connexion")
-                                            : QStringLiteral("connexions"))
-                  .arg(totals.connections)
-            : QString();
+    const QString partial = totals.measured < totals.connections
+                                ? QStringLiteral(" (%1 %2 sur %3)")
+                                      .arg(totals.measured)
+                                      .arg(totals.measured == 1 ? QStringLiteral("connexion")
+                                                                : QStringLiteral("connexions"))
+                                      .arg(totals.connections)
+                                : QString();
     setFigureVisible(txtRecus, measured);
     txtRecus->setText(formatVolume(totals.received) + partial);
     setFigureVisible(txtEnvoyes, measured);

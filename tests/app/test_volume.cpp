@@ -38,7 +38,7 @@ void TestVolume::format_data()
     QTest::newRow("last octets") << qint64(1023) << "1023 octets";
     QTest::newRow("one Ko") << qint64(1024) << "1,0 Ko";
     QTest::newRow("1.5 Ko") << qint64(1536) << "1,5 Ko";
-    QTest::newRow("below half a tenth") << qint64(1075) << "1,0 Ko"; // 1,0498
+    QTest::newRow("below half a tenth") << qint64(1075) << "1,0 Ko";     // 1,0498
     QTest::newRow("half a tenth rounds up") << qint64(1076) << "1,1 Ko"; // 1,0508
     QTest::newRow("just below a tenth") << qint64(1126) << "1,1 Ko";
     QTest::newRow("largest Ko") << qint64(1048473) << "1023,9 Ko";

@@ -227,11 +227,16 @@ void TestSession::volumeOfAConnection_data()
     QTest::addColumn<qint64>("endReceived"); // the start reading is 1000, 100
     QTest::addColumn<QString>("received");   // the record's keys afterwards
     QTest::addColumn<QString>("sent");
-    QTest::newRow("at once") << false << true << qint64(6000) << "5000" << "700";
-    QTest::newRow("answered later") << true << true << qint64(6000) << "5000" << "700";
-    QTest::newRow("without the journal") << false << false << qint64(6000) << "5000" << "700";
-    QTest::newRow("counters made anew") << false << true << qint64(300) << "300" << "700";
-    QTest::newRow("unknown at the end") << false << true << qint64(-1) << "" << "";
+    QTest::newRow("at once") << false << true << qint64(6000) << "5000"
+                             << "700";
+    QTest::newRow("answered later") << true << true << qint64(6000) << "5000"
+                                    << "700";
+    QTest::newRow("without the journal") << false << false << qint64(6000) << "5000"
+                                         << "700";
+    QTest::newRow("counters made anew") << false << true << qint64(300) << "300"
+                                        << "700";
+    QTest::newRow("unknown at the end") << false << true << qint64(-1) << ""
+                                        << "";
 }
 
 void TestSession::volumeOfAConnection()
@@ -242,7 +247,8 @@ void TestSession::volumeOfAConnection()
     QFETCH(QString, received);
     QFETCH(QString, sent);
     CounterFixture f;
-    f.settings.values[QStringLiteral("journal")] = journal ? QStringLiteral("1") : QStringLiteral("0");
+    f.settings.values[QStringLiteral("journal")] =
+        journal ? QStringLiteral("1") : QStringLiteral("0");
     f.setRecord(kEntry, QStringLiteral("3600"), QStringLiteral("0"), QStringLiteral("3600"));
     f.setRecord(kEntry, kOctetsRecus, QStringLiteral("40"));
     f.setRecord(kEntry, kOctetsEnvoyes, QStringLiteral("0"));

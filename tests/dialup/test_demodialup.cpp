@@ -177,11 +177,11 @@ void TestDemoDialup::countersGrowAtTheSimulatedRate_data()
     QTest::addColumn<QByteArray>("entry");
     QTest::addColumn<qint64>("received"); // after 10 s
     QTest::addColumn<qint64>("sent");
-    QTest::newRow("rates of the entry") << QByteArray("debit recu=1000\r\ndebit envoye=100\r\n")
-                                        << qint64(10000) << qint64(1000);
+    QTest::newRow("rates of the entry")
+        << QByteArray("debit recu=1000\r\ndebit envoye=100\r\n") << qint64(10000) << qint64(1000);
     QTest::newRow("default rates") << QByteArray() << qint64(50000) << qint64(5000);
-    QTest::newRow("damaged rates") << QByteArray("debit recu=-5\r\ndebit envoye=abc\r\n")
-                                   << qint64(0) << qint64(0);
+    QTest::newRow("damaged rates")
+        << QByteArray("debit recu=-5\r\ndebit envoye=abc\r\n") << qint64(0) << qint64(0);
 }
 
 void TestDemoDialup::countersGrowAtTheSimulatedRate()

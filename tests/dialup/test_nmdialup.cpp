@@ -502,7 +502,8 @@ void TestNmDialup::countersOfTheLinesDevice()
     mock(QStringLiteral("SetConnectionDevice"), {path(m_mobile), path(device)});
     const QString statistics = kNm + QStringLiteral(".Device.Statistics");
     mock(QStringLiteral("SetDeviceCounters"),
-         {path(device), QVariant::fromValue(qulonglong(5000000000)), QVariant::fromValue(qulonglong(100))});
+         {path(device), QVariant::fromValue(qulonglong(5000000000)),
+          QVariant::fromValue(qulonglong(100))});
 
     NetworkManagerDialup dialup(defaultNetworkManagerTypes(), bus(), quick());
     QSignalSpy counters(&dialup, &DialupService::countersRead);
@@ -521,14 +522,16 @@ void TestNmDialup::countersOfTheLinesDevice()
 
     // Traffic; the end of the connection reads the grown counters.
     mock(QStringLiteral("SetDeviceCounters"),
-         {path(device), QVariant::fromValue(qulonglong(5000300000)), QVariant::fromValue(qulonglong(2100))});
+         {path(device), QVariant::fromValue(qulonglong(5000300000)),
+          QVariant::fromValue(qulonglong(2100))});
     dialup.requestCounters(QStringLiteral("Mobile A"));
     QTRY_COMPARE(counters.size(), 3);
     QCOMPARE(readings(counters).last(), (QList<qint64>{5000300000, 2100}));
 
     // More traffic told by NetworkManager, then the line drops: its last counters stay.
     mock(QStringLiteral("SetDeviceCounters"),
-         {path(device), QVariant::fromValue(qulonglong(5000400000)), QVariant::fromValue(qulonglong(3100))});
+         {path(device), QVariant::fromValue(qulonglong(5000400000)),
+          QVariant::fromValue(qulonglong(3100))});
     QSignalSpy down(&dialup, &DialupService::lineDown);
     call(kNmPath, kNm, QStringLiteral("DeactivateConnection"),
          {path(activeConnections().firstKey())});

@@ -64,9 +64,8 @@ void TestTrayIcon::menu()
         if (!action->isSeparator())
             captions << action->text();
     }
-    QCOMPARE(captions,
-             (QStringList{"&Connexion", "&Options...", "&Journal des connexions...",
-                          "&Statistiques...", "&Quitter"}));
+    QCOMPARE(captions, (QStringList{"&Connexion", "&Options...", "&Journal des connexions...",
+                                    "&Statistiques...", "&Quitter"}));
 
     QSignalSpy connect(&tray, &TrayIcon::connectRequested);
     QSignalSpy disconnect(&tray, &TrayIcon::disconnectRequested);
