@@ -3,9 +3,12 @@
 #include "core/journal.h"
 #include "core/paths.h"
 #include "core/privateprofile.h"
+#include "core/volume.h"
 
 #include <QList>
 #include <QPair>
+
+#include <limits>
 
 namespace chronelle
 {
@@ -44,6 +47,18 @@ void ConnectionRecord::addUsed(qint64 seconds)
         remaining = remainingTime(total, used);
 }
 
+void ConnectionRecord::addVolume(qint64 bytesReceived, qint64 bytesSent)
+{
+    const auto add = [](qint64& sum, qint64 bytes) {
+        if (bytes > 0)
+            sum = bytes > std::numeric_limits<qint64>::max() - sum
+                      ? std::numeric_limits<qint64>::max()
+                      : sum + bytes;
+    };
+    add(received, bytesReceived);
+    add(sent, bytesSent);
+}
+
 void ConnectionRecord::setTotal(qint64 newTotal)
 {
     total = newTotal;
@@ -63,6 +78,8 @@ bool ConnectionRecord::applyMonthlyReset(const QDate& today, bool* corrected)
         return false;
     remaining = total;
     used = 0;
+    received = 0;
+    sent = 0;
     nextReset = readDayFirst(reset.nextValue.left(10));
     resetDay = chronelle::resetDay(reset.nextValue);
     return true;
@@ -84,6 +101,8 @@ ConnectionRecord RecordStore::load(const QString& name) const
     record.nextReset = readDayFirst(reset.left(10));
     record.resetDay = resetDay(reset);
     record.startPage = ReadIniValue(m_path, name, kPageDemarrage).trimmed();
+    record.received = readByteCount(ReadIniValue(m_path, name, kOctetsRecus));
+    record.sent = readByteCount(ReadIniValue(m_path, name, kOctetsEnvoyes));
     return record;
 }
 
@@ -106,6 +125,13 @@ bool RecordStore::save(const ConnectionRecord& record)
         changed.append({kReinitialisation, record.resetText()});
     if (ReadIniValue(m_path, name, kPageDemarrage).trimmed() != record.startPage)
         changed.append({kPageDemarrage, record.startPage});
+    // The volume keys appear with the first volume counted.
+    const auto bytes = [&](const QString& key, qint64 value) {
+        if (readByteCount(ReadIniValue(m_path, name, key)) != value)
+            changed.append({key, QString::number(value)});
+    };
+    bytes(kOctetsRecus, record.received);
+    bytes(kOctetsEnvoyes, record.sent);
     if (changed.isEmpty())
         return true;
     return writeIniValues(name, changed, m_path);

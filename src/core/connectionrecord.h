@@ -22,6 +22,8 @@ struct ConnectionRecord {
     QDate nextReset;      // "reinitialisation", its date
     int resetDay = 1;     // "reinitialisation", its day in brackets (1-31)
     QString startPage;    // "page de démarrage", trimmed
+    qint64 received = 0;  // "octets recus": bytes of the period, reset with the time
+    qint64 sent = 0;      // "octets envoyes"
 
     bool unlimited() const { return total == 0; }
     // Used beyond a limited allowance.
@@ -30,7 +32,10 @@ struct ConnectionRecord {
     void addUsed(qint64 seconds);
     // A new allowance (the options dialog): U is kept, R = |T - U|, 0 when unlimited.
     void setTotal(qint64 newTotal);
-    // The monthly reset when due on `today`: U = 0, R = T, the next date one month on.
+    // The volume of a connection added to the period's (unknown parts, < 0, add nothing).
+    void addVolume(qint64 bytesReceived, qint64 bytesSent);
+    // The monthly reset when due on `today`: U = 0, R = T, the volume 0, the next
+    // date one month on.
     // False when no reset is due. A stored date too far ahead to be right is
     // replaced by the next one from today, U kept; `corrected` tells so.
     bool applyMonthlyReset(const QDate& today, bool* corrected = nullptr);

@@ -18,6 +18,9 @@ struct JournalEntry {
     QString connection; // the text after "Fai:"
     QTime start;        // clock time at which the line came up
     qint64 seconds = 0; // counted duration
+    // Bytes received and sent, from the volume file; -1 when not known.
+    qint64 received = -1;
+    qint64 sent = -1;
 
     // The day the connection began: the line is filed under the day it ended,
     // so each midnight between the start time and the end moves it back a day.

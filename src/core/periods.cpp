@@ -96,8 +96,16 @@ PeriodTotals periodTotals(const QList<JournalEntry>& entries, const Period& peri
             }
         });
         if (period.contains(entry.day)) {
-            ++out.days[period.first.daysTo(entry.day)].connections;
+            DayTotal& day = out.days[period.first.daysTo(entry.day)];
+            ++day.connections;
             ++out.connections;
+            if (entry.received >= 0 && entry.sent >= 0) {
+                day.received += entry.received;
+                day.sent += entry.sent;
+                out.received += entry.received;
+                out.sent += entry.sent;
+                ++out.measured;
+            }
             connectionSeconds += entry.seconds;
             out.longest = std::max(out.longest, entry.seconds);
         }
@@ -132,7 +140,8 @@ QList<MonthRow> lastTwelveMonths(const QList<JournalEntry>& entries, const QStri
     const QDate oldest = thisMonth.addMonths(-11);
     for (int i = 0; i < 12; ++i) {
         const QDate month = thisMonth.addMonths(-i);
-        rows.append(MonthRow{month.year(), month.month(), QList<qint64>(connections.size(), 0), 0});
+        rows.append(
+            MonthRow{month.year(), month.month(), QList<qint64>(connections.size(), 0), 0, 0, 0});
     }
     QHash<QString, int> column;
     for (int i = 0; i < connections.size(); ++i)
@@ -141,6 +150,12 @@ QList<MonthRow> lastTwelveMonths(const QList<JournalEntry>& entries, const QStri
         if (entry.day < oldest)
             continue;
         const int index = column.value(entry.connection, -1);
+        if (entry.day <= today && entry.received >= 0 && entry.sent >= 0) {
+            MonthRow& row = rows[(thisMonth.year() - entry.day.year()) * 12 + thisMonth.month() -
+                                 entry.day.month()];
+            row.received += entry.received;
+            row.sent += entry.sent;
+        }
         shareOut(entry, [&](const QDate& day, qint64 seconds) {
             if (day < oldest || day > today)
                 return;

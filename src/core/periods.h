@@ -37,6 +37,10 @@ struct DayTotal {
     QDate day;
     qint64 seconds = 0;  // connected time within this day
     int connections = 0; // connections that ended this day
+    // The known volume of those connections (a volume counts on the day its
+    // connection ended, as the connection does).
+    qint64 received = 0;
+    qint64 sent = 0;
     bool operator==(const DayTotal&) const = default;
 };
 
@@ -45,6 +49,9 @@ struct PeriodTotals {
     int connections = 0;  // connections that ended within the period
     qint64 average = 0;   // their mean duration, rounded down
     qint64 longest = 0;   // the longest of them
+    qint64 received = 0;  // bytes received by those of them whose volume is known
+    qint64 sent = 0;      // bytes sent by them
+    int measured = 0;     // how many of them have a known volume
     QList<DayTotal> days; // one per day of the period, empty days included
 };
 
@@ -70,6 +77,8 @@ struct MonthRow {
     int month = 0;
     QList<qint64> seconds; // one per connection, in the order asked
     qint64 total = 0;      // every connection of the journal
+    qint64 received = 0;   // the known volume of every connection that ended in the month
+    qint64 sent = 0;
 };
 // The twelve calendar months ending with `today`'s, newest first.
 QList<MonthRow> lastTwelveMonths(const QList<JournalEntry>& entries, const QStringList& connections,

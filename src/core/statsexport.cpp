@@ -25,12 +25,15 @@ QString clockDuration(qint64 seconds)
 QByteArray dayTableCsv(const PeriodTotals& totals, const QString& connection)
 {
     const QLatin1String crlf("\r\n");
-    QString out = QStringLiteral("Date,Connexion,Nombre de connexions,Secondes,Durée") + crlf;
+    QString out = QStringLiteral("Date,Connexion,Nombre de connexions,Secondes,Durée,"
+                                 "Octets reçus,Octets envoyés") +
+                  crlf;
     const QString name = csvField(connection);
     for (const DayTotal& day : totals.days) {
         out += day.day.toString(Qt::ISODate) + QLatin1Char(',') + name + QLatin1Char(',') +
                QString::number(day.connections) + QLatin1Char(',') + QString::number(day.seconds) +
-               QLatin1Char(',') + clockDuration(day.seconds) + crlf;
+               QLatin1Char(',') + clockDuration(day.seconds) + QLatin1Char(',') +
+               QString::number(day.received) + QLatin1Char(',') + QString::number(day.sent) + crlf;
     }
     return out.toUtf8();
 }

@@ -15,8 +15,10 @@ namespace chronelle
 QString csvField(const QString& text);
 // "hh:mm:ss", hours of at least two digits: 3725 -> "01:02:05".
 QString clockDuration(qint64 seconds);
-// Header "Date,Connexion,Nombre de connexions,Secondes,Durée", then one line per
-// day of the period (ISO date), `connection` naming what the figures cover.
+// Header "Date,Connexion,Nombre de connexions,Secondes,Durée,Octets reçus,Octets
+// envoyés", then one line per day of the period (ISO date), `connection` naming
+// what the figures cover. The bytes are those of the connections that ended that
+// day and whose volume is known.
 QByteArray dayTableCsv(const PeriodTotals& totals, const QString& connection);
 
 } // namespace chronelle

@@ -35,6 +35,7 @@ ConnectionSession::ConnectionSession(const Services& services, RecordStore store
         connect(dialup, &DialupService::dialFinished, this, &ConnectionSession::onDialFinished);
         connect(dialup, &DialupService::hangUpFinished, this, &ConnectionSession::onHangUpFinished);
         connect(dialup, &DialupService::lineDown, this, &ConnectionSession::onLineDown);
+        connect(dialup, &DialupService::countersRead, this, &ConnectionSession::onCountersRead);
     }
 }
 
@@ -117,7 +118,10 @@ void ConnectionSession::onDialFinished(const QString&, bool connected)
     m_connectionSeconds = 0;
     m_warningTickCount = 0;
     m_usedAtStart = m_record.used;
+    m_startTime = QTime(now.time().hour(), now.time().minute(), now.time().second());
     m_journalLine = journalLineStart(m_lineName, now.time());
+    ++m_connectionCount;
+    requestCounters(false);
     m_ledger = RecoveryLedger(RecoveryPath());
     if (!m_ledger.begin({m_lineName, now, m_usedAtStart, m_journalLine, 0}))
         tellLedgerFailure();
@@ -165,6 +169,9 @@ void ConnectionSession::finish()
         m_unsaved[m_lineName] = written.record;
     else if (written.journalWritten)
         m_ledger.clear();
+    // The line's counters at its end, before it is hung up.
+    requestCounters(true, {m_services.clock->now().date(), m_startTime, m_lineName, 0, 0},
+                    loadSettings(*m_services.settings).journal && written.journalWritten);
     m_finishing = true;
     setState(LineState::HangingUp);
     m_services.dialup->startHangUp();
@@ -191,6 +198,50 @@ void ConnectionSession::onLineDown(const QString& entry)
 {
     if (m_state == LineState::Connected && (entry.isEmpty() || entry == m_lineName))
         finish();
+}
+
+void ConnectionSession::requestCounters(bool atEnd, const VolumeLine& line, bool journal)
+{
+    m_counterRequests.append({m_lineName, m_connectionCount, atEnd, line, journal});
+    m_services.dialup->requestCounters(m_lineName);
+}
+
+void ConnectionSession::onCountersRead(const QString& entry, qint64 received, qint64 sent)
+{
+    const auto it =
+        std::find_if(m_counterRequests.begin(), m_counterRequests.end(),
+                     [&](const CounterRequest& request) { return request.entry == entry; });
+    if (it == m_counterRequests.end())
+        return; // asked by someone else
+    const CounterRequest request = *it;
+    m_counterRequests.erase(it);
+    if (!request.atEnd) {
+        m_startCounters.insert(request.connection, {received, sent});
+        return;
+    }
+    const QPair<qint64, qint64> start =
+        m_startCounters.value(request.connection, QPair<qint64, qint64>(-1, -1));
+    m_startCounters.remove(request.connection);
+    const qint64 grownReceived = counterGrowth(start.first, received);
+    const qint64 grownSent = counterGrowth(start.second, sent);
+    if (grownReceived < 0 || grownSent < 0)
+        return; // not known: nothing is added
+    ConnectionRecord record = m_store.load(entry);
+    record.addVolume(grownReceived, grownSent);
+    if (!m_store.save(record))
+        return;
+    if (m_record.name == entry) {
+        m_record.received = record.received;
+        m_record.sent = record.sent;
+        emit recordChanged();
+    }
+    if (request.journal) {
+        VolumeLine line = request.line;
+        line.received = grownReceived;
+        line.sent = grownSent;
+        appendVolumeLine(VolumePath(), line);
+    }
+    emit volumeCounted(entry, grownReceived, grownSent);
 }
 
 void ConnectionSession::tick()

@@ -8,9 +8,14 @@
 #include "core/connectionrecord.h"
 #include "core/recovery.h"
 #include "core/services.h"
+#include "core/volume.h"
 
+#include <QList>
+#include <QMap>
 #include <QObject>
+#include <QPair>
 #include <QString>
+#include <QTime>
 
 #include <map>
 
@@ -108,12 +113,18 @@ class ConnectionSession : public QObject
     // At a connection, the stored reset date could not be right (a clock once
     // far ahead) and was replaced; the used time was kept.
     void resetDateReplaced(const QString& name, const QString& nextValue);
+    // The data volume of a finished connection was added to its record (and,
+    // with the journal, to the volume file). It follows the connection's end
+    // once the line's counters have been read; an unknown volume adds nothing.
+    void volumeCounted(const QString& name, qint64 received, qint64 sent);
 
   private:
     void setState(LineState state);
     void onDialFinished(const QString& entry, bool connected);
     void onHangUpFinished(bool linesDown);
     void onLineDown(const QString& entry);
+    void onCountersRead(const QString& entry, qint64 received, qint64 sent);
+    void requestCounters(bool atEnd, const VolumeLine& line = {}, bool journal = false);
     qint64 elapsedSeconds() const;
     qint64 countElapsedSeconds();
     bool writeUnsaved();
@@ -140,6 +151,20 @@ class ConnectionSession : public QObject
     QTimer* m_tick = nullptr;
     QTimer* m_ledgerTimer = nullptr;
     RecoveryLedger m_ledger{QString()};
+
+    // The line's byte counters, read at the connection and at its end; the
+    // volume is their growth. Requests are answered in the order asked.
+    struct CounterRequest {
+        QString entry;
+        int connection = 0; // which connection (m_connectionCount) it belongs to
+        bool atEnd = false;
+        VolumeLine line;      // at the end: the journal line's key
+        bool journal = false; // at the end: the volume file gets a line
+    };
+    QList<CounterRequest> m_counterRequests;
+    QMap<int, QPair<qint64, qint64>> m_startCounters; // connection -> its first reading
+    int m_connectionCount = 0;
+    QTime m_startTime;
 
     // Finished connections whose record could not be written (a full disk, a
     // read-only folder), by name: written at the next chance instead of being lost.

@@ -638,6 +638,8 @@ void frmChronelle::cmdFAI_Click()
     summary.total = record.total;
     summary.used = record.used;
     summary.remaining = record.remaining;
+    summary.received = record.received;
+    summary.sent = record.sent;
     m_services.messages->show(this, kTitle, summaryText(summary), MsgIcon::Information,
                               MsgButtons::Ok);
 }

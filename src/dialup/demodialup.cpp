@@ -27,6 +27,8 @@ QByteArray demoPhonebookSample()
         QStringLiteral(
             ";  duree : secondes après lesquelles la ligne se coupe (vide ou 0 : jamais)"),
         QStringLiteral(";  externe : 1 = ligne ouverte par un autre programme, 0 = fermée"),
+        QStringLiteral(";  debit recu, debit envoye : octets simulés par seconde de connexion"),
+        QStringLiteral(";    (5000 et 500 par défaut)"),
         QString(),
         QStringLiteral("[Démo Fournisseur]"),
         QStringLiteral("utilisateur=demo"),
@@ -84,6 +86,7 @@ DemoDialup::DemoDialup(QString phonebookPath, const Clock* clock, Waiter waiter)
         for (const QString& name : std::as_const(m_external)) {
             m_lines.insert(name, -1);
             m_order.append(name);
+            lineCameUp(name, content);
         }
     }
     watch();
@@ -206,8 +209,12 @@ void DemoDialup::dialTimeUp(int dial, const QString& entry, const QString& name,
         m_order.removeAll(name);
         m_order.append(name);
         armDropTimer();
-        if (!wasUp)
+        if (!wasUp) {
+            QByteArray content;
+            readWholeFile(m_path, &content);
+            lineCameUp(name, content);
             emit lineUp(name);
+        }
     }
     emit dialFinished(entry, !fails);
 }
@@ -228,6 +235,7 @@ void DemoDialup::dropEndedLines()
     for (auto it = m_lines.begin(); it != m_lines.end();) {
         if (!isUp(it.value())) {
             ended.append(it.key());
+            lineEnded(it.key(), it.value());
             m_order.removeAll(it.key());
             it = m_lines.erase(it);
         } else {
@@ -263,6 +271,9 @@ void DemoDialup::startHangUp()
     }
     const QStringList down = m_order;
     const QSet<QString> external = m_external;
+    const qint64 now = nowMs();
+    for (const QString& name : down)
+        lineEnded(name, now);
     m_lines.clear();
     m_order.clear();
     m_dropTimer.stop();
@@ -350,6 +361,7 @@ void DemoDialup::phonebookChanged()
     m_external = now;
     for (const QString& name : before) {
         if (!now.contains(name) && m_lines.contains(name)) {
+            lineEnded(name, nowMs());
             m_lines.remove(name);
             m_order.removeAll(name);
             armDropTimer();
@@ -360,9 +372,84 @@ void DemoDialup::phonebookChanged()
         if (!before.contains(name) && !m_lines.contains(name)) {
             m_lines.insert(name, -1);
             m_order.append(name);
+            lineCameUp(name, content);
             emit lineUp(name);
         }
     }
+}
+
+namespace
+{
+
+// A rate of the phonebook: bytes per second, the default when empty.
+qint64 rateOf(const QString& text, qint64 fallback)
+{
+    if (text.trimmed().isEmpty())
+        return fallback;
+    return std::clamp<qint64>(leadingWhole(text), 0, 1'000'000'000);
+}
+
+} // namespace
+
+qint64 DemoDialup::Counting::received(qint64 atMs) const
+{
+    return rateReceived * std::max<qint64>(0, atMs - upSinceMs) / 1000;
+}
+
+qint64 DemoDialup::Counting::sent(qint64 atMs) const
+{
+    return rateSent * std::max<qint64>(0, atMs - upSinceMs) / 1000;
+}
+
+void DemoDialup::lineCameUp(const QString& name, const QByteArray& content)
+{
+    Counting counting;
+    counting.upSinceMs = nowMs();
+    for (const QString& section : profile::sectionNames(content)) {
+        if (fitAnsiField(section) != name)
+            continue;
+        counting.rateReceived =
+            rateOf(profile::readValue(content, section, kRateReceived), kDefaultRateReceived);
+        counting.rateSent =
+            rateOf(profile::readValue(content, section, kRateSent), kDefaultRateSent);
+        break;
+    }
+    m_counting.insert(name, counting);
+    m_ended.remove(name);
+}
+
+void DemoDialup::lineEnded(const QString& name, qint64 atMs)
+{
+    const auto it = m_counting.constFind(name);
+    if (it == m_counting.constEnd())
+        return;
+    // A line that never drops by itself ends now.
+    const qint64 end = atMs < 0 ? nowMs() : atMs;
+    m_ended.insert(name, {it->received(end), it->sent(end)});
+    m_counting.erase(it);
+}
+
+void DemoDialup::requestCounters(const QString& entry)
+{
+    const QString name = fitAnsiField(entry);
+    const auto up = m_counting.constFind(name);
+    if (up != m_counting.constEnd() && m_lines.contains(name) && isUp(m_lines.value(name))) {
+        const qint64 now = nowMs();
+        emit countersRead(entry, up->received(now), up->sent(now));
+        return;
+    }
+    if (up != m_counting.constEnd() && m_lines.contains(name)) {
+        // Its time is up, the drop timer has not said so yet.
+        const qint64 end = m_lines.value(name);
+        emit countersRead(entry, up->received(end), up->sent(end));
+        return;
+    }
+    const auto ended = m_ended.constFind(name);
+    if (ended != m_ended.constEnd()) {
+        emit countersRead(entry, ended->first, ended->second);
+        return;
+    }
+    emit countersRead(entry, -1, -1);
 }
 
 bool DemoDialup::hasEditor(const ShellService&) const

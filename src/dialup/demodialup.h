@@ -4,7 +4,9 @@
 // entry; its keys say how the pretend line behaves. The connection table lives
 // in the process. The key "externe" stands for another program: set to 1 in the
 // file, it brings the entry's line up from outside; set to 0, it takes it down.
-// The file is watched, not polled.
+// The file is watched, not polled. A line's byte counters grow at the
+// entry's simulated rates ("debit recu", "debit envoye": bytes per second)
+// from the moment it came up.
 
 #include "dialup/dialupservice.h"
 
@@ -51,6 +53,7 @@ class DemoDialup : public DialupService
     QString connectedEntry() override;
     bool hasEditor(const ShellService& shell) const override;
     bool openEditor(ShellService& shell) override;
+    void requestCounters(const QString& entry) override;
 
     QString phonebookPath() const { return m_path; }
 
@@ -61,6 +64,11 @@ class DemoDialup : public DialupService
     static inline const QString kDelay = QStringLiteral("delai");
     static inline const QString kDuration = QStringLiteral("duree");
     static inline const QString kExternal = QStringLiteral("externe");
+    static inline const QString kRateReceived = QStringLiteral("debit recu");
+    static inline const QString kRateSent = QStringLiteral("debit envoye");
+    // About what a 56k modem carries at its best, and a tenth of it back.
+    static constexpr qint64 kDefaultRateReceived = 5000;
+    static constexpr qint64 kDefaultRateSent = 500;
     static constexpr int kDefaultDelayMs = 1500;
     static constexpr int kMaxDelayMs = 600000;
     static constexpr int kMaxEntries = 256;
@@ -84,6 +92,20 @@ class DemoDialup : public DialupService
     void watch();
     // Entries whose "externe" key says their line is up.
     QSet<QString> externalLines(const QByteArray& content) const;
+    // A line came up: its counters start from zero at the rates of the file.
+    void lineCameUp(const QString& name, const QByteArray& content);
+    // A line ended at monotonic `atMs`: its last counters are kept.
+    void lineEnded(const QString& name, qint64 atMs);
+
+    struct Counting {
+        qint64 upSinceMs = 0;
+        qint64 rateReceived = kDefaultRateReceived;
+        qint64 rateSent = kDefaultRateSent;
+        qint64 received(qint64 atMs) const;
+        qint64 sent(qint64 atMs) const;
+    };
+    QMap<QString, Counting> m_counting;           // lines up
+    QMap<QString, QPair<qint64, qint64>> m_ended; // last counters of lines that went down
 
     QString m_path;
     const Clock* m_clock;

@@ -40,6 +40,13 @@ class DialupService : public QObject
     // Opens that editor; false when it is missing or could not be started.
     virtual bool openEditor(ShellService& shell) = 0;
 
+    // Asks for the byte counters of the line of `entry`: what it has received
+    // and sent so far. countersRead() answers once per request, at once or
+    // later, in the order asked; a count that cannot be read is -1. A line that
+    // has just gone down answers with the last counters the service saw of it.
+    // The counters are read on request only (at a connection and at its end).
+    virtual void requestCounters(const QString& entry) { emit countersRead(entry, -1, -1); }
+
     // Dials and waits in a local event loop for the result (windows stay painted).
     bool dial(const QString& entry, const QString& user, const QString& password);
     // Hangs up and waits in a local event loop until the service has answered.
@@ -51,6 +58,8 @@ class DialupService : public QObject
     // A line of a listed entry came up or went down, whoever opened or closed it.
     void lineUp(const QString& entry);
     void lineDown(const QString& entry);
+    // The answer to requestCounters(): bytes received and sent, -1 when unknown.
+    void countersRead(const QString& entry, qint64 received, qint64 sent);
 };
 
 } // namespace chronelle

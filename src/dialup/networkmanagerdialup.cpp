@@ -27,6 +27,7 @@ const QString kSettings = QStringLiteral("org.freedesktop.NetworkManager.Setting
 const QString kProfile = QStringLiteral("org.freedesktop.NetworkManager.Settings.Connection");
 const QString kActive = QStringLiteral("org.freedesktop.NetworkManager.Connection.Active");
 const QString kProperties = QStringLiteral("org.freedesktop.DBus.Properties");
+const QString kStatistics = QStringLiteral("org.freedesktop.NetworkManager.Device.Statistics");
 
 // NMActiveConnectionState
 constexpr uint kActivated = 2;
@@ -177,6 +178,9 @@ void NetworkManagerDialup::listen()
                   SLOT(profileRemoved(QDBusObjectPath)));
     m_bus.connect(kService, QString(), kProfile, QStringLiteral("Updated"), this,
                   SLOT(profileUpdated(QDBusMessage)));
+    // The counters of devices whose refresh rate is set; only those of lines are kept.
+    m_bus.connect(kService, QString(), kProperties, QStringLiteral("PropertiesChanged"),
+                  {kStatistics}, QString(), this, SLOT(statisticsChanged(QDBusMessage)));
     auto* watcher =
         new QDBusServiceWatcher(kService, m_bus, QDBusServiceWatcher::WatchForOwnerChange, this);
     connect(watcher, &QDBusServiceWatcher::serviceOwnerChanged, this,
@@ -408,12 +412,14 @@ void NetworkManagerDialup::applyActive(const QString& path, const QVariantMap& p
     it->id = properties.value(QStringLiteral("Id")).toString();
     it->state = properties.value(QStringLiteral("State")).toUInt();
     it->known = true;
+    const QList<QDBusObjectPath> devices = pathsOf(properties.value(QStringLiteral("Devices")));
+    it->device = devices.isEmpty() ? QString() : devices.constFirst().path();
     const bool up = isLineUp(*it);
     const QString id = it->id;
     if (up && !wasUp)
         emit lineUp(id);
     else if (wasUp && !up)
-        emit lineDown(id);
+        lineWentDown(*it);
     checkDial();
     checkHangUp();
 }
@@ -436,7 +442,7 @@ void NetworkManagerDialup::setState(const QString& path, uint state)
     if (up && !wasUp)
         emit lineUp(id);
     else if (wasUp && !up)
-        emit lineDown(id);
+        lineWentDown(*it);
     checkDial();
     checkHangUp();
 }
@@ -447,10 +453,10 @@ void NetworkManagerDialup::removeActive(const QString& path)
     if (it == m_active.constEnd())
         return;
     const bool wasUp = isLineUp(*it);
-    const QString id = it->id;
+    const Active gone = *it;
     m_active.erase(it);
     if (wasUp)
-        emit lineDown(id);
+        lineWentDown(gone);
     checkDial();
     checkHangUp();
 }
@@ -631,6 +637,103 @@ void NetworkManagerDialup::hangUpEnded()
     m_hangingUpPaths.clear();
     m_deactivationsPending = 0;
     emit hangUpFinished(!isConnected());
+}
+
+// --- byte counters ------------------------------------------------------------------
+
+void NetworkManagerDialup::lineWentDown(const Active& active)
+{
+    if (!active.device.isEmpty()) {
+        m_lastDevice.insert(active.id, active.device);
+        if (m_raisedRate.remove(active.device)) {
+            QDBusMessage set = propertiesCall(active.device, QStringLiteral("Set"),
+                                              {kStatistics, QStringLiteral("RefreshRateMs")});
+            set << QVariant::fromValue(QDBusVariant(QVariant::fromValue(0u)));
+            callLater(set, m_timeouts.callMs, [](const QDBusMessage&) {});
+        }
+    }
+    emit lineDown(active.id);
+}
+
+void NetworkManagerDialup::statisticsChanged(const QDBusMessage& message)
+{
+    const auto it = m_heard.find(message.path());
+    if (it == m_heard.end() || message.arguments().size() < 2)
+        return; // not a line's device
+    const QVariantMap changed = mapOf(message.arguments().at(1));
+    if (changed.contains(QStringLiteral("RxBytes")))
+        it->first = qint64(changed.value(QStringLiteral("RxBytes")).toULongLong());
+    if (changed.contains(QStringLiteral("TxBytes")))
+        it->second = qint64(changed.value(QStringLiteral("TxBytes")).toULongLong());
+}
+
+void NetworkManagerDialup::readStatistics(const QString& device, bool mayRaiseRate,
+                                          std::function<void(qint64, qint64)> done)
+{
+    callLater(propertiesCall(device, QStringLiteral("GetAll"), {kStatistics}), m_timeouts.callMs,
+              [this, device, mayRaiseRate, done](const QDBusMessage& reply) {
+                  if (reply.type() != QDBusMessage::ReplyMessage) {
+                      done(-1, -1);
+                      return;
+                  }
+                  const QVariantMap values = mapOf(reply.arguments().value(0));
+                  if (values.value(QStringLiteral("RefreshRateMs")).toUInt() == 0) {
+                      // Not kept current: set a refresh rate, then read again.
+                      if (!mayRaiseRate) {
+                          done(-1, -1);
+                          return;
+                      }
+                      QDBusMessage set =
+                          propertiesCall(device, QStringLiteral("Set"),
+                                         {kStatistics, QStringLiteral("RefreshRateMs")});
+                      set << QVariant::fromValue(QDBusVariant(QVariant::fromValue(kRefreshRateMs)));
+                      callLater(set, m_timeouts.callMs,
+                                [this, device, done](const QDBusMessage& setReply) {
+                                    if (setReply.type() != QDBusMessage::ReplyMessage) {
+                                        done(-1, -1); // refused: the counters would be stale
+                                        return;
+                                    }
+                                    m_raisedRate.insert(device);
+                                    readStatistics(device, false, done);
+                                });
+                      return;
+                  }
+                  const qint64 received =
+                      qint64(values.value(QStringLiteral("RxBytes")).toULongLong());
+                  const qint64 sent = qint64(values.value(QStringLiteral("TxBytes")).toULongLong());
+                  m_heard.insert(device, {received, sent});
+                  done(received, sent);
+              });
+}
+
+void NetworkManagerDialup::requestCounters(const QString& entry)
+{
+    // The line of the entry that is up (the dialled one first), else the one that went down.
+    QString device;
+    bool up = false;
+    for (auto it = m_active.cbegin(); it != m_active.cend(); ++it) {
+        if (it->id == entry && isLineUp(*it) && !it->device.isEmpty()) {
+            device = it->device;
+            up = true;
+            if (it.key() == m_dialPath)
+                break;
+        }
+    }
+    if (!up) {
+        device = m_lastDevice.value(entry);
+        const auto heard = m_heard.constFind(device);
+        // Queued, so that answers come in the order asked.
+        const Counters counters = heard != m_heard.constEnd() ? *heard : Counters(-1, -1);
+        QTimer::singleShot(0, this, [this, entry, counters] {
+            emit countersRead(entry, counters.first, counters.second);
+        });
+        return;
+    }
+    if (!m_heard.contains(device))
+        m_heard.insert(device, {-1, -1});
+    readStatistics(device, true, [this, entry](qint64 received, qint64 sent) {
+        emit countersRead(entry, received, sent);
+    });
 }
 
 namespace

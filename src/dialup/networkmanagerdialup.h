@@ -8,6 +8,12 @@
 // or removed; active connections appearing, changing state, going away). Asking
 // for the phonebook or whether a line is up reads that view: nothing is asked of
 // D-Bus while a line is simply up. Dial and hang-up are asynchronous calls.
+//
+// A line's byte counters are its device's statistics (RxBytes, TxBytes), read
+// when asked. NetworkManager keeps them current only while the device's
+// RefreshRateMs is not 0: the first reading of a line sets it when it is 0, and
+// the line's going down sets it back. The counters NetworkManager tells of
+// meanwhile are kept, so a line that dropped still has its last counters.
 
 #include "dialup/dialupservice.h"
 #include "dialup/hiddenpassword.h"
@@ -17,6 +23,7 @@
 #include <QDBusObjectPath>
 #include <QList>
 #include <QMap>
+#include <QPair>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -61,6 +68,10 @@ class NetworkManagerDialup : public DialupService
     QString connectedEntry() override;
     bool hasEditor(const ShellService& shell) const override;
     bool openEditor(ShellService& shell) override;
+    void requestCounters(const QString& entry) override;
+
+    // The refresh rate set on a line's device whose counters were not kept current.
+    static constexpr uint kRefreshRateMs = 1000;
 
     QStringList types() const { return m_types; }
 
@@ -75,6 +86,7 @@ class NetworkManagerDialup : public DialupService
     void profileRemoved(const QDBusObjectPath& path);
     void profileUpdated(const QDBusMessage& message);
     void serviceOwnerChanged(const QString& name, const QString& oldOwner, const QString& newOwner);
+    void statisticsChanged(const QDBusMessage& message);
 
   private:
     struct Profile {
@@ -86,7 +98,9 @@ class NetworkManagerDialup : public DialupService
         QString id;
         uint state = 0;
         bool known = false; // its type and id have been read
+        QString device;     // its first device, "" when none
     };
+    using Counters = QPair<qint64, qint64>;
     using Reply = std::function<void(const QDBusMessage&)>;
 
     void listen();
@@ -113,6 +127,11 @@ class NetworkManagerDialup : public DialupService
     void checkDial();
     void checkHangUp();
     void hangUpEnded();
+    // Tells that the line of `active` went down, keeping what its counters need.
+    void lineWentDown(const Active& active);
+    // Reads a device's statistics; `done` gets the counters, -1 when unknown.
+    void readStatistics(const QString& device, bool mayRaiseRate,
+                        std::function<void(qint64, qint64)> done);
 
     QStringList m_types;
     QDBusConnection m_bus;
@@ -135,6 +154,10 @@ class NetworkManagerDialup : public DialupService
     QTimer m_hangUpTimer;
 
     int m_generation = 0; // replies of a NetworkManager that went away are ignored
+
+    QMap<QString, Counters> m_heard;     // device -> its last counters read or told
+    QMap<QString, QString> m_lastDevice; // entry -> the device of its line that went down
+    QSet<QString> m_raisedRate;          // devices whose refresh rate this service set
 };
 
 } // namespace chronelle

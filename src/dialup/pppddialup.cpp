@@ -492,11 +492,50 @@ void PppdDialup::setLink(const QString& name, bool up)
         // A link that comes up while dialling is the dial's; else it was opened elsewhere.
         const QString entry = m_dialEntry;
         m_links.insert(name, entry);
+        m_ended.remove(entry);
         emit lineUp(entry);
     } else {
         const QString entry = m_links.take(name);
+        // An interface that is down but not yet gone still has its counters.
+        qint64 received = -1, sent = -1;
+        if (readCounters(name, &received, &sent))
+            m_ended.insert(entry, {received, sent});
+        else
+            m_ended.remove(entry);
         emit lineDown(entry);
     }
+}
+
+bool PppdDialup::readCounters(const QString& interface, qint64* received, qint64* sent) const
+{
+    const QString folder =
+        m_setup.netFolder + QLatin1Char('/') + interface + QStringLiteral("/statistics/");
+    const auto read = [&](const QString& name, qint64* value) {
+        QByteArray content;
+        bool exists = false;
+        if (!readSystemFile(folder + name, &content, &exists, 64) || !exists)
+            return false;
+        bool ok = false;
+        *value = content.trimmed().toLongLong(&ok);
+        return ok && *value >= 0;
+    };
+    return read(QStringLiteral("rx_bytes"), received) && read(QStringLiteral("tx_bytes"), sent);
+}
+
+void PppdDialup::requestCounters(const QString& entry)
+{
+    for (auto it = m_links.cbegin(); it != m_links.cend(); ++it) {
+        qint64 received = -1, sent = -1;
+        if (it.value() == entry && readCounters(it.key(), &received, &sent)) {
+            emit countersRead(entry, received, sent);
+            return;
+        }
+    }
+    const auto ended = m_ended.constFind(entry);
+    if (ended != m_ended.constEnd())
+        emit countersRead(entry, ended->first, ended->second);
+    else
+        emit countersRead(entry, -1, -1);
 }
 
 bool PppdDialup::isConnected()

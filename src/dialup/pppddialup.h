@@ -84,6 +84,8 @@ class PppdDialup : public DialupService
     QString connectedEntry() override;
     bool hasEditor(const ShellService& shell) const override;
     bool openEditor(ShellService& shell) override;
+    // The counters of the line's ppp interface (statistics/rx_bytes, tx_bytes).
+    void requestCounters(const QString& entry) override;
 
     const Setup& setup() const { return m_setup; }
     // The kernel's link messages are read (false: the run folder is watched).
@@ -101,12 +103,16 @@ class PppdDialup : public DialupService
     // dial or a hang-up, and when the kernel cannot tell).
     void readLinks();
     void setLink(const QString& name, bool up);
+    // The byte counters of an interface; false when they cannot be read.
+    bool readCounters(const QString& interface, qint64* received, qint64* sent) const;
     void dialEnded(bool connected);
     void checkHangUp();
     void hangUpEnded();
 
     Setup m_setup;
     QMap<QString, QString> m_links; // ppp interfaces that are up -> the entry dialled on it
+    // Entry -> the last counters read of its line, kept when the line went down.
+    QMap<QString, QPair<qint64, qint64>> m_ended;
     int m_netlink = -1;
     QSocketNotifier* m_netlinkNotifier = nullptr;
     QFileSystemWatcher m_runWatcher;

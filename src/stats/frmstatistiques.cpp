@@ -4,6 +4,7 @@
 #include "core/duration.h"
 #include "core/paths.h"
 #include "core/statsexport.h"
+#include "core/volume.h"
 #include "ui/appearance.h"
 #include "ui/shellutils.h"
 
@@ -111,6 +112,9 @@ void frmStatistiques::buildControls()
         addFigure(m_figures, QStringLiteral("Rythme régulier"), QStringLiteral("txtRythme"));
     txtBudget =
         addFigure(m_figures, QStringLiteral("Budget par jour"), QStringLiteral("txtBudget"));
+    txtRecus = addFigure(m_figures, QStringLiteral("Données reçues"), QStringLiteral("txtRecus"));
+    txtEnvoyes =
+        addFigure(m_figures, QStringLiteral("Données envoyées"), QStringLiteral("txtEnvoyes"));
     txtIllisibles = addFigure(m_figures, QStringLiteral("Lignes illisibles du journal"),
                               QStringLiteral("txtIllisibles"));
 
@@ -220,6 +224,20 @@ void frmStatistiques::showModel()
     setFigureVisible(txtBudget, allowance.limited && allowance.daysLeft > 0);
     txtBudget->setText(FormatDuration(allowance.dailyBudget) + QStringLiteral(" sur ") +
                        daysText(allowance.daysLeft));
+    // The volume of the connections whose volume is known; with a note when
+    // some of them have none (counted before the volume was, or not readable).
+    const bool measured = totals.measured > 0;
+    const QString partial = totals.measured < totals.connections
+                                ? QStringLiteral(" (%1 %2 sur %3)")
+                                      .arg(totals.measured)
+                                      .arg(totals.measured == 1 ? QStringLiteral("connexion")
+                                                                : QStringLiteral("connexions"))
+                                      .arg(totals.connections)
+                                : QString();
+    setFigureVisible(txtRecus, measured);
+    txtRecus->setText(formatVolume(totals.received) + partial);
+    setFigureVisible(txtEnvoyes, measured);
+    txtEnvoyes->setText(formatVolume(totals.sent) + partial);
     setFigureVisible(txtIllisibles, m_model.unreadableLines() > 0);
     txtIllisibles->setText(QString::number(m_model.unreadableLines()));
     for (QLineEdit* figure : findChildren<QLineEdit*>())
@@ -297,6 +315,12 @@ void frmStatistiques::showMonths()
     const QList<MonthRow>& rows = m_model.months();
     QStringList headers{QStringLiteral("Mois")};
     headers << columns << QStringLiteral("Total");
+    // The volume columns when some month has a known volume.
+    const bool volume = std::any_of(rows.cbegin(), rows.cend(), [](const MonthRow& row) {
+        return row.received > 0 || row.sent > 0;
+    });
+    if (volume)
+        headers << QStringLiteral("Données reçues") << QStringLiteral("Données envoyées");
     tblMois->clear();
     tblMois->setColumnCount(int(headers.size()));
     tblMois->setRowCount(int(rows.size()));
@@ -313,6 +337,14 @@ void frmStatistiques::showMonths()
             auto* item = new QTableWidgetItem(FormatDuration(seconds));
             item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             tblMois->setItem(r, c + 1, item);
+        }
+        if (volume) {
+            const int at = int(columns.size()) + 2;
+            for (int v = 0; v < 2; ++v) {
+                auto* item = new QTableWidgetItem(formatVolume(v == 0 ? row.received : row.sent));
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                tblMois->setItem(r, at + v, item);
+            }
         }
     }
     tblMois->resizeColumnsToContents();

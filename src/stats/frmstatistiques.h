@@ -47,6 +47,8 @@ class frmStatistiques : public QDialog
     QLineEdit* txtRestant = nullptr;
     QLineEdit* txtRythme = nullptr; // the allowance's even pace
     QLineEdit* txtBudget = nullptr;
+    QLineEdit* txtRecus = nullptr;   // the data received in the period
+    QLineEdit* txtEnvoyes = nullptr; // the data sent
     QLineEdit* txtIllisibles = nullptr;
     QChartView* chtJours = nullptr;
     QTableWidget* tblMois = nullptr;

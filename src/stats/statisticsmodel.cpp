@@ -4,6 +4,10 @@
 #include "core/privateprofile.h"
 #include "core/records.h"
 #include "core/statsexport.h"
+#include "core/volume.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 #include <QLocale>
 #include <QSet>
@@ -34,6 +38,10 @@ void StatisticsModel::load(const QString& journalPath, const QString& recordsPat
 {
     m_today = today;
     m_journal = readJournalFile(journalPath);
+    // The volume of each line, from the volume file beside the journal.
+    QByteArray volumes;
+    if (readWholeFile(QFileInfo(journalPath).dir().filePath(kVolumeFile), &volumes))
+        attachVolumes(m_journal.entries, readVolumeLines(volumes));
     m_connections = QStringList{kAllConnections};
     if (!readWholeFile(recordsPath, &m_recordBytes))
         m_recordBytes.clear();

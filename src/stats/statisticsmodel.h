@@ -31,8 +31,8 @@ class StatisticsModel : public QObject
 
     explicit StatisticsModel(QObject* parent = nullptr);
 
-    // Reads the journal and the records, then chooses `connection` (every
-    // connection when "" or unknown) and its current period.
+    // Reads the journal (with the volume file beside it) and the records, then chooses `connection`
+    // (every connection when "" or unknown) and its current period.
     void load(const QString& journalPath, const QString& recordsPath, const QDate& today,
               const QString& connection);
 

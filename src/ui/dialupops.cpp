@@ -2,6 +2,7 @@
 
 #include "core/duration.h"
 #include "core/records.h"
+#include "core/volume.h"
 #include "dialup/dialupservice.h"
 #include "ui/shellutils.h"
 
@@ -91,6 +92,8 @@ QString summaryText(const ConnectionSummary& s)
                   QStringLiteral("- Temps total de connexion: ") + totalCaption,
                   QStringLiteral("- Temps utilisé de connexion: ") + durationCaption(s.used, false),
                   QStringLiteral("- Temps restant de connexion: ") + remaining,
+                  QStringLiteral("- Données reçues: ") + formatVolume(s.received),
+                  QStringLiteral("- Données envoyées: ") + formatVolume(s.sent),
                   QStringLiteral("- Réinitialisation: le ") + s.resetDay +
                       QStringLiteral(" de chaque mois (prochaine réinitialisation le ") +
                       s.nextReset + QStringLiteral(")"),

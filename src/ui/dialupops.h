@@ -34,6 +34,7 @@ FailedDialMessage failedDialMessage(bool hasUser, bool hasPassword, bool editor)
 struct ConnectionSummary {
     QString name, user, password, url, resetDay, nextReset;
     qint64 total = 0, used = 0, remaining = 0;
+    qint64 received = 0, sent = 0; // the data volume of the period
 };
 QString summaryText(const ConnectionSummary& summary);
 

@@ -36,6 +36,8 @@ TrayIcon::TrayIcon(QObject* parent) : QObject(parent)
     actOptions->setObjectName(QStringLiteral("mnuZoneOptions"));
     actJournal = menu->addAction(QStringLiteral("&Journal des connexions..."));
     actJournal->setObjectName(QStringLiteral("mnuZoneJournal"));
+    actStatistiques = menu->addAction(QStringLiteral("&Statistiques..."));
+    actStatistiques->setObjectName(QStringLiteral("mnuZoneStatistiques"));
     menu->addSeparator();
     actQuitter = menu->addAction(QStringLiteral("&Quitter"));
     actQuitter->setObjectName(QStringLiteral("mnuZoneQuitter"));
@@ -48,6 +50,7 @@ TrayIcon::TrayIcon(QObject* parent) : QObject(parent)
     });
     connect(actOptions, &QAction::triggered, this, &TrayIcon::optionsRequested);
     connect(actJournal, &QAction::triggered, this, &TrayIcon::journalRequested);
+    connect(actStatistiques, &QAction::triggered, this, &TrayIcon::statisticsRequested);
     connect(actQuitter, &QAction::triggered, this, &TrayIcon::quitRequested);
     connect(menu, &QMenu::aboutToShow, this, &TrayIcon::menuAboutToShow);
 

@@ -46,6 +46,7 @@ class TrayIcon : public QObject
     QAction* actConnexion = nullptr;
     QAction* actOptions = nullptr;
     QAction* actJournal = nullptr;
+    QAction* actStatistiques = nullptr;
     QAction* actQuitter = nullptr;
 
   signals:
@@ -54,6 +55,7 @@ class TrayIcon : public QObject
     void disconnectRequested();
     void optionsRequested();
     void journalRequested();
+    void statisticsRequested();
     void quitRequested();
     // The menu is about to open: a chance to bring the status up to date.
     void menuAboutToShow();

@@ -596,8 +596,10 @@ void TestConnect::summary()
     const QStringList lines = f.messages.lastText().split(QStringLiteral("\r\n"));
     QCOMPARE(lines.value(4), QStringLiteral("- Mot de passe: ********"));
     QCOMPARE(lines.value(7), QStringLiteral("- Temps restant de connexion: dépassé de 000:06:40"));
-    QCOMPARE(lines.value(8), QStringLiteral("- Réinitialisation: le 15 de chaque mois (prochaine "
-                                            "réinitialisation le 15/05/2026)"));
+    QCOMPARE(lines.value(8), QStringLiteral("- Données reçues: 0 octet"));
+    QCOMPARE(lines.value(9), QStringLiteral("- Données envoyées: 0 octet"));
+    QCOMPARE(lines.value(10), QStringLiteral("- Réinitialisation: le 15 de chaque mois (prochaine "
+                                             "réinitialisation le 15/05/2026)"));
 }
 
 QTEST_MAIN(TestConnect)

@@ -1,4 +1,5 @@
 #include "core/journal.h"
+#include "core/volume.h"
 #include "counterfixture.h"
 
 #include <QAbstractItemView>
@@ -23,6 +24,8 @@ class TestSession : public QObject
     void escapeDuringDial();
     void escapeInOpenList();
     void absentSettingsMeanDefaults();
+    void volumeOfAConnection_data();
+    void volumeOfAConnection();
 };
 
 namespace
@@ -212,6 +215,80 @@ void TestSession::absentSettingsMeanDefaults()
              QStringLiteral("Il reste 000:05:00\nsur la connexion en cours..."));
     f.window->Bouton_Click(0);
     QCOMPARE(journalLine(f), QStringLiteral("Fai:Démo Un - Début:21:05:09 - Durée:00h00mn01sec"));
+}
+
+// The line's counters are read when it comes up and when the connection ends;
+// their growth goes to the record's period volume and, beside the journal
+// line, to the volume file. An unknown reading adds nothing.
+void TestSession::volumeOfAConnection_data()
+{
+    QTest::addColumn<bool>("later");
+    QTest::addColumn<bool>("journal");
+    QTest::addColumn<qint64>("endReceived"); // the start reading is 1000, 100
+    QTest::addColumn<QString>("received");   // the record's keys afterwards
+    QTest::addColumn<QString>("sent");
+    QTest::newRow("at once") << false << true << qint64(6000) << "5000"
+                             << "700";
+    QTest::newRow("answered later") << true << true << qint64(6000) << "5000"
+                                    << "700";
+    QTest::newRow("without the journal") << false << false << qint64(6000) << "5000"
+                                         << "700";
+    QTest::newRow("counters made anew") << false << true << qint64(300) << "300"
+                                        << "700";
+    QTest::newRow("unknown at the end") << false << true << qint64(-1) << ""
+                                        << "";
+}
+
+void TestSession::volumeOfAConnection()
+{
+    QFETCH(bool, later);
+    QFETCH(bool, journal);
+    QFETCH(qint64, endReceived);
+    QFETCH(QString, received);
+    QFETCH(QString, sent);
+    CounterFixture f;
+    f.settings.values[QStringLiteral("journal")] =
+        journal ? QStringLiteral("1") : QStringLiteral("0");
+    f.setRecord(kEntry, QStringLiteral("3600"), QStringLiteral("0"), QStringLiteral("3600"));
+    f.setRecord(kEntry, kOctetsRecus, QStringLiteral("40"));
+    f.setRecord(kEntry, kOctetsEnvoyes, QStringLiteral("0"));
+    f.dialup.answerLater = later;
+    f.dialup.counterReadings = {{1000, 100}, {endReceived, endReceived < 0 ? -1 : 800}};
+    QVERIFY(f.start());
+    QSignalSpy counted(f.session.get(), &ConnectionSession::volumeCounted);
+    f.window->Bouton_Click(0);
+    QTRY_COMPARE(f.session->state(), LineState::Connected);
+    f.tick(5); // the tick reads no counters
+    QCOMPARE(f.dialup.counterRequests, QStringList{kEntry});
+    f.window->Bouton_Click(0);
+    QTRY_COMPARE(f.session->state(), LineState::Idle);
+    QCOMPARE(f.dialup.counterRequests, (QStringList{kEntry, kEntry}));
+    const QString volumes = f.home.file(kVolumeFile);
+    if (received.isEmpty()) {
+        QTest::qWait(20);
+        QCOMPARE(counted.size(), 0);
+        QCOMPARE(f.record(kEntry, kOctetsRecus), QStringLiteral("40"));
+        QVERIFY(!QFile::exists(volumes));
+        return;
+    }
+    QTRY_COMPARE(counted.size(), 1);
+    QCOMPARE(f.record(kEntry, kOctetsRecus), QString::number(40 + received.toLongLong()));
+    QCOMPARE(f.record(kEntry, kOctetsEnvoyes), sent);
+    QCOMPARE(f.session->record().received, 40 + received.toLongLong());
+    QCOMPARE(f.session->record().sent, sent.toLongLong());
+    if (!journal) {
+        QVERIFY(!QFile::exists(volumes));
+        return;
+    }
+    // The volume file's line finds the journal line again.
+    QCOMPARE(journalLine(f), QStringLiteral("Fai:Démo Un - Début:21:05:09 - Durée:00h00mn05sec"));
+    const QList<VolumeLine> lines = readVolumeLines(readFile(volumes));
+    QCOMPARE(lines, (QList<VolumeLine>{{f.clock.now().date(), QTime(21, 5, 9), kEntry,
+                                        received.toLongLong(), sent.toLongLong()}}));
+    QList<JournalEntry> entries = readJournalFile(JournalPath()).entries;
+    attachVolumes(entries, lines);
+    QCOMPARE(entries.size(), 1);
+    QCOMPARE(entries[0].received, received.toLongLong());
 }
 
 QTEST_MAIN(TestSession)

@@ -12,6 +12,12 @@ Differences from the stock template (python3-dbusmock 0.28.7), closer to the rea
  * DeactivateConnection works without devices and errors on unknown paths.
  * SetConnectionError(o,b): ActivateConnection of that profile raises an error.
  * SetSecretsDenied(o,b): GetSecrets of that profile raises PermissionDenied.
+ * AddModemDevice(s,s): a device with the Device.Statistics interface
+   (RefreshRateMs, RxBytes, TxBytes), as NetworkManager's devices have.
+ * SetConnectionDevice(o,o): ActivateConnection of that profile with no device
+   given ("/") activates it on this device, as the daemon picks one.
+ * SetDeviceCounters(o,t,t): the device's byte counters; told with
+   PropertiesChanged while RefreshRateMs is not 0, as the daemon does.
 '''
 import dbus
 import dbusmock
@@ -22,7 +28,8 @@ from dbusmock.templates.networkmanager import *  # noqa: F401,F403  (mock API + 
 
 SECRET_KEYS = ('password', 'pin', 'puk', 'psk', 'wep-key0', 'secrets')
 ACTIVATING, ACTIVATED, DEACTIVATING, DEACTIVATED = 1, 2, 3, 4
-_state = {'delay': 200, 'fails': set(), 'errors': set(), 'denied': set()}
+_state = {'delay': 200, 'fails': set(), 'errors': set(), 'denied': set(), 'devices': {}}
+STATISTICS_IFACE = 'org.freedesktop.NetworkManager.Device.Statistics'
 
 
 def _get_settings(self):
@@ -69,6 +76,46 @@ def SetSecretsDenied(_self, conn_path, denied):
     (_state['denied'].add if denied else _state['denied'].discard)(str(conn_path))
 
 
+@dbus.service.method(MOCK_IFACE, in_signature='ss', out_signature='s')
+def AddModemDevice(self, device_name, iface_name):
+    path = base.MANAGER_OBJ + '/Devices/' + device_name
+    self.AddObject(path, STATISTICS_IFACE,
+                   {'RefreshRateMs': dbus.UInt32(0), 'RxBytes': dbus.UInt64(0),
+                    'TxBytes': dbus.UInt64(0)}, [])
+    dbusmock.get_object(path).AddProperties(base.DEVICE_IFACE, {
+        'DeviceType': dbus.UInt32(8),  # NM_DEVICE_TYPE_MODEM
+        'State': dbus.UInt32(30),  # DISCONNECTED
+        'StateReason': (dbus.UInt32(30), dbus.UInt32(0)),
+        'Interface': 'ttyUSB0', 'IpInterface': iface_name,
+        'ActiveConnection': dbus.ObjectPath('/'),
+        'AvailableConnections': dbus.Array([], signature='o'),
+        'AutoConnect': False, 'Managed': True, 'Driver': 'dbusmock'})
+    mgr = dbusmock.get_object(base.MANAGER_OBJ)
+    devices = mgr.Get(base.MANAGER_IFACE, 'Devices')
+    devices.append(dbus.ObjectPath(path))
+    mgr.Set(base.MANAGER_IFACE, 'Devices', devices)
+    return path
+
+
+@dbus.service.method(MOCK_IFACE, in_signature='oo', out_signature='')
+def SetConnectionDevice(_self, conn_path, dev_path):
+    _state['devices'][str(conn_path)] = str(dev_path)
+
+
+@dbus.service.method(MOCK_IFACE, in_signature='ott', out_signature='')
+def SetDeviceCounters(_self, dev_path, rx, tx):
+    dev = dbusmock.get_object(dev_path)
+    props = dev.props[STATISTICS_IFACE]
+    props['RxBytes'] = dbus.UInt64(rx)
+    props['TxBytes'] = dbus.UInt64(tx)
+    if int(props['RefreshRateMs']) != 0:
+        dev.EmitSignal('org.freedesktop.DBus.Properties', 'PropertiesChanged', 'sa{sv}as',
+                       [STATISTICS_IFACE,
+                        dbus.Dictionary({'RxBytes': dbus.UInt64(rx), 'TxBytes': dbus.UInt64(tx)},
+                                        signature='sv'),
+                        dbus.Array([], signature='s')])
+
+
 def _set_ac_state(ac_path, state, reason):
     ac = dbusmock.get_object(ac_path)
     ac.Set(base.ACTIVE_CONNECTION_IFACE, 'State', dbus.UInt32(state))
@@ -103,6 +150,9 @@ def _activate(self, conn, dev, ap):
     n = 0
     while '/org/freedesktop/NetworkManager/ActiveConnection/%d' % n in acs:
         n += 1
+    chosen = _state['devices'].get(conn)
+    if str(dev) == '/' and chosen in [str(d) for d in self.Get(base.MANAGER_IFACE, 'Devices')]:
+        dev = dbus.ObjectPath(chosen)
     devices = [dev] if str(dev) != '/' else []
     ac_path = base.AddActiveConnection(self, devices, conn, ap, str(n), dbus.UInt32(ACTIVATING))
     self.SetGlobalConnectionState(base.NMState.NM_STATE_CONNECTING)

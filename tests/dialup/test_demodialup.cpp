@@ -59,6 +59,8 @@ class TestDemoDialup : public QObject
     void dialsAsTheEntrySays_data();
     void dialsAsTheEntrySays();
     void lineDropsAfterItsDuration();
+    void countersGrowAtTheSimulatedRate_data();
+    void countersGrowAtTheSimulatedRate();
     void hangUpEndsEveryLine();
     void secondDialMeanwhileIsRefused();
     void windowsKeepPaintingDuringTheDial();
@@ -168,6 +170,55 @@ void TestDemoDialup::lineDropsAfterItsDuration()
     QVERIFY(f.dialup.dial(QStringLiteral("E"), QString(), QString()));
     f.clock.advance(100000);
     QVERIFY(f.dialup.isConnected());
+}
+
+void TestDemoDialup::countersGrowAtTheSimulatedRate_data()
+{
+    QTest::addColumn<QByteArray>("entry");
+    QTest::addColumn<qint64>("received"); // after 10 s
+    QTest::addColumn<qint64>("sent");
+    QTest::newRow("rates of the entry")
+        << QByteArray("debit recu=1000\r\ndebit envoye=100\r\n") << qint64(10000) << qint64(1000);
+    QTest::newRow("default rates") << QByteArray() << qint64(50000) << qint64(5000);
+    QTest::newRow("damaged rates")
+        << QByteArray("debit recu=-5\r\ndebit envoye=abc\r\n") << qint64(0) << qint64(0);
+}
+
+void TestDemoDialup::countersGrowAtTheSimulatedRate()
+{
+    QFETCH(QByteArray, entry);
+    QFETCH(qint64, received);
+    QFETCH(qint64, sent);
+    Fixture f;
+    f.write("[E]\r\nduree=15\r\n" + entry);
+    QSignalSpy counters(&f.dialup, &DialupService::countersRead);
+    f.dialup.requestCounters(QStringLiteral("E")); // no line yet
+    QVERIFY(f.dialup.dial(QStringLiteral("E"), QString(), QString()));
+    f.dialup.requestCounters(QStringLiteral("E"));
+    f.clock.advance(10);
+    f.dialup.requestCounters(QStringLiteral("E"));
+    // The line drops after 15 s; its last counters stay.
+    f.clock.advance(60);
+    f.dialup.requestCounters(QStringLiteral("E"));
+    QTRY_VERIFY(!f.dialup.isConnected());
+    f.dialup.requestCounters(QStringLiteral("E"));
+    QCOMPARE(counters.size(), 5);
+    const auto reading = [&](int i) {
+        return QList<qint64>{counters[i][1].toLongLong(), counters[i][2].toLongLong()};
+    };
+    QCOMPARE(counters[0][0].toString(), QStringLiteral("E"));
+    QCOMPARE(reading(0), (QList<qint64>{-1, -1}));
+    QCOMPARE(reading(1), (QList<qint64>{0, 0}));
+    QCOMPARE(reading(2), (QList<qint64>{received, sent}));
+    QCOMPARE(reading(3), (QList<qint64>{received * 3 / 2, sent * 3 / 2}));
+    QCOMPARE(reading(4), (QList<qint64>{received * 3 / 2, sent * 3 / 2}));
+
+    // A new line counts from zero.
+    QVERIFY(f.dialup.dial(QStringLiteral("E"), QString(), QString()));
+    f.clock.advance(1);
+    f.dialup.hangUpAll();
+    f.dialup.requestCounters(QStringLiteral("E"));
+    QCOMPARE(reading(5), (QList<qint64>{received / 10, sent / 10}));
 }
 
 void TestDemoDialup::hangUpEndsEveryLine()

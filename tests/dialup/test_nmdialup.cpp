@@ -138,6 +138,15 @@ bool hangUpAndWait(DialupService& dialup)
     return finished.size() == 1 && finished.first().at(0).toBool();
 }
 
+// The counters told by countersRead(), one pair per answer.
+QList<QList<qint64>> readings(const QSignalSpy& spy)
+{
+    QList<QList<qint64>> list;
+    for (const QList<QVariant>& arguments : spy)
+        list << QList<qint64>{arguments.at(1).toLongLong(), arguments.at(2).toLongLong()};
+    return list;
+}
+
 QStringList names(const QSignalSpy& spy)
 {
     QStringList list;
@@ -169,6 +178,7 @@ class TestNmDialup : public QObject
     void phonebookFollowsProfileChanges();
     void nothingIsAskedWhileALineIsUp();
     void widenedTypes();
+    void countersOfTheLinesDevice();
 
   private:
     QString m_mobile, m_dsl, m_agent, m_bluetooth, m_denied, m_wired, m_wifi;
@@ -478,6 +488,59 @@ void TestNmDialup::widenedTypes()
     QVERIFY(hangUpAndWait(dialup));
     QVERIFY(activeConnections().isEmpty());
     QVERIFY(!dialup.isConnected());
+}
+
+// The line's device statistics: read at the start (its refresh rate set so that
+// NetworkManager keeps them current), at the end, and after the line dropped
+// from what NetworkManager last told; the rate is set back when the line goes.
+void TestNmDialup::countersOfTheLinesDevice()
+{
+    const QString device =
+        mock(QStringLiteral("AddModemDevice"), {QStringLiteral("modem0"), QStringLiteral("ppp0")})
+            .toString();
+    QVERIFY(!device.isEmpty());
+    mock(QStringLiteral("SetConnectionDevice"), {path(m_mobile), path(device)});
+    const QString statistics = kNm + QStringLiteral(".Device.Statistics");
+    mock(QStringLiteral("SetDeviceCounters"),
+         {path(device), QVariant::fromValue(qulonglong(5000000000)),
+          QVariant::fromValue(qulonglong(100))});
+
+    NetworkManagerDialup dialup(defaultNetworkManagerTypes(), bus(), quick());
+    QSignalSpy counters(&dialup, &DialupService::countersRead);
+    // No line: nothing known.
+    dialup.requestCounters(QStringLiteral("Mobile A"));
+    QTRY_COMPARE(counters.size(), 1);
+    QCOMPARE(readings(counters).last(), (QList<qint64>{-1, -1}));
+
+    QVERIFY(dialAndWait(dialup, QStringLiteral("Mobile A")));
+    dialup.requestCounters(QStringLiteral("Mobile A"));
+    QTRY_COMPARE(counters.size(), 2);
+    QCOMPARE(counters.last().at(0).toString(), QStringLiteral("Mobile A"));
+    QCOMPARE(readings(counters).last(), (QList<qint64>{5000000000, 100}));
+    QCOMPARE(nmProperty(device, statistics, QStringLiteral("RefreshRateMs")).toUInt(),
+             NetworkManagerDialup::kRefreshRateMs);
+
+    // Traffic; the end of the connection reads the grown counters.
+    mock(QStringLiteral("SetDeviceCounters"),
+         {path(device), QVariant::fromValue(qulonglong(5000300000)),
+          QVariant::fromValue(qulonglong(2100))});
+    dialup.requestCounters(QStringLiteral("Mobile A"));
+    QTRY_COMPARE(counters.size(), 3);
+    QCOMPARE(readings(counters).last(), (QList<qint64>{5000300000, 2100}));
+
+    // More traffic told by NetworkManager, then the line drops: its last counters stay.
+    mock(QStringLiteral("SetDeviceCounters"),
+         {path(device), QVariant::fromValue(qulonglong(5000400000)),
+          QVariant::fromValue(qulonglong(3100))});
+    QSignalSpy down(&dialup, &DialupService::lineDown);
+    call(kNmPath, kNm, QStringLiteral("DeactivateConnection"),
+         {path(activeConnections().firstKey())});
+    QVERIFY(down.wait(1000));
+    dialup.requestCounters(QStringLiteral("Mobile A"));
+    QTRY_COMPARE(counters.size(), 4);
+    QCOMPARE(readings(counters).last(), (QList<qint64>{5000400000, 3100}));
+    // The refresh rate this service set is set back.
+    QTRY_COMPARE(nmProperty(device, statistics, QStringLiteral("RefreshRateMs")).toUInt(), 0u);
 }
 
 QTEST_GUILESS_MAIN(TestNmDialup)

@@ -162,6 +162,7 @@ class TestPppdDialup : public QObject
     void linkState_data();
     void linkState();
     void linkDroppedOrOpenedOutside();
+    void countersOfThePppInterface();
     void kernelTellsOfLinks();
     void noEditor();
 };
@@ -524,6 +525,56 @@ void TestPppdDialup::linkDroppedOrOpenedOutside()
     // A service made while it is up finds it.
     PppdDialup later(tree.setup);
     QVERIFY(later.isConnected());
+}
+
+// The counters of the line's interface, read when asked; a line that went down
+// keeps those its interface still had, none when the interface was gone.
+void TestPppdDialup::countersOfThePppInterface()
+{
+    Tree tree;
+    PppdDialup dialup(tree.setup);
+    QSignalSpy counters(&dialup, &DialupService::countersRead);
+    QSignalSpy down(&dialup, &DialupService::lineDown);
+    const auto statistics = [&](const QByteArray& received, const QByteArray& sent) {
+        const QString folder = tree.path(QStringLiteral("net/ppp0/statistics/"));
+        QDir().mkpath(folder);
+        QVERIFY(writeFile(folder + QStringLiteral("rx_bytes"), received));
+        QVERIFY(writeFile(folder + QStringLiteral("tx_bytes"), sent));
+    };
+    const auto last = [&] {
+        return QList<qint64>{counters.last().at(1).toLongLong(),
+                             counters.last().at(2).toLongLong()};
+    };
+    dialup.requestCounters(QStringLiteral("provider"));
+    QCOMPARE(counters.size(), 1);
+    QCOMPARE(last(), (QList<qint64>{-1, -1}));
+
+    QVERIFY(dialAndWait(dialup, QStringLiteral("provider")));
+    statistics("1000\n", "200\n");
+    dialup.requestCounters(QStringLiteral("provider"));
+    QCOMPARE(counters.size(), 2);
+    QCOMPARE(counters.last().at(0).toString(), QStringLiteral("provider"));
+    QCOMPARE(last(), (QList<qint64>{1000, 200}));
+    statistics("garbage\n", "200\n");
+    dialup.requestCounters(QStringLiteral("provider"));
+    QCOMPARE(last(), (QList<qint64>{-1, -1}));
+
+    // The link goes down; its interface is still there for a moment.
+    statistics("6000000000\n", "900\n");
+    QVERIFY(writeFile(tree.path(QStringLiteral("net/ppp0/flags")), "0x1090\n"));
+    QVERIFY(QFile::remove(tree.path(QStringLiteral("run/ppp0.pid"))));
+    QVERIFY(down.wait(2000));
+    QDir(tree.path(QStringLiteral("net/ppp0"))).removeRecursively();
+    dialup.requestCounters(QStringLiteral("provider"));
+    QCOMPARE(last(), (QList<qint64>{6000000000, 900}));
+
+    // Gone at once: nothing to read.
+    QVERIFY(dialAndWait(dialup, QStringLiteral("provider")));
+    QDir(tree.path(QStringLiteral("net/ppp0"))).removeRecursively();
+    QVERIFY(QFile::remove(tree.path(QStringLiteral("run/ppp0.pid"))));
+    QVERIFY(down.wait(2000));
+    dialup.requestCounters(QStringLiteral("provider"));
+    QCOMPARE(last(), (QList<qint64>{-1, -1}));
 }
 
 void TestPppdDialup::kernelTellsOfLinks()

@@ -225,8 +225,10 @@ void TestJournal::summary()
     s.total = total;
     s.used = used;
     s.remaining = remaining;
+    s.received = 12897485;
+    s.sent = 1536;
     const QStringList lines = summaryText(s).split(QStringLiteral("\r\n"));
-    QCOMPARE(lines.size(), 10);
+    QCOMPARE(lines.size(), 12);
     QCOMPARE(lines[0], QStringLiteral("INFORMATIONS SUR LA CONNEXION SELECTIONNEE"));
     QCOMPARE(lines[1], QString());
     QCOMPARE(lines[2], QStringLiteral("- F.A.I: Mon FAI"));
@@ -235,9 +237,11 @@ void TestJournal::summary()
     QCOMPARE(lines[5], line5);
     QCOMPARE(lines[6], line6);
     QCOMPARE(lines[7], line7);
-    QCOMPARE(lines[8], QStringLiteral("- Réinitialisation: le 15 de chaque mois (prochaine "
-                                      "réinitialisation le 15/05/2026)"));
-    QCOMPARE(lines[9], QStringLiteral("- Page de démarrage: https://www.example.org/"));
+    QCOMPARE(lines[8], QStringLiteral("- Données reçues: 12,3 Mo"));
+    QCOMPARE(lines[9], QStringLiteral("- Données envoyées: 1,5 Ko"));
+    QCOMPARE(lines[10], QStringLiteral("- Réinitialisation: le 15 de chaque mois (prochaine "
+                                       "réinitialisation le 15/05/2026)"));
+    QCOMPARE(lines[11], QStringLiteral("- Page de démarrage: https://www.example.org/"));
     s.password.clear();
     QVERIFY(summaryText(s).contains(QStringLiteral("- Mot de passe: \r\n")));
 }

@@ -29,7 +29,7 @@ REQUIRED_RESOURCES = {
     "chronelle.svg", "chronelle.png",
 }
 # Files of these names live in the user's data folder, not among the resources.
-DATA_FILES = {"formulaire.htm", "formulaire.txt", "journal.txt"}
+DATA_FILES = {"formulaire.htm", "formulaire.txt", "journal.txt", "volumes.txt"}
 ICON_SIZES = (16, 32, 48, 64, 128, 256)
 
 

@@ -53,6 +53,11 @@ const QByteArray kJournal = ";*** CHRONELLE ***\r\n"
                             "1=Fai:Orange - Début:08:00:00 - Durée:00h30mn00sec\r\n"
                             "[ligne abîmée]\r\n";
 
+// The volume of two of the journal's lines.
+const QByteArray kVolumes = ";volumes\r\n"
+                            "2026-12-01\t20:00:00\t1048576\t2048\tOrange\r\n"
+                            "2026-12-01\t21:00:00\t512\t100\tFree\r\n";
+
 struct Fixture {
     TestHome home;
     FakeMessageBox messages;
@@ -73,6 +78,7 @@ struct Fixture {
         clock.current = QDateTime(QDate(2026, 12, 12), QTime(10, 0));
         writeFile(home.file(QStringLiteral("config.ini")), kRecords);
         writeFile(home.file(QStringLiteral("journal.txt")), kJournal);
+        writeFile(home.file(QStringLiteral("volumes.txt")), kVolumes);
         model.load(home.file(QStringLiteral("journal.txt")),
                    home.file(QStringLiteral("config.ini")), clock.now().date(), connection);
         window = std::make_unique<frmStatistiques>(services, saveDialog, model);
@@ -116,7 +122,11 @@ void TestFrmStatistiques::opensOnTheConnectionAndItsPeriod()
     QCOMPARE(w.txtRestant->text(), QStringLiteral("006:30:00"));
     QCOMPARE(w.txtBudget->text(), QStringLiteral("002:10:00 sur 3 jours"));
     QCOMPARE(w.txtIllisibles->text(), QStringLiteral("1"));
-    for (QLineEdit* figure : {w.txtForfait, w.txtRestant, w.txtBudget, w.txtIllisibles})
+    // One of the three connections has a known volume.
+    QCOMPARE(w.txtRecus->text(), QStringLiteral("1,0 Mo (1 connexion sur 3)"));
+    QCOMPARE(w.txtEnvoyes->text(), QStringLiteral("2,0 Ko (1 connexion sur 3)"));
+    for (QLineEdit* figure :
+         {w.txtForfait, w.txtRestant, w.txtBudget, w.txtIllisibles, w.txtRecus, w.txtEnvoyes})
         QVERIFY2(f.shown(figure), qPrintable(figure->objectName()));
 }
 
@@ -163,6 +173,8 @@ void TestFrmStatistiques::otherChoices()
     QVERIFY(!f.shown(w.txtRestant));
     QVERIFY(!f.shown(w.txtBudget));
     QCOMPARE(w.txtTempsUtilise->text(), QStringLiteral("000:10:00"));
+    QCOMPARE(w.txtRecus->text(), QStringLiteral("512 octets"));
+    QCOMPARE(w.txtEnvoyes->text(), QStringLiteral("100 octets"));
     // Back to Orange, the period before: exceeded shows as such, no budget.
     emit w.cboConnexion->activated(w.cboConnexion->findText(QStringLiteral("Orange")));
     QCOMPARE(f.model.connection(), QStringLiteral("Orange"));
@@ -171,6 +183,8 @@ void TestFrmStatistiques::otherChoices()
     QCOMPARE(w.txtTempsUtilise->text(), QStringLiteral("000:00:00"));
     QVERIFY(f.shown(w.txtRestant));
     QVERIFY(!f.shown(w.txtBudget));
+    QVERIFY(!f.shown(w.txtRecus)); // no volume known in that period
+    QVERIFY(!f.shown(w.txtEnvoyes));
 }
 
 void TestFrmStatistiques::twelveMonths()
@@ -178,7 +192,7 @@ void TestFrmStatistiques::twelveMonths()
     Fixture f;
     QTableWidget* t = f.window->tblMois;
     QCOMPARE(t->rowCount(), 12);
-    QCOMPARE(t->columnCount(), 4); // month, Orange, Free, total
+    QCOMPARE(t->columnCount(), 6); // month, Orange, Free, total, received, sent
     QCOMPARE(t->horizontalHeaderItem(1)->text(), QStringLiteral("Orange"));
     QCOMPARE(t->horizontalHeaderItem(3)->text(), QStringLiteral("Total"));
     QCOMPARE(t->item(0, 0)->text(), QStringLiteral("Décembre 2026"));
@@ -186,6 +200,11 @@ void TestFrmStatistiques::twelveMonths()
     QCOMPARE(t->item(0, 2)->text(), QStringLiteral("000:10:00"));
     QCOMPARE(t->item(0, 3)->text(), QStringLiteral("002:40:00"));
     QCOMPARE(t->item(1, 1)->text(), QStringLiteral("001:00:00"));
+    QCOMPARE(t->horizontalHeaderItem(4)->text(), QStringLiteral("Données reçues"));
+    QCOMPARE(t->horizontalHeaderItem(5)->text(), QStringLiteral("Données envoyées"));
+    QCOMPARE(t->item(0, 4)->text(), QStringLiteral("1,0 Mo")); // 1048576 + 512
+    QCOMPARE(t->item(0, 5)->text(), QStringLiteral("2,1 Ko")); // 2048 + 100
+    QCOMPARE(t->item(1, 4)->text(), QStringLiteral("0 octet"));
 }
 
 void TestFrmStatistiques::everyControlIsNamed()
@@ -217,9 +236,10 @@ void TestFrmStatistiques::exportCsv()
     QCOMPARE(csv, f.model.csv());
     const QList<QByteArray> rows = csv.split('\n');
     QCOMPARE(rows.size(), 1 + 30 + 1);
-    QCOMPARE(rows[0], QByteArray("Date,Connexion,Nombre de connexions,Secondes,Durée\r"));
-    QCOMPARE(rows[1], QByteArray("2026-11-15,Orange,1,3600,01:00:00\r"));
-    QCOMPARE(rows[17], QByteArray("2026-12-01,Orange,1,7200,02:00:00\r"));
+    QCOMPARE(rows[0], QByteArray("Date,Connexion,Nombre de connexions,Secondes,Durée,"
+                                 "Octets reçus,Octets envoyés\r"));
+    QCOMPARE(rows[1], QByteArray("2026-11-15,Orange,1,3600,01:00:00,0,0\r"));
+    QCOMPARE(rows[17], QByteArray("2026-12-01,Orange,1,7200,02:00:00,1048576,2048\r"));
     QVERIFY(f.messages.shown.isEmpty());
 }
 

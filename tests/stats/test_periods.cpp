@@ -2,6 +2,7 @@
 
 #include "core/periods.h"
 #include "core/statsexport.h"
+#include "core/volume.h"
 
 #include <QtTest>
 
@@ -49,6 +50,7 @@ class TestPeriods : public QObject
     void totals_data();
     void totals();
     void daysOfAPeriod();
+    void volumeTotals();
     void allowance_data();
     void allowance();
     void twelveMonths();
@@ -184,6 +186,42 @@ void TestPeriods::daysOfAPeriod()
     QCOMPARE(t.days, expected);
 }
 
+// The fixture with the volume of three of its connections.
+static QList<JournalEntry> withVolumes()
+{
+    QList<JournalEntry> entries = fixture();
+    attachVolumes(entries, {{d("01/12/2026"), QTime(23, 30), QStringLiteral("Orange"), 1000, 100},
+                            {d("02/12/2026"), QTime(8, 0), QStringLiteral("Free"), 50, 5},
+                            {d("15/12/2026"), QTime(12, 0), QStringLiteral("Orange"), 7000, 700}});
+    return entries;
+}
+
+// A volume counts whole on the day its connection ended, with the connection.
+void TestPeriods::volumeTotals()
+{
+    const QList<JournalEntry> entries = withVolumes();
+    PeriodTotals t =
+        periodTotals(entries, {d("01/12/2026"), d("31/12/2026")}, QStringLiteral("Orange"));
+    QCOMPARE(t.connections, 5);
+    QCOMPARE(t.measured, 2);
+    QCOMPARE(t.received, qint64(8000));
+    QCOMPARE(t.sent, qint64(800));
+    QCOMPARE(t.days[0].received, qint64(1000)); // begun on 30/11, ended on 01/12
+    QCOMPARE(t.days[0].sent, qint64(100));
+    QCOMPARE(t.days[14].received, qint64(7000));
+    t = periodTotals(entries, {d("30/11/2026"), d("30/11/2026")}, QString());
+    QCOMPARE(t.measured, 0);
+    QCOMPARE(t.received, qint64(0));
+    t = periodTotals(entries, {d("01/12/2026"), d("31/12/2026")}, QString());
+    QCOMPARE(t.measured, 3);
+    QCOMPARE(t.received, qint64(8050));
+    const QList<MonthRow> months =
+        lastTwelveMonths(entries, {QStringLiteral("Orange")}, d("16/12/2026"));
+    QCOMPARE(months[0].received, qint64(8050));
+    QCOMPARE(months[0].sent, qint64(805));
+    QCOMPARE(months[1].received, qint64(0));
+}
+
 void TestPeriods::allowance_data()
 {
     QTest::addColumn<qint64>("total");
@@ -281,13 +319,13 @@ void TestPeriods::csvFields()
 void TestPeriods::csvDayTable()
 {
     const PeriodTotals t =
-        periodTotals(fixture(), {d("01/12/2026"), d("03/12/2026")}, QStringLiteral("Orange"));
+        periodTotals(withVolumes(), {d("01/12/2026"), d("03/12/2026")}, QStringLiteral("Orange"));
     QCOMPARE(dayTableCsv(t, QStringLiteral("Orange, \"Pro\"")),
              QByteArray("Date,Connexion,Nombre de connexions,Secondes,Dur\xC3\xA9"
-                        "e\r\n"
-                        "2026-12-01,\"Orange, \"\"Pro\"\"\",1,3600,01:00:00\r\n"
-                        "2026-12-02,\"Orange, \"\"Pro\"\"\",1,1800,00:30:00\r\n"
-                        "2026-12-03,\"Orange, \"\"Pro\"\"\",0,0,00:00:00\r\n"));
+                        "e,Octets re\xC3\xA7us,Octets envoy\xC3\xA9s\r\n"
+                        "2026-12-01,\"Orange, \"\"Pro\"\"\",1,3600,01:00:00,1000,100\r\n"
+                        "2026-12-02,\"Orange, \"\"Pro\"\"\",1,1800,00:30:00,0,0\r\n"
+                        "2026-12-03,\"Orange, \"\"Pro\"\"\",0,0,00:00:00,0,0\r\n"));
     QCOMPARE(clockDuration(360000), QStringLiteral("100:00:00"));
     QCOMPARE(clockDuration(3725), QStringLiteral("01:02:05"));
 }

@@ -76,6 +76,14 @@ void FakeDialup::startDial(const QString& entry, const QString& user, const QStr
     });
 }
 
+void FakeDialup::requestCounters(const QString& entry)
+{
+    counterRequests << entry;
+    const QPair<qint64, qint64> reading =
+        counterReadings.isEmpty() ? qMakePair(qint64(-1), qint64(-1)) : counterReadings.takeFirst();
+    answer([this, entry, reading] { emit countersRead(entry, reading.first, reading.second); });
+}
+
 void FakeDialup::startHangUp()
 {
     calls << QStringLiteral("hangup");

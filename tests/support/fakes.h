@@ -108,6 +108,9 @@ class FakeDialup : public DialupService
     bool isConnected() override { return connected; }
     bool hasEditor(const ShellService&) const override { return editor; }
     bool openEditor(ShellService&) override;
+    // Answers with the next of `counterReadings` (-1, -1 when none is left),
+    // later when `answerLater`.
+    void requestCounters(const QString& entry) override;
 
     void addEntry(const QString& name, const QString& user, const QString& password)
     {
@@ -126,6 +129,8 @@ class FakeDialup : public DialupService
     bool editorOpens = true;
     QStringList calls;            // "dial:<entry>:<user>:<password>", "hangup", "editor"
     std::function<void()> onDial; // runs inside startDial()
+    QList<QPair<qint64, qint64>> counterReadings; // bytes received and sent, in order
+    QStringList counterRequests;                  // the entries asked for
     // Dials and hang-ups answer later, from the event loop (after `delayMs`),
     // as a real service does; by default they answer before returning.
     bool answerLater = false;

@@ -64,13 +64,14 @@ void TestTrayIcon::menu()
         if (!action->isSeparator())
             captions << action->text();
     }
-    QCOMPARE(captions,
-             (QStringList{"&Connexion", "&Options...", "&Journal des connexions...", "&Quitter"}));
+    QCOMPARE(captions, (QStringList{"&Connexion", "&Options...", "&Journal des connexions...",
+                                    "&Statistiques...", "&Quitter"}));
 
     QSignalSpy connect(&tray, &TrayIcon::connectRequested);
     QSignalSpy disconnect(&tray, &TrayIcon::disconnectRequested);
     QSignalSpy options(&tray, &TrayIcon::optionsRequested);
     QSignalSpy journal(&tray, &TrayIcon::journalRequested);
+    QSignalSpy statistics(&tray, &TrayIcon::statisticsRequested);
     QSignalSpy quit(&tray, &TrayIcon::quitRequested);
 
     TrayStatus status;
@@ -91,9 +92,11 @@ void TestTrayIcon::menu()
 
     tray.actOptions->trigger();
     tray.actJournal->trigger();
+    tray.actStatistiques->trigger();
     tray.actQuitter->trigger();
     QCOMPARE(options.size(), 1);
     QCOMPARE(journal.size(), 1);
+    QCOMPARE(statistics.size(), 1);
     QCOMPARE(quit.size(), 1);
 
     // Without a selected connection there is nothing to dial.

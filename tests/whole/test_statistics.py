@@ -40,6 +40,9 @@ EXPECTED = {
     "Rythme régulier": "000:42:51 par jour",
     "Budget par jour": "002:42:56 sur 5 jours",
     "Lignes illisibles du journal": "1",
+    # The volume file knows three of the six connections.
+    "Données reçues": "13,0 Mo (3 connexions sur 6)",
+    "Données envoyées": "1,5 Mo (3 connexions sur 6)",
 }
 
 
@@ -68,6 +71,10 @@ class Statistics(unittest.TestCase):
             journal = f.read()
         with open(s.data("journal.txt"), "wb") as f:
             f.write(journal)
+        with open(os.path.join(FIXTURES, "statistiques-volumes.txt"), "rb") as f:
+            volumes = f.read()
+        with open(s.data("volumes.txt"), "wb") as f:
+            f.write(volumes)
         # In the sanitizer build the preloaded clock library comes before the
         # sanitizer's runtime, which the runtime accepts once told so.
         asan = os.environ.get("ASAN_OPTIONS", "")

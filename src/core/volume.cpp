@@ -1,0 +1,157 @@
+#include "core/volume.h"
+
+#include "core/atomicfile.h"
+#include "core/paths.h"
+
+#include <QHash>
+
+#include <cmath>
+#include <limits>
+
+namespace chronelle
+{
+
+QString formatVolume(qint64 bytes)
+{
+    const qint64 n = bytes < 0 ? 0 : bytes;
+    if (n < 1024)
+        return QString::number(n) + (n > 1 ? QStringLiteral(" octets") : QStringLiteral(" octet"));
+    static const char* const units[] = {"Ko", "Mo", "Go"};
+    double value = double(n);
+    int unit = -1;
+    // Tenths of the unit, rounded half up; 1024,0 of a unit moves to the next.
+    qint64 tenths = 0;
+    do {
+        value /= 1024.0;
+        ++unit;
+        tenths = qint64(std::floor(value * 10.0 + 0.5));
+    } while (tenths >= 10240 && unit < 2);
+    return QStringLiteral("%1,%2 %3")
+        .arg(tenths / 10)
+        .arg(tenths % 10)
+        .arg(QLatin1String(units[unit]));
+}
+
+qint64 readByteCount(const QString& text)
+{
+    const QString t = text.trimmed();
+    qint64 value = 0;
+    for (const QChar c : t) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            break;
+        const int digit = c.unicode() - '0';
+        if (value > (std::numeric_limits<qint64>::max() - digit) / 10)
+            return std::numeric_limits<qint64>::max();
+        value = value * 10 + digit;
+    }
+    return value;
+}
+
+qint64 counterGrowth(qint64 atStart, qint64 atEnd)
+{
+    if (atStart < 0 || atEnd < 0)
+        return -1;
+    return atEnd >= atStart ? atEnd - atStart : atEnd;
+}
+
+QString VolumePath()
+{
+    return ProgramFolder() + kVolumeFile;
+}
+
+QString volumeLineText(const VolumeLine& line)
+{
+    QString name = line.connection;
+    for (QChar& c : name) {
+        if (c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n'))
+            c = QLatin1Char(' ');
+    }
+    const QLatin1Char tab('\t');
+    return line.day.toString(Qt::ISODate) + tab + line.start.toString(QStringLiteral("HH:mm:ss")) +
+           tab + QString::number(std::max<qint64>(0, line.received)) + tab +
+           QString::number(std::max<qint64>(0, line.sent)) + tab + name;
+}
+
+namespace
+{
+
+bool allDigits(QStringView text)
+{
+    if (text.isEmpty() || text.size() > 19)
+        return false;
+    for (const QChar c : text) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QList<VolumeLine> readVolumeLines(const QByteArray& content)
+{
+    QList<VolumeLine> lines;
+    const QString text = QString::fromUtf8(content);
+    for (QStringView raw : QStringView(text).split(QLatin1Char('\n'))) {
+        if (raw.endsWith(QLatin1Char('\r')))
+            raw.chop(1);
+        if (raw.isEmpty() || raw.startsWith(QLatin1Char(';')))
+            continue;
+        const QList<QStringView> fields = raw.split(QLatin1Char('\t'));
+        if (fields.size() < 5 || !allDigits(fields[2]) || !allDigits(fields[3]))
+            continue;
+        VolumeLine line;
+        line.day = QDate::fromString(fields[0].toString(), Qt::ISODate);
+        line.start = QTime::fromString(fields[1].toString(), QStringLiteral("HH:mm:ss"));
+        line.received = readByteCount(fields[2].toString());
+        line.sent = readByteCount(fields[3].toString());
+        // The name runs to the end of the line.
+        const qsizetype nameAt =
+            fields[0].size() + fields[1].size() + fields[2].size() + fields[3].size() + 4;
+        line.connection = raw.mid(nameAt).toString();
+        if (!line.day.isValid() || !line.start.isValid() || line.connection.isEmpty())
+            continue;
+        lines.append(line);
+    }
+    return lines;
+}
+
+bool appendVolumeLine(const QString& path, const VolumeLine& line)
+{
+    QByteArray content;
+    bool exists = false;
+    if (!readWholeFile(path, &content, &exists))
+        return false;
+    if (!exists || content.isEmpty())
+        content = QStringLiteral(";Chronelle - volume de données des connexions du journal\r\n"
+                                 ";jour du journal, début, octets reçus, octets envoyés, "
+                                 "connexion (séparés par des tabulations)\r\n")
+                      .toUtf8();
+    else if (!content.endsWith('\n'))
+        content += "\r\n";
+    content += volumeLineText(line).toUtf8() + "\r\n";
+    return writeFileAtomically(path, content);
+}
+
+void attachVolumes(QList<JournalEntry>& entries, const QList<VolumeLine>& volumes)
+{
+    if (volumes.isEmpty())
+        return;
+    // Lines by their key, in file order; each is used once.
+    QHash<QString, QList<const VolumeLine*>> byKey;
+    const auto key = [](const QDate& day, const QTime& start, const QString& name) {
+        return day.toString(Qt::ISODate) + start.toString(QStringLiteral("HH:mm:ss")) + name;
+    };
+    for (const VolumeLine& line : volumes)
+        byKey[key(line.day, line.start, line.connection)].append(&line);
+    for (JournalEntry& entry : entries) {
+        auto it = byKey.find(key(entry.day, entry.start, entry.connection));
+        if (it == byKey.end() || it->isEmpty())
+            continue;
+        const VolumeLine* line = it->takeFirst();
+        entry.received = line->received;
+        entry.sent = line->sent;
+    }
+}
+
+} // namespace chronelle

@@ -1,0 +1,217 @@
+// The data volume: its French formatting, the record's volume keys (reset with
+// the time), and the volume file beside the journal.
+
+#include "core/connectionrecord.h"
+#include "core/journalreader.h"
+#include "core/privateprofile.h"
+#include "core/volume.h"
+#include "support/testhome.h"
+
+#include <QtTest>
+
+using namespace chronelle;
+using namespace chronelle::test;
+
+class TestVolume : public QObject
+{
+    Q_OBJECT
+  private slots:
+    void format_data();
+    void format();
+    void readCount_data();
+    void readCount();
+    void growth_data();
+    void growth();
+    void recordKeysResetWithTheTime();
+    void volumeFileWriteAndRead();
+    void damagedVolumeFile();
+    void attachToJournalEntries();
+};
+
+void TestVolume::format_data()
+{
+    QTest::addColumn<qint64>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("none") << qint64(0) << "0 octet";
+    QTest::newRow("one") << qint64(1) << "1 octet";
+    QTest::newRow("two") << qint64(2) << "2 octets";
+    QTest::newRow("last octets") << qint64(1023) << "1023 octets";
+    QTest::newRow("one Ko") << qint64(1024) << "1,0 Ko";
+    QTest::newRow("1.5 Ko") << qint64(1536) << "1,5 Ko";
+    QTest::newRow("below half a tenth") << qint64(1075) << "1,0 Ko";     // 1,0498
+    QTest::newRow("half a tenth rounds up") << qint64(1076) << "1,1 Ko"; // 1,0508
+    QTest::newRow("just below a tenth") << qint64(1126) << "1,1 Ko";
+    QTest::newRow("largest Ko") << qint64(1048473) << "1023,9 Ko";
+    QTest::newRow("rounds into Mo") << qint64(1048525) << "1,0 Mo"; // 1023,95 Ko
+    QTest::newRow("12.3 Mo") << qint64(12897485) << "12,3 Mo";
+    QTest::newRow("one Go") << qint64(1073741824) << "1,0 Go";
+    QTest::newRow("Go is the largest unit") << qint64(5497558138880) << "5120,0 Go";
+    QTest::newRow("largest count") << std::numeric_limits<qint64>::max() << "8589934592,0 Go";
+    QTest::newRow("negative") << qint64(-5) << "0 octet";
+}
+
+void TestVolume::format()
+{
+    QFETCH(qint64, bytes);
+    QFETCH(QString, text);
+    QCOMPARE(formatVolume(bytes), text);
+}
+
+void TestVolume::readCount_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<qint64>("bytes");
+    QTest::newRow("plain") << "123456" << qint64(123456);
+    QTest::newRow("spaces") << "  42 " << qint64(42);
+    QTest::newRow("beyond 32 bits") << "5497558138880" << qint64(5497558138880);
+    QTest::newRow("trailing text") << "12abc" << qint64(12);
+    QTest::newRow("empty") << "" << qint64(0);
+    QTest::newRow("negative") << "-12" << qint64(0);
+    QTest::newRow("too large") << "99999999999999999999999" << std::numeric_limits<qint64>::max();
+}
+
+void TestVolume::readCount()
+{
+    QFETCH(QString, text);
+    QFETCH(qint64, bytes);
+    QCOMPARE(readByteCount(text), bytes);
+}
+
+void TestVolume::growth_data()
+{
+    QTest::addColumn<qint64>("start");
+    QTest::addColumn<qint64>("end");
+    QTest::addColumn<qint64>("growth");
+    QTest::newRow("grew") << qint64(1000) << qint64(5000) << qint64(4000);
+    QTest::newRow("same") << qint64(7) << qint64(7) << qint64(0);
+    QTest::newRow("interface made anew") << qint64(9000) << qint64(300) << qint64(300);
+    QTest::newRow("start unknown") << qint64(-1) << qint64(300) << qint64(-1);
+    QTest::newRow("end unknown") << qint64(10) << qint64(-1) << qint64(-1);
+}
+
+void TestVolume::growth()
+{
+    QFETCH(qint64, start);
+    QFETCH(qint64, end);
+    QFETCH(qint64, growth);
+    QCOMPARE(counterGrowth(start, end), growth);
+}
+
+void TestVolume::recordKeysResetWithTheTime()
+{
+    TestHome home;
+    const QString path = home.file(QStringLiteral("config.ini"));
+    const QString name = QStringLiteral("Démo Un");
+    const QByteArray before = "[Démo Un]\r\ntemps total=3600\r\ntemps connecte=600\r\n"
+                              "temps restant=3000\r\nreinitialisation=15/05/2026[15]\r\n";
+    QVERIFY(writeFile(path, before));
+    RecordStore store(path);
+    ConnectionRecord record = store.load(name);
+    QCOMPARE(record.received, qint64(0));
+    QCOMPARE(record.sent, qint64(0));
+    // No volume yet: the file is left as it was.
+    QVERIFY(store.save(record));
+    QCOMPARE(readFile(path), before);
+
+    record.addVolume(5497558138880, 2048);
+    record.addVolume(-1, -1); // unknown: nothing added
+    QVERIFY(store.save(record));
+    QCOMPARE(ReadIniValue(path, name, kOctetsRecus), QStringLiteral("5497558138880"));
+    QCOMPARE(ReadIniValue(path, name, kOctetsEnvoyes), QStringLiteral("2048"));
+    record = store.load(name);
+    QCOMPARE(record.received, qint64(5497558138880));
+    QCOMPARE(record.sent, qint64(2048));
+
+    QVERIFY(!record.applyMonthlyReset(QDate(2026, 5, 14)));
+    QCOMPARE(record.received, qint64(5497558138880));
+    QVERIFY(record.applyMonthlyReset(QDate(2026, 5, 15)));
+    QCOMPARE(record.used, qint64(0));
+    QCOMPARE(record.received, qint64(0));
+    QCOMPARE(record.sent, qint64(0));
+    QVERIFY(store.save(record));
+    QCOMPARE(ReadIniValue(path, name, kOctetsRecus), QStringLiteral("0"));
+    QCOMPARE(ReadIniValue(path, name, kOctetsEnvoyes), QStringLiteral("0"));
+    QCOMPARE(ReadIniValue(path, name, kTempsConnecte), QStringLiteral("0"));
+
+    // The bookkeeping of a disconnection keeps the period's volume.
+    record.addVolume(100, 10);
+    QVERIFY(store.save(record));
+    const DisconnectionWrite written = writeDisconnection(
+        store, {name, 0, 65, QStringLiteral("Fai:Démo Un - Début:10:00:00 - Durée:"), {}},
+        home.file(QStringLiteral("journal.txt")), false);
+    QVERIFY(written.recordWritten);
+    QCOMPARE(store.load(name).received, qint64(100));
+    QCOMPARE(store.load(name).used, qint64(65));
+}
+
+void TestVolume::volumeFileWriteAndRead()
+{
+    TestHome home;
+    const QString path = home.file(kVolumeFile);
+    const VolumeLine first{QDate(2026, 12, 12), QTime(23, 59, 58), QStringLiteral("Démo Un"),
+                           1234567, 89012};
+    const VolumeLine second{QDate(2026, 12, 13), QTime(0, 0, 1),
+                            QStringLiteral("Nom\tavec tabulation"), 0, 5497558138880};
+    QVERIFY(appendVolumeLine(path, first));
+    QVERIFY(appendVolumeLine(path, second));
+    const QByteArray content = readFile(path);
+    QVERIFY(content.startsWith(';'));
+    QVERIFY(content.endsWith("2026-12-12\t23:59:58\t1234567\t89012\tDémo Un\r\n"
+                             "2026-12-13\t00:00:01\t0\t5497558138880\tNom avec tabulation\r\n"));
+    VolumeLine expectedSecond = second;
+    expectedSecond.connection = QStringLiteral("Nom avec tabulation");
+    QCOMPARE(readVolumeLines(content), (QList<VolumeLine>{first, expectedSecond}));
+    // Nothing else is left in the folder (the replace is atomic).
+    QCOMPARE(QDir(home.dataFolder()).entryList(QDir::Files), QStringList{kVolumeFile});
+}
+
+void TestVolume::damagedVolumeFile()
+{
+    const QByteArray content = "; comment\r\n"
+                               "2026-12-12\t10:00:00\t100\t200\tBon\r\n"
+                               "garbage line\r\n"
+                               "2026-13-12\t10:00:00\t100\t200\tBad date\r\n"
+                               "2026-12-12\t25:00:00\t100\t200\tBad time\r\n"
+                               "2026-12-12\t10:00:00\t-1\t200\tNegative\r\n"
+                               "2026-12-12\t10:00:00\t1\t2\t\r\n"
+                               "2026-12-12\t10:00:00\t1x\t2\tLetters\r\n"
+                               "2026-12-12\t11:00:00\t7\t8\tSans fin de ligne";
+    const QList<VolumeLine> lines = readVolumeLines(content);
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines[0].connection, QStringLiteral("Bon"));
+    QCOMPARE(lines[1], (VolumeLine{QDate(2026, 12, 12), QTime(11, 0, 0),
+                                   QStringLiteral("Sans fin de ligne"), 7, 8}));
+
+    // A file that cannot be read is never replaced.
+    TestHome home;
+    const QString path = home.file(kVolumeFile);
+    QVERIFY(QDir().mkpath(path)); // a folder in its place
+    QVERIFY(!appendVolumeLine(path, lines[0]));
+    QVERIFY(QFileInfo(path).isDir());
+}
+
+void TestVolume::attachToJournalEntries()
+{
+    QList<JournalEntry> entries = {
+        {QDate(2026, 12, 12), QStringLiteral("Un"), QTime(10, 0, 0), 60},
+        {QDate(2026, 12, 12), QStringLiteral("Deux"), QTime(10, 0, 0), 60},
+        {QDate(2026, 12, 12), QStringLiteral("Un"), QTime(10, 0, 0), 30}, // same key
+        {QDate(2026, 12, 13), QStringLiteral("Un"), QTime(10, 0, 0), 60},
+    };
+    const QList<VolumeLine> volumes = {
+        {QDate(2026, 12, 12), QTime(10, 0, 0), QStringLiteral("Un"), 100, 10},
+        {QDate(2026, 12, 12), QTime(10, 0, 0), QStringLiteral("Un"), 200, 20},
+        {QDate(2026, 12, 13), QTime(10, 0, 1), QStringLiteral("Un"), 300, 30}, // no such line
+    };
+    attachVolumes(entries, volumes);
+    QCOMPARE(entries[0].received, qint64(100));
+    QCOMPARE(entries[0].sent, qint64(10));
+    QCOMPARE(entries[1].received, qint64(-1));
+    QCOMPARE(entries[2].received, qint64(200));
+    QCOMPARE(entries[2].sent, qint64(20));
+    QCOMPARE(entries[3].received, qint64(-1));
+    QCOMPARE(entries[3].sent, qint64(-1));
+}
+
+QTEST_GUILESS_MAIN(TestVolume)
+#include "test_volume.moc"
