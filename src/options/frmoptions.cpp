@@ -394,10 +394,12 @@ void frmOptions::buildTrackingPage()
     const QString raccrocher = QStringLiteral("Raccrocher à la fin du temps de connexion total");
     const QString zone = QStringLiteral("Afficher l'icône dans la zone de notification");
 
-    const auto note = [page](const QString& text, int top) {
+    QList<QLabel*> notes;
+    const auto note = [page, &notes](const QString& text, int top) {
         QLabel* label = staticLabel(page, text, 360, top, kInner - 240, 600);
         label->setWordWrap(true);
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        notes << label;
         return label;
     };
 
@@ -432,11 +434,22 @@ void frmOptions::buildTrackingPage()
     connect(cmdValider[2], &QPushButton::clicked, this, [this] { cmdValider_Click(2); });
     cmdValider[2]->setFont(cmdValider[0]->font());
 
-    const QFont boxFont =
-        fitting(chkSuiviAutomatique, {suivi, notifications, raccrocher, zone}, px(kInner) - 24);
-    for (QCheckBox* box :
-         {chkSuiviAutomatique, chkNotifications, chkRaccrocher, chkZoneNotification})
-        box->setFont(boxFont);
+    // As on the parameters page, captions too wide go on two lines; each note
+    // then takes only the lines it needs, so that the page still holds them all.
+    const QList<QCheckBox*> boxes = {chkSuiviAutomatique, chkNotifications, chkRaccrocher,
+                                     chkZoneNotification};
+    if (std::none_of(boxes.begin(), boxes.end(),
+                     [](const QCheckBox* box) { return box->sizeHint().width() > box->width(); }))
+        return;
+    wrapCheckBoxes(boxes, px(kInner), cmdValider[2]);
+    int top = boxes.first()->y();
+    for (int i = 0; i < boxes.size(); ++i) {
+        boxes[i]->move(boxes[i]->x(), top);
+        QLabel* text = notes[i];
+        text->setGeometry(text->x(), boxes[i]->geometry().bottom() + 1 + px(15), text->width(),
+                          text->heightForWidth(text->width()));
+        top = text->geometry().bottom() + 1 + px(270);
+    }
 }
 
 void frmOptions::loadTracking()

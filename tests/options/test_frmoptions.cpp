@@ -113,6 +113,23 @@ void TestFrmOptions::window()
     QVERIFY(d.chkAvertissement->geometry().bottom() < d.cboAvertissement->y());
     QVERIFY(d.chkDemarrage->geometry().bottom() < d.chkJournal->y());
     QVERIFY(d.chkJournal->geometry().bottom() < d.cmdValider[1]->y());
+    // The tracking page alike: each box, then its note, nothing over the next.
+    QList<QWidget*> column;
+    for (QCheckBox* box :
+         {d.chkSuiviAutomatique, d.chkNotifications, d.chkRaccrocher, d.chkZoneNotification}) {
+        QCOMPARE(box->font().pointSizeF(), size);
+        column << box;
+        for (QLabel* label : d.Cadre[2]->findChildren<QLabel*>()) {
+            if (label->wordWrap() && label->y() > box->y() &&
+                label->y() - box->y() < box->height() + px(400))
+                column << label;
+        }
+    }
+    column << d.cmdValider[2];
+    QCOMPARE(column.size(), 9);
+    for (int i = 1; i < column.size(); ++i)
+        QVERIFY2(column[i - 1]->geometry().bottom() < column[i]->y(),
+                 qPrintable(column[i]->objectName()));
     // The connection page's labels keep the dialog's font and a gap before
     // their fields.
     for (QWidget* field : std::initializer_list<QWidget*>{d.cboFAI, d.txtUtilisateur, d.txtPasse}) {
