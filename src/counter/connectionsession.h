@@ -9,10 +9,9 @@
 #include "core/recovery.h"
 #include "core/services.h"
 
+#include <QDate>
 #include <QObject>
 #include <QString>
-
-#include <QDate>
 
 #include <map>
 #include <vector>
