@@ -176,8 +176,17 @@ int main(int argc, char* argv[])
         statistics.exec();
     });
     // endSession() ends the program itself, once a command under way is over.
+    // A start-up message (a folder that cannot be written, damaged files) is open
+    // before the event loop runs: the signal closes it, and the program ends
+    // instead of going on to the counter window.
+    bool terminated = false;
     QObject::connect(&signalWatcher, &chronelle::TerminationSignals::terminationRequested, &app,
-                     [&](int) { counter.endSession(); });
+                     [&](int) {
+                         terminated = true;
+                         if (QWidget* modal = QApplication::activeModalWidget())
+                             modal->close();
+                         counter.endSession();
+                     });
     // The desktop session ending makes the application quit (a session-manager
     // checkpoint does not).
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &app, [&] { counter.endSession(); });
@@ -187,5 +196,7 @@ int main(int argc, char* argv[])
             QCoreApplication::exit(0);
     });
     intro.load(false);
+    if (terminated)
+        return 0;
     return app.exec();
 }

@@ -153,7 +153,11 @@ QString unsavedConnectionMessage(const QString& connection, bool timesWritten, b
               << journalPath;
     if (parts.isEmpty())
         return QString();
-    parts << QStringLiteral("Vérifiez que le dossier est accessible en écriture.");
+    parts << QStringLiteral("Vérifiez que le dossier est accessible en écriture et qu'il reste "
+                            "de la place sur le disque.")
+          << QStringLiteral("Le programme réessaie d'écrire ce qui manque toutes les %1 secondes, "
+                            "et avant de se fermer.")
+                 .arg(kRetrySeconds);
     return lines(parts);
 }
 

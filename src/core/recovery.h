@@ -53,6 +53,8 @@ class RecoveryLedger
     bool clear();
 
     bool active() const { return m_active; }
+    // The file holds a connection that ended but whose writes failed.
+    bool ended() const { return m_active && m_entry.ended; }
     // True once per connection, the first time the file could not be written:
     // from then on a crash would lose the time since the last write, and the
     // user is told so once.
@@ -69,6 +71,10 @@ class RecoveryLedger
 
 // For the user, when the ledger cannot be written.
 QString ledgerUnwritableMessage(const QString& ledgerPath);
+
+// How often the times and journal lines a disconnection could not write are
+// tried again while the program runs.
+constexpr int kRetrySeconds = 30;
 
 // For the user, after a disconnection that could not write everything: which
 // file, and what it lacks ("" when both were written).

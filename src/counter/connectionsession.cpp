@@ -31,6 +31,13 @@ ConnectionSession::ConnectionSession(const Services& services, RecordStore store
     m_ledgerTimer->setTimerType(Qt::PreciseTimer);
     connect(m_ledgerTimer, &QTimer::timeout, this, &ConnectionSession::saveLedger);
 
+    // A full disk may have room again: what a disconnection could not write is
+    // tried again now and then, never in the tick.
+    m_retryTimer = new QTimer(this);
+    m_retryTimer->setObjectName(QStringLiteral("TimerReessai"));
+    m_retryTimer->setInterval(kRetrySeconds * 1000);
+    connect(m_retryTimer, &QTimer::timeout, this, &ConnectionSession::writeUnsaved);
+
     if (DialupService* dialup = m_services.dialup) {
         connect(dialup, &DialupService::dialFinished, this, &ConnectionSession::onDialFinished);
         connect(dialup, &DialupService::hangUpFinished, this, &ConnectionSession::onHangUpFinished);
@@ -112,6 +119,8 @@ void ConnectionSession::onDialFinished(const QString&, bool connected)
     bool corrected = false;
     const bool reset = m_record.applyMonthlyReset(now.date(), &corrected);
     const bool saved = !(reset || corrected) || m_store.save(m_record);
+    if ((reset || corrected) && saved)
+        m_unsaved.erase(m_lineName); // older unwritten times are in the file now
     if (corrected && saved)
         emit resetDateReplaced(m_lineName, m_record.resetText());
     m_warningSeconds = loadSettings(*m_services.settings).warningSeconds;
@@ -155,19 +164,25 @@ void ConnectionSession::finish()
     if (m_services.dialup->isConnected())
         countElapsedSeconds();
     m_tick->stop();
-    // The ledger first holds the final count: a crash from here on is recovered
-    // as this disconnection would have written it, and only once.
     m_ledgerTimer->stop();
+    // Earlier connections' writes first, so that the journal keeps its order.
+    writeUnsaved();
+    // The ledger then holds the final count: a crash from here on is recovered
+    // as this disconnection would have written it, and only once.
     m_ledger.finish(m_connectionSeconds);
-    const DisconnectionWrite written =
-        writeDisconnection(m_store,
-                           {m_lineName, m_usedAtStart, m_connectionSeconds, m_journalLine,
-                            m_services.clock->now().date()},
-                           JournalPath(), loadSettings(*m_services.settings).journal);
+    const bool journal = loadSettings(*m_services.settings).journal;
+    const bool linesWaiting = !m_unsavedLines.empty();
+    const QDate day = m_services.clock->now().date();
+    DisconnectionWrite written = writeDisconnection(
+        m_store, {m_lineName, m_usedAtStart, m_connectionSeconds, m_journalLine, day},
+        JournalPath(), journal && !linesWaiting);
+    if (journal && (linesWaiting || !written.journalWritten)) {
+        written.journalWritten = false;
+        m_unsavedLines.push_back({day, m_journalLine + journalDuration(m_connectionSeconds)});
+    }
     m_failure = {!written.recordWritten, !written.journalWritten};
-    if (!written.recordWritten)
-        m_unsaved[m_lineName] = written.record;
-    else if (written.journalWritten)
+    keepUnsaved(written.record, written.recordWritten);
+    if (written.recordWritten && written.journalWritten)
         m_ledger.clear();
     // The line's counters at its end, before it is hung up.
     requestCounters(true, {m_services.clock->now().date(), m_startTime, m_lineName, 0, 0},
@@ -305,19 +320,44 @@ qint64 ConnectionSession::countElapsedSeconds()
 
 bool ConnectionSession::writeUnsaved()
 {
-    bool all = true;
     for (auto it = m_unsaved.begin(); it != m_unsaved.end();) {
         ConnectionRecord record = m_store.load(it->first);
         record.used = it->second.used;
         record.remaining = it->second.remaining;
-        if (m_store.save(record)) {
+        if (m_store.save(record))
             it = m_unsaved.erase(it);
-        } else {
-            all = false;
+        else
             ++it;
-        }
     }
-    return all;
+    // In order: the first line that cannot be written holds back the later ones.
+    auto line = m_unsavedLines.begin();
+    while (line != m_unsavedLines.end() && appendJournalLine(JournalPath(), line->day, line->line))
+        ++line;
+    m_unsavedLines.erase(m_unsavedLines.begin(), line);
+
+    if (!hasUnsaved()) {
+        m_retryTimer->stop();
+        // The ledger of the last connection that ended has nothing left to finish.
+        if (m_ledger.ended())
+            m_ledger.clear();
+        return true;
+    }
+    if (!m_retryTimer->isActive())
+        m_retryTimer->start();
+    return false;
+}
+
+// A finished connection's record: written, it drops the older unwritten times of
+// its connection; not written, it replaces them. The retry timer runs while
+// anything waits.
+void ConnectionSession::keepUnsaved(const ConnectionRecord& record, bool written)
+{
+    if (written)
+        m_unsaved.erase(record.name);
+    else
+        m_unsaved[record.name] = record;
+    if (hasUnsaved() && !m_retryTimer->isActive())
+        m_retryTimer->start();
 }
 
 // While the file still lacks them, the times in memory are the true ones.

@@ -10,6 +10,7 @@
 #include "core/services.h"
 #include "core/volume.h"
 
+#include <QDate>
 #include <QList>
 #include <QMap>
 #include <QObject>
@@ -18,6 +19,7 @@
 #include <QTime>
 
 #include <map>
+#include <vector>
 
 class QTimer;
 
@@ -66,6 +68,9 @@ class ConnectionSession : public QObject
     RecordStore& store() { return m_store; }
     QTimer* tickTimer() const { return m_tick; }
     QTimer* ledgerTimer() const { return m_ledgerTimer; }
+    // Runs only while a finished connection's times or journal line wait to be
+    // written.
+    QTimer* retryTimer() const { return m_retryTimer; }
 
     // At start: a connection the program could not finish is recorded first.
     RecoveryOutcome applyRecovery();
@@ -91,6 +96,11 @@ class ConnectionSession : public QObject
     // When the program ends: times a disconnection could not write are written
     // now; what still fails stays in the ledger for the next start.
     void saveBeforeExit();
+    // Times and journal lines that could not be written, written now if they
+    // can be (the retry timer, and before any other write); true when nothing
+    // is left waiting.
+    bool writeUnsaved();
+    bool hasUnsaved() const { return !m_unsaved.empty() || !m_unsavedLines.empty(); }
 
   signals:
     void selectionChanged(const QString& name);
@@ -127,7 +137,7 @@ class ConnectionSession : public QObject
     void requestCounters(bool atEnd, const VolumeLine& line = {}, bool journal = false);
     qint64 elapsedSeconds() const;
     qint64 countElapsedSeconds();
-    bool writeUnsaved();
+    void keepUnsaved(const ConnectionRecord& record, bool written);
     void useUnsavedTimes();
     void tellLedgerFailure();
 
@@ -169,6 +179,14 @@ class ConnectionSession : public QObject
     // Finished connections whose record could not be written (a full disk, a
     // read-only folder), by name: written at the next chance instead of being lost.
     std::map<QString, ConnectionRecord> m_unsaved;
+    // Finished lines the journal could not take, in the order of the connections:
+    // a later line is never written before them.
+    struct UnsavedLine {
+        QDate day;
+        QString line;
+    };
+    std::vector<UnsavedLine> m_unsavedLines;
+    QTimer* m_retryTimer = nullptr;
     struct PendingFailure {
         bool record = false, journal = false;
     } m_failure;

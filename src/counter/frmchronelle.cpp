@@ -61,6 +61,17 @@ QLabel* durationLabel(QWidget* parent, const char* name, const QRect& twips, con
     return label;
 }
 
+// The small durations in the designed font, made smaller only when the value
+// shown would not fit ("1000:00:00"). Stems on whole pixels: thin antialiased
+// strokes on black read grey instead of white or green.
+void fitSmallDuration(QLabel* label)
+{
+    QFont font = programFont(8.25);
+    font.setHintingPreference(QFont::PreferFullHinting);
+    font.setStyleStrategy(QFont::NoAntialias);
+    label->setFont(fittingFont(font, {label->text()}, label->width() - 2, label->height()));
+}
+
 } // namespace
 
 frmChronelle::frmChronelle(const Services& services, ConnectionSession& session, QWidget* parent)
@@ -201,16 +212,23 @@ void frmChronelle::buildControls()
     lblTempsConnexion->setFont(fittingFont(
         lblTempsConnexion->font(), {QStringLiteral("1000:00:00"), QStringLiteral("000:00:00")},
         px(2145) - 4, px(495)));
-    const QFont smallDuration =
-        fittingFont(small, {kUnlimited, QStringLiteral("1000:00:00"), QStringLiteral("000:00:00")},
-                    px(750) - 2, px(195));
     lblTempsTotal = durationLabel(this, "lblTempsTotal", QRect(2100, 840, 750, 195), Qt::white,
-                                  smallDuration, QStringLiteral("Temps total de connexion"));
+                                  small, QStringLiteral("Temps total de connexion"));
     lblTempsRestant = durationLabel(this, "lblTempsRestant", QRect(2100, 1020, 750, 195), kGreen,
-                                    smallDuration, QStringLiteral("Temps restant de la connexion"));
+                                    small, QStringLiteral("Temps restant de la connexion"));
+    fitSmallDuration(lblTempsTotal);
+    fitSmallDuration(lblTempsRestant);
 
     txtInfo->lower();
     band->lower();
+    // The buttons over the black band and the durations: their lower border
+    // reaches into it. Only the controls' own area, so that the durations under
+    // the rest of the frame still get the pointer.
+    Frame1->raise();
+    QRegion controls;
+    for (QWidget* control : Frame1->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        controls += control->geometry();
+    Frame1->setMask(controls);
 
     Timer1 = m_session.tickTimer();
 
@@ -409,6 +427,8 @@ void frmChronelle::ShowDuration(QLabel* label, const QString& text)
 {
     const qint64 seconds = leadingWhole(text);
     label->setText(durationCaption(text, label == lblTempsTotal));
+    if (label != lblTempsConnexion)
+        fitSmallDuration(label);
     if (seconds == 0 || label != lblTempsRestant)
         return;
     const ConnectionRecord& record = m_session.record();

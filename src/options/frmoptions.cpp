@@ -24,6 +24,8 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 
+#include <algorithm>
+
 namespace chronelle
 {
 
@@ -74,6 +76,46 @@ QPushButton* button(QWidget* parent, const QString& caption)
     auto* b = new QPushButton(caption, parent);
     b->setAutoDefault(false); // Return in a text box saves nothing by itself
     return b;
+}
+
+// `text` broken at spaces into lines of at most `width` pixels in `metrics` (a
+// word longer than that keeps its own line).
+QString wrapped(const QString& text, const QFontMetrics& metrics, int width)
+{
+    QStringList lines;
+    for (const QString& word : text.split(QLatin1Char(' '))) {
+        if (!lines.isEmpty() &&
+            metrics.horizontalAdvance(lines.last() + QLatin1Char(' ') + word) <= width)
+            lines.last() += QLatin1Char(' ') + word;
+        else
+            lines << word;
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+// Check boxes keep the dialog's font: a caption wider than the page goes on two
+// lines, the box grows, and the controls below it on the page move down (the
+// page's button at the bottom stays). Their name stays the one-line caption.
+void wrapCheckBoxes(const QList<QCheckBox*>& boxes, int width, const QWidget* bottomButton)
+{
+    for (QCheckBox* box : boxes) {
+        const QString caption = box->text();
+        const int indicator =
+            box->sizeHint().width() - box->fontMetrics().horizontalAdvance(caption);
+        if (box->sizeHint().width() <= width)
+            continue;
+        box->setAccessibleName(caption);
+        box->setText(wrapped(caption, box->fontMetrics(), width - indicator));
+        const int extra = box->sizeHint().height() - box->height();
+        if (extra <= 0)
+            continue;
+        for (QWidget* other :
+             box->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (other != box && other != bottomButton && other->y() > box->y())
+                other->move(other->x(), other->y() + extra);
+        }
+        box->resize(box->width(), box->height() + extra);
+    }
 }
 
 // The largest font not above the dialog's at which `texts` fit `width` pixels.
@@ -136,11 +178,16 @@ void frmOptions::buildSelector()
                               tooltips[i]);
         lblOptions[i]->setFlat(true);
         place(lblOptions[i], 30, top + 630, kPageLeft - 60, 300);
+        // The dialog's font, bold when chosen: a caption too wide for the
+        // selector then goes on two lines, in room left below it.
         QFont chosen = lblOptions[i]->font();
-        chosen.setBold(true); // the widest the caption gets
-        chosen = fittingFont(chosen, {captions[i]}, px(kPageLeft - 120), 0);
-        chosen.setBold(false);
-        lblOptions[i]->setFont(chosen);
+        chosen.setBold(true);
+        const QString shown = wrapped(captions[i], QFontMetrics(chosen), px(kPageLeft - 120));
+        if (shown != captions[i]) {
+            lblOptions[i]->setAccessibleName(captions[i]);
+            lblOptions[i]->setText(shown);
+            place(lblOptions[i], 30, top + 630, kPageLeft - 60, 300 + 240 * shown.count('\n'));
+        }
 
         for (QPushButton* b : {imgOptions[i], lblOptions[i]}) {
             b->setCursor(Qt::PointingHandCursor);
@@ -196,6 +243,20 @@ void frmOptions::buildConnectionPage()
     txtPasse->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
     place(txtPasse, field, 1320, fieldWidth, 315);
     passLabel->setBuddy(txtPasse);
+
+    // A label never touches its field: with a wider font than designed, the
+    // three fields start a little later, and the labels keep their font.
+    int labelsEnd = 0;
+    for (QLabel* label : {nameLabel, userLabel, passLabel}) {
+        label->setFont(font());
+        labelsEnd =
+            std::max(labelsEnd, label->x() + label->fontMetrics().horizontalAdvance(label->text()));
+    }
+    const int fieldLeft = std::max(px(field), labelsEnd + px(120));
+    for (QLabel* label : {nameLabel, userLabel, passLabel})
+        label->resize(fieldLeft - px(60) - label->x(), label->height());
+    for (QWidget* input : std::initializer_list<QWidget*>{cboFAI, txtUtilisateur, txtPasse})
+        input->setGeometry(fieldLeft, input->y(), px(kInner + 120) - fieldLeft, input->height());
 
     staticLabel(page, QStringLiteral("Temps total de connexion:"), 120, 1800, kInner);
     optTemps[1] =
@@ -313,10 +374,7 @@ void frmOptions::buildParametersPage()
     connect(cmdValider[1], &QPushButton::clicked, this, [this] { cmdValider_Click(1); });
     cmdValider[1]->setFont(cmdValider[0]->font());
 
-    // Check boxes leave room for their box before the caption.
-    const QFont boxFont = fitting(chkAvertissement, {avertir, lancer, journal}, px(kInner) - 24);
-    for (QCheckBox* box : {chkAvertissement, chkDemarrage, chkJournal})
-        box->setFont(boxFont);
+    wrapCheckBoxes({chkAvertissement, chkDemarrage, chkJournal}, px(kInner), cmdValider[1]);
 }
 
 void frmOptions::buildTrackingPage()
@@ -336,10 +394,12 @@ void frmOptions::buildTrackingPage()
     const QString raccrocher = QStringLiteral("Raccrocher à la fin du temps de connexion total");
     const QString zone = QStringLiteral("Afficher l'icône dans la zone de notification");
 
-    const auto note = [page](const QString& text, int top) {
+    QList<QLabel*> notes;
+    const auto note = [page, &notes](const QString& text, int top) {
         QLabel* label = staticLabel(page, text, 360, top, kInner - 240, 600);
         label->setWordWrap(true);
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        notes << label;
         return label;
     };
 
@@ -374,11 +434,22 @@ void frmOptions::buildTrackingPage()
     connect(cmdValider[2], &QPushButton::clicked, this, [this] { cmdValider_Click(2); });
     cmdValider[2]->setFont(cmdValider[0]->font());
 
-    const QFont boxFont =
-        fitting(chkSuiviAutomatique, {suivi, notifications, raccrocher, zone}, px(kInner) - 24);
-    for (QCheckBox* box :
-         {chkSuiviAutomatique, chkNotifications, chkRaccrocher, chkZoneNotification})
-        box->setFont(boxFont);
+    // As on the parameters page, captions too wide go on two lines; each note
+    // then takes only the lines it needs, so that the page still holds them all.
+    const QList<QCheckBox*> boxes = {chkSuiviAutomatique, chkNotifications, chkRaccrocher,
+                                     chkZoneNotification};
+    if (std::none_of(boxes.begin(), boxes.end(),
+                     [](const QCheckBox* box) { return box->sizeHint().width() > box->width(); }))
+        return;
+    wrapCheckBoxes(boxes, px(kInner), cmdValider[2]);
+    int top = boxes.first()->y();
+    for (int i = 0; i < boxes.size(); ++i) {
+        boxes[i]->move(boxes[i]->x(), top);
+        QLabel* text = notes[i];
+        text->setGeometry(text->x(), boxes[i]->geometry().bottom() + 1 + px(15), text->width(),
+                          text->heightForWidth(text->width()));
+        top = text->geometry().bottom() + 1 + px(270);
+    }
 }
 
 void frmOptions::loadTracking()

@@ -1,4 +1,5 @@
 #include "counterfixture.h"
+#include "ui/appearance.h"
 
 #include <QEvent>
 #include <QMouseEvent>
@@ -22,6 +23,8 @@ class TestCounterWindow : public QObject
     void placedWhollyOnTheScreen();
     void showDuration_data();
     void showDuration();
+    void smallDurationsSizedForTheirValue();
+    void buttonsOverTheBand();
     void tooltips();
     void minimisedCaption();
     void closeQuestions();
@@ -299,6 +302,55 @@ void TestCounterWindow::showDuration()
                                                        : f.window->lblTempsRestant;
     f.window->ShowDuration(target, seconds);
     QCOMPARE(target->text(), caption);
+}
+
+// The small durations keep the designed font for a short value and get smaller
+// only for a longer one, which still shows whole; white and pure green, drawn
+// without grey edges.
+void TestCounterWindow::smallDurationsSizedForTheirValue()
+{
+    CounterFixture f;
+    QVERIFY(f.start());
+    for (QLabel* label : {f.window->lblTempsTotal, f.window->lblTempsRestant}) {
+        const QFont designed = programFont(8.25);
+        const bool shortFits = QFontMetrics(designed).horizontalAdvance(
+                                   QStringLiteral("001:00:00")) <= label->width() - 2;
+        f.window->ShowDuration(label, QStringLiteral("3600"));
+        const qreal shortSize = label->font().pointSizeF();
+        const bool longFitsAlike = label->fontMetrics().horizontalAdvance(
+                                       QStringLiteral("1000:00:00")) <= label->width() - 2;
+        if (shortFits)
+            QCOMPARE(shortSize, designed.pointSizeF());
+        f.window->ShowDuration(label, QStringLiteral("3600000"));
+        QCOMPARE(label->text(), QStringLiteral("1000:00:00"));
+        QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) <= label->width());
+        if (longFitsAlike)
+            QCOMPARE(label->font().pointSizeF(), shortSize);
+        else
+            QVERIFY(label->font().pointSizeF() < shortSize);
+        f.window->ShowDuration(label, QStringLiteral("3600"));
+        QCOMPARE(label->font().pointSizeF(), shortSize);
+        QVERIFY(label->font().styleStrategy() & QFont::NoAntialias);
+    }
+    QCOMPARE(f.window->lblTempsTotal->palette().color(QPalette::WindowText), QColor(Qt::white));
+    QCOMPARE(f.window->lblTempsRestant->palette().color(QPalette::WindowText), QColor(0, 255, 0));
+}
+
+// The buttons' lower border reaches into the black band: the buttons are on top
+// there, and the used time still gets the pointer beside them.
+void TestCounterWindow::buttonsOverTheBand()
+{
+    CounterFixture f;
+    QVERIFY(f.start());
+    frmChronelle* w = f.window.get();
+    QVERIFY(w->Bouton[0]->mapTo(w, QPoint(0, w->Bouton[0]->height() - 1)).y() >=
+            w->lblTempsConnexion->y());
+    for (QPushButton* button : w->Bouton) {
+        const QPoint bottom = button->mapTo(w, QPoint(button->width() / 2, button->height() - 1));
+        QCOMPARE(w->childAt(bottom), button);
+    }
+    const int bottomRow = w->Bouton[0]->mapTo(w, QPoint(0, w->Bouton[0]->height() - 1)).y();
+    QCOMPARE(w->childAt(QPoint(1, bottomRow)), w->lblTempsConnexion);
 }
 
 void TestCounterWindow::tooltips()

@@ -90,16 +90,62 @@ void TestFrmOptions::window()
     QCOMPARE(
         d.txtPasse->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, d.txtPasse),
         int('*'));
-    // Every caption fits its control whole.
+    // Every caption fits its control whole, on as many lines as it has.
     for (QAbstractButton* b : d.findChildren<QAbstractButton*>()) {
         if (b->text().isEmpty())
             continue;
         const int indicator = qobject_cast<QPushButton*>(b) ? 8 : 22;
-        QVERIFY2(b->fontMetrics().horizontalAdvance(b->text().remove(QLatin1Char('&'))) +
-                         indicator <=
-                     b->width(),
+        const QStringList lines = b->text().remove(QLatin1Char('&')).split(QLatin1Char('\n'));
+        for (const QString& line : lines)
+            QVERIFY2(b->fontMetrics().horizontalAdvance(line) + indicator <= b->width(),
+                     qPrintable(b->objectName()));
+        QVERIFY2(lines.size() * b->fontMetrics().height() <= b->height(),
                  qPrintable(b->objectName()));
     }
+    // The page selector's captions and the check boxes are in the dialog's font,
+    // as their neighbours; a check box that needed two lines pushed the next
+    // control down rather than covering it.
+    const qreal size = d.font().pointSizeF();
+    for (QAbstractButton* b :
+         std::initializer_list<QAbstractButton*>{d.lblOptions[0], d.lblOptions[1], d.lblOptions[2],
+                                                 d.chkAvertissement, d.chkDemarrage, d.chkJournal})
+        QCOMPARE(b->font().pointSizeF(), size);
+    QVERIFY(d.chkAvertissement->geometry().bottom() < d.cboAvertissement->y());
+    QVERIFY(d.chkDemarrage->geometry().bottom() < d.chkJournal->y());
+    QVERIFY(d.chkJournal->geometry().bottom() < d.cmdValider[1]->y());
+    // The tracking page alike: each box, then its note, nothing over the next.
+    QList<QWidget*> column;
+    for (QCheckBox* box :
+         {d.chkSuiviAutomatique, d.chkNotifications, d.chkRaccrocher, d.chkZoneNotification}) {
+        QCOMPARE(box->font().pointSizeF(), size);
+        column << box;
+        for (QLabel* label : d.Cadre[2]->findChildren<QLabel*>()) {
+            if (label->wordWrap() && label->y() > box->y() &&
+                label->y() - box->y() < box->height() + px(400))
+                column << label;
+        }
+    }
+    column << d.cmdValider[2];
+    QCOMPARE(column.size(), 9);
+    for (int i = 1; i < column.size(); ++i)
+        QVERIFY2(column[i - 1]->geometry().bottom() < column[i]->y(),
+                 qPrintable(column[i]->objectName()));
+    // The connection page's labels keep the dialog's font and a gap before
+    // their fields.
+    for (QWidget* field : std::initializer_list<QWidget*>{d.cboFAI, d.txtUtilisateur, d.txtPasse}) {
+        const auto labels =
+            QAccessible::queryAccessibleInterface(field)->relations(QAccessible::Label);
+        QCOMPARE(labels.size(), 1);
+        auto* label = qobject_cast<QLabel*>(labels.first().first->object());
+        QVERIFY(label);
+        QCOMPARE(label->font().pointSizeF(), size);
+        QVERIFY2(label->x() + label->fontMetrics().horizontalAdvance(label->text()) + 4 <=
+                     field->x(),
+                 qPrintable(label->text()));
+    }
+    QCOMPARE(d.chkAvertissement->accessibleName().isEmpty() ? d.chkAvertissement->text()
+                                                            : d.chkAvertissement->accessibleName(),
+             QStringLiteral("Avertir que le temps de connexion va être dépassé"));
     for (QLabel* label : d.findChildren<QLabel*>()) {
         if (!label->wordWrap())
             QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->width(),
@@ -138,7 +184,7 @@ void TestFrmOptions::pageSelector()
     check(1);
     d.imgOptions[2]->click();
     check(2);
-    QCOMPARE(d.lblOptions[0]->text(), QStringLiteral("Connexions F.A.I"));
+    QCOMPARE(d.lblOptions[0]->text().simplified(), QStringLiteral("Connexions F.A.I"));
     QCOMPARE(d.lblOptions[2]->text(), QStringLiteral("Suivi"));
     QCOMPARE(d.lblOptions[2]->toolTip(), QStringLiteral("Options: suivi des connexions"));
     QVERIFY(!d.imgOptions[2]->icon().isNull());

@@ -72,6 +72,10 @@ class TestHostileFiles : public QObject
     void unsavedTimeWrittenAtTheEnd_data();
     void unsavedTimeWrittenAtTheEnd();
     void unsavedTimesKeptPerConnection();
+    void unsavedWritesRetried_data();
+    void unsavedWritesRetried();
+    void unsavedLinesKeptInOrder();
+    void unwritableJournalAtTheEnd();
     void resetDateYearsAway();
 };
 
@@ -1014,12 +1018,28 @@ void TestHostileFiles::journalOnlyFailureNamed()
     QVERIFY2(text.contains(journal), qPrintable(text));
     QVERIFY(text.contains(QStringLiteral("a été enregistré, mais sa ligne du journal")));
     QVERIFY(!text.contains(f.ConfigFilePath));
+
+    // The line waits and is tried again while the program runs.
+    QTimer* retry = f.session->retryTimer();
+    QVERIFY(retry->isActive());
+    QVERIFY(QMetaObject::invokeMethod(retry, "timeout"));
+    QVERIFY(retry->isActive());
+    if (onSmallDisk)
+        room.giveBack();
+    else
+        QVERIFY(QDir(journal).removeRecursively());
+    QVERIFY(QMetaObject::invokeMethod(retry, "timeout"));
+    QVERIFY(!retry->isActive());
+    QCOMPARE(lastJournalLine(journal, f.clock.now().date()).right(12),
+             QStringLiteral("00h00mn05sec"));
+    QVERIFY(!QFileInfo::exists(RecoveryPath()));
+    QCOMPARE(f.record(kEntry, kTempsConnecte), QStringLiteral("605"));
+    QCOMPARE(f.messages.shown.size(), 1);
 }
 
 // A disconnection on a full disk could not write its time nor its journal line;
 // the disk has room again when the program ends (quit or a termination signal):
-// the time is written then, and the next start writes the journal line and says
-// so as it is, not as a connection that did not end.
+// both are written then, and the next start has nothing left to apply.
 void TestHostileFiles::unsavedTimeWrittenAtTheEnd_data()
 {
     ledgerFailureToldOnce_data();
@@ -1047,17 +1067,13 @@ void TestHostileFiles::unsavedTimeWrittenAtTheEnd()
     QCOMPARE(f.ended, 1);
     QCOMPARE(f.record(kEntry, kTempsConnecte), QStringLiteral("615"));
     QCOMPARE(f.record(kEntry, kTempsRestant), QStringLiteral("2985"));
+    QVERIFY(readFile(JournalPath()).contains("Durée:00h00mn15sec"));
+    QVERIFY(!QFileInfo::exists(RecoveryPath()));
 
     const RecoveryOutcome next =
         applyPendingRecovery(RecoveryPath(), f.ConfigFilePath, JournalPath(), f.settings);
-    QCOMPARE(next.kind, RecoveryOutcome::Recovered);
-    QVERIFY2(next.message.contains(QStringLiteral("ligne du journal a maintenant été écrite")),
-             qPrintable(next.message));
-    QVERIFY(!next.message.contains(QStringLiteral("normalement")));
-    QVERIFY(!next.message.contains(QStringLiteral("temps de connexion (")));
+    QCOMPARE(next.kind, RecoveryOutcome::Nothing);
     QCOMPARE(f.record(kEntry, kTempsConnecte), QStringLiteral("615"));
-    QVERIFY(readFile(JournalPath()).contains("Durée:00h00mn15sec"));
-    QVERIFY(!QFileInfo::exists(RecoveryPath()));
 }
 
 // Two connections in a row whose times could not be written: each keeps its own
@@ -1091,6 +1107,133 @@ void TestHostileFiles::unsavedTimesKeptPerConnection()
     QCOMPARE(f.record(kEntry, kTempsRestant), QStringLiteral("2990"));
     QCOMPARE(f.record(deux, kTempsConnecte), QStringLiteral("111"));
     QCOMPARE(f.record(deux, kTempsRestant), QStringLiteral("7089"));
+}
+
+// Times and journal lines a disconnection could not write are tried again every
+// half minute while the program runs, not only at the next connection or at the
+// end; the timer runs only while something waits, and the user is told once.
+void TestHostileFiles::unsavedWritesRetried_data()
+{
+    ledgerFailureToldOnce_data();
+}
+
+void TestHostileFiles::unsavedWritesRetried()
+{
+    QFETCH(int, how);
+    CounterFixture f;
+    RoomTaker room(NoRoom(how), f);
+    if (!room.usable())
+        QSKIP("a tmpfs cannot be mounted here (needs root)");
+    f.setRecord(kEntry, QStringLiteral("3600"), QStringLiteral("600"), QStringLiteral("3000"));
+    QVERIFY(f.start());
+    frmChronelle& w = *f.window;
+    QTimer* retry = f.session->retryTimer();
+    QVERIFY(!retry->isActive());
+    QCOMPARE(retry->interval(), 30 * 1000);
+    w.Bouton_Click(0);
+    f.tick(15);
+    room.take();
+    w.Bouton_Click(0);
+    QCOMPARE(f.messages.shown.size(), 1);
+    const QString text = f.messages.lastText();
+    QVERIFY2(text.contains(f.ConfigFilePath) && text.contains(JournalPath()), qPrintable(text));
+    QVERIFY(text.contains(QStringLiteral("toutes les 30 secondes")));
+    QVERIFY(retry->isActive());
+
+    QVERIFY(QMetaObject::invokeMethod(retry, "timeout")); // still no room
+    QVERIFY(retry->isActive());
+    QCOMPARE(f.record(kEntry, kTempsConnecte), QStringLiteral("600"));
+
+    room.giveBack();
+    QVERIFY(QMetaObject::invokeMethod(retry, "timeout"));
+    QVERIFY(!retry->isActive());
+    QCOMPARE(f.record(kEntry, kTempsConnecte), QStringLiteral("615"));
+    QCOMPARE(f.record(kEntry, kTempsRestant), QStringLiteral("2985"));
+    QCOMPARE(lastJournalLine(JournalPath(), f.clock.now().date()).right(12),
+             QStringLiteral("00h00mn15sec"));
+    QVERIFY(!QFileInfo::exists(RecoveryPath()));
+    QCOMPARE(f.messages.shown.size(), 1);
+
+    w.endSession();
+    QCOMPARE(f.record(kEntry, kTempsConnecte), QStringLiteral("615"));
+    QCOMPARE(readFile(JournalPath()).count("00h00mn15sec"), 1);
+}
+
+// Lines that wait keep their order: a later disconnection writes them before its
+// own, and a record written at a later disconnection is never replaced by the
+// older count that waited.
+void TestHostileFiles::unsavedLinesKeptInOrder()
+{
+    CounterFixture f;
+    const QString deux = QStringLiteral("Démo Deux");
+    f.setRecord(kEntry, QStringLiteral("3600"), QStringLiteral("600"), QStringLiteral("3000"));
+    f.setRecord(deux, QStringLiteral("7200"), QStringLiteral("100"), QStringLiteral("7100"));
+    QVERIFY(f.start());
+    RoomTaker room(NoRoom::SizeLimit, f);
+    frmChronelle& w = *f.window;
+    room.take();
+    for (int index : {0, 1}) {
+        w.cboFAI->setCurrentIndex(index);
+        w.Bouton_Click(0);
+        f.tick(10 + index);
+        w.Bouton_Click(0);
+    }
+    QVERIFY(f.session->hasUnsaved());
+    // The third: the disk is still full at its dial and has room at its end.
+    w.cboFAI->setCurrentIndex(0);
+    w.Bouton_Click(0);
+    f.tick(10);
+    room.giveBack();
+    w.Bouton_Click(0);
+    QVERIFY(!f.session->hasUnsaved());
+    QVERIFY(!f.session->retryTimer()->isActive());
+    QCOMPARE(f.record(kEntry, kTempsConnecte), QStringLiteral("620"));
+    QCOMPARE(f.record(deux, kTempsConnecte), QStringLiteral("111"));
+
+    const QString day = journalSection(f.clock.now().date());
+    QCOMPARE(ReadIniValue(JournalPath(), day, QStringLiteral("Nombre de connexions")),
+             QStringLiteral("3"));
+    const QStringList expected = {"Démo Un - Début:", "Démo Deux - Début:", "Démo Un - Début:"};
+    const QStringList durations = {"00h00mn10sec", "00h00mn11sec", "00h00mn10sec"};
+    for (int n = 0; n < 3; ++n) {
+        const QString line = ReadIniValue(JournalPath(), day, QString::number(n + 1));
+        QVERIFY2(line.contains(expected[n]) && line.endsWith(durations[n]), qPrintable(line));
+    }
+
+    w.endSession();
+    QCOMPARE(f.record(kEntry, kTempsConnecte), QStringLiteral("620"));
+    QCOMPARE(f.record(kEntry, kTempsRestant), QStringLiteral("2980"));
+}
+
+// The journal still cannot be written when the program ends: the ledger keeps
+// the line, and the next start that can write it does so and says just that.
+void TestHostileFiles::unwritableJournalAtTheEnd()
+{
+    CounterFixture f;
+    f.setRecord(kEntry, QStringLiteral("3600"), QStringLiteral("600"), QStringLiteral("3000"));
+    const QString journal = JournalPath();
+    QVERIFY(QDir().mkpath(journal));
+    QVERIFY(f.start());
+    frmChronelle& w = *f.window;
+    w.Bouton_Click(0);
+    f.tick(7);
+    w.Bouton_Click(0);
+    w.endSession();
+    QCOMPARE(f.ended, 1);
+    QCOMPARE(f.record(kEntry, kTempsConnecte), QStringLiteral("607"));
+    QVERIFY(QFileInfo::exists(RecoveryPath()));
+
+    QVERIFY(QDir(journal).removeRecursively());
+    const RecoveryOutcome next =
+        applyPendingRecovery(RecoveryPath(), f.ConfigFilePath, journal, f.settings);
+    QCOMPARE(next.kind, RecoveryOutcome::Recovered);
+    QVERIFY2(next.message.contains(QStringLiteral("ligne du journal a maintenant été écrite")),
+             qPrintable(next.message));
+    QVERIFY(!next.message.contains(QStringLiteral("normalement")));
+    QVERIFY(!next.message.contains(QStringLiteral("temps de connexion (")));
+    QCOMPARE(f.record(kEntry, kTempsConnecte), QStringLiteral("607"));
+    QVERIFY(readFile(journal).contains("Durée:00h00mn07sec"));
+    QVERIFY(!QFileInfo::exists(RecoveryPath()));
 }
 
 // A connection made while the clock was years ahead stored a reset date years

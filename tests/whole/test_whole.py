@@ -153,6 +153,19 @@ class WholeProgram(unittest.TestCase):
         self.assertEqual(proc.wait(15), 0)
         self.check_record_and_journal("Démo Test", 2, 4)
 
+    def test_terminate_during_startup_warning(self):
+        # The data folder cannot be made (its parent is a file): the start-up
+        # message says so; a termination signal closes it and ends the program.
+        s = self.session
+        blocker = s.data("fichier")
+        with open(blocker, "w") as f:
+            f.write("x")
+        proc = s.launch({"CHRONELLE_HOME": os.path.join(blocker, "data")})
+        self.assertIsNotNone(wait_text("n'est pas accessible en écriture", 20))
+        proc.send_signal(signal.SIGTERM)
+        self.assertEqual(proc.wait(15), 0)
+        self.assertIsNone(find(lambda n: n.name == "Connexion", 1))
+
 
 if __name__ == "__main__":
     harness.EXE = os.environ.get("CHRONELLE_EXE") or sys.argv.pop(1)
