@@ -34,6 +34,7 @@ FailedDialMessage failedDialMessage(bool hasUser, bool hasPassword, bool editor)
 struct ConnectionSummary {
     QString name, user, password, url, resetDay, nextReset;
     qint64 total = 0, used = 0, remaining = 0;
+    QString budget; // the daily budget line, "" for none (the last line)
 };
 QString summaryText(const ConnectionSummary& summary);
 

@@ -70,8 +70,10 @@ void FakeDialup::startDial(const QString& entry, const QString& user, const QStr
     if (onDial)
         onDial();
     answer([this, entry] {
-        if (dialResult)
+        if (dialResult) {
             connected = true;
+            upEntry = entry;
+        }
         emit dialFinished(entry, dialResult);
     });
 }
