@@ -147,8 +147,10 @@ void ConnectionTracker::onDropped(const QString& name, qint64 seconds)
 
 void ConnectionTracker::onStateChanged()
 {
-    if (!m_session.isConnected())
+    if (!m_session.isConnected()) {
         m_moment->stop();
+        m_armed = -1;
+    }
     updateTray();
 }
 
@@ -162,11 +164,13 @@ void ConnectionTracker::computeMoments()
 void ConnectionTracker::armMoment()
 {
     m_moment->stop();
+    m_armed = -1;
     if (!m_session.isConnected())
         return;
     const std::optional<qint64> next = nextMoment(m_moments, m_handled);
     if (!next)
         return;
+    m_armed = *next;
     const qint64 wait = std::clamp<qint64>(m_session.msUntilUsed(*next), 0, 24 * 3600 * 1000);
     m_moment->start(int(wait));
 }

@@ -45,8 +45,10 @@ class ConnectionTracker : public QObject
     // Shows or hides the counter window (a click on the tray icon).
     void toggleCounter();
 
-    // The timer of the next moment due in the running connection.
+    // The timer of the next moment due in the running connection, and that
+    // moment in seconds of used time (-1 for none).
     QTimer* momentTimer() const { return m_moment; }
+    qint64 armedMoment() const { return m_armed; }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -72,6 +74,7 @@ class ConnectionTracker : public QObject
     // The used time up to which the moments of this connection were handled:
     // each is told once.
     qint64 m_handled = -1;
+    qint64 m_armed = -1;
 };
 
 } // namespace chronelle

@@ -61,7 +61,7 @@ struct TrackerFixture : CounterFixture {
         QTimer* timer = tracker->momentTimer();
         if (!timer->isActive())
             return -1;
-        const qint64 wait = timer->interval();
+        const qint64 wait = session->msUntilUsed(tracker->armedMoment());
         clock.monotonic += wait;
         clock.current = clock.current.addMSecs(wait);
         timer->stop();
@@ -129,7 +129,7 @@ void TestTracker::lineOpenedOutside()
     QVERIFY(!f.session->isConnected());
     QCOMPARE(f.record(kDeux, QStringLiteral("temps connecte")), QStringLiteral("5"));
     QVERIFY2(
-        f.journal().contains(QStringLiteral("Fai:Démo Deux - Début:21:05:09 - Durée:0h00mn05sec")),
+        f.journal().contains(QStringLiteral("Fai:Démo Deux - Début:21:05:09 - Durée:00h00mn05sec")),
         qPrintable(f.journal()));
     QCOMPARE(f.told().last(), droppedNotice(kDeux, 5));
 }
@@ -225,7 +225,7 @@ void TestTracker::hangUpAtTheAllowance()
     QVERIFY(!f.session->isConnected());
     QCOMPARE(f.record(kUn, QStringLiteral("temps connecte")), QStringLiteral("150"));
     QCOMPARE(f.record(kUn, QStringLiteral("temps restant")), QStringLiteral("0"));
-    QVERIFY(f.journal().contains(QStringLiteral("Durée:0h02mn00sec")));
+    QVERIFY(f.journal().contains(QStringLiteral("Durée:00h02mn00sec")));
     QCOMPARE(f.told(), (QStringList{hangUpSoonNotice(kUn), hungUpNotice(kUn)}));
     QCOMPARE(f.dialup.calls.last(), QStringLiteral("hangup"));
 }
@@ -253,8 +253,9 @@ void TestTracker::noTickWhileHidden()
     QVERIFY(f.session->tickTimer()->isActive());
     f.window->hide();
     QVERIFY(!f.session->tickTimer()->isActive());
-    QVERIFY(f.tracker->momentTimer()->isActive()); // the warning, 5 minutes before the end
-    QCOMPARE(f.tracker->momentTimer()->interval(), 3300 * 1000 - 500);
+    QVERIFY(f.tracker->momentTimer()->isActive());
+    QCOMPARE(f.tracker->armedMoment(), qint64(3300)); // the warning, 5 minutes before the end
+    QCOMPARE(f.tracker->momentTimer()->interval(), 3300 * 1000);
     f.clock.advance(42);
     f.window->show();
     QVERIFY(f.session->tickTimer()->isActive());
