@@ -88,9 +88,6 @@ int main(int argc, char* argv[])
     services.settings = &settings;
     services.clock = &clock;
     services.screen = &screen;
-    // Desktop notifications; without a notification service they go nowhere.
-    chronelle::DesktopNotifier notifier;
-    services.notifier = &notifier;
 
     // One data folder, one program: the folder must be the user's alone, and its
     // lock file is held for as long as the program runs. A folder that cannot be
@@ -142,6 +139,9 @@ int main(int argc, char* argv[])
     // Termination signals and the end of the desktop session cannot wait for an
     // answer: a running connection is recorded and hung up, then the program ends.
     chronelle::TerminationSignals signalWatcher;
+    // Desktop notifications; without a notification service they go nowhere.
+    chronelle::DesktopNotifier notifier;
+    services.notifier = &notifier;
     chronelle::ConnectionSession session(services, chronelle::RecordStore());
     chronelle::frmChronelle counter(services, session);
     // Lines opened elsewhere, notifications, the hang-up at the allowance and

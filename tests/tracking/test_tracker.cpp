@@ -91,6 +91,8 @@ class TestTracker : public QObject
     void allowanceUsedUpAtConnection();
     void noTickWhileHidden();
     void notificationsOff();
+    void budgetInSummary_data();
+    void budgetInSummary();
 };
 
 void TestTracker::lineOpenedOutside_data()
@@ -277,6 +279,36 @@ void TestTracker::notificationsOff()
     f.dialup.dropLine(kUn);
     QVERIFY(!f.session->isConnected());
     QVERIFY(f.notifier.shown.isEmpty());
+}
+
+void TestTracker::budgetInSummary_data()
+{
+    QTest::addColumn<QString>("total");
+    QTest::addColumn<QString>("used");
+    QTest::addColumn<QString>("lastLine");
+    // 20/04/2026: eleven days to the reset of 01/05/2026, today included.
+    QTest::newRow("allowance") << "3600"
+                               << "0"
+                               << "- Temps disponible par jour jusqu'au 01/05/2026: 00:05:27";
+    QTest::newRow("unlimited: none") << "0"
+                                     << "50"
+                                     << "- Page de démarrage: https://www.example.org/";
+    QTest::newRow("exceeded: none") << "3600"
+                                    << "4000"
+                                    << "- Page de démarrage: https://www.example.org/";
+}
+
+// The daily budget is the last line of the connection's summary (cmdFAI).
+void TestTracker::budgetInSummary()
+{
+    QFETCH(QString, total);
+    QFETCH(QString, used);
+    QFETCH(QString, lastLine);
+    TrackerFixture f;
+    f.setRecord(kUn, total, used, QStringLiteral("0"));
+    QVERIFY(f.startTracked());
+    f.window->cmdFAI_Click();
+    QCOMPARE(f.messages.lastText().split(QStringLiteral("\r\n")).last(), lastLine);
 }
 
 QTEST_MAIN(TestTracker)
