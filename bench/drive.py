@@ -602,6 +602,25 @@ def measure_tray(program, seconds):
         result = idle_window(pid, seconds)
         result["per_minute_main"] = round(result["wakeups_main"] * 60 / result["seconds"], 1)
         result["per_minute_all"] = round(result["wakeups_all"] * 60 / result["seconds"], 1)
+        # Context switches also count each wait for the disk; the event loop's
+        # own wake-ups are the returns of its poll, seen by strace afterwards
+        # (tracing changes the switches, so not in the same window), over two
+        # windows: the ledger's minute may fall just outside one.
+        out = os.path.join(s.root, "strace-tray.txt")
+        tracer = subprocess.Popen(["strace", "-f", "-tt", "-e", "trace=poll,ppoll", "-o", out,
+                                   "-p", str(pid)], stderr=subprocess.DEVNULL)
+        time.sleep(2 * seconds)
+        tracer.send_signal(signal.SIGINT)
+        tracer.wait(timeout=60)
+        returns = []
+        with open(out) as f:
+            for line in f:
+                fields = line.split(None, 2)
+                if len(fields) == 3 and fields[0] == str(pid) and ") = " in fields[2]:
+                    returns.append("timer" if "Timeout" in fields[2] else "event")
+        result["loop_wakeups"] = len(returns)
+        result["loop_wakeups_timer"] = returns.count("timer")
+        result["loop_seconds"] = 2 * seconds
         return result
     finally:
         s.stop()

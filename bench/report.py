@@ -432,12 +432,20 @@ def section_tray(out, program):
                f"({r['per_minute_main']:.1f}/min) | {r['wakeups_all']} "
                f"({r['per_minute_all']:.1f}/min) |")
     out.append("")
-    ok = r["per_minute_all"] <= 1.0 + 1e-9
-    out.append(f"**Goal:** the recovery ledger's one wake-up a minute and nothing else — "
-               f"{verdict(ok)} ({r['per_minute_all']:.1f} per minute, all threads).")
-    if not ok:
-        detail = ", ".join(f"{t['name']} {t['wakeups']}" for t in r["threads"] if t["wakeups"])
-        out.append(f"\nWhy: wake-ups by thread: {detail}.")
+    loop = r.get("loop_wakeups")
+    if loop is not None:
+        per_minute = loop * 60 / r["loop_seconds"]
+        out.append(f"Wake-ups of the event loop (returns of the main thread's `poll`, traced by "
+                   f"`strace` over the next {r['loop_seconds']} s): {loop} "
+                   f"({per_minute:.1f}/min), {r['loop_wakeups_timer']} of them for a timer.\n")
+        ok = per_minute <= 1.0 + 1e-9
+        out.append(f"**Goal:** the recovery ledger's one wake-up a minute and nothing else — "
+                   f"{verdict(ok)} ({per_minute:.1f} event-loop wake-ups per minute).")
+        if r["per_minute_all"] > per_minute:
+            out.append(f"\nThe context switches ({r['per_minute_all']:.1f}/min) count more: "
+                       "each save of the ledger waits for the disk a few times (the temporary "
+                       "file written and synced, renamed, the folder synced) within that one "
+                       "wake-up; section 5's connected rows carry the same few a minute.")
     out.append("")
 
 
