@@ -547,8 +547,8 @@ def measure_networkmanager(program, seconds):
         s.cleanup()
 
 
-STATUS_NOTIFIER_WATCHER = os.path.join(os.path.dirname(os.path.abspath(__file__)),
-                                       "status_notifier_watcher.py")
+STATUS_NOTIFIER_WATCHER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..",
+                                       "tests", "whole", "status_notifier_watcher.py")
 
 
 def measure_tray(program, seconds):

@@ -4,6 +4,7 @@ line hung up when the allowance is reached, its record holding the allowance."""
 
 import os
 import re
+import subprocess
 import sys
 import time
 import unittest
@@ -11,8 +12,8 @@ import unittest
 sys.path.insert(0, os.path.dirname(__file__))
 import harness  # noqa: E402
 from harness import Session, find, press, wait_until  # noqa: E402
-from tracking_common import (NotificationDaemon, journal_durations, prepare,  # noqa: E402
-                             used)
+from tracking_common import (NotificationDaemon, SystemTray, journal_durations,  # noqa: E402
+                             prepare, used)
 
 ENTRY = "Démo Test"
 PHONEBOOK = (f"[{ENTRY}]\r\nutilisateur=jean\r\nmot de passe=secret\r\nresultat=connecte\r\n"
@@ -79,6 +80,32 @@ class Tracking(unittest.TestCase):
         self.assertIn(f"La connexion {ENTRY} a été coupée : le temps total de connexion est "
                       "atteint.", self.daemon.texts())
         self.assertIsNone(proc.poll())
+
+    def test_tray_icon(self):
+        s = self.session
+        tray = SystemTray(s.env)
+        try:
+            prepare(s, ENTRY, 3600, zone_de_notification="1")
+            proc = self.start()
+            self.assertTrue(wait_until(lambda: tray.items() != [], 10), "no icon in the tray")
+            tooltip = tray.tooltip()
+            self.assertIn(f"Connexion: {ENTRY}", tooltip)
+            self.assertIn("Temps restant: 001:00:00", tooltip)
+            self.assertIn("Temps disponible par jour jusqu'au 01/", tooltip)
+            # A click hides the counter window, another shows it again.
+            def shown():
+                return subprocess.run(["xdotool", "search", "--onlyvisible", "--name",
+                                       "^Chronelle$"], env=s.env, capture_output=True,
+                                      text=True).stdout.strip() != ""
+
+            self.assertTrue(shown())
+            tray.click()
+            self.assertTrue(wait_until(lambda: not shown(), 10), "the counter is still shown")
+            tray.click()
+            self.assertTrue(wait_until(shown, 10), "the counter is not shown again")
+            self.assertIsNone(proc.poll())
+        finally:
+            tray.stop()
 
 
 if __name__ == "__main__":

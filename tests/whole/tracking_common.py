@@ -90,3 +90,45 @@ class NotificationDaemon:
         if self.proc.poll() is None:
             self.proc.terminate()
             self.proc.wait(10)
+
+
+class SystemTray:
+    """A desktop's system tray as Qt finds it on the session bus: a
+    StatusNotifierWatcher mock with a host registered."""
+
+    def __init__(self, env):
+        self.env = env
+        template = os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                "status_notifier_watcher.py")
+        self.proc = subprocess.Popen(["/usr/bin/python3", "-m", "dbusmock", "--template",
+                                      template], env=env, stdout=subprocess.DEVNULL,
+                                     stderr=subprocess.DEVNULL)
+        if not wait_until(lambda: "boolean true" in self._send(
+                "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
+                "org.freedesktop.DBus.NameHasOwner", "string:org.kde.StatusNotifierWatcher"), 10):
+            self.stop()
+            raise RuntimeError("the tray's mock did not start")
+
+    def _send(self, *args):
+        return subprocess.run(["dbus-send", "--session", "--print-reply", *args], env=self.env,
+                              capture_output=True, text=True).stdout
+
+    def items(self):
+        return re.findall(r'string "([^"]*)"', self._send(
+            "--dest=org.kde.StatusNotifierWatcher", "/StatusNotifierWatcher",
+            "org.freedesktop.DBus.Properties.Get", "string:org.kde.StatusNotifierWatcher",
+            "string:RegisteredStatusNotifierItems"))
+
+    def tooltip(self):
+        return self._send(f"--dest={self.items()[-1]}", "/StatusNotifierItem",
+                          "org.freedesktop.DBus.Properties.Get",
+                          "string:org.kde.StatusNotifierItem", "string:ToolTip")
+
+    def click(self):
+        self._send(f"--dest={self.items()[-1]}", "/StatusNotifierItem",
+                   "org.kde.StatusNotifierItem.Activate", "int32:0", "int32:0")
+
+    def stop(self):
+        if self.proc.poll() is None:
+            self.proc.terminate()
+            self.proc.wait(10)
