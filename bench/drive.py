@@ -605,22 +605,30 @@ def measure_tray(program, seconds):
         # Context switches also count each wait for the disk; the event loop's
         # own wake-ups are the returns of its poll, seen by strace afterwards
         # (tracing changes the switches, so not in the same window), over two
-        # windows: the ledger's minute may fall just outside one.
+        # windows and a half: two of the ledger's minutes at least.
         out = os.path.join(s.root, "strace-tray.txt")
         tracer = subprocess.Popen(["strace", "-f", "-tt", "-e", "trace=poll,ppoll", "-o", out,
                                    "-p", str(pid)], stderr=subprocess.DEVNULL)
-        time.sleep(2 * seconds)
+        time.sleep(5 * seconds // 2)
         tracer.send_signal(signal.SIGINT)
         tracer.wait(timeout=60)
-        returns = []
+        returns = []  # (the moment the poll returned, why)
         with open(out) as f:
             for line in f:
                 fields = line.split(None, 2)
-                if len(fields) == 3 and fields[0] == str(pid) and ") = " in fields[2]:
-                    returns.append("timer" if "Timeout" in fields[2] else "event")
+                if len(fields) < 3 or fields[0] != str(pid) or ") = " not in fields[2]:
+                    continue
+                h, m, sec = fields[1].split(":")
+                at = int(h) * 3600 + int(m) * 60 + float(sec)
+                timeout = re.match(r"poll\(.*, (\d+)\) = 0 \(Timeout\)", fields[2])
+                if timeout:  # the whole call on one line: it began at `at`
+                    at += int(timeout.group(1)) / 1000
+                returns.append((at, "timer" if "Timeout" in fields[2] else "event"))
+        gaps = [b[0] - a[0] for a, b in zip(returns, returns[1:])]
         result["loop_wakeups"] = len(returns)
-        result["loop_wakeups_timer"] = returns.count("timer")
-        result["loop_seconds"] = 2 * seconds
+        result["loop_wakeups_timer"] = sum(1 for _, why in returns if why == "timer")
+        result["loop_min_gap"] = round(min(gaps), 2) if gaps else None
+        result["loop_seconds"] = 5 * seconds // 2
         return result
     finally:
         s.stop()

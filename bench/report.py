@@ -421,8 +421,9 @@ def section_tray(out, program):
     out.append("The demo connection running with the setting `zone de notification`, the "
                "counter window hidden by a click on the tray icon (a StatusNotifierWatcher "
                "mock, python3-dbusmock, stands for the desktop's tray on the session bus); "
-               "the window opens 35 s after the click, as in section 5. The allowance's next "
-               "moment (the warning) is hours away.\n")
+               "the measurement begins 35 s after the click, as in section 5. The allowance's "
+               "next moment (the warning) is hours away. Shown, the same connection wakes the "
+               "program about 69 times a minute (section 5).\n")
     if not r or "error" in r:
         out.append(f"Not measured {r.get('error', '') if r else ''}\n")
         return
@@ -435,17 +436,22 @@ def section_tray(out, program):
     loop = r.get("loop_wakeups")
     if loop is not None:
         per_minute = loop * 60 / r["loop_seconds"]
+        gap = r.get("loop_min_gap")
         out.append(f"Wake-ups of the event loop (returns of the main thread's `poll`, traced by "
                    f"`strace` over the next {r['loop_seconds']} s): {loop} "
-                   f"({per_minute:.1f}/min), {r['loop_wakeups_timer']} of them for a timer.\n")
-        ok = per_minute <= 1.0 + 1e-9
+                   f"({per_minute:.1f}/min), {r['loop_wakeups_timer']} of them for a timer"
+                   + (f", the closest two {gap:.2f} s apart" if gap is not None else "")
+                   + ".\n")
+        ok = (r["loop_wakeups_timer"] == loop and loop <= r["loop_seconds"] / 60 + 1
+              and (gap is None or gap >= 59))
         out.append(f"**Goal:** the recovery ledger's one wake-up a minute and nothing else — "
-                   f"{verdict(ok)} ({per_minute:.1f} event-loop wake-ups per minute).")
+                   f"{verdict(ok)} (every wake-up a timer's, at least 59 s apart).")
         if r["per_minute_all"] > per_minute:
             out.append(f"\nThe context switches ({r['per_minute_all']:.1f}/min) count more: "
-                       "each save of the ledger waits for the disk a few times (the temporary "
-                       "file written and synced, renamed, the folder synced) within that one "
-                       "wake-up; section 5's connected rows carry the same few a minute.")
+                       "between two returns of its `poll` the thread sleeps in it, so the "
+                       "others fall within the ledger's wake-up, whose save waits for the disk "
+                       "several times (the temporary file written and synced, renamed, the "
+                       "folder synced).")
     out.append("")
 
 
