@@ -32,12 +32,14 @@ class LinesOpenedElsewhere(unittest.TestCase):
     def tearDownClass(cls):
         cls.session.stop()
 
-    def start(self, automatic):
+    def start(self, automatic, before=None):
         self.session.reset_home()
         self.nm.reset(100)
+        if before:
+            before()
         prepare(self.session, ENTRY, 3600, suivi_automatique=automatic)
         proc = self.session.launch({"CHRONELLE_DIALUP": "networkmanager"})
-        found = find(lambda n: n.name == "Connexion", 20)
+        found = find(lambda n: n.name in ("Connexion", "Déconnexion"), 20)
         if found is None:
             print(open(self.session.log).read()[-3000:], harness.texts())
         self.assertIsNotNone(found, "no counter window")
@@ -75,6 +77,24 @@ class LinesOpenedElsewhere(unittest.TestCase):
         self.assertEqual(journal_durations(s, ENTRY), [used(s, ENTRY)])
         self.assertIsNotNone(find(lambda n: n.name == "Connexion", 5))
         self.assertEqual(s.opened(), [])  # no start page for a line opened elsewhere
+        self.assertIsNone(proc.poll())
+
+    def test_line_up_at_start_taken_over(self):
+        s = self.session
+
+        def opened():
+            self.activate_elsewhere()
+            self.assertTrue(wait_until(lambda: self.nm.active() != [], 5))
+            time.sleep(0.3)  # activated
+
+        proc = self.start("1", before=opened)
+        self.assertIsNotNone(find(lambda n: n.name == "Déconnexion", 10), "not taken over")
+        self.assertNotIn("Une connexion Internet est actuellement en cours.", harness.texts())
+        time.sleep(2)
+        self.deactivate_elsewhere()
+        self.assertTrue(wait_until(lambda: journal_durations(s, ENTRY) != [], 5, 0.05),
+                        "no journal line")
+        self.assertTrue(2 <= used(s, ENTRY) <= 4, used(s, ENTRY))
         self.assertIsNone(proc.poll())
 
     def test_not_counted_by_default(self):
