@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace chronelle
 {
@@ -233,6 +234,10 @@ void ConnectionSession::finish()
         m_ledger.clear();
     m_finishing = true;
     setState(LineState::HangingUp);
+    if (std::exchange(m_leaveOtherLineUp, false)) {
+        onHangUpFinished(true); // this line is down; the other one is not the program's
+        return;
+    }
     m_services.dialup->startHangUp();
 }
 
@@ -262,6 +267,10 @@ void ConnectionSession::onLineDown(const QString& entry)
 void ConnectionSession::dropped()
 {
     const QString name = m_lineName;
+    // Lines opened elsewhere being counted, another listed line still up is
+    // left up: it is counted next, not hung up with this one.
+    const QString other = lineToTakeOver();
+    m_leaveOtherLineUp = !other.isEmpty() && other != name;
     finish();
     emit lineDropped(name, m_connectionSeconds);
 }

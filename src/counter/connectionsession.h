@@ -152,6 +152,7 @@ class ConnectionSession : public QObject
     QString m_lineName;
     bool m_finishing = false;
     bool m_ticking = true;
+    bool m_leaveOtherLineUp = false; // a dropped line's finish() hangs up nothing
 
     qint32 m_connectionSeconds = 0;
     qint64 m_warningSeconds = 0;

@@ -35,6 +35,10 @@ ConnectionTracker::ConnectionTracker(const Services& services, ConnectionSession
     connect(&m_session, &ConnectionSession::lineTakenOver, this,
             [this](const QString& name, bool reset) { onConnected(name, reset, true); });
     connect(&m_session, &ConnectionSession::lineDropped, this, &ConnectionTracker::onDropped);
+    // A listed line left up when the counted one ended is counted in its turn,
+    // once the session has finished telling about the last connection.
+    connect(&m_session, &ConnectionSession::connectionFinished, this,
+            &ConnectionTracker::takeOverNext, Qt::QueuedConnection);
     connect(&m_session, &ConnectionSession::stateChanged, this, &ConnectionTracker::onStateChanged);
     connect(&m_session, &ConnectionSession::recordChanged, this, &ConnectionTracker::updateTray);
     // The recovery ledger wakes the program once a minute anyway.
@@ -138,6 +142,15 @@ void ConnectionTracker::onConnected(const QString& name, bool reset, bool takenO
     computeMoments();
     armMoment();
     updateTray();
+}
+
+void ConnectionTracker::takeOverNext()
+{
+    if (m_session.state() != ConnectionSession::LineState::Idle)
+        return;
+    const QString up = m_session.lineToTakeOver();
+    if (!up.isEmpty())
+        m_session.takeOver(up);
 }
 
 void ConnectionTracker::onDropped(const QString& name, qint64 seconds)

@@ -57,6 +57,7 @@ class ConnectionTracker : public QObject
     void onLineUp(const QString& entry);
     void onConnected(const QString& name, bool reset, bool takenOver);
     void onDropped(const QString& name, qint64 seconds);
+    void takeOverNext();
     void onStateChanged();
     void computeMoments();
     void armMoment();

@@ -82,8 +82,10 @@ void FakeDialup::startHangUp()
 {
     calls << QStringLiteral("hangup");
     answer([this] {
-        if (hangUpWorks)
+        if (hangUpWorks) {
             connected = false;
+            otherLines.clear();
+        }
         emit hangUpFinished(!connected);
     });
 }

@@ -131,11 +131,17 @@ class FakeDialup : public DialupService
     // as a real service does; by default they answer before returning.
     bool answerLater = false;
     int delayMs = 0;
-    QString upEntry; // the entry whose line is up (connectedEntry())
+    QString upEntry;        // the entry whose line is up (connectedEntry())
+    QStringList otherLines; // more lines up, opened by other programs
     // Tells that a line went down by itself.
     void dropLine(const QString& entry)
     {
-        connected = false;
+        if (otherLines.removeAll(entry) == 0) { // the first line
+            if (otherLines.isEmpty())
+                connected = false;
+            else
+                upEntry = otherLines.takeFirst();
+        }
         emit lineDown(entry);
     }
     // Tells that a line came up, opened by another program.
@@ -143,6 +149,8 @@ class FakeDialup : public DialupService
     {
         if (!connected)
             upEntry = entry;
+        else if (entry != upEntry)
+            otherLines << entry;
         connected = true;
         emit lineUp(entry);
     }

@@ -84,6 +84,7 @@ class TestTracker : public QObject
     void lineOpenedOutside_data();
     void lineOpenedOutside();
     void secondLineOnlyTold();
+    void secondLineCountedWhenTheFirstDrops();
     void takeOverAtStart_data();
     void takeOverAtStart();
     void warningToldOnce();
@@ -148,6 +149,28 @@ void TestTracker::secondLineOnlyTold()
     QCOMPARE(f.told().last(), secondLineNotice(kDeux, kUn));
     f.dialup.raiseLine(QStringLiteral("Ailleurs")); // not listed: not even told
     QCOMPARE(f.told().last(), secondLineNotice(kDeux, kUn));
+}
+
+// The second line is not hung up with the first, which drops: it is counted next.
+void TestTracker::secondLineCountedWhenTheFirstDrops()
+{
+    TrackerFixture f;
+    QVERIFY(f.startTracked());
+    f.dialup.raiseLine(kUn);
+    f.dialup.raiseLine(kDeux);
+    f.second(3);
+    f.dialup.dropLine(kUn);
+    QVERIFY(!f.dialup.calls.contains(QStringLiteral("hangup")));
+    QCOMPARE(f.record(kUn, QStringLiteral("temps connecte")), QStringLiteral("3"));
+    QTRY_VERIFY(f.session->isConnected());
+    QCOMPARE(f.session->lineName(), kDeux);
+    QCOMPARE(f.window->cboFAI->currentText(), kDeux);
+    QCOMPARE(f.told(), (QStringList{takenOverNotice(kUn), secondLineNotice(kDeux, kUn),
+                                    droppedNotice(kUn, 3), takenOverNotice(kDeux)}));
+    f.second(2);
+    f.window->Bouton_Click(0);
+    QCOMPARE(f.record(kDeux, QStringLiteral("temps connecte")), QStringLiteral("2"));
+    QVERIFY(!f.dialup.isConnected());
 }
 
 void TestTracker::takeOverAtStart_data()
