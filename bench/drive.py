@@ -547,6 +547,97 @@ def measure_networkmanager(program, seconds):
         s.cleanup()
 
 
+STATUS_NOTIFIER_WATCHER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..",
+                                       "tests", "whole", "status_notifier_watcher.py")
+
+
+def measure_tray(program, seconds):
+    """Wake-ups of a connected program whose counter window is hidden in the
+    system tray: a StatusNotifierWatcher mock (python3-dbusmock) on the session
+    bus stands for the desktop's tray, the icon is clicked through it."""
+    s = Session(program, "tray")
+    watcher = None
+    try:
+        with open(os.path.join(s.root, "config/Chronelle/Chronelle.conf"), "a") as f:
+            f.write("zone%20de%20notification=1\n")
+        s.start_display()
+        watcher = subprocess.Popen(["/usr/bin/python3", "-m", "dbusmock", "--template",
+                                    STATUS_NOTIFIER_WATCHER], env=s.env,
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+        def send(*args):
+            return subprocess.run(["dbus-send", "--session", "--print-reply", *args], env=s.env,
+                                  capture_output=True, text=True).stdout
+
+        def items():
+            return re.findall(r'string "([^"]*)"', send(
+                "--dest=org.kde.StatusNotifierWatcher", "/StatusNotifierWatcher",
+                "org.freedesktop.DBus.Properties.Get", "string:org.kde.StatusNotifierWatcher",
+                "string:RegisteredStatusNotifierItems"))
+
+        deadline = time.monotonic() + 10
+        while "boolean true" not in send("--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                         "org.freedesktop.DBus.NameHasOwner",
+                                         "string:org.kde.StatusNotifierWatcher"):
+            if time.monotonic() > deadline:
+                raise RuntimeError("the tray's mock did not start")
+            time.sleep(0.1)
+        pid = s.start_program()
+        window = s.counter_window(60)
+        s.click_connect_button(window)
+        s.wait_connected(30)
+        deadline = time.monotonic() + 10
+        while not items():
+            if time.monotonic() > deadline:
+                raise RuntimeError("no icon in the tray")
+            time.sleep(0.1)
+        send(f"--dest={items()[-1]}", "/StatusNotifierItem",
+             "org.kde.StatusNotifierItem.Activate", "int32:0", "int32:0")
+        deadline = time.monotonic() + 10
+        while s.xdotool("search", "--onlyvisible", "--name", f"^{TITLE}$").split():
+            if time.monotonic() > deadline:
+                raise RuntimeError("the counter window was not hidden")
+            time.sleep(0.1)
+        time.sleep(SETTLE_SECONDS)
+        result = idle_window(pid, seconds)
+        result["per_minute_main"] = round(result["wakeups_main"] * 60 / result["seconds"], 1)
+        result["per_minute_all"] = round(result["wakeups_all"] * 60 / result["seconds"], 1)
+        # Context switches also count each wait for the disk; the event loop's
+        # own wake-ups are the returns of its poll, seen by strace afterwards
+        # (tracing changes the switches, so not in the same window), over two
+        # windows and a half: two of the ledger's minutes at least.
+        out = os.path.join(s.root, "strace-tray.txt")
+        tracer = subprocess.Popen(["strace", "-f", "-tt", "-e", "trace=poll,ppoll", "-o", out,
+                                   "-p", str(pid)], stderr=subprocess.DEVNULL)
+        time.sleep(5 * seconds // 2)
+        tracer.send_signal(signal.SIGINT)
+        tracer.wait(timeout=60)
+        returns = []  # (the moment the poll returned, why)
+        with open(out) as f:
+            for line in f:
+                fields = line.split(None, 2)
+                if len(fields) < 3 or fields[0] != str(pid) or ") = " not in fields[2]:
+                    continue
+                h, m, sec = fields[1].split(":")
+                at = int(h) * 3600 + int(m) * 60 + float(sec)
+                timeout = re.match(r"poll\(.*, (\d+)\) = 0 \(Timeout\)", fields[2])
+                if timeout:  # the whole call on one line: it began at `at`
+                    at += int(timeout.group(1)) / 1000
+                returns.append((at, "timer" if "Timeout" in fields[2] else "event"))
+        gaps = [b[0] - a[0] for a, b in zip(returns, returns[1:])]
+        result["loop_wakeups"] = len(returns)
+        result["loop_wakeups_timer"] = sum(1 for _, why in returns if why == "timer")
+        result["loop_min_gap"] = round(min(gaps), 2) if gaps else None
+        result["loop_seconds"] = 5 * seconds // 2
+        return result
+    finally:
+        s.stop()
+        if watcher and watcher.poll() is None:
+            watcher.terminate()
+            watcher.wait(10)
+        s.cleanup()
+
+
 def busy_loops(count):
     return [subprocess.Popen(["sh", "-c", "while :; do :; done"]) for _ in range(count)]
 
@@ -651,6 +742,15 @@ def main():
         for w in workers:
             w.join()
         results.update(outcome)
+        save()
+
+    if "tray" in only:
+        log(f"connected, hidden in the tray: {args.idle_seconds} s")
+        try:
+            results["tray"] = measure_tray(args.program, args.idle_seconds)
+        except Exception as error:
+            results["tray"] = {"error": str(error)}
+            log("tray failed:", error)
         save()
 
     if "exactness" in only:

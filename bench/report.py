@@ -415,6 +415,62 @@ def section_stats(out, figures):
                    "core, CPU times do not.\n")
 
 
+def section_tray(out, program):
+    out.append("## 8. Connected, hidden in the tray\n")
+    r = program.get("tray", {})
+    out.append("The demo connection running with the setting `zone de notification`, the "
+               "counter window hidden by a click on the tray icon (a StatusNotifierWatcher "
+               "mock, python3-dbusmock, stands for the desktop's tray on the session bus); "
+               "the measurement begins 35 s after the click, as in section 5. The allowance's "
+               "next moment (the warning) is hours away. Shown, the same connection wakes the "
+               "program about 69 times a minute (section 5).\n")
+    if not r or "error" in r:
+        out.append(f"Not measured {r.get('error', '') if r else ''}\n")
+        return
+    out.append("| Window | CPU time | Wake-ups, main thread | Wake-ups, all threads |")
+    out.append("|---|---|---|---|")
+    out.append(f"| {r['seconds']:.0f} s | {r['cpu_ms']:.1f} ms | {r['wakeups_main']} "
+               f"({r['per_minute_main']:.1f}/min) | {r['wakeups_all']} "
+               f"({r['per_minute_all']:.1f}/min) |")
+    out.append("")
+    loop = r.get("loop_wakeups")
+    if loop is not None:
+        per_minute = loop * 60 / r["loop_seconds"]
+        gap = r.get("loop_min_gap")
+        out.append(f"Wake-ups of the event loop (returns of the main thread's `poll`, traced by "
+                   f"`strace` over the next {r['loop_seconds']} s): {loop} "
+                   f"({per_minute:.1f}/min), {r['loop_wakeups_timer']} of them for a timer"
+                   + (f", the closest two {gap:.2f} s apart" if gap is not None else "")
+                   + ".\n")
+        ok = (r["loop_wakeups_timer"] == loop and loop <= r["loop_seconds"] / 60 + 1
+              and (gap is None or gap >= 59))
+        out.append(f"**Goal:** the recovery ledger's one wake-up a minute and nothing else — "
+                   f"{verdict(ok)} (every wake-up a timer's, at least 59 s apart).")
+        if r["per_minute_all"] > per_minute:
+            out.append(f"\nThe context switches ({r['per_minute_all']:.1f}/min) count more: "
+                       "between two returns of its `poll` the thread sleeps in it, so the "
+                       "others fall within the ledger's wake-up, whose save waits for the disk "
+                       "several times (the temporary file written and synced, renamed, the "
+                       "folder synced).")
+    out.append("")
+
+
+def update_section(results_path, number, section):
+    """Rewrites one numbered section of an existing RESULTS.md in place (or
+    appends it)."""
+    with open(results_path, encoding="utf-8") as f:
+        text = f.read()
+    body = "\n".join(section).rstrip("\n") + "\n"
+    start = text.find(f"## {number}. ")
+    if start >= 0:
+        end = text.find("\n## ", start + 1)
+        text = text[:start] + body + ("\n" + text[end + 1:] if end >= 0 else "")
+    else:
+        text = text.rstrip("\n") + "\n\n" + body
+    with open(results_path, "w", encoding="utf-8") as f:
+        f.write(text)
+
+
 def update_stats(results_path, stats_path):
     """Rewrites only the statistics section of an existing RESULTS.md."""
     figures, _ = store_figures(stats_path)
@@ -434,6 +490,13 @@ def update_stats(results_path, stats_path):
 def main():
     if sys.argv[1] == "--update-stats":
         update_stats(sys.argv[2], sys.argv[3])
+        return 0
+    if sys.argv[1] == "--update-tray":
+        with open(sys.argv[3]) as f:
+            program = json.load(f)
+        section = []
+        section_tray(section, program)
+        update_section(sys.argv[2], 8, section)
         return 0
     store_path, program_path, data_folder = sys.argv[1:4]
     stats_path = sys.argv[4] if len(sys.argv) > 4 else ""
@@ -457,6 +520,8 @@ def main():
     section_startup(out, program)
     if stats_path and os.path.exists(stats_path):
         section_stats(out, store_figures(stats_path)[0])
+    if "tray" in program:
+        section_tray(out, program)
     print("\n".join(out))
     return 0
 

@@ -4,10 +4,12 @@
 # minutes of which are the exactness run.
 #
 #   CHRONELLE_BENCH_BUILD   build folder (default build-bench)
-#   CHRONELLE_BENCH_PARTS   store,startup,quiet,exactness,stats (default: all); "quiet"
+#   CHRONELLE_BENCH_PARTS   store,startup,quiet,exactness,stats,tray (default: all); "quiet"
 #                           also measures a connected minute on NetworkManager's mock,
 #                           which "networkmanager" alone measures by itself; "stats"
-#                           alone rewrites only the statistics section of RESULTS.md
+#                           alone rewrites only the statistics section of RESULTS.md;
+#                           "tray" (connected, the counter hidden in the tray) alone
+#                           rewrites only its own section
 #   CHRONELLE_BENCH_EXACTNESS_SECONDS   length of the exactness run (default 600)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -16,11 +18,11 @@ chronelle_install_deps bench
 
 begin=$(date +%s)
 build=${CHRONELLE_BENCH_BUILD:-build-bench}
-parts=${CHRONELLE_BENCH_PARTS:-store,startup,quiet,exactness,stats}
+parts=${CHRONELLE_BENCH_PARTS:-store,startup,quiet,exactness,stats,tray}
 chronelle_build "$build" -DCHRONELLE_BENCH=ON -DCHRONELLE_TESTS=OFF
 
 out=$build/bench-results
-[ "$parts" = store,startup,quiet,exactness,stats ] && rm -rf "$out"
+[ "$parts" = store,startup,quiet,exactness,stats,tray ] && rm -rf "$out"
 mkdir -p "$out"
 start=$(date +%s)
 cut -d' ' -f1-3 /proc/loadavg >"$out/load-start.txt"
@@ -43,6 +45,15 @@ if [[ ,$parts, == *,stats,* ]]; then
     echo "bench/RESULTS.md: statistics section rewritten." >&2
     exit 0
   fi
+fi
+
+if [ "$parts" = tray ]; then
+  echo "Connected, hidden in the tray..." >&2
+  /usr/bin/python3 bench/drive.py "$build/bin/chronelle" "$build/bin/startwatch" \
+    "$out/tray.json" --only tray
+  /usr/bin/python3 bench/report.py --update-tray bench/RESULTS.md "$out/tray.json"
+  echo "bench/RESULTS.md: tray section rewritten." >&2
+  exit 0
 fi
 
 program_parts=$(tr ',' '\n' <<<"$parts" | grep -Ev '^(store|stats)$' | paste -sd, || true)

@@ -7,6 +7,7 @@
 #include "core/systemservices.h"
 #include "core/terminationsignals.h"
 #include "counter/connectionsession.h"
+#include "counter/connectiontracker.h"
 #include "counter/frmchronelle.h"
 #include "dialup/dialupfactory.h"
 #include "feedback/frmenregistrement.h"
@@ -14,6 +15,7 @@
 #include "stats/frmstatistiques.h"
 #include "stats/savedialog.h"
 #include "ui/appearance.h"
+#include "ui/desktopnotifier.h"
 #include "ui/frmintro.h"
 #include "ui/platform.h"
 #include "ui/shellutils.h"
@@ -137,8 +139,14 @@ int main(int argc, char* argv[])
     // Termination signals and the end of the desktop session cannot wait for an
     // answer: a running connection is recorded and hung up, then the program ends.
     chronelle::TerminationSignals signalWatcher;
+    // Desktop notifications; without a notification service they go nowhere.
+    chronelle::DesktopNotifier notifier;
+    services.notifier = &notifier;
     chronelle::ConnectionSession session(services, chronelle::RecordStore());
     chronelle::frmChronelle counter(services, session);
+    // Lines opened elsewhere, notifications, the hang-up at the allowance and
+    // the tray icon, as the "Suivi" options ask.
+    chronelle::ConnectionTracker tracker(services, session, &counter);
     // The About box and the feedback form open each other. An About box opened
     // from the form answers F3 with that form: it closes, and the form is back.
     std::function<void(QWidget*)> openFeedback;
@@ -166,6 +174,7 @@ int main(int argc, char* argv[])
         QObject::connect(&options, &chronelle::frmOptions::connectionSaved, &session,
                          [&session](const QString& name) { session.select(name); });
         options.exec();
+        tracker.applySettings(); // the "Suivi" page may have changed
     });
     chronelle::QtSaveDialog saveDialog;
     counter.setStatisticsOpener([&](QWidget* parent, const QString& connection) {

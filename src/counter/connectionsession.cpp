@@ -3,12 +3,14 @@
 #include "core/journal.h"
 #include "core/paths.h"
 #include "core/settings.h"
+#include "core/trackingsettings.h"
 #include "dialup/dialupservice.h"
 
 #include <QTimer>
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace chronelle
 {
@@ -109,6 +111,17 @@ void ConnectionSession::onDialFinished(const QString&, bool connected)
         emit dialFailed(m_lineName);
         return;
     }
+    const bool reset = beginCounting();
+    emit dialSucceeded(m_lineName, reset);
+    // Seconds count from the dial; the tick's phase from here, once the start
+    // page (and any message it showed) is out of the way.
+    startTick();
+}
+
+// The line of m_lineName is up: its record, the warning, the journal line and
+// the ledger of a new connection. True when the monthly reset took place.
+bool ConnectionSession::beginCounting()
+{
     m_dialledAtMs = m_services.clock->monotonicMs();
     m_timerStartMs = 0;
     writeUnsaved();
@@ -137,14 +150,68 @@ void ConnectionSession::onDialFinished(const QString&, bool connected)
     m_ledgerTimer->start();
     setState(LineState::Connected);
     emit recordChanged();
-    emit dialSucceeded(m_lineName, reset);
-    // Seconds count from the dial; the tick's phase from here, once the start
-    // page (and any message it showed) is out of the way.
-    if (m_state == LineState::Connected && !m_tick->isActive()) {
-        m_timerStartMs = m_services.clock->monotonicMs();
+    return reset;
+}
+
+QString ConnectionSession::lineToTakeOver() const
+{
+    DialupService* dialup = m_services.dialup;
+    if (!readTrackingSettings(*m_services.settings).automaticCounting || !dialup->isConnected())
+        return QString();
+    const QString up = dialup->connectedEntry();
+    return !up.isEmpty() && dialup->entries().contains(up) ? up : QString();
+}
+
+bool ConnectionSession::takeOver(const QString& name)
+{
+    if (m_state != LineState::Idle || name.isEmpty())
+        return false;
+    select(name); // the line is up already: credentials that cannot be read do not matter
+    m_lineName = name;
+    const bool reset = beginCounting();
+    emit lineTakenOver(name, reset);
+    startTick();
+    return true;
+}
+
+void ConnectionSession::startTick()
+{
+    if (m_state != LineState::Connected || !m_ticking || m_tick->isActive())
+        return;
+    const qint64 now = m_services.clock->monotonicMs();
+    if (m_timerStartMs == 0) {
+        m_timerStartMs = now;
         m_secondsBeforeTimer = (m_timerStartMs - m_dialledAtMs) / 1000;
-        m_tick->start();
+        m_tick->start(1000);
+        return;
     }
+    // Back in step with the seconds as they are rounded: the first tick comes
+    // at the next whole second, the others one second apart (tick()).
+    m_tick->start(int(1000 - (now - m_timerStartMs) % 1000));
+}
+
+void ConnectionSession::setTicking(bool ticking)
+{
+    if (ticking == m_ticking)
+        return;
+    m_ticking = ticking;
+    if (!ticking) {
+        m_tick->stop();
+        return;
+    }
+    tick(); // the seconds counted meanwhile
+    startTick();
+}
+
+qint64 ConnectionSession::msUntilUsed(qint64 used) const
+{
+    if (m_state != LineState::Connected)
+        return -1;
+    const qint64 seconds = used - m_usedAtStart; // in this connection
+    const qint64 at = m_timerStartMs == 0
+                          ? m_dialledAtMs + seconds * 1000
+                          : m_timerStartMs + (seconds - m_secondsBeforeTimer) * 1000 - 500;
+    return std::max<qint64>(0, at - m_services.clock->monotonicMs());
 }
 
 void ConnectionSession::hangUpLines()
@@ -189,6 +256,10 @@ void ConnectionSession::finish()
                     loadSettings(*m_services.settings).journal && written.journalWritten);
     m_finishing = true;
     setState(LineState::HangingUp);
+    if (std::exchange(m_leaveOtherLineUp, false)) {
+        onHangUpFinished(true); // this line is down; the other one is not the program's
+        return;
+    }
     m_services.dialup->startHangUp();
 }
 
@@ -212,7 +283,18 @@ void ConnectionSession::onHangUpFinished(bool linesDown)
 void ConnectionSession::onLineDown(const QString& entry)
 {
     if (m_state == LineState::Connected && (entry.isEmpty() || entry == m_lineName))
-        finish();
+        dropped();
+}
+
+void ConnectionSession::dropped()
+{
+    const QString name = m_lineName;
+    // Lines opened elsewhere being counted, another listed line still up is
+    // left up: it is counted next, not hung up with this one.
+    const QString other = lineToTakeOver();
+    m_leaveOtherLineUp = !other.isEmpty() && other != name;
+    finish();
+    emit lineDropped(name, m_connectionSeconds);
 }
 
 void ConnectionSession::requestCounters(bool atEnd, const VolumeLine& line, bool journal)
@@ -263,8 +345,10 @@ void ConnectionSession::tick()
 {
     if (m_state != LineState::Connected)
         return;
+    if (m_tick->interval() != 1000)
+        m_tick->setInterval(1000); // after startTick()'s first, shorter wait
     if (!m_services.dialup->isConnected()) {
-        finish(); // the line dropped
+        dropped();
         return;
     }
     if (countElapsedSeconds() < 1 || m_record.unlimited())

@@ -79,6 +79,21 @@ class ConnectionSession : public QObject
 
     // Dials the selected connection; dialSucceeded() or dialFailed() follows.
     void dial();
+    // The listed line that is up and not dialled here, when the setting
+    // "suivi automatique" asks to count such lines; "" otherwise.
+    QString lineToTakeOver() const;
+    // Counts a listed line already up, opened outside the program, exactly as
+    // a dialled one (the entry selected, its monthly reset, the ledger, the
+    // journal line, seconds from now); lineTakenOver() follows. False while a
+    // line is dialled, up or hung up here.
+    bool takeOver(const QString& name);
+    // Milliseconds on the monotonic clock until the used time reaches `used`
+    // (0 when it has), as the count goes; -1 when no line is up.
+    qint64 msUntilUsed(qint64 used) const;
+    // The one-second tick runs only while someone looks at the counter; the
+    // seconds meanwhile are counted at the next tick or finish() all the same.
+    void setTicking(bool ticking);
+    bool isTicking() const { return m_ticking; }
     // Hangs up every dial-up line without bookkeeping (a line the program did
     // not open); hangUpDone() follows.
     void hangUpLines();
@@ -112,6 +127,11 @@ class ConnectionSession : public QObject
     // `reset`: the monthly reset took place at this connection.
     void dialSucceeded(const QString& name, bool reset);
     void dialFailed(const QString& name);
+    // A line opened outside the program is counted (takeOver()); `reset` as above.
+    void lineTakenOver(const QString& name, bool reset);
+    // The running connection's line went down by itself (the desktop, the
+    // provider): it is finished, `seconds` counted in it.
+    void lineDropped(const QString& name, qint64 seconds);
     void hangUpDone(bool linesDown);
     void connectionFinished(const QString& name, bool linesDown);
     // A tick in the warning range; `count` ticks so far in this connection.
@@ -135,6 +155,9 @@ class ConnectionSession : public QObject
     void onLineDown(const QString& entry);
     void onCountersRead(const QString& entry, qint64 received, qint64 sent);
     void requestCounters(bool atEnd, const VolumeLine& line = {}, bool journal = false);
+    bool beginCounting();
+    void startTick();
+    void dropped();
     qint64 elapsedSeconds() const;
     qint64 countElapsedSeconds();
     void keepUnsaved(const ConnectionRecord& record, bool written);
@@ -149,6 +172,8 @@ class ConnectionSession : public QObject
     LineState m_state = LineState::Idle;
     QString m_lineName;
     bool m_finishing = false;
+    bool m_ticking = true;
+    bool m_leaveOtherLineUp = false; // a dropped line's finish() hangs up nothing
 
     qint32 m_connectionSeconds = 0;
     qint64 m_warningSeconds = 0;

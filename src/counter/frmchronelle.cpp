@@ -1,5 +1,6 @@
 #include "counter/frmchronelle.h"
 
+#include "core/dailybudget.h"
 #include "core/duration.h"
 #include "core/paths.h"
 #include "core/records.h"
@@ -99,6 +100,7 @@ frmChronelle::frmChronelle(const Services& services, ConnectionSession& session,
     connect(&m_session, &ConnectionSession::stateChanged, this, &frmChronelle::onStateChanged);
     connect(&m_session, &ConnectionSession::dialSucceeded, this, &frmChronelle::onDialSucceeded);
     connect(&m_session, &ConnectionSession::dialFailed, this, &frmChronelle::onDialFailed);
+    connect(&m_session, &ConnectionSession::lineTakenOver, this, &frmChronelle::onLineTakenOver);
     connect(&m_session, &ConnectionSession::connectionFinished, this,
             &frmChronelle::onConnectionFinished);
     connect(&m_session, &ConnectionSession::saveFailed, this, &frmChronelle::onSaveFailed);
@@ -355,6 +357,12 @@ bool frmChronelle::start()
         m_blocked = true;
         showInfo(QStringLiteral("Aucune connexion Internet n'existe sur l'ordinateur. Impossible "
                                 "d'utiliser ce programme..."));
+    } else if (const QString up = m_session.lineToTakeOver(); !up.isEmpty()) {
+        // A listed line opened outside the program is counted, not questioned.
+        load();
+        if (!m_ending)
+            m_session.takeOver(up);
+        return !m_ending;
     } else if (IsInternetConnected(m_services)) {
         const MsgAnswer answer = m_services.messages->show(
             this, kTitle,
@@ -567,6 +575,14 @@ void frmChronelle::onDialSucceeded(const QString& name, bool reset)
     afterCommand();
 }
 
+void frmChronelle::onLineTakenOver(const QString& name)
+{
+    Q_UNUSED(name);
+    emit connectionStarted(m_session.lineName());
+    showFrame(); // no start page: the line was opened elsewhere
+    afterCommand();
+}
+
 void frmChronelle::onDialFailed(const QString& name)
 {
     if (m_endRequested) {
@@ -660,6 +676,9 @@ void frmChronelle::cmdFAI_Click()
     summary.remaining = record.remaining;
     summary.received = record.received;
     summary.sent = record.sent;
+    if (const auto budget = dailyBudget(record.total, record.used, record.resetText(),
+                                        m_services.clock->now().date()))
+        summary.budget = dailyBudgetText(*budget);
     m_services.messages->show(this, kTitle, summaryText(summary), MsgIcon::Information,
                               MsgButtons::Ok);
 }

@@ -101,6 +101,7 @@ class frmChronelle : public QWidget
     void dialSelected();
     void onDialSucceeded(const QString& name, bool reset);
     void onDialFailed(const QString& name);
+    void onLineTakenOver(const QString& name);
     void onConnectionFinished(const QString& name, bool linesDown);
     void onSaveFailed(const QString& name, bool timesWritten, bool journalWritten);
     void onLedgerUnwritable(const QString& path);

@@ -86,18 +86,24 @@ QString summaryText(const ConnectionSummary& s)
         remaining = totalCaption;
     else
         remaining = remainingCaption;
-    return lines({QStringLiteral("INFORMATIONS SUR LA CONNEXION SELECTIONNEE"), QString(),
-                  QStringLiteral("- F.A.I: ") + s.name, QStringLiteral("- Utilisateur: ") + s.user,
-                  QStringLiteral("- Mot de passe: ") + maskedPassword(s.password),
-                  QStringLiteral("- Temps total de connexion: ") + totalCaption,
-                  QStringLiteral("- Temps utilisé de connexion: ") + durationCaption(s.used, false),
-                  QStringLiteral("- Temps restant de connexion: ") + remaining,
-                  QStringLiteral("- Données reçues: ") + formatVolume(s.received),
-                  QStringLiteral("- Données envoyées: ") + formatVolume(s.sent),
-                  QStringLiteral("- Réinitialisation: le ") + s.resetDay +
-                      QStringLiteral(" de chaque mois (prochaine réinitialisation le ") +
-                      s.nextReset + QStringLiteral(")"),
-                  QStringLiteral("- Page de démarrage: ") + s.url});
+    QStringList text{QStringLiteral("INFORMATIONS SUR LA CONNEXION SELECTIONNEE"),
+                     QString(),
+                     QStringLiteral("- F.A.I: ") + s.name,
+                     QStringLiteral("- Utilisateur: ") + s.user,
+                     QStringLiteral("- Mot de passe: ") + maskedPassword(s.password),
+                     QStringLiteral("- Temps total de connexion: ") + totalCaption,
+                     QStringLiteral("- Temps utilisé de connexion: ") +
+                         durationCaption(s.used, false),
+                     QStringLiteral("- Temps restant de connexion: ") + remaining,
+                     QStringLiteral("- Données reçues: ") + formatVolume(s.received),
+                     QStringLiteral("- Données envoyées: ") + formatVolume(s.sent),
+                     QStringLiteral("- Réinitialisation: le ") + s.resetDay +
+                         QStringLiteral(" de chaque mois (prochaine réinitialisation le ") +
+                         s.nextReset + QStringLiteral(")"),
+                     QStringLiteral("- Page de démarrage: ") + s.url};
+    if (!s.budget.isEmpty())
+        text << QStringLiteral("- ") + s.budget;
+    return lines(text);
 }
 
 } // namespace chronelle

@@ -35,6 +35,7 @@ struct ConnectionSummary {
     QString name, user, password, url, resetDay, nextReset;
     qint64 total = 0, used = 0, remaining = 0;
     qint64 received = 0, sent = 0; // the data volume of the period
+    QString budget; // the daily budget line, "" for none (the last line)
 };
 QString summaryText(const ConnectionSummary& summary);
 

@@ -70,8 +70,10 @@ void FakeDialup::startDial(const QString& entry, const QString& user, const QStr
     if (onDial)
         onDial();
     answer([this, entry] {
-        if (dialResult)
+        if (dialResult) {
             connected = true;
+            upEntry = entry;
+        }
         emit dialFinished(entry, dialResult);
     });
 }
@@ -88,8 +90,10 @@ void FakeDialup::startHangUp()
 {
     calls << QStringLiteral("hangup");
     answer([this] {
-        if (hangUpWorks)
+        if (hangUpWorks) {
             connected = false;
+            otherLines.clear();
+        }
         emit hangUpFinished(!connected);
     });
 }

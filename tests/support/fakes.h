@@ -106,6 +106,7 @@ class FakeDialup : public DialupService
     void startHangUp() override;
     bool isConfigured() override { return configured; }
     bool isConnected() override { return connected; }
+    QString connectedEntry() override { return connected ? upEntry : QString(); }
     bool hasEditor(const ShellService&) const override { return editor; }
     bool openEditor(ShellService&) override;
     // Answers with the next of `counterReadings` (-1, -1 when none is left),
@@ -135,11 +136,28 @@ class FakeDialup : public DialupService
     // as a real service does; by default they answer before returning.
     bool answerLater = false;
     int delayMs = 0;
+    QString upEntry;        // the entry whose line is up (connectedEntry())
+    QStringList otherLines; // more lines up, opened by other programs
     // Tells that a line went down by itself.
     void dropLine(const QString& entry)
     {
-        connected = false;
+        if (otherLines.removeAll(entry) == 0) { // the first line
+            if (otherLines.isEmpty())
+                connected = false;
+            else
+                upEntry = otherLines.takeFirst();
+        }
         emit lineDown(entry);
+    }
+    // Tells that a line came up, opened by another program.
+    void raiseLine(const QString& entry)
+    {
+        if (!connected)
+            upEntry = entry;
+        else if (entry != upEntry)
+            otherLines << entry;
+        connected = true;
+        emit lineUp(entry);
     }
 
   private:

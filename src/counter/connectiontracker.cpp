@@ -1,0 +1,253 @@
+#include "counter/connectiontracker.h"
+
+#include "core/dailybudget.h"
+#include "core/duration.h"
+#include "core/notifier.h"
+#include "counter/connectionsession.h"
+#include "counter/frmchronelle.h"
+#include "dialup/dialupservice.h"
+#include "ui/trayicon.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QEvent>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace chronelle
+{
+
+ConnectionTracker::ConnectionTracker(const Services& services, ConnectionSession& session,
+                                     frmChronelle* counter, QObject* parent)
+    : QObject(parent), m_services(services), m_session(session), m_counter(counter)
+{
+    m_moment = new QTimer(this);
+    m_moment->setObjectName(QStringLiteral("TimerSuivi"));
+    m_moment->setSingleShot(true);
+    m_moment->setTimerType(Qt::PreciseTimer);
+    connect(m_moment, &QTimer::timeout, this, &ConnectionTracker::momentDue);
+
+    if (DialupService* dialup = m_services.dialup)
+        connect(dialup, &DialupService::lineUp, this, &ConnectionTracker::onLineUp);
+    connect(&m_session, &ConnectionSession::dialSucceeded, this,
+            [this](const QString& name, bool reset) { onConnected(name, reset, false); });
+    connect(&m_session, &ConnectionSession::lineTakenOver, this,
+            [this](const QString& name, bool reset) { onConnected(name, reset, true); });
+    connect(&m_session, &ConnectionSession::lineDropped, this, &ConnectionTracker::onDropped);
+    // A listed line left up when the counted one ended is counted in its turn,
+    // once the session has finished telling about the last connection.
+    connect(&m_session, &ConnectionSession::connectionFinished, this,
+            &ConnectionTracker::takeOverNext, Qt::QueuedConnection);
+    connect(&m_session, &ConnectionSession::stateChanged, this, &ConnectionTracker::onStateChanged);
+    connect(&m_session, &ConnectionSession::recordChanged, this, &ConnectionTracker::updateTray);
+    // The recovery ledger wakes the program once a minute anyway.
+    connect(m_session.ledgerTimer(), &QTimer::timeout, this, &ConnectionTracker::updateTray);
+    if (m_counter)
+        m_counter->installEventFilter(this);
+    applySettings();
+}
+
+ConnectionTracker::~ConnectionTracker() = default;
+
+void ConnectionTracker::applySettings()
+{
+    m_settings = readTrackingSettings(*m_services.settings);
+    const bool wantTray = m_settings.trayIcon && TrayIcon::available();
+    if (wantTray && !m_tray) {
+        m_tray = new TrayIcon(this);
+        connect(m_tray, &TrayIcon::toggleWindowRequested, this, &ConnectionTracker::toggleCounter);
+        if (m_counter) {
+            // The counter window's own commands, questions included.
+            const auto button = [this] { m_counter->Bouton_Click(0); };
+            connect(m_tray, &TrayIcon::connectRequested, m_counter, button);
+            connect(m_tray, &TrayIcon::disconnectRequested, m_counter, button);
+            connect(m_tray, &TrayIcon::optionsRequested, m_counter,
+                    [this] { m_counter->mnuDeOptions_Click(0); });
+            connect(m_tray, &TrayIcon::journalRequested, m_counter,
+                    [this] { m_counter->mnuDeOptions_Click(2); });
+            connect(m_tray, &TrayIcon::statisticsRequested, m_counter,
+                    [this] { m_counter->openStatistics(); });
+            connect(m_tray, &TrayIcon::quitRequested, m_counter, [this] { m_counter->close(); });
+        }
+        connect(m_tray, &TrayIcon::menuAboutToShow, this, [this] {
+            if (m_session.isConnected())
+                m_session.tick(); // the times as they are now
+            updateTray();
+        });
+        updateTray();
+        m_tray->setShown(true);
+    } else if (!wantTray && m_tray) {
+        delete m_tray;
+        m_tray = nullptr;
+        if (m_counter && m_counter->isHidden())
+            m_counter->show(); // nothing else could bring it back
+    }
+    if (m_session.isConnected()) {
+        computeMoments();
+        armMoment();
+    }
+}
+
+void ConnectionTracker::toggleCounter()
+{
+    if (!m_counter)
+        return;
+    if (m_counter->isVisible()) {
+        m_counter->hide();
+    } else {
+        m_counter->show();
+        m_counter->raise();
+        m_counter->activateWindow();
+    }
+}
+
+bool ConnectionTracker::eventFilter(QObject* watched, QEvent* event)
+{
+    // Hidden from the tray (not minimised): nothing to repaint, no tick.
+    if (watched == m_counter && !event->spontaneous() &&
+        (event->type() == QEvent::Show || event->type() == QEvent::Hide))
+        m_session.setTicking(event->type() == QEvent::Show);
+    return QObject::eventFilter(watched, event);
+}
+
+void ConnectionTracker::onLineUp(const QString& entry)
+{
+    if (!m_settings.automaticCounting || entry.isEmpty())
+        return;
+    // Before the counter window has listed the connections, the start-up
+    // checks take the line over themselves.
+    if (m_counter && m_counter->cboFAI->count() == 0)
+        return;
+    if (!m_services.dialup->entries().contains(entry))
+        return;
+    switch (m_session.state()) {
+    case ConnectionSession::LineState::Idle:
+        m_session.takeOver(entry);
+        break;
+    case ConnectionSession::LineState::Connected:
+        if (entry != m_session.lineName())
+            notify(secondLineNotice(entry, m_session.lineName()));
+        break;
+    default: // the program's own dial or hang-up: it follows that line itself
+        break;
+    }
+}
+
+void ConnectionTracker::onConnected(const QString& name, bool reset, bool takenOver)
+{
+    if (takenOver)
+        notify(takenOverNotice(name));
+    if (reset)
+        notify(monthlyResetNotice(name, m_session.record().nextReset));
+    m_handled = -1; // moments already passed are due at once
+    computeMoments();
+    armMoment();
+    updateTray();
+}
+
+void ConnectionTracker::takeOverNext()
+{
+    if (m_session.state() != ConnectionSession::LineState::Idle)
+        return;
+    const QString up = m_session.lineToTakeOver();
+    if (!up.isEmpty())
+        m_session.takeOver(up);
+}
+
+void ConnectionTracker::onDropped(const QString& name, qint64 seconds)
+{
+    notify(droppedNotice(name, seconds));
+}
+
+void ConnectionTracker::onStateChanged()
+{
+    if (!m_session.isConnected()) {
+        m_moment->stop();
+        m_armed = -1;
+    }
+    updateTray();
+}
+
+void ConnectionTracker::computeMoments()
+{
+    const ConnectionRecord& record = m_session.record();
+    m_moments = limitMoments(record.unlimited() ? 0 : record.total, m_session.WarningSeconds(),
+                             m_settings.hangUpAtLimit);
+}
+
+void ConnectionTracker::armMoment()
+{
+    m_moment->stop();
+    m_armed = -1;
+    if (!m_session.isConnected())
+        return;
+    const std::optional<qint64> next = nextMoment(m_moments, m_handled);
+    if (!next)
+        return;
+    m_armed = *next;
+    const qint64 wait = std::clamp<qint64>(m_session.msUntilUsed(*next), 0, 24 * 3600 * 1000);
+    m_moment->start(int(wait));
+}
+
+void ConnectionTracker::momentDue()
+{
+    if (!m_session.isConnected())
+        return;
+    m_session.tick(); // counts the seconds so far, sees a line gone
+    if (!m_session.isConnected())
+        return;
+    const ConnectionRecord& record = m_session.record();
+    const qint64 used = record.used;
+    const QString name = m_session.lineName();
+    const auto due = [this, used](const std::optional<qint64>& moment) {
+        return moment && *moment > m_handled && *moment <= used;
+    };
+    const bool reached = due(m_moments.reached);
+    const bool warned = due(m_moments.warning) && used < record.total;
+    const bool soon = due(m_moments.hangUpNotice) && !reached && used < record.total;
+    m_handled = std::max(m_handled, used);
+    if (warned)
+        notify(warningNotice(name, record.total - used));
+    if (soon)
+        notify(hangUpSoonNotice(name));
+    if (reached && m_moments.hangUp) {
+        notify(hungUpNotice(name));
+        m_session.finish(); // the record and the journal, then the hang-up
+        return;
+    }
+    if (reached)
+        notify(limitReachedNotice(name));
+    armMoment();
+    updateTray();
+}
+
+void ConnectionTracker::notify(const QString& text)
+{
+    if (m_settings.notifications && m_services.notifier)
+        m_services.notifier->notify(QStringLiteral("Chronelle"), text);
+}
+
+TrayStatus ConnectionTracker::trayStatus() const
+{
+    const ConnectionRecord& record = m_session.record();
+    TrayStatus status;
+    status.connection = m_session.isConnected() ? m_session.lineName() : m_session.selectedName();
+    status.connected = m_session.isConnected();
+    status.used = FormatDuration(record.used);
+    status.remaining = record.unlimited() ? kUnlimited : durationCaption(record.remaining, false);
+    if (const auto budget = dailyBudget(record.total, record.used, record.resetText(),
+                                        m_services.clock->now().date()))
+        status.budget = dailyBudgetText(*budget);
+    return status;
+}
+
+void ConnectionTracker::updateTray()
+{
+    if (!m_tray)
+        return;
+    m_tray->setStatus(trayStatus());
+    m_tray->actOptions->setEnabled(m_session.state() == ConnectionSession::LineState::Idle);
+}
+
+} // namespace chronelle

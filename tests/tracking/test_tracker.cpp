@@ -1,0 +1,338 @@
+// Following connections: lines opened outside the program, the notifications,
+// the hang-up at the allowance and the counter hidden from the tray, on fakes.
+#include "core/journal.h"
+#include "core/paths.h"
+#include "core/trackingsettings.h"
+#include "counter/connectiontracker.h"
+#include "counterfixture.h"
+
+#include <QFile>
+#include <QTimer>
+#include <QtTest>
+
+using namespace chronelle;
+using namespace chronelle::test;
+
+namespace
+{
+
+const QString kUn = QStringLiteral("Démo Un");
+const QString kDeux = QStringLiteral("Démo Deux");
+
+// A counter window followed by a tracker, with notifications recorded.
+struct TrackerFixture : CounterFixture {
+    FakeNotifier notifier;
+    std::unique_ptr<ConnectionTracker> tracker;
+
+    explicit TrackerFixture(bool automatic = true)
+    {
+        services.notifier = &notifier;
+        settings.values[kSuiviAutomatique] = automatic ? QStringLiteral("1") : QStringLiteral("0");
+    }
+    ~TrackerFixture() { tracker.reset(); }
+    bool startTracked()
+    {
+        tracker.reset();
+        window.reset();
+        session = std::make_unique<ConnectionSession>(services, RecordStore(ConfigFilePath));
+        window = std::make_unique<frmChronelle>(services, *session);
+        window->setEndProgram([this] { ++ended; });
+        tracker = std::make_unique<ConnectionTracker>(services, *session, window.get());
+        return window->start();
+    }
+    QStringList told() const
+    {
+        QStringList texts;
+        for (const FakeNotifier::Shown& shown : notifier.shown)
+            texts << shown.text;
+        return texts;
+    }
+    // Seconds pass and the session ticks each one.
+    void second(int count = 1)
+    {
+        for (int i = 0; i < count; ++i) {
+            clock.advance(1);
+            session->tick();
+        }
+    }
+    // The time runs on to the next moment due, and its timer fires.
+    qint64 nextMoment()
+    {
+        QTimer* timer = tracker->momentTimer();
+        if (!timer->isActive())
+            return -1;
+        const qint64 wait = session->msUntilUsed(tracker->armedMoment());
+        clock.monotonic += wait;
+        clock.current = clock.current.addMSecs(wait);
+        timer->stop();
+        QMetaObject::invokeMethod(timer, "timeout");
+        return wait;
+    }
+    QString journal() const
+    {
+        QFile file(JournalPath());
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+};
+
+} // namespace
+
+class TestTracker : public QObject
+{
+    Q_OBJECT
+  private slots:
+    void lineOpenedOutside_data();
+    void lineOpenedOutside();
+    void secondLineOnlyTold();
+    void secondLineCountedWhenTheFirstDrops();
+    void takeOverAtStart_data();
+    void takeOverAtStart();
+    void warningToldOnce();
+    void hangUpAtTheAllowance();
+    void allowanceUsedUpAtConnection();
+    void noTickWhileHidden();
+    void notificationsOff();
+    void budgetInSummary_data();
+    void budgetInSummary();
+};
+
+void TestTracker::lineOpenedOutside_data()
+{
+    QTest::addColumn<bool>("automatic");
+    QTest::newRow("counted") << true;
+    QTest::newRow("setting off: not counted") << false;
+}
+
+void TestTracker::lineOpenedOutside()
+{
+    QFETCH(bool, automatic);
+    TrackerFixture f(automatic);
+    f.setRecord(kDeux, QStringLiteral("3600"), QStringLiteral("100"), QStringLiteral("3500"),
+                QStringLiteral("01/04/2026[01]")); // the reset is due
+    QVERIFY(f.startTracked());
+    QSignalSpy takenOver(f.session.get(), &ConnectionSession::lineTakenOver);
+    f.dialup.raiseLine(kDeux);
+    QCOMPARE(f.session->isConnected(), automatic);
+    if (!automatic) {
+        QVERIFY(f.notifier.shown.isEmpty());
+        QCOMPARE(f.record(kDeux, QStringLiteral("temps connecte")), QStringLiteral("100"));
+        return;
+    }
+    QCOMPARE(takenOver.size(), 1);
+    QCOMPARE(takenOver[0][1].toBool(), true); // the monthly reset applied
+    QCOMPARE(f.window->cboFAI->currentText(), kDeux);
+    QVERIFY(f.connectedCaption());
+    QVERIFY(f.frameShown());
+    QVERIFY(f.shell.opened.isEmpty()); // no start page
+    QVERIFY(f.dialup.calls.isEmpty()); // nothing dialled
+    QCOMPARE(f.told(),
+             (QStringList{takenOverNotice(kDeux), monthlyResetNotice(kDeux, QDate(2026, 5, 1))}));
+    f.second(5);
+    f.dialup.dropLine(kDeux);
+    QVERIFY(!f.session->isConnected());
+    QCOMPARE(f.record(kDeux, QStringLiteral("temps connecte")), QStringLiteral("5"));
+    QVERIFY2(
+        f.journal().contains(QStringLiteral("Fai:Démo Deux - Début:21:05:09 - Durée:00h00mn05sec")),
+        qPrintable(f.journal()));
+    QCOMPARE(f.told().last(), droppedNotice(kDeux, 5));
+}
+
+void TestTracker::secondLineOnlyTold()
+{
+    TrackerFixture f;
+    QVERIFY(f.startTracked());
+    f.dialup.raiseLine(kUn);
+    QVERIFY(f.session->isConnected());
+    f.dialup.raiseLine(kDeux);
+    QCOMPARE(f.session->lineName(), kUn);
+    QCOMPARE(f.window->cboFAI->currentText(), kUn);
+    QCOMPARE(f.told().last(), secondLineNotice(kDeux, kUn));
+    f.dialup.raiseLine(QStringLiteral("Ailleurs")); // not listed: not even told
+    QCOMPARE(f.told().last(), secondLineNotice(kDeux, kUn));
+}
+
+// The second line is not hung up with the first, which drops: it is counted next.
+void TestTracker::secondLineCountedWhenTheFirstDrops()
+{
+    TrackerFixture f;
+    QVERIFY(f.startTracked());
+    f.dialup.raiseLine(kUn);
+    f.dialup.raiseLine(kDeux);
+    f.second(3);
+    f.dialup.dropLine(kUn);
+    QVERIFY(!f.dialup.calls.contains(QStringLiteral("hangup")));
+    QCOMPARE(f.record(kUn, QStringLiteral("temps connecte")), QStringLiteral("3"));
+    QTRY_VERIFY(f.session->isConnected());
+    QCOMPARE(f.session->lineName(), kDeux);
+    QCOMPARE(f.window->cboFAI->currentText(), kDeux);
+    QCOMPARE(f.told(), (QStringList{takenOverNotice(kUn), secondLineNotice(kDeux, kUn),
+                                    droppedNotice(kUn, 3), takenOverNotice(kDeux)}));
+    f.second(2);
+    f.window->Bouton_Click(0);
+    QCOMPARE(f.record(kDeux, QStringLiteral("temps connecte")), QStringLiteral("2"));
+    QVERIFY(!f.dialup.isConnected());
+}
+
+void TestTracker::takeOverAtStart_data()
+{
+    QTest::addColumn<bool>("automatic");
+    QTest::addColumn<QString>("up");
+    QTest::addColumn<bool>("takenOver");
+    QTest::newRow("listed line, setting on") << true << "Démo Deux" << true;
+    QTest::newRow("setting off: the question") << false << "Démo Deux" << false;
+    QTest::newRow("a line not listed: the question") << true << "Ailleurs" << false;
+}
+
+void TestTracker::takeOverAtStart()
+{
+    QFETCH(bool, automatic);
+    QFETCH(QString, up);
+    QFETCH(bool, takenOver);
+    TrackerFixture f(automatic);
+    f.dialup.connected = true;
+    f.dialup.upEntry = up;
+    f.messages.answer(MsgAnswer::No);
+    f.startTracked();
+    QCOMPARE(f.session->isConnected(), takenOver);
+    QCOMPARE(f.messages.shown.isEmpty(), takenOver);
+    if (takenOver) {
+        QCOMPARE(f.session->lineName(), up);
+        QCOMPARE(f.window->cboFAI->currentText(), up);
+        QVERIFY(f.shell.opened.isEmpty());
+        QVERIFY(f.session->tickTimer()->isActive());
+        QCOMPARE(f.told(), QStringList{takenOverNotice(up)});
+        f.second(3);
+        f.window->Bouton_Click(0); // hung up here: recorded as any connection
+        QVERIFY(!f.session->isConnected());
+        QCOMPARE(f.record(up, QStringLiteral("temps connecte")), QStringLiteral("3"));
+    } else {
+        QVERIFY(f.messages.lastText().contains(
+            QStringLiteral("Une connexion Internet est actuellement en cours.")));
+    }
+}
+
+// The warning is told once, by the moment timer: nothing checks it every second.
+void TestTracker::warningToldOnce()
+{
+    TrackerFixture f;
+    f.setRecord(kUn, QStringLiteral("400"), QStringLiteral("0"), QStringLiteral("400"));
+    QVERIFY(f.startTracked());
+    f.window->Bouton_Click(0);
+    QVERIFY(f.session->isConnected());
+    f.second(10);
+    QVERIFY(f.notifier.shown.isEmpty());
+    QCOMPARE(f.nextMoment(), qint64(89500)); // 100 s in, rounded as the count goes
+    QCOMPARE(f.session->record().used, qint64(100));
+    QCOMPARE(f.told(), QStringList{QStringLiteral("Il reste 000:05:00 sur la connexion Démo Un.")});
+    f.second(20);
+    QCOMPARE(f.notifier.shown.size(), 1);
+    QVERIFY(f.nextMoment() > 0); // then the allowance
+    QCOMPARE(f.told().last(), limitReachedNotice(kUn));
+    QVERIFY(f.session->isConnected()); // not asked to hang up
+    QVERIFY(!f.tracker->momentTimer()->isActive());
+}
+
+void TestTracker::hangUpAtTheAllowance()
+{
+    TrackerFixture f;
+    f.settings.values[kRaccrocherALaLimite] = QStringLiteral("1");
+    f.settings.values[QStringLiteral("avertissement")] = QStringLiteral("0");
+    f.setRecord(kUn, QStringLiteral("150"), QStringLiteral("30"), QStringLiteral("120"));
+    QVERIFY(f.startTracked());
+    f.window->Bouton_Click(0);
+    QVERIFY(f.session->isConnected());
+    f.nextMoment(); // a minute before
+    QCOMPARE(f.session->record().used, qint64(90));
+    QCOMPARE(f.told(), QStringList{hangUpSoonNotice(kUn)});
+    f.second(30);
+    QVERIFY(f.session->isConnected());
+    f.nextMoment();
+    QVERIFY(!f.session->isConnected());
+    QCOMPARE(f.record(kUn, QStringLiteral("temps connecte")), QStringLiteral("150"));
+    QCOMPARE(f.record(kUn, QStringLiteral("temps restant")), QStringLiteral("0"));
+    QVERIFY(f.journal().contains(QStringLiteral("Durée:00h02mn00sec")));
+    QCOMPARE(f.told(), (QStringList{hangUpSoonNotice(kUn), hungUpNotice(kUn)}));
+    QCOMPARE(f.dialup.calls.last(), QStringLiteral("hangup"));
+}
+
+// A connection that begins with the allowance used up is hung up at once.
+void TestTracker::allowanceUsedUpAtConnection()
+{
+    TrackerFixture f;
+    f.settings.values[kRaccrocherALaLimite] = QStringLiteral("1");
+    f.setRecord(kUn, QStringLiteral("100"), QStringLiteral("100"), QStringLiteral("0"));
+    QVERIFY(f.startTracked());
+    f.window->Bouton_Click(0);
+    QCOMPARE(f.nextMoment(), qint64(0));
+    QVERIFY(!f.session->isConnected());
+    QCOMPARE(f.record(kUn, QStringLiteral("temps connecte")), QStringLiteral("100"));
+    QCOMPARE(f.told(), QStringList{hungUpNotice(kUn)});
+}
+
+void TestTracker::noTickWhileHidden()
+{
+    TrackerFixture f;
+    f.setRecord(kUn, QStringLiteral("3600"), QStringLiteral("0"), QStringLiteral("3600"));
+    QVERIFY(f.startTracked());
+    f.window->Bouton_Click(0);
+    QVERIFY(f.session->tickTimer()->isActive());
+    f.window->hide();
+    QVERIFY(!f.session->tickTimer()->isActive());
+    QVERIFY(f.tracker->momentTimer()->isActive());
+    QCOMPARE(f.tracker->armedMoment(), qint64(3300)); // the warning, 5 minutes before the end
+    QCOMPARE(f.tracker->momentTimer()->interval(), 3300 * 1000);
+    f.clock.advance(42);
+    f.window->show();
+    QVERIFY(f.session->tickTimer()->isActive());
+    QCOMPARE(f.session->record().used, qint64(42)); // the seconds meanwhile are counted
+    QCOMPARE(f.window->lblTempsConnexion->text(), QStringLiteral("000:00:42"));
+    f.window->hide();
+    f.clock.advance(8);
+    f.window->Bouton_Click(0); // hung up from the tray's menu
+    QCOMPARE(f.record(kUn, QStringLiteral("temps connecte")), QStringLiteral("50"));
+}
+
+void TestTracker::notificationsOff()
+{
+    TrackerFixture f;
+    f.settings.values[kNotifications] = QStringLiteral("0");
+    QVERIFY(f.startTracked());
+    f.dialup.raiseLine(kUn);
+    QVERIFY(f.session->isConnected());
+    f.dialup.dropLine(kUn);
+    QVERIFY(!f.session->isConnected());
+    QVERIFY(f.notifier.shown.isEmpty());
+}
+
+void TestTracker::budgetInSummary_data()
+{
+    QTest::addColumn<QString>("total");
+    QTest::addColumn<QString>("used");
+    QTest::addColumn<QString>("lastLine");
+    // 20/04/2026: eleven days to the reset of 01/05/2026, today included.
+    QTest::newRow("allowance") << "3600"
+                               << "0"
+                               << "- Temps disponible par jour jusqu'au 01/05/2026: 00:05:27";
+    QTest::newRow("unlimited: none") << "0"
+                                     << "50"
+                                     << "- Page de démarrage: https://www.example.org/";
+    QTest::newRow("exceeded: none") << "3600"
+                                    << "4000"
+                                    << "- Page de démarrage: https://www.example.org/";
+}
+
+// The daily budget is the last line of the connection's summary (cmdFAI).
+void TestTracker::budgetInSummary()
+{
+    QFETCH(QString, total);
+    QFETCH(QString, used);
+    QFETCH(QString, lastLine);
+    TrackerFixture f;
+    f.setRecord(kUn, total, used, QStringLiteral("0"));
+    QVERIFY(f.startTracked());
+    f.window->cmdFAI_Click();
+    QCOMPARE(f.messages.lastText().split(QStringLiteral("\r\n")).last(), lastLine);
+}
+
+QTEST_MAIN(TestTracker)
+#include "test_tracker.moc"

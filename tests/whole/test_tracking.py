@@ -1,0 +1,113 @@
+"""The "Suivi" settings with the real program under Xvfb on the demo phonebook:
+the warning told once by a desktop notification with the time left, and the
+line hung up when the allowance is reached, its record holding the allowance."""
+
+import os
+import re
+import subprocess
+import sys
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(__file__))
+import harness  # noqa: E402
+from harness import Session, find, press, wait_until  # noqa: E402
+from tracking_common import (NotificationDaemon, SystemTray, journal_durations,  # noqa: E402
+                             prepare, used)
+
+ENTRY = "Démo Test"
+PHONEBOOK = (f"[{ENTRY}]\r\nutilisateur=jean\r\nmot de passe=secret\r\nresultat=connecte\r\n"
+             "delai=200\r\nduree=\r\n")
+
+
+class Tracking(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.session = Session().start()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.session.stop()
+
+    def setUp(self):
+        self.session.reset_home()
+        self.daemon = NotificationDaemon(self.session.env)
+
+    def tearDown(self):
+        self.daemon.stop()
+
+    def start(self):
+        with open(self.session.data("demo-phonebook.ini"), "w", encoding="utf-8",
+                  newline="") as f:
+            f.write(PHONEBOOK)
+        proc = self.session.launch()
+        found = find(lambda n: n.name == "Connexion", 20)
+        if found is None:
+            print(open(self.session.log).read()[-3000:], harness.texts())
+        self.assertIsNotNone(found, "no counter window")
+        return proc
+
+    def test_warning_told_and_hung_up_at_the_allowance(self):
+        # One run for both, to keep the wall time short: an allowance of 60 s,
+        # the warning 55 s before its end (5 s in), the hang-up at 60 s.
+        s = self.session
+        prepare(s, ENTRY, 60, avertissement="55", raccrocher_a_la_limite="1")
+        proc = self.start()
+        press("Connexion")
+        self.assertIsNotNone(find(lambda n: n.name == "Déconnexion", 10), "not connected")
+        began = time.monotonic()
+
+        # The warning: one notification, with the time left.
+        self.assertTrue(wait_until(lambda: any(t.startswith("Il reste")
+                                               for t in self.daemon.texts()), 15),
+                        self.daemon.texts())
+        time.sleep(2)  # no second one for the same warning
+        warnings = [t for t in self.daemon.texts() if t.startswith("Il reste")]
+        self.assertEqual(len(warnings), 1, self.daemon.texts())
+        match = re.fullmatch(rf"Il reste (\d{{3}}):(\d\d):(\d\d) sur la connexion {ENTRY}\.",
+                             warnings[0])
+        self.assertIsNotNone(match, warnings[0])
+        left = int(match.group(1)) * 3600 + int(match.group(2)) * 60 + int(match.group(3))
+        self.assertEqual(left, 55)
+
+        # The hang-up: the record written at 60 s (±1), holding the allowance.
+        self.assertTrue(wait_until(lambda: (used(s, ENTRY) or 0) > 0, 70, 0.05), "not hung up")
+        elapsed = time.monotonic() - began
+        self.assertTrue(59 <= elapsed <= 61.5, f"hung up after {elapsed:.2f} s")
+        self.assertTrue(59 <= used(s, ENTRY) <= 61, used(s, ENTRY))
+        self.assertEqual(journal_durations(s, ENTRY), [used(s, ENTRY)])
+        self.assertIsNotNone(find(lambda n: n.name == "Connexion", 5), "still shown connected")
+        self.assertIn(f"La connexion {ENTRY} a été coupée : le temps total de connexion est "
+                      "atteint.", self.daemon.texts())
+        self.assertIsNone(proc.poll())
+
+    def test_tray_icon(self):
+        s = self.session
+        tray = SystemTray(s.env)
+        try:
+            prepare(s, ENTRY, 3600, zone_de_notification="1")
+            proc = self.start()
+            self.assertTrue(wait_until(lambda: tray.items() != [], 10), "no icon in the tray")
+            tooltip = tray.tooltip()
+            self.assertIn(f"Connexion: {ENTRY}", tooltip)
+            self.assertIn("Temps restant: 001:00:00", tooltip)
+            self.assertIn("Temps disponible par jour jusqu'au 01/", tooltip)
+            # A click hides the counter window, another shows it again.
+            def shown():
+                return subprocess.run(["xdotool", "search", "--onlyvisible", "--name",
+                                       "^Chronelle$"], env=s.env, capture_output=True,
+                                      text=True).stdout.strip() != ""
+
+            self.assertTrue(shown())
+            tray.click()
+            self.assertTrue(wait_until(lambda: not shown(), 10), "the counter is still shown")
+            tray.click()
+            self.assertTrue(wait_until(shown, 10), "the counter is not shown again")
+            self.assertIsNone(proc.poll())
+        finally:
+            tray.stop()
+
+
+if __name__ == "__main__":
+    harness.EXE = os.environ.get("CHRONELLE_EXE") or sys.argv.pop(1)
+    unittest.main(verbosity=2)

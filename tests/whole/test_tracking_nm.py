@@ -1,0 +1,116 @@
+"""Lines opened outside the program, with the real program under Xvfb on a
+NetworkManager mock (python3-dbusmock on a private system bus): with "suivi
+automatique" a connection activated by another client is counted, and once
+deactivated it leaves its record and its journal line; without the setting
+nothing is counted. Run by tests/dialup/with_nm_mock.sh."""
+
+import os
+import sys
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(__file__))
+import harness  # noqa: E402
+from harness import Session, find, wait_until  # noqa: E402
+from tracking_common import journal_durations, prepare, used  # noqa: E402
+
+import dbus  # noqa: E402  (python3-dbus, with python3-dbusmock)
+from test_networkmanager import ENTRY, NetworkManagerMock  # noqa: E402
+
+CONNECTED_SECONDS = 5
+
+
+class LinesOpenedElsewhere(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        if not os.environ.get("CHRONELLE_NM_MOCK"):
+            raise unittest.SkipTest("run through tests/dialup/with_nm_mock.sh (ctest does)")
+        cls.session = Session().start()
+        cls.nm = NetworkManagerMock()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.session.stop()
+
+    def start(self, automatic, before=None):
+        self.session.reset_home()
+        self.nm.reset(100)
+        if before:
+            before()
+        prepare(self.session, ENTRY, 3600, suivi_automatique=automatic)
+        proc = self.session.launch({"CHRONELLE_DIALUP": "networkmanager"})
+        found = find(lambda n: n.name in ("Connexion", "Déconnexion"), 20)
+        if found is None:
+            print(open(self.session.log).read()[-3000:], harness.texts())
+        self.assertIsNotNone(found, "no counter window")
+        return proc
+
+    def profile(self):
+        for path in self.nm.settings.ListConnections():
+            settings = dbus.Interface(self.nm.bus.get_object("org.freedesktop.NetworkManager",
+                                                             path),
+                                      "org.freedesktop.NetworkManager.Settings.Connection")
+            if settings.GetSettings()["connection"]["id"] == ENTRY:
+                return path
+        self.fail("no profile " + ENTRY)
+
+    def activate_elsewhere(self):
+        """The desktop's network menu opens the line: another client on the bus."""
+        self.nm.manager.ActivateConnection(self.profile(), dbus.ObjectPath("/"),
+                                           dbus.ObjectPath("/"))
+
+    def deactivate_elsewhere(self):
+        for path in self.nm.active():
+            self.nm.manager.DeactivateConnection(dbus.ObjectPath(path))
+
+    def test_counted_when_asked(self):
+        s = self.session
+        proc = self.start("1")
+        self.activate_elsewhere()
+        self.assertIsNotNone(find(lambda n: n.name == "Déconnexion", 10), "not taken over")
+        time.sleep(CONNECTED_SECONDS)
+        self.deactivate_elsewhere()
+        self.assertTrue(wait_until(lambda: journal_durations(s, ENTRY) != [], 5, 0.05),
+                        "no journal line")
+        self.assertTrue(CONNECTED_SECONDS <= used(s, ENTRY) <= CONNECTED_SECONDS + 1,
+                        used(s, ENTRY))
+        self.assertEqual(journal_durations(s, ENTRY), [used(s, ENTRY)])
+        self.assertIsNotNone(find(lambda n: n.name == "Connexion", 5))
+        self.assertEqual(s.opened(), [])  # no start page for a line opened elsewhere
+        self.assertIsNone(proc.poll())
+
+    def test_line_up_at_start_taken_over(self):
+        s = self.session
+
+        def opened():
+            self.activate_elsewhere()
+            self.assertTrue(wait_until(lambda: self.nm.active() != [], 5))
+            time.sleep(0.3)  # activated
+
+        proc = self.start("1", before=opened)
+        self.assertIsNotNone(find(lambda n: n.name == "Déconnexion", 10), "not taken over")
+        self.assertNotIn("Une connexion Internet est actuellement en cours.", harness.texts())
+        time.sleep(2)
+        self.deactivate_elsewhere()
+        self.assertTrue(wait_until(lambda: journal_durations(s, ENTRY) != [], 5, 0.05),
+                        "no journal line")
+        self.assertTrue(2 <= used(s, ENTRY) <= 4, used(s, ENTRY))
+        self.assertIsNone(proc.poll())
+
+    def test_not_counted_by_default(self):
+        s = self.session
+        proc = self.start("0")
+        self.activate_elsewhere()
+        self.assertTrue(wait_until(lambda: self.nm.active() != [], 5))
+        time.sleep(2)
+        self.assertIsNone(find(lambda n: n.name == "Déconnexion", 1))
+        self.deactivate_elsewhere()
+        time.sleep(1)
+        self.assertEqual(used(s, ENTRY), 0)
+        self.assertEqual(journal_durations(s, ENTRY), [])
+        self.assertIsNone(proc.poll())
+
+
+if __name__ == "__main__":
+    harness.EXE = os.environ.get("CHRONELLE_EXE") or sys.argv.pop(1)
+    unittest.main(verbosity=2)

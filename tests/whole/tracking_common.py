@@ -1,0 +1,134 @@
+"""What the whole-program tests of the "Suivi" settings share: the settings
+file, the record of one connection, the journal's durations, and the desktop's
+notification service (python3-dbusmock's notification_daemon template)."""
+
+import os
+import re
+import subprocess
+import time
+
+from harness import wait_until
+
+
+def settings_text(**keys):
+    """Chronelle.conf as the program writes it (spaces in keys as %20), with the
+    first start behind it."""
+    values = {"date de debut": time.strftime("%d/%m/%Y"), "affichage": "4",
+              "demarrage": "0", "avertissement": "300", "journal": "1"}
+    values.update({k.replace("_", " "): v for k, v in keys.items()})
+    lines = ["[parametres]"] + [f"{k.replace(' ', '%20')}={v}" for k, v in values.items()]
+    return "\n".join(lines) + "\n"
+
+
+def prepare(session, entry, total, **settings):
+    """The settings and the record of `entry` (its reset a month ahead)."""
+    os.makedirs(os.path.dirname(session.settings_file()), exist_ok=True)
+    with open(session.settings_file(), "w", encoding="utf-8") as f:
+        f.write(settings_text(**settings))
+    next_reset = time.strftime("01/%m/%Y", time.localtime(time.time() + 32 * 86400))
+    with open(session.data("config.ini"), "w", encoding="utf-8", newline="") as f:
+        f.write(f"[{entry}]\r\ntemps total={total}\r\ntemps connecte=0\r\n"
+                f"temps restant={total}\r\nreinitialisation={next_reset}[01]\r\n"
+                "page de démarrage=https://www.example.org/\r\n")
+
+
+def used(session, entry):
+    """The record's used seconds, None while unreadable."""
+    try:
+        data = session.read("config.ini").decode("utf-8", "replace")
+    except OSError:
+        return None
+    section = re.search(r"^\[" + re.escape(entry) + r"\]\r?\n((?:[^\[].*\r?\n?)*)", data, re.M)
+    if section is None:
+        return None
+    value = re.search(r"^temps connecte=(\d+)", section.group(1), re.M)
+    return int(value.group(1)) if value else None
+
+
+def journal_durations(session, entry):
+    """The durations, in seconds, of the journal lines of `entry`."""
+    try:
+        journal = session.read("journal.txt").decode("utf-8", "replace")
+    except OSError:
+        return []
+    return [int(h) * 3600 + int(m) * 60 + int(sec) for h, m, sec in re.findall(
+        r"^\d+=Fai:" + re.escape(entry) +
+        r" - Début:\d\d:\d\d:\d\d - Durée:(\d+)h(\d\d)mn(\d\d)sec", journal, re.M)]
+
+
+class NotificationDaemon:
+    """A notification service on the session's bus that records what it is told."""
+
+    def __init__(self, env):
+        self.env = env
+        self.proc = subprocess.Popen(
+            ["/usr/bin/python3", "-m", "dbusmock", "--template", "notification_daemon"],
+            env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        if not wait_until(lambda: "boolean true" in self._send(
+                "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
+                "org.freedesktop.DBus.NameHasOwner", "string:org.freedesktop.Notifications"), 10):
+            self.stop()
+            raise RuntimeError("the notification daemon mock did not start")
+
+    def _send(self, *args):
+        return subprocess.run(["dbus-send", "--session", "--print-reply", *args], env=self.env,
+                              capture_output=True, text=True).stdout
+
+    def texts(self):
+        """The texts of the notifications sent by the program, in order."""
+        out = self._send("--dest=org.freedesktop.Notifications", "/org/freedesktop/Notifications",
+                         "org.freedesktop.DBus.Mock.GetMethodCalls", "string:Notify")
+        texts = []
+        # Each call: app name, replaced id, icon, summary, body, actions, hints, timeout.
+        for call in out.split("struct {")[1:]:
+            strings = re.findall(r'string "((?:[^"\\]|\\.)*)"', call)
+            if len(strings) >= 4 and strings[0] == "Chronelle":
+                texts.append(strings[3])
+        return texts
+
+    def stop(self):
+        if self.proc.poll() is None:
+            self.proc.terminate()
+            self.proc.wait(10)
+
+
+class SystemTray:
+    """A desktop's system tray as Qt finds it on the session bus: a
+    StatusNotifierWatcher mock with a host registered."""
+
+    def __init__(self, env):
+        self.env = env
+        template = os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                "status_notifier_watcher.py")
+        self.proc = subprocess.Popen(["/usr/bin/python3", "-m", "dbusmock", "--template",
+                                      template], env=env, stdout=subprocess.DEVNULL,
+                                     stderr=subprocess.DEVNULL)
+        if not wait_until(lambda: "boolean true" in self._send(
+                "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
+                "org.freedesktop.DBus.NameHasOwner", "string:org.kde.StatusNotifierWatcher"), 10):
+            self.stop()
+            raise RuntimeError("the tray's mock did not start")
+
+    def _send(self, *args):
+        return subprocess.run(["dbus-send", "--session", "--print-reply", *args], env=self.env,
+                              capture_output=True, text=True).stdout
+
+    def items(self):
+        return re.findall(r'string "([^"]*)"', self._send(
+            "--dest=org.kde.StatusNotifierWatcher", "/StatusNotifierWatcher",
+            "org.freedesktop.DBus.Properties.Get", "string:org.kde.StatusNotifierWatcher",
+            "string:RegisteredStatusNotifierItems"))
+
+    def tooltip(self):
+        return self._send(f"--dest={self.items()[-1]}", "/StatusNotifierItem",
+                          "org.freedesktop.DBus.Properties.Get",
+                          "string:org.kde.StatusNotifierItem", "string:ToolTip")
+
+    def click(self):
+        self._send(f"--dest={self.items()[-1]}", "/StatusNotifierItem",
+                   "org.kde.StatusNotifierItem.Activate", "int32:0", "int32:0")
+
+    def stop(self):
+        if self.proc.poll() is None:
+            self.proc.terminate()
+            self.proc.wait(10)
