@@ -410,9 +410,11 @@ def section_stats(out, figures):
     out.append("")
     load = os.environ.get("CHRONELLE_BENCH_STATS_LOAD")
     if load:
-        out.append(f"Load average (1, 5, 15 min) while measured: {load}. Other builds ran on "
-                   "this 2-core machine meanwhile; wall-clock times include waiting for a "
-                   "core, CPU times do not.\n")
+        busy = float(load.split(",")[0]) >= 2  # as many as the machine's cores
+        out.append(f"Load average (1, 5, 15 min) while measured: {load}. " +
+                   ("Other work ran on this 2-core machine meanwhile; wall-clock times include "
+                    "waiting for a core, CPU times do not.\n" if busy else
+                    "Nothing else ran on the machine meanwhile.\n"))
 
 
 def section_tray(out, program):
@@ -476,15 +478,7 @@ def update_stats(results_path, stats_path):
     figures, _ = store_figures(stats_path)
     section = []
     section_stats(section, figures)
-    with open(results_path, encoding="utf-8") as f:
-        text = f.read()
-    start = text.find("## 7. ")
-    if start >= 0:
-        end = text.find("\n## ", start + 1)
-        text = text[:start] + text[end + 1:] if end >= 0 else text[:start]
-    text = text.rstrip("\n") + "\n\n" + "\n".join(section).rstrip("\n") + "\n"
-    with open(results_path, "w", encoding="utf-8") as f:
-        f.write(text)
+    update_section(results_path, 7, section)
 
 
 def main():
