@@ -12,7 +12,7 @@ import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "whole"))
 import harness  # noqa: E402
-from harness import Session, find, press, wait_text, ini_value  # noqa: E402
+from harness import find, press, wait_text, ini_value  # noqa: E402
 
 PHONEBOOK = "[Démo Test]\r\nutilisateur=jean\r\nmot de passe=secret\r\nresultat=connecte\r\n" \
             "delai=200\r\nduree=\r\n"
@@ -37,24 +37,14 @@ def own_display():
     return xvfb, ":" + display.decode().strip()
 
 
-class Recovery(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.session = Session().start()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.session.stop()
-
+class Recovery(harness.SessionCase):
     def setUp(self):
         # A program that stops answering the accessibility bus must not hold the
         # run until ctest's time-out.
         signal.signal(signal.SIGALRM, lambda *_: self.fail("took more than 240 s"))
         signal.alarm(240)
         self.session.reset_home()
-        with open(self.session.data("demo-phonebook.ini"), "w", encoding="utf-8",
-                  newline="") as f:
-            f.write(PHONEBOOK)
+        self.session.write_data("demo-phonebook.ini", PHONEBOOK)
 
     def tearDown(self):
         signal.alarm(0)

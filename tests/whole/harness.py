@@ -9,6 +9,7 @@ import signal
 import subprocess
 import tempfile
 import time
+import unittest
 
 
 class _LazyAtspi:
@@ -149,6 +150,11 @@ class Session:
             return []
         with open(self.opened_log, encoding="utf-8") as f:
             return f.read().splitlines()
+
+    def write_data(self, name, text):
+        """A file of the data folder, written as given (CR LF kept)."""
+        with open(self.data(name), "w", encoding="utf-8", newline="") as f:
+            f.write(text)
 
     def settings_file(self):
         return os.path.join(self.root, "config", "Chronelle", "Chronelle.conf")
@@ -296,3 +302,27 @@ def ini_value(data, section, key):
             if k.strip().lower() == key.lower():
                 return v.strip()
     return None
+
+
+class SessionCase(unittest.TestCase):
+    """Tests sharing one X server and accessibility bus; each starts the real
+    program in the session's home."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.session = Session().start()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.session.stop()
+
+    def launch_counter(self, extra_env=None, names=("Connexion",), timeout=20):
+        """Starts the program and waits for its counter window (it follows the
+        start-up window after two seconds); the program's output is shown when
+        the window does not come."""
+        proc = self.session.launch(extra_env)
+        found = find(lambda n: n.name in names, timeout)
+        if found is None:
+            print(open(self.session.log).read()[-3000:], texts())
+        self.assertIsNotNone(found, "no counter window")
+        return proc

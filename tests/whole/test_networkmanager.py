@@ -14,7 +14,7 @@ import uuid
 
 sys.path.insert(0, os.path.dirname(__file__))
 import harness  # noqa: E402
-from harness import Session, find, press, wait_text, wait_until, ini_value  # noqa: E402
+from harness import find, press, wait_text, wait_until, ini_value  # noqa: E402
 
 import dbus  # noqa: E402  (python3-dbus, with python3-dbusmock)
 
@@ -108,27 +108,18 @@ def window_pixels(env, window):
     return seen
 
 
-class OnNetworkManager(unittest.TestCase):
+class OnNetworkManager(harness.SessionCase):
     @classmethod
     def setUpClass(cls):
         if not os.environ.get("CHRONELLE_NM_MOCK"):
             raise unittest.SkipTest("run through tests/dialup/with_nm_mock.sh (ctest does)")
-        cls.session = Session().start()
+        super().setUpClass()
         cls.nm = NetworkManagerMock()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.session.stop()
 
     def start_counter(self, delay_ms):
         self.session.reset_home()
         self.nm.reset(delay_ms)
-        proc = self.session.launch({"CHRONELLE_DIALUP": "networkmanager"})
-        found = find(lambda n: n.name == "Connexion", 20)
-        if found is None:
-            print(open(self.session.log).read()[-3000:], harness.texts())
-        self.assertIsNotNone(found, "no counter window")
-        return proc
+        return self.launch_counter({"CHRONELLE_DIALUP": "networkmanager"})
 
     def counter_window(self):
         out = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{TITLE}$"],

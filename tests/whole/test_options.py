@@ -11,7 +11,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
 import harness  # noqa: E402
-from harness import Session, find, press, wait_text, wait_until  # noqa: E402
+from harness import find, press, wait_text, wait_until  # noqa: E402
 from test_whole import DEMO, ini_value  # noqa: E402
 
 TITLE = "Options de Chronelle"
@@ -26,26 +26,14 @@ def next_reset(day, today):
     return datetime.date(year, month, min(day, last))
 
 
-class OptionsDialog(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.session = Session().start()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.session.stop()
-
+class OptionsDialog(harness.SessionCase):
     def setUp(self):
         s = self.session
         s.reset_home()
         # The program of the previous test leaves the accessibility bus first.
         self.assertTrue(wait_until(lambda: not harness._apps(), 15), "previous program still listed")
-        with open(s.data("demo-phonebook.ini"), "w", encoding="utf-8", newline="") as f:
-            f.write(DEMO)
-        self.proc = s.launch()
-        if find(lambda n: n.name == "Connexion", 20) is None:
-            with open(s.log, encoding="utf-8", errors="replace") as log:
-                self.fail("no counter window: " + log.read()[-3000:])
+        s.write_data("demo-phonebook.ini", DEMO)
+        self.proc = self.launch_counter()
 
     def dialog(self, timeout=15):
         return find(lambda n: n.getRole() == harness.pyatspi.ROLE_DIALOG and n.name == TITLE,

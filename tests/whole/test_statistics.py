@@ -13,7 +13,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
 import harness  # noqa: E402
-from harness import Session, find, wait_until  # noqa: E402
+from harness import find, wait_until  # noqa: E402
 from test_whole import DEMO  # noqa: E402
 
 FIXTURES = os.path.join(os.path.dirname(__file__), "fixtures")
@@ -51,15 +51,7 @@ def text_of(node):
     return t.getText(0, t.characterCount)
 
 
-class Statistics(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.session = Session().start()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.session.stop()
-
+class Statistics(harness.SessionCase):
     def setUp(self):
         s = self.session
         s.reset_home()

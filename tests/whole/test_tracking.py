@@ -11,7 +11,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
 import harness  # noqa: E402
-from harness import Session, find, press, wait_until  # noqa: E402
+from harness import find, press, wait_until  # noqa: E402
 from tracking_common import (NotificationDaemon, SystemTray, journal_durations,  # noqa: E402
                              prepare, used)
 
@@ -20,15 +20,7 @@ PHONEBOOK = (f"[{ENTRY}]\r\nutilisateur=jean\r\nmot de passe=secret\r\nresultat=
              "delai=200\r\nduree=\r\n")
 
 
-class Tracking(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.session = Session().start()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.session.stop()
-
+class Tracking(harness.SessionCase):
     def setUp(self):
         self.session.reset_home()
         self.daemon = NotificationDaemon(self.session.env)
@@ -37,15 +29,8 @@ class Tracking(unittest.TestCase):
         self.daemon.stop()
 
     def start(self):
-        with open(self.session.data("demo-phonebook.ini"), "w", encoding="utf-8",
-                  newline="") as f:
-            f.write(PHONEBOOK)
-        proc = self.session.launch()
-        found = find(lambda n: n.name == "Connexion", 20)
-        if found is None:
-            print(open(self.session.log).read()[-3000:], harness.texts())
-        self.assertIsNotNone(found, "no counter window")
-        return proc
+        self.session.write_data("demo-phonebook.ini", PHONEBOOK)
+        return self.launch_counter()
 
     def test_warning_told_and_hung_up_at_the_allowance(self):
         # One run for both, to keep the wall time short: an allowance of 60 s,

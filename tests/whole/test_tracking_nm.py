@@ -11,7 +11,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
 import harness  # noqa: E402
-from harness import Session, find, wait_until  # noqa: E402
+from harness import find, wait_until  # noqa: E402
 from tracking_common import journal_durations, prepare, used  # noqa: E402
 
 import dbus  # noqa: E402  (python3-dbus, with python3-dbusmock)
@@ -20,17 +20,13 @@ from test_networkmanager import ENTRY, NetworkManagerMock  # noqa: E402
 CONNECTED_SECONDS = 5
 
 
-class LinesOpenedElsewhere(unittest.TestCase):
+class LinesOpenedElsewhere(harness.SessionCase):
     @classmethod
     def setUpClass(cls):
         if not os.environ.get("CHRONELLE_NM_MOCK"):
             raise unittest.SkipTest("run through tests/dialup/with_nm_mock.sh (ctest does)")
-        cls.session = Session().start()
+        super().setUpClass()
         cls.nm = NetworkManagerMock()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.session.stop()
 
     def start(self, automatic, before=None):
         self.session.reset_home()
@@ -38,12 +34,8 @@ class LinesOpenedElsewhere(unittest.TestCase):
         if before:
             before()
         prepare(self.session, ENTRY, 3600, suivi_automatique=automatic)
-        proc = self.session.launch({"CHRONELLE_DIALUP": "networkmanager"})
-        found = find(lambda n: n.name in ("Connexion", "Déconnexion"), 20)
-        if found is None:
-            print(open(self.session.log).read()[-3000:], harness.texts())
-        self.assertIsNotNone(found, "no counter window")
-        return proc
+        return self.launch_counter({"CHRONELLE_DIALUP": "networkmanager"},
+                                   names=("Connexion", "Déconnexion"))
 
     def profile(self):
         for path in self.nm.settings.ListConnections():

@@ -3,14 +3,13 @@
 import os
 import re
 import signal
-import subprocess
 import sys
 import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
 import harness  # noqa: E402
-from harness import Session, press, wait_text, wait_until, find, ini_value  # noqa: E402
+from harness import press, wait_text, find, ini_value  # noqa: E402
 
 CRLF = b"\r\n"
 
@@ -44,30 +43,14 @@ def settings_value(path, key):
     return None
 
 
-class WholeProgram(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.session = Session().start()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.session.stop()
-
+class WholeProgram(harness.SessionCase):
     def setUp(self):
         self.session.reset_home()
 
     def start_counter(self, phonebook=DEMO):
         if phonebook is not None:
-            with open(self.session.data("demo-phonebook.ini"), "w", encoding="utf-8",
-                      newline="") as f:
-                f.write(phonebook)
-        proc = self.session.launch()
-        # The counter window follows the start-up window after two seconds.
-        found = find(lambda n: n.name == "Connexion", 20)
-        if found is None:
-            print(open(self.session.log).read()[-3000:], harness.texts())
-        self.assertIsNotNone(found, "no counter window")
-        return proc
+            self.session.write_data("demo-phonebook.ini", phonebook)
+        return self.launch_counter()
 
     def test_first_start_and_second_copy(self):
         s = self.session
