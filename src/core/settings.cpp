@@ -20,6 +20,10 @@ const QString kAffichage = QStringLiteral("affichage");
 const QString kDemarrage = QStringLiteral("demarrage");
 const QString kAvertissement = QStringLiteral("avertissement");
 const QString kJournal = QStringLiteral("journal");
+const QString kSuiviAutomatique = QStringLiteral("suivi automatique");
+const QString kNotifications = QStringLiteral("notifications");
+const QString kRaccrocherALaLimite = QStringLiteral("raccrocher a la limite");
+const QString kZoneDeNotification = QStringLiteral("zone de notification");
 
 // A whole number rounded half to even, as the options dialog has always read them.
 qint64 rounded(const QString& text)
@@ -31,6 +35,14 @@ qint64 rounded(const QString& text)
 QString flag(bool on)
 {
     return on ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+bool readFlag(const SettingsStore& settings, const QString& key, bool byDefault)
+{
+    const QString text = settings.read(key).trimmed();
+    if (text.isEmpty())
+        return byDefault;
+    return leadingWhole(text) != 0;
 }
 
 } // namespace
@@ -97,6 +109,26 @@ QString singleText(double value)
     QLocale locale = QLocale::system();
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
     return locale.toString(double(float(value)), 'g', 7);
+}
+
+TrackingSettings readTrackingSettings(const SettingsStore& settings)
+{
+    const TrackingSettings defaults;
+    TrackingSettings out;
+    out.automaticCounting = readFlag(settings, kSuiviAutomatique, defaults.automaticCounting);
+    out.notifications = readFlag(settings, kNotifications, defaults.notifications);
+    out.hangUpAtLimit = readFlag(settings, kRaccrocherALaLimite, defaults.hangUpAtLimit);
+    out.trayIcon = readFlag(settings, kZoneDeNotification, defaults.trayIcon);
+    return out;
+}
+
+bool writeTrackingSettings(SettingsStore& settings, const TrackingSettings& values)
+{
+    bool written = settings.write(kSuiviAutomatique, flag(values.automaticCounting));
+    written = settings.write(kNotifications, flag(values.notifications)) && written;
+    written = settings.write(kRaccrocherALaLimite, flag(values.hangUpAtLimit)) && written;
+    written = settings.write(kZoneDeNotification, flag(values.trayIcon)) && written;
+    return written;
 }
 
 } // namespace chronelle

@@ -35,4 +35,18 @@ bool writeParameters(SettingsStore& store, const Settings& settings, bool withPl
 // notation, without digit grouping (3697.5 gives "3697,5" with a decimal comma).
 QString singleText(double value);
 
+// The settings of the "Suivi" options page, each "1" (on) or "0" (off); an
+// absent or empty value reads as the default, any other number as on when not
+// zero.
+struct TrackingSettings {
+    bool automaticCounting = false; // count lines opened outside the program
+    bool notifications = true;      // desktop notifications
+    bool hangUpAtLimit = false;     // hang up when the allowance is reached
+    bool trayIcon = false;          // icon in the desktop's system tray
+};
+
+TrackingSettings readTrackingSettings(const SettingsStore& settings);
+// Writes the four keys; false when one of them could not be written.
+bool writeTrackingSettings(SettingsStore& settings, const TrackingSettings& values);
+
 } // namespace chronelle

@@ -3,7 +3,6 @@
 #include "core/journal.h"
 #include "core/paths.h"
 #include "core/settings.h"
-#include "core/trackingsettings.h"
 #include "dialup/dialupservice.h"
 
 #include <QTimer>

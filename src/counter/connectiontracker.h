@@ -7,8 +7,8 @@
 // counter window is hidden the session does not tick either.
 
 #include "core/services.h"
+#include "core/settings.h"
 #include "core/tracking.h"
-#include "core/trackingsettings.h"
 
 #include <QObject>
 #include <QString>

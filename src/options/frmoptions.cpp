@@ -4,7 +4,6 @@
 #include "core/privateprofile.h"
 #include "core/records.h"
 #include "core/settings.h"
-#include "core/trackingsettings.h"
 #include "dialup/dialupservice.h"
 #include "options/optionslogic.h"
 #include "options/pagepictures.h"

@@ -1,7 +1,7 @@
 #include "optionsfixture.h"
 
 #include "core/autostart.h"
-#include "core/trackingsettings.h"
+#include "core/settings.h"
 #include "ui/appearance.h"
 #include "ui/shellutils.h"
 
@@ -764,7 +764,8 @@ void TestFrmOptions::saveParameters()
     if (haut.isEmpty())
         order = QStringList{"avertissement", "affichage", "demarrage", "journal"};
     // The tracking page is saved with the parameters.
-    order << kSuiviAutomatique << kNotifications << kRaccrocherALaLimite << kZoneDeNotification;
+    order << QStringLiteral("suivi automatique") << QStringLiteral("notifications")
+          << QStringLiteral("raccrocher a la limite") << QStringLiteral("zone de notification");
     QCOMPARE(f.settings.writeOrder, order);
     QCOMPARE(f.settings.values.value(QStringLiteral("avertissement")), avertissement);
     QCOMPARE(f.settings.values.value(QStringLiteral("haut")), haut);
@@ -901,8 +902,9 @@ void TestFrmOptions::loadTracking()
     QFETCH(QStringList, stored);
     QFETCH(QList<bool>, checked);
     OptionsFixture f;
-    const QString keys[4] = {kSuiviAutomatique, kNotifications, kRaccrocherALaLimite,
-                             kZoneDeNotification};
+    const QString keys[4] = {QStringLiteral("suivi automatique"), QStringLiteral("notifications"),
+                             QStringLiteral("raccrocher a la limite"),
+                             QStringLiteral("zone de notification")};
     for (int i = 0; i < 4; ++i) {
         if (stored[i] != QLatin1String("-"))
             f.settings.values[keys[i]] = stored[i];
@@ -927,10 +929,11 @@ void TestFrmOptions::saveTracking()
     d.chkNotifications->click();
     d.chkZoneNotification->click();
     d.cmdValider[2]->click();
-    QCOMPARE(f.settings.values.value(kSuiviAutomatique), QStringLiteral("1"));
-    QCOMPARE(f.settings.values.value(kNotifications), QStringLiteral("0"));
-    QCOMPARE(f.settings.values.value(kRaccrocherALaLimite), QStringLiteral("0"));
-    QCOMPARE(f.settings.values.value(kZoneDeNotification), QStringLiteral("1"));
+    QCOMPARE(f.settings.values.value(QStringLiteral("suivi automatique")), QStringLiteral("1"));
+    QCOMPARE(f.settings.values.value(QStringLiteral("notifications")), QStringLiteral("0"));
+    QCOMPARE(f.settings.values.value(QStringLiteral("raccrocher a la limite")),
+             QStringLiteral("0"));
+    QCOMPARE(f.settings.values.value(QStringLiteral("zone de notification")), QStringLiteral("1"));
     // The other parameters go with them, unchanged.
     QCOMPARE(f.settings.values.value(QStringLiteral("avertissement")), QStringLiteral("600"));
     QCOMPARE(f.messages.lastText(), QStringLiteral("Les paramètres ont été enregistrés."));

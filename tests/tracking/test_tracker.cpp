@@ -2,7 +2,7 @@
 // the hang-up at the allowance and the counter hidden from the tray, on fakes.
 #include "core/journal.h"
 #include "core/paths.h"
-#include "core/trackingsettings.h"
+#include "core/settings.h"
 #include "counter/connectiontracker.h"
 #include "counterfixture.h"
 
@@ -27,7 +27,8 @@ struct TrackerFixture : CounterFixture {
     explicit TrackerFixture(bool automatic = true)
     {
         services.notifier = &notifier;
-        settings.values[kSuiviAutomatique] = automatic ? QStringLiteral("1") : QStringLiteral("0");
+        settings.values[QStringLiteral("suivi automatique")] =
+            automatic ? QStringLiteral("1") : QStringLiteral("0");
     }
     ~TrackerFixture() { tracker.reset(); }
     bool startTracked()
@@ -235,7 +236,7 @@ void TestTracker::warningToldOnce()
 void TestTracker::hangUpAtTheAllowance()
 {
     TrackerFixture f;
-    f.settings.values[kRaccrocherALaLimite] = QStringLiteral("1");
+    f.settings.values[QStringLiteral("raccrocher a la limite")] = QStringLiteral("1");
     f.settings.values[QStringLiteral("avertissement")] = QStringLiteral("0");
     f.setRecord(kUn, QStringLiteral("150"), QStringLiteral("30"), QStringLiteral("120"));
     QVERIFY(f.startTracked());
@@ -259,7 +260,7 @@ void TestTracker::hangUpAtTheAllowance()
 void TestTracker::allowanceUsedUpAtConnection()
 {
     TrackerFixture f;
-    f.settings.values[kRaccrocherALaLimite] = QStringLiteral("1");
+    f.settings.values[QStringLiteral("raccrocher a la limite")] = QStringLiteral("1");
     f.setRecord(kUn, QStringLiteral("100"), QStringLiteral("100"), QStringLiteral("0"));
     QVERIFY(f.startTracked());
     f.window->Bouton_Click(0);
@@ -295,7 +296,7 @@ void TestTracker::noTickWhileHidden()
 void TestTracker::notificationsOff()
 {
     TrackerFixture f;
-    f.settings.values[kNotifications] = QStringLiteral("0");
+    f.settings.values[QStringLiteral("notifications")] = QStringLiteral("0");
     QVERIFY(f.startTracked());
     f.dialup.raiseLine(kUn);
     QVERIFY(f.session->isConnected());

@@ -1,7 +1,7 @@
 #include "core/dailybudget.h"
+#include "core/settings.h"
 #include "core/statsexport.h"
 #include "core/tracking.h"
-#include "core/trackingsettings.h"
 #include "support/fakes.h"
 
 #include <QtTest>
@@ -149,10 +149,10 @@ void TestTrackingRules::writesTheFourKeys()
     values.automaticCounting = true;
     values.notifications = false;
     QVERIFY(writeTrackingSettings(settings, values));
-    QCOMPARE(settings.values.value(kSuiviAutomatique), QStringLiteral("1"));
-    QCOMPARE(settings.values.value(kNotifications), QStringLiteral("0"));
-    QCOMPARE(settings.values.value(kRaccrocherALaLimite), QStringLiteral("0"));
-    QCOMPARE(settings.values.value(kZoneDeNotification), QStringLiteral("0"));
+    QCOMPARE(settings.values.value(QStringLiteral("suivi automatique")), QStringLiteral("1"));
+    QCOMPARE(settings.values.value(QStringLiteral("notifications")), QStringLiteral("0"));
+    QCOMPARE(settings.values.value(QStringLiteral("raccrocher a la limite")), QStringLiteral("0"));
+    QCOMPARE(settings.values.value(QStringLiteral("zone de notification")), QStringLiteral("0"));
     settings.failWrites = true;
     QVERIFY(!writeTrackingSettings(settings, values));
 }
