@@ -205,17 +205,34 @@ void frmOptions::buildSelector()
     }
 }
 
-void frmOptions::buildConnectionPage()
+// Page `index` of the dialog, with its bold heading.
+QFrame* frmOptions::newPage(int index, const QString& heading)
 {
-    QFrame* page = Cadre[0] = new QFrame(this);
-    page->setObjectName(QStringLiteral("Cadre_0"));
+    QFrame* page = Cadre[index] = new QFrame(this);
+    page->setObjectName(QStringLiteral("Cadre_%1").arg(index));
     place(page, kPageLeft, 0, kPageWidth, kClientHeight);
     page->setFrameShape(QFrame::NoFrame);
 
     QFont headingFont = font();
     headingFont.setBold(true);
-    QLabel* heading = staticLabel(page, QStringLiteral("CONNEXIONS F.A.I"), 120, 120, kInner, 285);
-    heading->setFont(headingFont);
+    staticLabel(page, heading, 120, 120, kInner, 285)->setFont(headingFont);
+    return page;
+}
+
+// The page's save button, at the foot of the page.
+void frmOptions::newSaveButton(QFrame* page, int index, const QString& caption,
+                               const QString& tooltip)
+{
+    cmdValider[index] =
+        named(button(page, caption), QStringLiteral("cmdValider_%1").arg(index), tooltip);
+    place(cmdValider[index], 120, kClientHeight - 540, kInner, 375);
+    connect(cmdValider[index], &QPushButton::clicked, this,
+            [this, index] { cmdValider_Click(index); });
+}
+
+void frmOptions::buildConnectionPage()
+{
+    QFrame* page = newPage(0, QStringLiteral("CONNEXIONS F.A.I"));
 
     // The lists and boxes start a little after their labels' end.
     const int field = 1980, fieldWidth = kInner + 120 - field;
@@ -303,10 +320,7 @@ void frmOptions::buildConnectionPage()
     connect(cmdConnexion, &QPushButton::clicked, this, &frmOptions::cmdConnexion_Click);
 
     const QString valider = QStringLiteral("&Enregistrer les paramètres de la connexion");
-    cmdValider[0] = named(button(page, valider), QStringLiteral("cmdValider_0"),
-                          QStringLiteral("Enregistrer le temps de connexion total"));
-    place(cmdValider[0], 120, kClientHeight - 540, kInner, 375);
-    connect(cmdValider[0], &QPushButton::clicked, this, [this] { cmdValider_Click(0); });
+    newSaveButton(page, 0, valider, QStringLiteral("Enregistrer le temps de connexion total"));
 
     const QFont buttonFont = fitting(cmdConnexion, {connexion, valider}, px(kInner) - 12);
     cmdConnexion->setFont(buttonFont);
@@ -315,15 +329,7 @@ void frmOptions::buildConnectionPage()
 
 void frmOptions::buildParametersPage()
 {
-    QFrame* page = Cadre[1] = new QFrame(this);
-    page->setObjectName(QStringLiteral("Cadre_1"));
-    place(page, kPageLeft, 0, kPageWidth, kClientHeight);
-    page->setFrameShape(QFrame::NoFrame);
-
-    QFont headingFont = font();
-    headingFont.setBold(true);
-    QLabel* heading = staticLabel(page, QStringLiteral("PARAMETRES"), 120, 120, kInner, 285);
-    heading->setFont(headingFont);
+    QFrame* page = newPage(1, QStringLiteral("PARAMETRES"));
 
     const QString avertir = QStringLiteral("Avertir que le temps de connexion va être dépassé");
     const QString lancer = QStringLiteral("Lancer le programme au démarrage de l'ordinateur");
@@ -367,10 +373,7 @@ void frmOptions::buildParametersPage()
     place(chkJournal, 120, 3780, kInner, 285);
 
     const QString valider = QStringLiteral("Enregistrer les &paramètres");
-    cmdValider[1] = named(button(page, valider), QStringLiteral("cmdValider_1"),
-                          QStringLiteral("Enregistrer le temps"));
-    place(cmdValider[1], 120, kClientHeight - 540, kInner, 375);
-    connect(cmdValider[1], &QPushButton::clicked, this, [this] { cmdValider_Click(1); });
+    newSaveButton(page, 1, valider, QStringLiteral("Enregistrer le temps"));
     cmdValider[1]->setFont(cmdValider[0]->font());
 
     wrapCheckBoxes({chkAvertissement, chkDemarrage, chkJournal}, px(kInner), cmdValider[1]);
@@ -378,15 +381,7 @@ void frmOptions::buildParametersPage()
 
 void frmOptions::buildTrackingPage()
 {
-    QFrame* page = Cadre[2] = new QFrame(this);
-    page->setObjectName(QStringLiteral("Cadre_2"));
-    place(page, kPageLeft, 0, kPageWidth, kClientHeight);
-    page->setFrameShape(QFrame::NoFrame);
-
-    QFont headingFont = font();
-    headingFont.setBold(true);
-    QLabel* heading = staticLabel(page, QStringLiteral("SUIVI"), 120, 120, kInner, 285);
-    heading->setFont(headingFont);
+    QFrame* page = newPage(2, QStringLiteral("SUIVI"));
 
     const QString suivi = QStringLiteral("Compter les connexions ouvertes hors du programme");
     const QString notifications = QStringLiteral("Afficher les notifications sur le bureau");
@@ -427,10 +422,7 @@ void frmOptions::buildTrackingPage()
     note(QStringLiteral("( Un clic sur l'icône affiche ou cache le compteur. )"), 3660);
 
     const QString valider = QStringLiteral("Enregistrer les &paramètres");
-    cmdValider[2] = named(button(page, valider), QStringLiteral("cmdValider_2"),
-                          QStringLiteral("Enregistrer les paramètres de suivi"));
-    place(cmdValider[2], 120, kClientHeight - 540, kInner, 375);
-    connect(cmdValider[2], &QPushButton::clicked, this, [this] { cmdValider_Click(2); });
+    newSaveButton(page, 2, valider, QStringLiteral("Enregistrer les paramètres de suivi"));
     cmdValider[2]->setFont(cmdValider[0]->font());
 
     // As on the parameters page, captions too wide go on two lines; each note

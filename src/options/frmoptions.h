@@ -90,6 +90,8 @@ class frmOptions : public QDialog
 
   private:
     void buildSelector();
+    QFrame* newPage(int index, const QString& heading);
+    void newSaveButton(QFrame* page, int index, const QString& caption, const QString& tooltip);
     void buildConnectionPage();
     void buildParametersPage();
     void buildTrackingPage();
