@@ -891,6 +891,26 @@ namespace
 // file-size limit (which holds for root too, and needs no mount).
 enum class NoRoom { FullDisk, SizeLimit };
 
+const QString kDeux = QStringLiteral("Démo Deux");
+
+// The first two demo entries with their records: 600 s of 3600 used, 100 of 7200.
+void twoRecords(CounterFixture& f)
+{
+    f.setRecord(kEntry, QStringLiteral("3600"), QStringLiteral("600"), QStringLiteral("3000"));
+    f.setRecord(kDeux, QStringLiteral("7200"), QStringLiteral("100"), QStringLiteral("7100"));
+}
+
+// The first entry connected for 10 s, then the second for 11 s.
+void connectBothEntries(CounterFixture& f)
+{
+    for (int index : {0, 1}) {
+        f.window->cboFAI->setCurrentIndex(index);
+        f.window->Bouton_Click(0);
+        f.tick(10 + index);
+        f.window->Bouton_Click(0);
+    }
+}
+
 class RoomTaker
 {
   public:
@@ -1082,19 +1102,13 @@ void TestHostileFiles::unsavedTimeWrittenAtTheEnd()
 void TestHostileFiles::unsavedTimesKeptPerConnection()
 {
     CounterFixture f;
-    const QString deux = QStringLiteral("Démo Deux");
-    f.setRecord(kEntry, QStringLiteral("3600"), QStringLiteral("600"), QStringLiteral("3000"));
-    f.setRecord(deux, QStringLiteral("7200"), QStringLiteral("100"), QStringLiteral("7100"));
+    const QString deux = kDeux;
+    twoRecords(f);
     QVERIFY(f.start());
     RoomTaker room(NoRoom::SizeLimit, f);
     frmChronelle& w = *f.window;
     room.take();
-    for (int index : {0, 1}) {
-        w.cboFAI->setCurrentIndex(index);
-        w.Bouton_Click(0);
-        f.tick(10 + index);
-        w.Bouton_Click(0);
-    }
+    connectBothEntries(f);
     w.cboFAI->setCurrentIndex(0);
     room.giveBack();
     QCOMPARE(f.record(kEntry, kTempsConnecte), QStringLiteral("600"));
@@ -1165,19 +1179,13 @@ void TestHostileFiles::unsavedWritesRetried()
 void TestHostileFiles::unsavedLinesKeptInOrder()
 {
     CounterFixture f;
-    const QString deux = QStringLiteral("Démo Deux");
-    f.setRecord(kEntry, QStringLiteral("3600"), QStringLiteral("600"), QStringLiteral("3000"));
-    f.setRecord(deux, QStringLiteral("7200"), QStringLiteral("100"), QStringLiteral("7100"));
+    const QString deux = kDeux;
+    twoRecords(f);
     QVERIFY(f.start());
     RoomTaker room(NoRoom::SizeLimit, f);
     frmChronelle& w = *f.window;
     room.take();
-    for (int index : {0, 1}) {
-        w.cboFAI->setCurrentIndex(index);
-        w.Bouton_Click(0);
-        f.tick(10 + index);
-        w.Bouton_Click(0);
-    }
+    connectBothEntries(f);
     QVERIFY(f.session->hasUnsaved());
     // The third: the disk is still full at its dial and has room at its end.
     w.cboFAI->setCurrentIndex(0);
