@@ -1,5 +1,6 @@
 #include "core/dailybudget.h"
 
+#include "core/connectionrecord.h"
 #include "core/records.h"
 #include "core/statsexport.h"
 
@@ -34,6 +35,12 @@ QString dailyBudgetText(const DailyBudget& budget)
 {
     return QStringLiteral("Temps disponible par jour jusqu'au ") + dayFirst(budget.until) +
            QStringLiteral(": ") + clockDuration(budget.secondsPerDay);
+}
+
+QString dailyBudgetLine(const ConnectionRecord& record, const QDate& today)
+{
+    const auto budget = dailyBudget(record.total, record.used, record.resetText(), today);
+    return budget ? dailyBudgetText(*budget) : QString();
 }
 
 } // namespace chronelle

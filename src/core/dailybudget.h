@@ -9,6 +9,8 @@
 namespace chronelle
 {
 
+struct ConnectionRecord;
+
 struct DailyBudget {
     qint64 secondsPerDay = 0; // whole seconds, rounded down
     int days = 0;             // days left, today included, the reset day excluded
@@ -26,5 +28,8 @@ std::optional<DailyBudget> dailyBudget(qint64 total, qint64 used, const QString&
 // "Temps disponible par jour jusqu'au dd/mm/yyyy: hh:mm:ss" (hours on two digits at
 // least, never cut).
 QString dailyBudgetText(const DailyBudget& budget);
+
+// That line for a connection's record on `today`, "" when it has no budget.
+QString dailyBudgetLine(const ConnectionRecord& record, const QDate& today);
 
 } // namespace chronelle

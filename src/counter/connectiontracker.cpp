@@ -236,9 +236,7 @@ TrayStatus ConnectionTracker::trayStatus() const
     status.connected = m_session.isConnected();
     status.used = FormatDuration(record.used);
     status.remaining = record.unlimited() ? kUnlimited : durationCaption(record.remaining, false);
-    if (const auto budget = dailyBudget(record.total, record.used, record.resetText(),
-                                        m_services.clock->now().date()))
-        status.budget = dailyBudgetText(*budget);
+    status.budget = dailyBudgetLine(record, m_services.clock->now().date());
     return status;
 }
 

@@ -676,9 +676,7 @@ void frmChronelle::cmdFAI_Click()
     summary.remaining = record.remaining;
     summary.received = record.received;
     summary.sent = record.sent;
-    if (const auto budget = dailyBudget(record.total, record.used, record.resetText(),
-                                        m_services.clock->now().date()))
-        summary.budget = dailyBudgetText(*budget);
+    summary.budget = dailyBudgetLine(record, m_services.clock->now().date());
     m_services.messages->show(this, kTitle, summaryText(summary), MsgIcon::Information,
                               MsgButtons::Ok);
 }
