@@ -414,12 +414,19 @@ void NetworkManagerDialup::applyActive(const QString& path, const QVariantMap& p
     it->known = true;
     const QList<QDBusObjectPath> devices = pathsOf(properties.value(QStringLiteral("Devices")));
     it->device = devices.isEmpty() ? QString() : devices.constFirst().path();
-    const bool up = isLineUp(*it);
-    const QString id = it->id;
+    lineChanged(*it, wasUp);
+}
+
+// An active connection's properties or state changed: a line that came up or
+// went down is told, and a dial or hang-up waiting for it sees it.
+void NetworkManagerDialup::lineChanged(const Active& active, bool wasUp)
+{
+    const bool up = isLineUp(active);
+    const QString id = active.id; // a slot may change the active connections
     if (up && !wasUp)
         emit lineUp(id);
     else if (wasUp && !up)
-        lineWentDown(*it);
+        lineWentDown(active);
     checkDial();
     checkHangUp();
 }
@@ -437,14 +444,7 @@ void NetworkManagerDialup::setState(const QString& path, uint state)
         return; // not (or no longer) among the manager's active connections
     const bool wasUp = isLineUp(*it);
     it->state = state;
-    const bool up = isLineUp(*it);
-    const QString id = it->id;
-    if (up && !wasUp)
-        emit lineUp(id);
-    else if (wasUp && !up)
-        lineWentDown(*it);
-    checkDial();
-    checkHangUp();
+    lineChanged(*it, wasUp);
 }
 
 void NetworkManagerDialup::removeActive(const QString& path)

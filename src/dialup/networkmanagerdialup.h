@@ -128,6 +128,7 @@ class NetworkManagerDialup : public DialupService
     void checkHangUp();
     void hangUpEnded();
     // Tells that the line of `active` went down, keeping what its counters need.
+    void lineChanged(const Active& active, bool wasUp);
     void lineWentDown(const Active& active);
     // Reads a device's statistics; `done` gets the counters, -1 when unknown.
     void readStatistics(const QString& device, bool mayRaiseRate,
