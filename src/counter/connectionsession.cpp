@@ -26,7 +26,7 @@ ConnectionSession::ConnectionSession(const Services& services, RecordStore store
     // Apart from the tick, which never touches a file.
     m_ledgerTimer = new QTimer(this);
     m_ledgerTimer->setObjectName(QStringLiteral("TimerRecuperation"));
-    m_ledgerTimer->setInterval(60 * 1000);
+    m_ledgerTimer->setInterval(ledgerIntervalSeconds() * 1000);
     // A coarse timer may fire up to 5 % early; the ledger's promise is one
     // minute lost at most, so it fires on the minute.
     m_ledgerTimer->setTimerType(Qt::PreciseTimer);
@@ -45,6 +45,13 @@ ConnectionSession::ConnectionSession(const Services& services, RecordStore store
         connect(dialup, &DialupService::lineDown, this, &ConnectionSession::onLineDown);
         connect(dialup, &DialupService::countersRead, this, &ConnectionSession::onCountersRead);
     }
+}
+
+int ConnectionSession::ledgerIntervalSeconds()
+{
+    bool ok = false;
+    const int asked = qEnvironmentVariableIntValue("CHRONELLE_LEDGER_SECONDS", &ok);
+    return ok && asked >= 1 && asked <= 60 ? asked : 60;
 }
 
 void ConnectionSession::setState(LineState state)

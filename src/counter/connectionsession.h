@@ -68,6 +68,9 @@ class ConnectionSession : public QObject
     RecordStore& store() { return m_store; }
     QTimer* tickTimer() const { return m_tick; }
     QTimer* ledgerTimer() const { return m_ledgerTimer; }
+    // How often a running connection's seconds reach the recovery ledger: a
+    // minute unless CHRONELLE_LEDGER_SECONDS asks for less (1 to 60).
+    static int ledgerIntervalSeconds();
     // Runs only while a finished connection's times or journal line wait to be
     // written.
     QTimer* retryTimer() const { return m_retryTimer; }

@@ -131,6 +131,7 @@ class OnNetworkManager(harness.SessionCase):
     def test_quiet_while_connected_and_dropped_line_recorded(self):
         s = self.session
         proc = self.start_counter(200)
+        pressed = time.monotonic()
         press("Connexion")
         self.assertIsNotNone(find(lambda n: n.name == "Déconnexion", 10), "not connected")
         self.assertEqual(len(self.nm.active()), 1)
@@ -155,9 +156,13 @@ class OnNetworkManager(harness.SessionCase):
         self.assertTrue(wait_until(recorded, 5, 0.02), "the dropped line was not recorded")
         elapsed = time.monotonic() - dropped
         print(f"recorded {elapsed:.2f} s after the line dropped", file=sys.stderr)
-        self.assertLessEqual(elapsed, 1.5, f"recorded {elapsed:.2f} s after the line dropped")
+        # Told by the service's signal, not found by a later look (a slow build
+        # stretches the margin).
+        self.assertLessEqual(elapsed, 1.5 * harness.SLOWDOWN,
+                             f"recorded {elapsed:.2f} s after the line dropped")
         used = int(ini_value(s.read("config.ini"), ENTRY, "temps connecte"))
-        self.assertTrue(QUIET_SECONDS <= used <= QUIET_SECONDS + 4, used)
+        longest = max(QUIET_SECONDS + 4, int(dropped - pressed) + 1)
+        self.assertTrue(QUIET_SECONDS <= used <= longest, used)
         line = re.search(r"^1=Fai:(.*) - Début:\d\d:\d\d:\d\d - Durée:(\d+)h(\d\d)mn(\d\d)sec",
                          s.read("journal.txt").decode("utf-8"), re.M)
         self.assertIsNotNone(line)

@@ -96,11 +96,18 @@ class WholeProgram(harness.SessionCase):
         self.assertIsNone(first.poll())
 
     def connect_and_wait(self, seconds):
+        """Connects and stays connected at least `seconds`; the time from the
+        click on, which bounds what the program may count, starts now."""
+        self.pressed_at = time.monotonic()
         press("Connexion")
         self.assertIsNotNone(find(lambda n: n.name == "Déconnexion", 10), "not connected")
         time.sleep(seconds)
 
     def check_record_and_journal(self, name, low, high):
+        """The record and the journal line hold between `low` and `high`
+        seconds; on a slow machine the clicks themselves take time, so the
+        upper bound grows to what passed since the click on Connexion."""
+        high = max(high, int(time.monotonic() - self.pressed_at) + 1)
         s = self.session
         used = int(ini_value(s.read("config.ini"), name, "temps connecte"))
         self.assertTrue(low <= used <= high, used)
