@@ -59,9 +59,17 @@ chronelle_install_deps() {
   fi
 }
 
+# Optimised, with line tables only: enough for backtraces and the sanitizers'
+# reports, and about half the compile time of full debug information.
+chronelle_configure() {
+  local dir=$1; shift
+  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" "$@" >/dev/null
+}
+
 chronelle_build() {
   local dir=$1; shift
-  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+  chronelle_configure "$dir" "$@"
   cmake --build "$dir" -j"$(nproc)"
 }
 
@@ -69,6 +77,6 @@ chronelle_build() {
 # without the test programs.
 chronelle_build_program() {
   local dir=$1; shift
-  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+  chronelle_configure "$dir" "$@"
   cmake --build "$dir" -j"$(nproc)" --target chronelle
 }
