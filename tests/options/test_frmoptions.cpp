@@ -767,6 +767,7 @@ void TestFrmOptions::saveParameters()
     order << QStringLiteral("suivi automatique") << QStringLiteral("notifications")
           << QStringLiteral("raccrocher a la limite") << QStringLiteral("zone de notification");
     QCOMPARE(f.settings.writeOrder, order);
+    QCOMPARE(f.settings.batches, 1); // one replace of the file for the whole save
     QCOMPARE(f.settings.values.value(QStringLiteral("avertissement")), avertissement);
     QCOMPARE(f.settings.values.value(QStringLiteral("haut")), haut);
     QCOMPARE(f.settings.values.value(QStringLiteral("gauche")), gauche);
@@ -820,8 +821,9 @@ void TestFrmOptions::failedParameterWrites()
     frmOptions& d = f.open();
     d.chkDemarrage->setChecked(true);
     d.cmdValider[1]->click();
-    // Every write is still attempted, the tracking page's four included.
+    // One write of all the values, the tracking page's four included.
     QCOMPARE(f.settings.writeOrder.size(), 10);
+    QCOMPARE(f.settings.batches, 1);
     QCOMPARE(f.messages.shown.size(), 1);
     const ShownMessage& shown = f.messages.shown.first();
     QCOMPARE(shown.title, QStringLiteral("Chronelle"));

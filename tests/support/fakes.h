@@ -59,6 +59,8 @@ class FakeSettings : public SettingsStore
   public:
     QString read(const QString& key) const override { return values.value(key); }
     bool write(const QString& key, const QString& value) override;
+    // All or nothing, as the real file; counted in `batches`.
+    bool writeValues(const QList<QPair<QString, QString>>& pairs) override;
     QString readGroup(const QString& group, const QString& key) const override;
     QString fileName() const override { return file; }
 
@@ -66,6 +68,7 @@ class FakeSettings : public SettingsStore
     QString file = QStringLiteral("/config/Chronelle/Chronelle.conf");
     QMap<QString, QString> other; // "group/key"
     QStringList writeOrder;
+    int batches = 0; // writeValues calls
     bool failWrites = false;
 };
 
