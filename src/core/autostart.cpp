@@ -19,7 +19,8 @@ QString autostartEntryPath()
 
 QString programExecutablePath()
 {
-    return QDir::cleanPath(QCoreApplication::applicationDirPath()) + QStringLiteral("/chronelle");
+    return QDir::cleanPath(QCoreApplication::applicationDirPath() +
+                           QStringLiteral("/" CHRONELLE_FRONT_PATH));
 }
 
 QString desktopExecQuote(const QString& program)

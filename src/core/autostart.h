@@ -1,7 +1,7 @@
 #pragma once
 // Starting the program with the desktop session: an XDG autostart entry,
-// $XDG_CONFIG_HOME/autostart/chronelle.desktop, that starts the chronelle
-// executable of the program's own folder.
+// $XDG_CONFIG_HOME/autostart/chronelle.desktop, that starts the `chronelle`
+// command installed with the program.
 
 #include <QString>
 
@@ -13,7 +13,8 @@ namespace chronelle
 bool setAutostart(bool enabled);
 // Where the entry lives.
 QString autostartEntryPath();
-// The executable the entry starts: "chronelle" in the program's own folder.
+// The executable the entry starts: the `chronelle` command, found from the
+// counter program's folder (<prefix>/libexec -> <prefix>/bin/chronelle).
 QString programExecutablePath();
 // A program path as one argument of a desktop entry's Exec key.
 QString desktopExecQuote(const QString& program);

@@ -83,6 +83,94 @@ class StatusService(harness.SessionCase):
         return subprocess.run([harness.EXE, *args], env=self.session.env, capture_output=True,
                               timeout=30)
 
+    def write_record(self, total, used, entry=ENTRY):
+        s = self.session
+        prepare(s, entry, total)
+        data = s.read("config.ini").decode("utf-8").replace(
+            "temps connecte=0", f"temps connecte={used}").replace(
+            f"temps restant={total}", f"temps restant={abs(total - used)}")
+        s.write_data("config.ini", data)
+
+    def test_status_from_the_files(self):
+        # Not running: the files read, nothing written, nothing made.
+        cases = [  # total, used, format, class, percentage, exit code
+            (3600, 600, "json", "normal", 16, 0),
+            (3600, 3400, "json", "warning", 94, 0),
+            (3600, 4000, "json", "exceeded", 111, 0),
+            (0, 4000, "json", "normal", None, 0),
+            (3600, 4000, "i3blocks", None, None, 33),
+            (3600, 600, "i3blocks", None, None, 0),
+        ]
+        for total, used, fmt, kind, percentage, code in cases:
+            with self.subTest(total=total, used=used, fmt=fmt):
+                self.write_record(total, used)
+                before = sorted(os.listdir(self.session.data("")))
+                out = self.status(f"--status={fmt}")
+                self.assertEqual(out.returncode, code, out.stderr)
+                self.assertEqual(sorted(os.listdir(self.session.data(""))), before)
+                if fmt == "json":
+                    answer = json.loads(out.stdout)
+                    self.assertEqual(answer["class"], kind)
+                    self.assertEqual(answer.get("percentage"), percentage)
+                    self.assertLessEqual({"text", "tooltip", "class"}, set(answer))
+                    self.assertIn(ENTRY, answer["tooltip"])
+                else:
+                    self.assertEqual(len(out.stdout.decode().splitlines()), 3)
+        self.write_record(72000, 45296)
+        out = self.status("--status")
+        self.assertEqual(out.stdout.decode(), f"{ENTRY}: 012:34:56 utilisées sur 020:00:00, "
+                                              "reste 007:25:04\n")
+
+    def test_status_bad_input(self):
+        s = self.session
+        self.write_record(3600, 600)
+        out = self.status("--status=xml")
+        self.assertEqual(out.returncode, 2)
+        self.assertIn("Format inconnu", out.stderr.decode())
+        out = self.status("--status", "--connection", "Personne")
+        self.assertEqual(out.returncode, 2)
+        self.assertIn("Connexion inconnue", out.stderr.decode())
+        # A damaged record file: told, and left byte for byte.
+        damaged = b"[D\xc3\xa9mo Test]\r\ntemps total=abc\r\ntemps connecte=\x00\x01\r\n"
+        with open(s.data("config.ini"), "wb") as f:
+            f.write(damaged)
+        out = self.status("--status=json")
+        self.assertEqual(out.returncode, 1)
+        self.assertIn("endommagé", out.stderr.decode())
+        self.assertEqual(out.stdout, b"")
+        self.assertEqual(s.read("config.ini"), damaged)
+        # No data folder: none made.
+        missing = os.path.join(s.root, "absent")
+        out = subprocess.run([harness.EXE, "--status"], capture_output=True, timeout=30,
+                             env=dict(s.env, CHRONELLE_HOME=missing))
+        self.assertEqual(out.returncode, 1)
+        self.assertFalse(os.path.exists(missing))
+
+    def test_status_from_the_running_program(self):
+        s = self.session
+        self.write_record(3600, 100)
+        self.launch_counter()
+        service = Service(s.env)
+        self.assertTrue(wait_until(service.up, 10), "the service did not appear")
+        answer = json.loads(self.status("--status=json").stdout)
+        self.assertEqual(answer["class"], "normal")
+        self.assertIsNone(service.call("Connect", ENTRY))
+        self.assertTrue(wait_until(lambda: service.props()["UsedSeconds"] >= 103, 20))
+        out = self.status("--status=json")
+        self.assertEqual(out.returncode, 0, out.stderr)
+        answer = json.loads(out.stdout)
+        self.assertEqual(answer["class"], "connected")
+        self.assertIn("Connecté depuis", answer["tooltip"])
+        # The live seconds, not the file's (written at the connection's end).
+        used = int(answer["text"][:3]) * 3600 + int(answer["text"][4:6]) * 60 + int(
+            answer["text"][7:9])
+        self.assertGreaterEqual(used, 103)
+        # Another connection: its record on disk (made by the program at start).
+        out = self.status("--status=json", "--connection", OTHER)
+        self.assertEqual(out.returncode, 0, out.stderr)
+        self.assertEqual(json.loads(out.stdout)["class"], "normal")
+        self.assertIn(OTHER, json.loads(out.stdout)["tooltip"])
+
     def test_properties_changes_and_commands(self):
         s = self.session
         prepare(s, ENTRY, 3600)

@@ -1,0 +1,209 @@
+#include "front/statuscommand.h"
+
+#include "core/atomicfile.h"
+#include "core/connectionrecord.h"
+#include "core/paths.h"
+#include "core/privateprofile.h"
+#include "core/records.h"
+#include "core/settings.h"
+#include "core/singlecopy.h"
+#include "core/systemservices.h"
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusReply>
+#include <QDateTime>
+#include <QFile>
+#include <QRegularExpression>
+#include <QVariantMap>
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
+namespace chronelle
+{
+
+namespace
+{
+
+const QString kBusName = QStringLiteral("fr.trevalde.Chronelle1");
+const QString kBusPath = QStringLiteral("/fr/trevalde/Chronelle1");
+
+StatusAnswer wrongUse(const QString& text)
+{
+    return {{}, (text + QLatin1Char('\n')).toUtf8(), 2};
+}
+
+} // namespace
+
+std::optional<StatusCommand> parseStatusCommand(const QStringList& args, StatusAnswer* wrong)
+{
+    StatusCommand command;
+    bool status = false;
+    bool connectionGiven = false;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& arg = args[i];
+        if (arg == QLatin1String("--status") || arg.startsWith(QLatin1String("--status="))) {
+            status = true;
+            if (arg.size() > 8) {
+                const QString name = arg.mid(9);
+                const auto format = parseStatusFormat(name);
+                if (!format) {
+                    *wrong = wrongUse(QStringLiteral("Format inconnu: « ") + name +
+                                      QStringLiteral(" ». Formats: text, json, i3blocks."));
+                    return command;
+                }
+                command.format = *format;
+            }
+        } else if (arg == QLatin1String("--connection")) {
+            if (i + 1 >= args.size()) {
+                *wrong = wrongUse(QStringLiteral("--connection demande le nom d'une connexion."));
+                return command;
+            }
+            command.connection = args[++i];
+            connectionGiven = true;
+        } else if (arg.startsWith(QLatin1String("--connection="))) {
+            command.connection = arg.mid(13);
+            connectionGiven = true;
+        }
+    }
+    if (!status)
+        return std::nullopt;
+    if (connectionGiven && command.connection.isEmpty())
+        *wrong = wrongUse(QStringLiteral("--connection demande le nom d'une connexion."));
+    return command;
+}
+
+bool lockIsHeld(const QString& path)
+{
+    struct stat st {
+    };
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return false;
+    QFile locks(QStringLiteral("/proc/locks"));
+    if (!locks.open(QIODevice::ReadOnly))
+        return false;
+    // "1: FLOCK  ADVISORY  WRITE 1234 08:01:5678 0 EOF": the file as
+    // major:minor:inode, the first two in hexadecimal.
+    const QByteArray key = QByteArray::number(major(st.st_dev), 16).rightJustified(2, '0') + ':' +
+                           QByteArray::number(minor(st.st_dev), 16).rightJustified(2, '0') + ':' +
+                           QByteArray::number(quint64(st.st_ino));
+    const QByteArray all = locks.readAll();
+    for (const QByteArray& line : all.split('\n'))
+        for (const QByteArray& field : line.simplified().split(' '))
+            if (field == key)
+                return true;
+    return false;
+}
+
+StatusAnswer fileFigures(const QString& folder, const QString& connection, StatusFigures* figures)
+{
+    const QString path = folder + QStringLiteral("config.ini");
+    QByteArray content;
+    bool exists = false;
+    const auto damaged = [&path](const QString& why) {
+        return StatusAnswer{{},
+                            (QStringLiteral("Le fichier ") + path +
+                             QStringLiteral(" est endommagé: ") + why + QLatin1Char('\n'))
+                                .toUtf8(),
+                            1};
+    };
+    if (!readWholeFile(path, &content, &exists))
+        return damaged(QStringLiteral("il ne peut pas être lu."));
+    if (!exists)
+        return {{},
+                (QStringLiteral("Aucune connexion n'est enregistrée: ") + path +
+                 QStringLiteral(" n'existe pas.\n"))
+                    .toUtf8(),
+                connection.isEmpty() ? 1 : 2};
+    if (content.contains('\0'))
+        return damaged(QStringLiteral("il contient des données binaires."));
+    const QStringList sections = profile::sectionNames(content);
+    QString name = connection;
+    if (name.isEmpty()) {
+        if (sections.isEmpty())
+            return {{},
+                    (QStringLiteral("Aucune connexion n'est enregistrée dans ") + path +
+                     QStringLiteral(".\n"))
+                        .toUtf8(),
+                    1};
+        name = sections.constFirst();
+    } else {
+        bool known = false;
+        for (const QString& section : sections)
+            known = known || section.trimmed().compare(name.trimmed(), Qt::CaseInsensitive) == 0;
+        if (!known)
+            return wrongUse(QStringLiteral("Connexion inconnue: « ") + name +
+                            QStringLiteral(" »."));
+    }
+    // A time that is not a number is damage, not a zero.
+    static const QRegularExpression number(QStringLiteral("^\\s*-?\\d+(\\.\\d*)?\\s*$"));
+    for (const QString& key : {kTempsTotal, kTempsConnecte}) {
+        const QString value = profile::readValue(content, name, key);
+        if (!value.trimmed().isEmpty() && !number.match(value).hasMatch())
+            return damaged(QStringLiteral("la valeur « ") + key + QStringLiteral(" » de [") + name +
+                           QStringLiteral("] n'est pas un nombre."));
+    }
+    ConnectionRecord record = RecordStore(path).load(name);
+    record.name = name;
+    const qint64 warning = loadSettings(QtSettingsStore()).warningSeconds;
+    *figures = figuresOf(record, record.used, warning, QDate::currentDate());
+    return {};
+}
+
+std::optional<StatusFigures> liveFigures(const QString& folder, const QString& connection)
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return std::nullopt;
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        kBusName, kBusPath, QStringLiteral("org.freedesktop.DBus.Properties"),
+        QStringLiteral("GetAll"));
+    call << kBusName;
+    const QDBusReply<QVariantMap> reply = bus.call(call, QDBus::Block, 2000);
+    if (!reply.isValid())
+        return std::nullopt;
+    const QVariantMap values = reply.value();
+    if (values.value(QStringLiteral("DataFolder")).toString() != folder)
+        return std::nullopt;
+    StatusFigures figures;
+    figures.connection = values.value(QStringLiteral("Connection")).toString();
+    if (!connection.isEmpty() && figures.connection != connection)
+        return std::nullopt;
+    const auto number = [&values](const char* key) {
+        return values.value(QLatin1String(key)).toLongLong();
+    };
+    figures.state = values.value(QStringLiteral("State")).toString();
+    figures.used = number("UsedSeconds");
+    figures.allowance = number("AllowanceSeconds");
+    figures.warning = number("WarningSeconds");
+    figures.connectedSince = number("ConnectedSince");
+    figures.received = number("ReceivedBytes");
+    figures.sent = number("SentBytes");
+    figures.dailyBudget = number("DailyBudgetSeconds");
+    figures.periodEnd =
+        QDate::fromString(values.value(QStringLiteral("PeriodEnd")).toString(), Qt::ISODate);
+    return figures;
+}
+
+StatusAnswer runStatusCommand(const StatusCommand& command, int argc, char** argv)
+{
+    const QString folder = dataFolderPath();
+    std::optional<StatusFigures> figures;
+    // The bus is asked only when the program holds its data folder's lock.
+    if (lockIsHeld(folder + kLockFile)) {
+        QCoreApplication app(argc, argv);
+        figures = liveFigures(folder, command.connection);
+    }
+    if (!figures) {
+        StatusFigures fromFiles;
+        StatusAnswer answer = fileFigures(folder, command.connection, &fromFiles);
+        if (answer.exitCode != 0)
+            return answer;
+        figures = fromFiles;
+    }
+    return {statusOutput(*figures, command.format), {}, statusExitCode(*figures, command.format)};
+}
+
+} // namespace chronelle
