@@ -1,6 +1,7 @@
 // Chronelle: times dial-up Internet connections against a monthly allowance.
 
 #include "about/frmapropos.h"
+#include "core/autostart.h"
 #include "core/connectionrecord.h"
 #include "core/paths.h"
 #include "core/singlecopy.h"
@@ -96,9 +97,9 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Chronelle"));
     QApplication::setApplicationVersion(QStringLiteral(CHRONELLE_VERSION));
     // Every window, message boxes included, carries the program's icon; the
-    // desktop matches the windows to the menu entry chronelle.desktop.
+    // desktop matches the windows to the menu entry fr.trevalde.Chronelle.desktop.
     QApplication::setWindowIcon(chronelle::programIcon());
-    QGuiApplication::setDesktopFileName(QStringLiteral("chronelle"));
+    QGuiApplication::setDesktopFileName(chronelle::kApplicationId);
     QApplication::setQuitOnLastWindowClosed(false); // the counter window ends the program
     chronelle::installFrenchTranslations();
 
@@ -159,6 +160,10 @@ int main(int argc, char* argv[])
         intro.load(true);
         return 0;
     }
+
+    // An autostart entry written under the program's former name is replaced.
+    if (writable)
+        chronelle::replaceLegacyAutostart();
 
     const std::unique_ptr<chronelle::DialupService> dialup =
         chronelle::createDialupService(settings, chronelle::ProgramFolder());

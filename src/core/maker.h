@@ -14,8 +14,8 @@ inline const QString kMakerName = QStringLiteral("Trevalde");
 inline const QString kMakerAuthor = QStringLiteral("Atelier Trevalde");
 // The maker's home page: the About box's site, the feedback form's site, the
 // default start page of a new record and the F5 address.
-inline const QString kMakerHomePage = QStringLiteral("https://www.example.org/chronelle/");
-inline const QString kMakerMail = QStringLiteral("chronelle@example.org");
+inline const QString kMakerHomePage = QStringLiteral("https://www.trevalde.fr/chronelle/");
+inline const QString kMakerMail = QStringLiteral("chronelle@trevalde.fr");
 // The maker's postal address, three lines.
 inline const QStringList kMakerAddress = {QStringLiteral("Atelier Trevalde"),
                                           QStringLiteral("12, rue des Exemples"),
