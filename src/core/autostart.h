@@ -3,6 +3,8 @@
 // $XDG_CONFIG_HOME/autostart/fr.trevalde.Chronelle.desktop, that starts the `chronelle`
 // command installed with the program.
 
+#include "core/maker.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -10,9 +12,6 @@
 
 namespace chronelle
 {
-
-// The program's application ID: its desktop entry, icon and AppStream names.
-inline const QString kApplicationId = QStringLiteral("fr.trevalde.Chronelle");
 
 // Writes the entry (true) or removes it (false); false when that failed.
 // Removing an absent entry is no error. The entry starts the program with the

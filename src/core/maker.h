@@ -9,6 +9,9 @@ namespace chronelle
 {
 
 inline const QString kProductName = QStringLiteral("Chronelle");
+// The application ID: the desktop entry's, the icon's and the AppStream data's
+// name; the status service's bus name is derived from it.
+inline const QString kApplicationId = QStringLiteral("fr.trevalde.Chronelle");
 inline const QString kMakerName = QStringLiteral("Trevalde");
 // The author named in the feedback page's meta data.
 inline const QString kMakerAuthor = QStringLiteral("Atelier Trevalde");
