@@ -169,7 +169,9 @@ std::optional<StatusFigures> liveFigures(const QString& folder, const QString& c
         return std::nullopt;
     StatusFigures figures;
     figures.connection = values.value(QStringLiteral("Connection")).toString();
-    if (!connection.isEmpty() && figures.connection != connection)
+    // Nothing selected yet (the start-up window) or another connection asked:
+    // the files tell.
+    if (figures.connection.isEmpty() || (!connection.isEmpty() && figures.connection != connection))
         return std::nullopt;
     const auto number = [&values](const char* key) {
         return values.value(QLatin1String(key)).toLongLong();
