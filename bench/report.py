@@ -457,6 +457,36 @@ def section_tray(out, program):
     out.append("")
 
 
+def section_status(out, program):
+    out.append("## 9. `chronelle --status` against `vnstat --json`\n")
+    r = program.get("status", {})
+    out.append("What a panel runs every few seconds: `chronelle --status=json` (the demo "
+               "connection's record) against vnStat 2's `vnstat --json` (its own configuration "
+               "file and a database made for the loopback interface), run one after the other, "
+               "the order swapped every pair, in the same run on the same machine; wall time "
+               "of each process from start to end. First without the program, the command "
+               "reading the files; then with the program running and connected, the command "
+               "asking it over the session bus.\n")
+    if not r or "error" in r:
+        out.append(f"Not measured {r.get('error', '') if r else ''}\n")
+        return
+    out.append("| Program | Pairs | `--status=json` median | 90th pct | `vnstat --json` median "
+               "| 90th pct | Ratio of the medians |")
+    out.append("|---|---|---|---|---|---|---|")
+    for key, label in (("stopped", "not running"), ("running", "running, connected")):
+        m = r[key]
+        out.append(f"| {label} | {r['pairs']} | {m['chronelle_ms']:.2f} ms | "
+                   f"{m['chronelle_p90_ms']:.2f} ms | {m['vnstat_ms']:.2f} ms | "
+                   f"{m['vnstat_p90_ms']:.2f} ms | {m['ratio']:.2f} |")
+    out.append("")
+    out.append(f"Load average at the end: {', '.join(r.get('load', []))}.\n")
+    for key, label in (("stopped", "not running"), ("running", "running")):
+        ratio = r[key]["ratio"]
+        out.append(f"**Goal:** within 1.5 × vnStat's median, {label} — {verdict(ratio <= 1.5)} "
+                   f"({ratio:.2f} ×).")
+    out.append("")
+
+
 def update_section(results_path, number, section):
     """Rewrites one numbered section of an existing RESULTS.md in place (or
     appends it)."""
@@ -492,6 +522,13 @@ def main():
         section_tray(section, program)
         update_section(sys.argv[2], 8, section)
         return 0
+    if sys.argv[1] == "--update-status":
+        with open(sys.argv[3]) as f:
+            program = json.load(f)
+        section = []
+        section_status(section, program)
+        update_section(sys.argv[2], 9, section)
+        return 0
     store_path, program_path, data_folder = sys.argv[1:4]
     stats_path = sys.argv[4] if len(sys.argv) > 4 else ""
     figures, _ = store_figures(store_path) if os.path.exists(store_path) else ({}, {})
@@ -516,6 +553,8 @@ def main():
         section_stats(out, store_figures(stats_path)[0])
     if "tray" in program:
         section_tray(out, program)
+    if "status" in program:
+        section_status(out, program)
     print("\n".join(out))
     return 0
 

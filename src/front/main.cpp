@@ -61,7 +61,7 @@ int main(int argc, char* argv[])
     chronelle::StatusAnswer answer;
     if (const auto command = chronelle::parseStatusCommand(args, &answer)) {
         if (answer.exitCode == 0)
-            answer = chronelle::runStatusCommand(*command, argc, argv);
+            answer = chronelle::runStatusCommand(*command);
         std::fwrite(answer.out.constData(), 1, size_t(answer.out.size()), stdout);
         std::fwrite(answer.err.constData(), 1, size_t(answer.err.size()), stderr);
         return answer.exitCode;

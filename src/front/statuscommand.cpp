@@ -9,17 +9,15 @@
 #include "core/singlecopy.h"
 #include "core/systemservices.h"
 
-#include <QCoreApplication>
-#include <QDBusConnection>
-#include <QDBusMessage>
-#include <QDBusReply>
 #include <QDateTime>
 #include <QFile>
 #include <QRegularExpression>
-#include <QVariantMap>
 
+#include <climits>
+#include <dlfcn.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <unistd.h>
 
 namespace chronelle
 {
@@ -27,8 +25,18 @@ namespace chronelle
 namespace
 {
 
-const QString kBusName = QStringLiteral("fr.trevalde.Chronelle1");
-const QString kBusPath = QStringLiteral("/fr/trevalde/Chronelle1");
+// The module that asks the running program over the session bus, found from
+// this program's folder as installed (the build tree has the same layout).
+QByteArray statusBusModule()
+{
+    char self[PATH_MAX];
+    const ssize_t size = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    if (size <= 0)
+        return QByteArray();
+    QByteArray path(self, int(size));
+    path.truncate(path.lastIndexOf('/') + 1);
+    return path + CHRONELLE_STATUSBUS_PATH;
+}
 
 StatusAnswer wrongUse(const QString& text)
 {
@@ -154,50 +162,26 @@ StatusAnswer fileFigures(const QString& folder, const QString& connection, Statu
 
 std::optional<StatusFigures> liveFigures(const QString& folder, const QString& connection)
 {
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected())
+    // The session bus's library is loaded only here: the command is run every
+    // few seconds by panels, mostly while the program does not run.
+    void* module = ::dlopen(statusBusModule().constData(), RTLD_NOW | RTLD_LOCAL);
+    if (!module)
         return std::nullopt;
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        kBusName, kBusPath, QStringLiteral("org.freedesktop.DBus.Properties"),
-        QStringLiteral("GetAll"));
-    call << kBusName;
-    const QDBusReply<QVariantMap> reply = bus.call(call, QDBus::Block, 2000);
-    if (!reply.isValid())
-        return std::nullopt;
-    const QVariantMap values = reply.value();
-    if (values.value(QStringLiteral("DataFolder")).toString() != folder)
-        return std::nullopt;
+    using Ask = bool (*)(const QString&, const QString&, StatusFigures*);
+    const auto ask = reinterpret_cast<Ask>(::dlsym(module, "chronelle_live_figures"));
     StatusFigures figures;
-    figures.connection = values.value(QStringLiteral("Connection")).toString();
-    // Nothing selected yet (the start-up window) or another connection asked:
-    // the files tell.
-    if (figures.connection.isEmpty() || (!connection.isEmpty() && figures.connection != connection))
+    if (!ask || !ask(folder, connection, &figures))
         return std::nullopt;
-    const auto number = [&values](const char* key) {
-        return values.value(QLatin1String(key)).toLongLong();
-    };
-    figures.state = values.value(QStringLiteral("State")).toString();
-    figures.used = number("UsedSeconds");
-    figures.allowance = number("AllowanceSeconds");
-    figures.warning = number("WarningSeconds");
-    figures.connectedSince = number("ConnectedSince");
-    figures.received = number("ReceivedBytes");
-    figures.sent = number("SentBytes");
-    figures.dailyBudget = number("DailyBudgetSeconds");
-    figures.periodEnd =
-        QDate::fromString(values.value(QStringLiteral("PeriodEnd")).toString(), Qt::ISODate);
     return figures;
 }
 
-StatusAnswer runStatusCommand(const StatusCommand& command, int argc, char** argv)
+StatusAnswer runStatusCommand(const StatusCommand& command)
 {
     const QString folder = dataFolderPath();
     std::optional<StatusFigures> figures;
     // The bus is asked only when the program holds its data folder's lock.
-    if (lockIsHeld(folder + kLockFile)) {
-        QCoreApplication app(argc, argv);
+    if (lockIsHeld(folder + kLockFile))
         figures = liveFigures(folder, command.connection);
-    }
     if (!figures) {
         StatusFigures fromFiles;
         StatusAnswer answer = fileFigures(folder, command.connection, &fromFiles);

@@ -39,10 +39,12 @@ bool lockIsHeld(const QString& path);
 StatusAnswer fileFigures(const QString& folder, const QString& connection, StatusFigures* figures);
 
 // The running program's figures over the session bus, when it uses `folder`
-// and shows `connection` ("" = whichever it shows).
-std::optional<StatusFigures> liveFigures(const QString& folder, const QString& connection);
+// and shows `connection` ("" = whichever it shows); none when it cannot be
+// asked.
+std::optional<StatusFigures> liveFigures(const QString& folder, const QString& connection, int argc,
+                                         char** argv);
 
 // The whole command.
-StatusAnswer runStatusCommand(const StatusCommand& command, int argc, char** argv);
+StatusAnswer runStatusCommand(const StatusCommand& command);
 
 } // namespace chronelle
