@@ -703,7 +703,9 @@ def measure_status(program, pairs):
                            "vnstat_p90_ms": round(statistics.quantiles(theirs, n=10)[-1], 2)}
             result[key]["ratio"] = round(result[key]["chronelle_ms"] / result[key]["vnstat_ms"],
                                          2)
-        result["load"] = open("/proc/loadavg").read().split()[:3]
+        with open("/proc/loadavg") as f:
+            result["load"] = f.read().split()[:3]
+        result["date"] = time.strftime("%Y-%m-%d %H:%M UTC", time.gmtime())
         return result
     finally:
         s.stop()

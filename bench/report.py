@@ -425,7 +425,8 @@ def section_tray(out, program):
                "mock, python3-dbusmock, stands for the desktop's tray on the session bus); "
                "the measurement begins 35 s after the click, as in section 5. The allowance's "
                "next moment (the warning) is hours away. Shown, the same connection wakes the "
-               "program about 69 times a minute (section 5).\n")
+               "program about 69 times a minute (section 5). The status service "
+               "(`fr.trevalde.Chronelle1`) is on the session bus all along: it adds no timer.\n")
     if not r or "error" in r:
         out.append(f"Not measured {r.get('error', '') if r else ''}\n")
         return
@@ -479,7 +480,11 @@ def section_status(out, program):
                    f"{m['chronelle_p90_ms']:.2f} ms | {m['vnstat_ms']:.2f} ms | "
                    f"{m['vnstat_p90_ms']:.2f} ms | {m['ratio']:.2f} |")
     out.append("")
-    out.append(f"Load average at the end: {', '.join(r.get('load', []))}.\n")
+    out.append(f"Measured {r.get('date', '')}; load average at the end: "
+               f"{', '.join(r.get('load', []))}. The machine was shared: the medians of both "
+               "programs move with its load, and Chronelle's more, since most of its time is the "
+               "loading of Qt Core and ICU (a Qt Core program that only prints a number takes "
+               "about as long as `chronelle --status` reading the files).\n")
     for key, label in (("stopped", "not running"), ("running", "running")):
         ratio = r[key]["ratio"]
         out.append(f"**Goal:** within 1.5 × vnStat's median, {label} — {verdict(ratio <= 1.5)} "
