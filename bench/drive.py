@@ -659,14 +659,14 @@ def vnstat_home(root):
     return config
 
 
-def timed_pairs(first, second, env, pairs):
-    """Runs the two commands one after the other `pairs` times, the order
-    swapped every pair; each one's wall times in milliseconds."""
-    times = ([], [])
-    for i in range(pairs):
-        order = (0, 1) if i % 2 == 0 else (1, 0)
-        for which in order:
-            command = (first, second)[which]
+def timed_rounds(commands, env, rounds):
+    """Runs the commands one after the other `rounds` times, the order turned
+    every round; each one's wall times in milliseconds."""
+    times = [[] for _ in commands]
+    for i in range(rounds):
+        for k in range(len(commands)):
+            which = (i + k) % len(commands)
+            command = commands[which]
             began = time.perf_counter()
             done = subprocess.run(command, env=env, stdout=subprocess.PIPE,
                                   stderr=subprocess.PIPE)
@@ -678,8 +678,9 @@ def timed_pairs(first, second, env, pairs):
 
 def measure_status(program, pairs):
     """`chronelle --status=json` against `vnstat --json`, pair by pair in the
-    same run: without the program, then with the program running and
-    connected (the command asks it over the session bus)."""
+    same run (with `chronelle --version` beside them): without the program,
+    then with the program running and connected (the command asks it over the
+    session bus)."""
     s = Session(program, "status")
     try:
         vnstat = ["vnstat", "--config", vnstat_home(s.root), "--json"]
@@ -696,9 +697,13 @@ def measure_status(program, pairs):
                                                    check=True).stdout)
                 if answer.get("class") != "connected":
                     raise RuntimeError(f"the running program was not asked: {answer}")
-            ours, theirs = timed_pairs(status, vnstat, s.env, pairs)
+            # `chronelle --version` loads what `--status` loads and does nothing:
+            # the floor of any Qt Core program on this machine at this moment.
+            ours, theirs, floor = timed_rounds([status, vnstat, [program, "--version"]], s.env,
+                                               pairs)
             result[key] = {"chronelle_ms": round(statistics.median(ours), 2),
                            "vnstat_ms": round(statistics.median(theirs), 2),
+                           "version_ms": round(statistics.median(floor), 2),
                            "chronelle_p90_ms": round(statistics.quantiles(ours, n=10)[-1], 2),
                            "vnstat_p90_ms": round(statistics.quantiles(theirs, n=10)[-1], 2)}
             result[key]["ratio"] = round(result[key]["chronelle_ms"] / result[key]["vnstat_ms"],

@@ -472,23 +472,34 @@ def section_status(out, program):
         out.append(f"Not measured {r.get('error', '') if r else ''}\n")
         return
     out.append("| Program | Pairs | `--status=json` median | 90th pct | `vnstat --json` median "
-               "| 90th pct | Ratio of the medians |")
-    out.append("|---|---|---|---|---|---|---|")
+               "| 90th pct | Ratio of the medians | `chronelle --version` median |")
+    out.append("|---|---|---|---|---|---|---|---|")
     for key, label in (("stopped", "not running"), ("running", "running, connected")):
         m = r[key]
+        floor = f"{m['version_ms']:.2f} ms" if "version_ms" in m else "—"
         out.append(f"| {label} | {r['pairs']} | {m['chronelle_ms']:.2f} ms | "
                    f"{m['chronelle_p90_ms']:.2f} ms | {m['vnstat_ms']:.2f} ms | "
-                   f"{m['vnstat_p90_ms']:.2f} ms | {m['ratio']:.2f} |")
+                   f"{m['vnstat_p90_ms']:.2f} ms | {m['ratio']:.2f} | {floor} |")
     out.append("")
+    out.append("`chronelle --version`, run in the same rounds, loads what `--status` loads (Qt "
+               "Core and ICU, nothing of the windows or of D-Bus) and does nothing: the floor of "
+               "any Qt Core program here at that moment.\n")
     out.append(f"Measured {r.get('date', '')}; load average at the end: "
                f"{', '.join(r.get('load', []))}. The machine was shared: the medians of both "
                "programs move with its load, and Chronelle's more, since most of its time is the "
                "loading of Qt Core and ICU (a Qt Core program that only prints a number takes "
                "about as long as `chronelle --status` reading the files).\n")
+    why = {"stopped": "what is left above `--version` is the work itself (the record file, "
+                      "the settings, the JSON); the rest is the loading of Qt Core, which a "
+                      "Qt Core program cannot do without",
+           "running": "the command loads the D-Bus library, connects to the session bus and "
+                      "waits for the program's answer (the bus's handshake and two round trips "
+                      "through the bus daemon and the program's event loop), each of which "
+                      "waits its turn on a busy machine"}
     for key, label in (("stopped", "not running"), ("running", "running")):
         ratio = r[key]["ratio"]
         out.append(f"**Goal:** within 1.5 × vnStat's median, {label} — {verdict(ratio <= 1.5)} "
-                   f"({ratio:.2f} ×).")
+                   f"({ratio:.2f} ×)" + ("." if ratio <= 1.5 else f": {why[key]}."))
     out.append("")
 
 

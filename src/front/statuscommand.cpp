@@ -11,7 +11,6 @@
 
 #include <QDateTime>
 #include <QFile>
-#include <QRegularExpression>
 
 #include <climits>
 #include <dlfcn.h>
@@ -36,6 +35,26 @@ QByteArray statusBusModule()
     QByteArray path(self, int(size));
     path.truncate(path.lastIndexOf('/') + 1);
     return path + CHRONELLE_STATUSBUS_PATH;
+}
+
+// "12", "-3", "3690.5", spaces around: a stored time.
+bool isNumberText(const QString& value)
+{
+    const QString text = value.trimmed();
+    const auto digit = [&text](int at) {
+        return text[at] >= QLatin1Char('0') && text[at] <= QLatin1Char('9');
+    };
+    int i = text.startsWith(QLatin1Char('-')) ? 1 : 0;
+    const int digitsFrom = i;
+    while (i < text.size() && digit(i))
+        ++i;
+    if (i == digitsFrom)
+        return false;
+    if (i < text.size() && text[i] == QLatin1Char('.'))
+        ++i;
+    while (i < text.size() && digit(i))
+        ++i;
+    return i == text.size();
 }
 
 StatusAnswer wrongUse(const QString& text)
@@ -146,10 +165,9 @@ StatusAnswer fileFigures(const QString& folder, const QString& connection, Statu
                             QStringLiteral(" »."));
     }
     // A time that is not a number is damage, not a zero.
-    static const QRegularExpression number(QStringLiteral("^\\s*-?\\d+(\\.\\d*)?\\s*$"));
     for (const QString& key : {kTempsTotal, kTempsConnecte}) {
         const QString value = profile::readValue(content, name, key);
-        if (!value.trimmed().isEmpty() && !number.match(value).hasMatch())
+        if (!value.trimmed().isEmpty() && !isNumberText(value))
             return damaged(QStringLiteral("la valeur « ") + key + QStringLiteral(" » de [") + name +
                            QStringLiteral("] n'est pas un nombre."));
     }
