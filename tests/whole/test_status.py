@@ -239,6 +239,14 @@ class StatusService(harness.SessionCase):
 
             tray.click()
             self.assertTrue(wait_until(lambda: not shown(), 10), "the counter is still shown")
+            # A start that cannot reach it (no session bus) still says why it stops.
+            lost = s.launch({"DBUS_SESSION_BUS_ADDRESS": "unix:path=" +
+                             os.path.join(s.root, "no-bus")})
+            self.assertTrue(wait_until(shown, 20), "no message from the start that failed")
+            self.assertIsNone(lost.poll())
+            lost.kill()
+            lost.wait(10)
+            self.assertTrue(wait_until(lambda: not shown(), 10))
             second = s.launch()
             self.assertEqual(second.wait(30), 0)
             self.assertTrue(wait_until(shown, 10), "the counter was not brought back")
