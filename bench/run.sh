@@ -4,12 +4,14 @@
 # minutes of which are the exactness run.
 #
 #   CHRONELLE_BENCH_BUILD   build folder (default build-bench)
-#   CHRONELLE_BENCH_PARTS   store,startup,quiet,exactness,stats,tray (default: all); "quiet"
+#   CHRONELLE_BENCH_PARTS   store,startup,quiet,exactness,stats,tray,status (default: all);
+#                           "quiet"
 #                           also measures a connected minute on NetworkManager's mock,
 #                           which "networkmanager" alone measures by itself; "stats"
 #                           alone rewrites only the statistics section of RESULTS.md;
 #                           "tray" (connected, the counter hidden in the tray) alone
-#                           rewrites only its own section
+#                           rewrites only its own section, and so does "status"
+#                           (`chronelle --status=json` against `vnstat --json`)
 #   CHRONELLE_BENCH_EXACTNESS_SECONDS   length of the exactness run (default 600)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -18,11 +20,11 @@ chronelle_install_deps bench
 
 begin=$(date +%s)
 build=${CHRONELLE_BENCH_BUILD:-build-bench}
-parts=${CHRONELLE_BENCH_PARTS:-store,startup,quiet,exactness,stats,tray}
+parts=${CHRONELLE_BENCH_PARTS:-store,startup,quiet,exactness,stats,tray,status}
 chronelle_build "$build" -DCHRONELLE_BENCH=ON -DCHRONELLE_TESTS=OFF
 
 out=$build/bench-results
-[ "$parts" = store,startup,quiet,exactness,stats,tray ] && rm -rf "$out"
+[ "$parts" = store,startup,quiet,exactness,stats,tray,status ] && rm -rf "$out"
 mkdir -p "$out"
 start=$(date +%s)
 cut -d' ' -f1-3 /proc/loadavg >"$out/load-start.txt"
@@ -53,6 +55,15 @@ if [ "$parts" = tray ]; then
     "$out/tray.json" --only tray
   /usr/bin/python3 bench/report.py --update-tray bench/RESULTS.md "$out/tray.json"
   echo "bench/RESULTS.md: tray section rewritten." >&2
+  exit 0
+fi
+
+if [ "$parts" = status ]; then
+  echo "chronelle --status against vnstat --json..." >&2
+  /usr/bin/python3 bench/drive.py "$build/bin/chronelle" "$build/bin/startwatch" \
+    "$out/status.json" --only status
+  /usr/bin/python3 bench/report.py --update-status bench/RESULTS.md "$out/status.json"
+  echo "bench/RESULTS.md: --status section rewritten." >&2
   exit 0
 fi
 

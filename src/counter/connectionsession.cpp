@@ -396,6 +396,13 @@ qint64 ConnectionSession::elapsedSeconds() const
     return m_secondsBeforeTimer + std::max<qint64>(0, (now - m_timerStartMs + 500) / 1000);
 }
 
+qint64 ConnectionSession::liveUsedSeconds() const
+{
+    if (m_state != LineState::Connected)
+        return m_record.used;
+    return m_record.used + std::max<qint64>(0, elapsedSeconds() - m_connectionSeconds);
+}
+
 qint64 ConnectionSession::countElapsedSeconds()
 {
     const qint64 elapsed = elapsedSeconds();

@@ -61,6 +61,9 @@ class ConnectionSession : public QObject
 
     // The running connection's values.
     qint32 ConnectionSeconds() const { return m_connectionSeconds; }
+    // The used time as it is now, the seconds no tick has counted yet included
+    // (the counter hidden in the tray does not tick). Counts nothing.
+    qint64 liveUsedSeconds() const;
     qint64 WarningSeconds() const { return m_warningSeconds; }
     qint32 WarningTickCount() const { return m_warningTickCount; }
     const QString& JournalLine() const { return m_journalLine; }
