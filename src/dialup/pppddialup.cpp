@@ -10,7 +10,9 @@
 #include <QSocketNotifier>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 #include <linux/netlink.h>
@@ -151,47 +153,6 @@ bool isSafePeerName(const QString& name)
     return !name.isEmpty() && !name.contains(QLatin1Char('/')) &&
            !name.startsWith(QLatin1Char('-')) && !name.contains(QChar(0)) &&
            name != QLatin1String(".") && name != QLatin1String("..");
-}
-
-QList<LinkEvent> parseLinkMessages(const QByteArray& datagram)
-{
-    QList<LinkEvent> events;
-    const char* data = datagram.constData();
-    const qsizetype size = datagram.size();
-    qsizetype offset = 0;
-    while (size - offset >= qsizetype(sizeof(nlmsghdr))) {
-        nlmsghdr header;
-        std::memcpy(&header, data + offset, sizeof header);
-        if (header.nlmsg_len < sizeof(nlmsghdr) || qsizetype(header.nlmsg_len) > size - offset)
-            break; // damaged: nothing after it can be trusted
-        const qsizetype end = offset + qsizetype(header.nlmsg_len);
-        const qsizetype body = offset + qsizetype(NLMSG_HDRLEN);
-        if ((header.nlmsg_type == RTM_NEWLINK || header.nlmsg_type == RTM_DELLINK) &&
-            end - body >= qsizetype(sizeof(ifinfomsg))) {
-            ifinfomsg info;
-            std::memcpy(&info, data + body, sizeof info);
-            LinkEvent event;
-            event.up = info.ifi_flags & IFF_UP;
-            event.removed = header.nlmsg_type == RTM_DELLINK;
-            qsizetype at = body + qsizetype(NLMSG_ALIGN(sizeof(ifinfomsg)));
-            while (end - at >= qsizetype(sizeof(rtattr))) {
-                rtattr attribute;
-                std::memcpy(&attribute, data + at, sizeof attribute);
-                if (attribute.rta_len < sizeof(rtattr) || qsizetype(attribute.rta_len) > end - at)
-                    break;
-                if (attribute.rta_type == IFLA_IFNAME) {
-                    const char* text = data + at + RTA_LENGTH(0);
-                    const qsizetype length = attribute.rta_len - RTA_LENGTH(0);
-                    event.name = QString::fromUtf8(text, qstrnlen(text, size_t(length)));
-                }
-                at += RTA_ALIGN(attribute.rta_len);
-            }
-            if (!event.name.isEmpty())
-                events.append(event);
-        }
-        offset += NLMSG_ALIGN(header.nlmsg_len);
-    }
-    return events;
 }
 
 PppdDialup::PppdDialup(Setup setup) : m_setup(std::move(setup))
@@ -455,7 +416,7 @@ void PppdDialup::readNetlink()
             break;
         for (const LinkEvent& event : parseLinkMessages(buffer.left(got))) {
             if (event.name.startsWith(QLatin1String("ppp")))
-                setLink(event.name, event.up && !event.removed);
+                setLink(event.name, event.up && !event.removed, event.removed ? &event : nullptr);
         }
     }
     checkHangUp();
@@ -484,7 +445,7 @@ void PppdDialup::readLinks()
         setLink(it.key(), it.value());
 }
 
-void PppdDialup::setLink(const QString& name, bool up)
+void PppdDialup::setLink(const QString& name, bool up, const LinkEvent* removed)
 {
     if (up == m_links.contains(name))
         return;
@@ -496,9 +457,13 @@ void PppdDialup::setLink(const QString& name, bool up)
         emit lineUp(entry);
     } else {
         const QString entry = m_links.take(name);
-        // An interface that is down but not yet gone still has its counters.
+        // An interface that is down but not yet gone still has its counters; a
+        // removed one had its final counters in the kernel's message.
         qint64 received = -1, sent = -1;
-        if (readCounters(name, &received, &sent))
+        if (removed && removed->hasCounters)
+            m_ended.insert(entry, {qint64(std::min<quint64>(removed->received, quint64(INT64_MAX))),
+                                   qint64(std::min<quint64>(removed->sent, quint64(INT64_MAX)))});
+        else if (readCounters(name, &received, &sent))
             m_ended.insert(entry, {received, sent});
         else
             m_ended.remove(entry);
