@@ -92,6 +92,8 @@ class NetworkManagerDialup : public DialupService
     void requestCounters(const QString& entry) override;
 
     QStringList types() const { return m_types; }
+    // Lines are held while NetworkManager is away from the bus.
+    bool holdsLines() const { return !m_held.isEmpty(); }
 
     // What one answer or signal may hold: more is taken as a damaged answer.
     static constexpr int kMaxProfiles = 4096;

@@ -5,11 +5,13 @@
 
 #include <QDBusArgument>
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
 #include <QDBusReply>
 #include <QDBusVariant>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -165,6 +167,52 @@ QStringList names(const QSignalSpy& spy)
     return list;
 }
 
+// The method calls this process sends on the bus, as a monitor on the bus sees
+// them ("mc" lines of dbus-monitor's profile).
+class CallMonitor
+{
+  public:
+    bool start()
+    {
+        m_process.start(
+            QStringLiteral("dbus-monitor"),
+            {QStringLiteral("--address"), qEnvironmentVariable("DBUS_SYSTEM_BUS_ADDRESS"),
+             QStringLiteral("--profile"),
+             QStringLiteral("type='method_call',sender='%1'").arg(bus().baseService())});
+        if (!m_process.waitForStarted())
+            return false;
+        // In place once the bus has taken its name back.
+        QDeadlineTimer deadline(10000);
+        while (!m_output.contains("NameLost") && !deadline.hasExpired()) {
+            m_process.waitForReadyRead(100);
+            m_output += m_process.readAllStandardOutput();
+        }
+        return m_output.contains("NameLost");
+    }
+    // The members called, in order.
+    QStringList stop()
+    {
+        m_process.terminate();
+        m_process.waitForFinished(5000);
+        m_output += m_process.readAllStandardOutput();
+        QStringList members;
+        for (const QByteArray& line : m_output.split('\n')) {
+            if (line.startsWith("mc\t"))
+                members << QString::fromUtf8(line.split('\t').last());
+        }
+        return members;
+    }
+
+  private:
+    QProcess m_process;
+    QByteArray m_output;
+};
+
+QString ownerOf(const QString& name)
+{
+    return bus().interface()->serviceOwner(name).value();
+}
+
 } // namespace
 
 class TestNmDialup : public QObject
@@ -190,6 +238,11 @@ class TestNmDialup : public QObject
     void nothingIsAskedWhileALineIsUp();
     void widenedTypes();
     void countersOfTheLinesInterface();
+    void slowServiceHoldsNothing();
+    void damagedActivationIsHungUp();
+    void floodOfActiveConnectionsIsBounded();
+    void restartKeepsTheLine_data();
+    void restartKeepsTheLine();
 
   private:
     QString m_mobile, m_dsl, m_agent, m_bluetooth, m_denied, m_wired, m_wifi;
@@ -606,6 +659,121 @@ void TestNmDialup::countersOfTheLinesInterface()
                         QStringLiteral("RefreshRateMs"))
                  .toUInt(),
              0u);
+}
+
+// A NetworkManager slow to answer: the service is made at once, its phonebook
+// fills as the profiles arrive, and it is ready once every answer is in.
+void TestNmDialup::slowServiceHoldsNothing()
+{
+    mock(QStringLiteral("SetReplyDelay"), {300u});
+    NetworkManagerDialup dialup(defaultNetworkManagerTypes(), bus(), quick());
+    QVERIFY(!dialup.isReady());
+    QVERIFY(dialup.entries().isEmpty());
+    QVERIFY(!dialup.isConfigured());
+    QSignalSpy changed(&dialup, &DialupService::entriesChanged);
+    QSignalSpy readied(&dialup, &DialupService::ready);
+    QVERIFY(readied.wait(30000));
+    QVERIFY2(changed.size() >= 2, qPrintable(QString::number(changed.size())));
+    QCOMPARE(dialup.entries(),
+             (QStringList{"Mobile A", "DSL", "CDMA agent", "Phone DUN", "Locked"}));
+    QVERIFY(dialup.isConfigured());
+    mock(QStringLiteral("SetReplyDelay"), {0u});
+}
+
+// An active connection whose properties are of the wrong types is a failed
+// dial, and what it activated is hung up.
+void TestNmDialup::damagedActivationIsHungUp()
+{
+    mock(QStringLiteral("SetActivationDamaged"), {path(m_mobile), true});
+    NetworkManagerDialup dialup(defaultNetworkManagerTypes(), bus(), quick());
+    QVERIFY(ready(dialup));
+    QSignalSpy up(&dialup, &DialupService::lineUp);
+    QVERIFY(!dialAndWait(dialup, QStringLiteral("Mobile A")));
+    QTRY_VERIFY(activeConnections().isEmpty());
+    QVERIFY(up.isEmpty());
+    QVERIFY(!dialup.isConnected());
+    QVERIFY(dialAndWait(dialup, QStringLiteral("DSL")));
+}
+
+// 100000 active connections in one signal: not followed, nothing asked, the
+// line known stays as it is.
+void TestNmDialup::floodOfActiveConnectionsIsBounded()
+{
+    NetworkManagerDialup dialup(defaultNetworkManagerTypes(), bus(), quick());
+    QVERIFY(ready(dialup));
+    QVERIFY(dialAndWait(dialup, QStringLiteral("Mobile A")));
+    QSignalSpy down(&dialup, &DialupService::lineDown);
+    CallMonitor monitor;
+    QVERIFY(monitor.start());
+    mock(QStringLiteral("FloodActiveConnections"), {100000u});
+    // The mock answers in order: the signal came before this answer.
+    activeConnections();
+    QCoreApplication::processEvents();
+    QVERIFY(dialup.isConnected());
+    QCOMPARE(dialup.connectedEntry(), QStringLiteral("Mobile A"));
+    QVERIFY(down.isEmpty());
+    const QStringList calls = monitor.stop();
+    QVERIFY2(!calls.contains(QStringLiteral("GetAll")), qPrintable(calls.join(QLatin1Char(' '))));
+    QVERIFY(hangUpAndWait(dialup));
+}
+
+// NetworkManager leaves the bus while the line is up: the line is held; back
+// with the line still there, it goes on untold; back without it, or not back
+// in time, the line is told down.
+void TestNmDialup::restartKeepsTheLine_data()
+{
+    QTest::addColumn<uint>("awayMs");
+    QTest::addColumn<int>("returnMs");  // how long the service waits for it
+    QTest::addColumn<bool>("lineGoes"); // the line is hung up meanwhile
+    QTest::addColumn<bool>("down");
+    QTest::newRow("back, line up") << 300u << 20000 << false << false;
+    QTest::newRow("back, line gone") << 300u << 20000 << true << true;
+    QTest::newRow("not back in time") << 3000u << 300 << false << true;
+}
+
+void TestNmDialup::restartKeepsTheLine()
+{
+    QFETCH(uint, awayMs);
+    QFETCH(int, returnMs);
+    QFETCH(bool, lineGoes);
+    QFETCH(bool, down);
+    NetworkManagerDialup::Timeouts timeouts = quick();
+    timeouts.returnMs = returnMs;
+    NetworkManagerDialup dialup(defaultNetworkManagerTypes(), bus(), timeouts);
+    QVERIFY(ready(dialup));
+    QVERIFY(dialAndWait(dialup, QStringLiteral("Mobile A")));
+    const QString line = activeConnections().firstKey();
+    const QString owner = ownerOf(kNm);
+    QSignalSpy ups(&dialup, &DialupService::lineUp);
+    QSignalSpy downs(&dialup, &DialupService::lineDown);
+    mock(QStringLiteral("LeaveBus"), {awayMs});
+    QTRY_VERIFY(dialup.holdsLines());
+    QVERIFY(dialup.isConnected());
+    QCOMPARE(dialup.connectedEntry(), QStringLiteral("Mobile A"));
+    if (lineGoes) {
+        // Hung up while the name is away, through the mock's own address.
+        QDBusMessage hangUp = QDBusMessage::createMethodCall(
+            owner, kNmPath, kNm, QStringLiteral("DeactivateConnection"));
+        hangUp << path(line);
+        QCOMPARE(bus().call(hangUp, QDBus::Block, 5000).type(), QDBusMessage::ReplyMessage);
+    }
+    if (down) {
+        QVERIFY(downs.wait(10000));
+        QCOMPARE(names(downs), QStringList{"Mobile A"});
+        QVERIFY(!dialup.isConnected());
+    } else {
+        QTRY_VERIFY_WITH_TIMEOUT(!dialup.holdsLines(), 10000);
+        QVERIFY(downs.isEmpty());
+        QVERIFY(dialup.isConnected());
+        QCOMPARE(dialup.connectedEntry(), QStringLiteral("Mobile A"));
+    }
+    QVERIFY(ups.isEmpty()); // the same line, never told up again
+    // The mock back on the bus for what follows.
+    QTRY_VERIFY_WITH_TIMEOUT(!ownerOf(kNm).isEmpty(), 10000);
+    if (!down) {
+        QVERIFY(hangUpAndWait(dialup));
+        QCOMPARE(names(downs), QStringList{"Mobile A"});
+    }
 }
 
 QTEST_GUILESS_MAIN(TestNmDialup)
