@@ -267,11 +267,16 @@ class OnNetworkManager(harness.SessionCase):
             print(f"counter window mapped {mapped:.2f} s after the start-up window closed",
                   file=sys.stderr)
             self.assertLessEqual(mapped, 1.0)
+            # It answers: its controls are read through the accessibility bus,
+            # which goes through the program's event loop.
             window = visible_windows(s.env)[-1]
-            s.xdotool("windowfocus", "--sync", window)
             button = find(lambda n: n.getRole() == harness.pyatspi.ROLE_PUSH_BUTTON
                           and n.name == "Connexion", 5)
             self.assertIsNotNone(button)
+            answered = time.monotonic() - closed
+            print(f"answered {answered:.2f} s after the start-up window closed", file=sys.stderr)
+            self.assertLessEqual(answered, 1.0)
+            s.xdotool("windowfocus", "--sync", window)
             button.queryComponent().grabFocus()
             self.assertTrue(wait_until(lambda: self.focused() == ("Connexion", "push button"),
                                        2), self.focused())
@@ -288,8 +293,15 @@ class OnNetworkManager(harness.SessionCase):
                 s.xdotool("key", "shift+Tab")
                 wait_until(lambda: self.focused() != before, 2, 0.02)
             self.assertEqual((self.focused() or ("", ""))[1], "combo box", self.focused())
+            # A selection, then a key: the key is answered at once.
+            sent = time.monotonic()
             s.xdotool("key", "Down")
-            self.assertLessEqual(self.assert_key_answered(1.0), 1.0)
+            s.xdotool("key", "Tab")
+            self.assertTrue(wait_until(lambda: (self.focused() or ("", ""))[1] != "combo box",
+                                       10, 0.02))
+            answered = time.monotonic() - sent
+            print(f"a key after a selection answered in {answered:.2f} s", file=sys.stderr)
+            self.assertLessEqual(answered, 1.0)
             self.assertFalse(any("Aucune connexion" in t for t in harness.texts()))
             self.assertIsNone(proc.poll())
         finally:
