@@ -589,6 +589,8 @@ void NetworkManagerDialup::lineChanged(const QString& path, bool wasUp)
             // The line held while NetworkManager was away: the same line, going on.
             const Active held = m_held.take(active.id);
             m_active[path].interface = held.interface;
+            if (m_hangUpHeld.remove(active.id))
+                deactivate(path); // asked while NetworkManager was away
             if (m_heldDial == active.id) {
                 m_dialPath = path;
                 m_heldDial.clear();
@@ -675,6 +677,7 @@ void NetworkManagerDialup::releaseHeldLines()
     m_returnTimer.stop();
     const QMap<QString, Active> held = std::exchange(m_held, {});
     m_heldDial.clear();
+    m_hangUpHeld.clear();
     for (const Active& active : held)
         lineWentDown(active);
     if (!held.isEmpty())
@@ -794,6 +797,10 @@ void NetworkManagerDialup::startHangUp()
 {
     if (m_hangingUp)
         return; // the hang-up under way tells for both
+    // Lines held while NetworkManager is away are hung up when it is back;
+    // meanwhile they are still up, and told so.
+    for (auto it = m_held.cbegin(); it != m_held.cend(); ++it)
+        m_hangUpHeld.insert(it.key());
     QStringList lines;
     for (auto it = m_active.cbegin(); it != m_active.cend(); ++it) {
         // Every line of a listed type, up or on its way (never the LAN or loopback).

@@ -208,7 +208,8 @@ class NetworkManagerDialup : public DialupService
 
     // Lines that were up when NetworkManager left the bus, by entry.
     QMap<QString, Active> m_held;
-    QString m_heldDial; // the entry of the program's own line among them
+    QString m_heldDial;         // the entry of the program's own line among them
+    QSet<QString> m_hangUpHeld; // held lines to hang up once NetworkManager is back
     QTimer m_returnTimer;
 
     bool m_dialling = false;

@@ -724,11 +724,13 @@ void TestNmDialup::restartKeepsTheLine_data()
 {
     QTest::addColumn<uint>("awayMs");
     QTest::addColumn<int>("returnMs");  // how long the service waits for it
-    QTest::addColumn<bool>("lineGoes"); // the line is hung up meanwhile
+    QTest::addColumn<bool>("lineGoes"); // the line is hung up meanwhile, by another
+    QTest::addColumn<bool>("hangUp");   // the program asks for a hang-up meanwhile
     QTest::addColumn<bool>("down");
-    QTest::newRow("back, line up") << 300u << 20000 << false << false;
-    QTest::newRow("back, line gone") << 300u << 20000 << true << true;
-    QTest::newRow("not back in time") << 3000u << 300 << false << true;
+    QTest::newRow("back, line up") << 300u << 20000 << false << false << false;
+    QTest::newRow("back, line gone") << 300u << 20000 << true << false << true;
+    QTest::newRow("not back in time") << 3000u << 300 << false << false << true;
+    QTest::newRow("hung up once back") << 300u << 20000 << false << true << true;
 }
 
 void TestNmDialup::restartKeepsTheLine()
@@ -736,6 +738,7 @@ void TestNmDialup::restartKeepsTheLine()
     QFETCH(uint, awayMs);
     QFETCH(int, returnMs);
     QFETCH(bool, lineGoes);
+    QFETCH(bool, hangUp);
     QFETCH(bool, down);
     NetworkManagerDialup::Timeouts timeouts = quick();
     timeouts.returnMs = returnMs;
@@ -757,6 +760,8 @@ void TestNmDialup::restartKeepsTheLine()
         hangUp << path(line);
         QCOMPARE(bus().call(hangUp, QDBus::Block, 5000).type(), QDBusMessage::ReplyMessage);
     }
+    if (hangUp)
+        QVERIFY(!hangUpAndWait(dialup)); // still up: NetworkManager cannot be asked yet
     if (down) {
         QVERIFY(downs.wait(10000));
         QCOMPARE(names(downs), QStringList{"Mobile A"});
@@ -770,6 +775,7 @@ void TestNmDialup::restartKeepsTheLine()
     QVERIFY(ups.isEmpty()); // the same line, never told up again
     // The mock back on the bus for what follows.
     QTRY_VERIFY_WITH_TIMEOUT(!ownerOf(kNm).isEmpty(), 10000);
+    QTRY_COMPARE(activeConnections().isEmpty(), lineGoes || hangUp);
     if (!down) {
         QVERIFY(hangUpAndWait(dialup));
         QCOMPARE(names(downs), QStringList{"Mobile A"});
