@@ -12,8 +12,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdint>
 #include <cstring>
+#include <limits>
 
 #include <linux/netlink.h>
 #include <linux/rtnetlink.h>
@@ -416,7 +416,7 @@ void PppdDialup::readNetlink()
             break;
         for (const LinkEvent& event : parseLinkMessages(buffer.left(got))) {
             if (event.name.startsWith(QLatin1String("ppp")))
-                setLink(event.name, event.up && !event.removed, event.removed ? &event : nullptr);
+                setLink(event.name, event.up && !event.removed, &event);
         }
     }
     checkHangUp();
@@ -445,28 +445,42 @@ void PppdDialup::readLinks()
         setLink(it.key(), it.value());
 }
 
-void PppdDialup::setLink(const QString& name, bool up, const LinkEvent* removed)
+void PppdDialup::setLink(const QString& name, bool up, const LinkEvent* event)
 {
-    if (up == m_links.contains(name))
+    // The kernel's own counters of the interface, as it went down or was removed.
+    const auto told = [event]() -> QPair<qint64, qint64> {
+        constexpr quint64 most = quint64(std::numeric_limits<qint64>::max());
+        return {qint64(std::min(event->received, most)), qint64(std::min(event->sent, most))};
+    };
+    const bool removed = event && event->removed;
+    if (up == m_links.contains(name)) {
+        // A link already down: its removal still brings its final counters.
+        const auto down = m_downLinks.constFind(name);
+        if (!up && down != m_downLinks.constEnd() && event && event->hasCounters)
+            m_ended.insert(*down, told());
+        if (removed)
+            m_downLinks.remove(name);
         return;
+    }
     if (up) {
         // A link that comes up while dialling is the dial's; else it was opened elsewhere.
         const QString entry = m_dialEntry;
         m_links.insert(name, entry);
+        m_downLinks.remove(name);
         m_ended.remove(entry);
         emit lineUp(entry);
     } else {
         const QString entry = m_links.take(name);
-        // An interface that is down but not yet gone still has its counters; a
-        // removed one had its final counters in the kernel's message.
+        // An interface that is down but not yet gone still has its counters.
         qint64 received = -1, sent = -1;
-        if (removed && removed->hasCounters)
-            m_ended.insert(entry, {qint64(std::min<quint64>(removed->received, quint64(INT64_MAX))),
-                                   qint64(std::min<quint64>(removed->sent, quint64(INT64_MAX)))});
+        if (event && event->hasCounters)
+            m_ended.insert(entry, told());
         else if (readCounters(name, &received, &sent))
             m_ended.insert(entry, {received, sent});
         else
             m_ended.remove(entry);
+        if (!removed)
+            m_downLinks.insert(name, entry);
         emit lineDown(entry);
     }
 }

@@ -92,8 +92,9 @@ class PppdDialup : public DialupService
     // Reads the ppp links' state from the interfaces folder (at start, after a
     // dial or a hang-up, and when the kernel cannot tell).
     void readLinks();
-    // `removed`: the kernel's message of the interface's removal, with its final counters.
-    void setLink(const QString& name, bool up, const LinkEvent* removed = nullptr);
+    // `event`: the kernel's message, with the interface's counters (the final
+    // ones when it tells of its removal).
+    void setLink(const QString& name, bool up, const LinkEvent* event = nullptr);
     // The byte counters of an interface; false when they cannot be read.
     bool readCounters(const QString& interface, qint64* received, qint64* sent) const;
     void dialEnded(bool connected);
@@ -104,6 +105,7 @@ class PppdDialup : public DialupService
     QMap<QString, QString> m_links; // ppp interfaces that are up -> the entry dialled on it
     // Entry -> the last counters read of its line, kept when the line went down.
     QMap<QString, QPair<qint64, qint64>> m_ended;
+    QMap<QString, QString> m_downLinks; // ppp interfaces down, not yet removed -> their entry
     int m_netlink = -1;
     QSocketNotifier* m_netlinkNotifier = nullptr;
     QFileSystemWatcher m_runWatcher;

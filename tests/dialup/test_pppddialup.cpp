@@ -611,6 +611,13 @@ void TestPppdDialup::kernelTellsOfLinks()
     QVERIFY(!dialup.isConnected());
     QCOMPARE(up.size(), 2);
     QCOMPARE(down.size(), 2);
+    // The interface is gone (and the test's interfaces folder never had it):
+    // its final counters came with the kernel's message of its removal.
+    QSignalSpy counters(&dialup, &DialupService::countersRead);
+    dialup.requestCounters(down.last().at(0).toString());
+    QTRY_COMPARE(counters.size(), 1);
+    QVERIFY(counters.first().at(1).toLongLong() >= 0);
+    QVERIFY(counters.first().at(2).toLongLong() >= 0);
 }
 
 void TestPppdDialup::noEditor()
