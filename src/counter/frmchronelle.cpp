@@ -350,11 +350,17 @@ bool frmChronelle::start()
 
 void frmChronelle::refillConnectionList()
 {
+    const QStringList entries = m_services.dialup->entries();
+    QStringList shown;
+    for (int i = 0; i < cboFAI->count(); ++i)
+        shown << cboFAI->itemText(i);
+    if (shown == entries && (cboFAI->currentIndex() >= 0 || entries.isEmpty()))
+        return;
     const QString selected = cboFAI->currentText();
     {
         const QSignalBlocker quiet(cboFAI);
         cboFAI->clear();
-        cboFAI->addItems(m_services.dialup->entries());
+        cboFAI->addItems(entries);
         cboFAI->setCurrentIndex(
             cboFAI->findText(selected, Qt::MatchExactly | Qt::MatchCaseSensitive));
     }

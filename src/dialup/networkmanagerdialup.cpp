@@ -584,7 +584,6 @@ void NetworkManagerDialup::lineChanged(const QString& path, bool wasUp)
     const Active active = *it; // a slot may change the active connections
     const bool up = isLineUp(active);
     if (up && !wasUp) {
-        m_counters.remove(active.id);
         if (m_held.contains(active.id)) {
             // The line held while NetworkManager was away: the same line, going on.
             const Active held = m_held.take(active.id);
@@ -596,6 +595,7 @@ void NetworkManagerDialup::lineChanged(const QString& path, bool wasUp)
                 m_heldDial.clear();
             }
         } else {
+            m_counters.remove(active.id); // a new line counts afresh
             m_lineInterface.remove(active.id);
             emit lineUp(active.id);
         }
