@@ -53,6 +53,8 @@ class LineCounter
     // A reading of the interface numbered `index` (0 when not known).
     void add(int index, quint64 received, quint64 sent);
     bool known() const { return m_known; }
+    // The number of the interface last read (0 when not known).
+    int index() const { return m_index; }
     qint64 received() const { return m_received; }
     qint64 sent() const { return m_sent; }
 

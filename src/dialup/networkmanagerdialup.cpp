@@ -910,8 +910,11 @@ void NetworkManagerDialup::linkEvent(const LinkEvent& event)
     if (!event.removed || !event.hasCounters)
         return;
     for (auto it = m_lineInterface.cbegin(); it != m_lineInterface.cend(); ++it) {
-        if (it.value() == event.name)
-            m_counters[it.key()].add(event.index, event.received, event.sent);
+        // The interface of that name last read for the line, not a later one.
+        const auto counter = m_counters.find(it.key());
+        if (it.value() == event.name && counter != m_counters.end() &&
+            (counter->index() == 0 || counter->index() == event.index))
+            counter->add(event.index, event.received, event.sent);
     }
 }
 

@@ -34,7 +34,6 @@
 #include <QDBusObjectPath>
 #include <QList>
 #include <QMap>
-#include <QPair>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -52,8 +51,6 @@ QStringList defaultNetworkManagerTypes();
 // names ("gsm,802-3-ethernet"); "ethernet", "wifi" and "wireless" stand for
 // their NetworkManager names.
 QStringList networkManagerTypes(const QString& extra);
-
-class LinkWatcher;
 
 class NetworkManagerDialup : public DialupService
 {
