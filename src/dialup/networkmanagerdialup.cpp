@@ -205,10 +205,17 @@ void NetworkManagerDialup::callLater(const QDBusMessage& call, int timeoutMs, Re
 void NetworkManagerDialup::read(const QDBusMessage& call, Reply done)
 {
     callLater(call, m_timeouts.readMs, [this, call, done](const QDBusMessage& reply) {
-        if (unanswered(reply))
-            read(call, done); // a busy or stuck NetworkManager is asked again
-        else
+        if (!unanswered(reply)) {
             done(reply);
+            return;
+        }
+        // A busy or stuck NetworkManager is asked again, after a pause (an
+        // error told at once must not make a loop).
+        const int generation = m_generation;
+        QTimer::singleShot(1000, this, [this, call, done, generation] {
+            if (generation == m_generation)
+                read(call, done);
+        });
     });
 }
 
