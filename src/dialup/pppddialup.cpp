@@ -10,10 +10,8 @@
 #include <QSocketNotifier>
 #include <QStandardPaths>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <limits>
 
 #include <linux/netlink.h>
 #include <linux/rtnetlink.h>
@@ -448,9 +446,10 @@ void PppdDialup::readLinks()
 void PppdDialup::setLink(const QString& name, bool up, const LinkEvent* event)
 {
     // The kernel's own counters of the interface, as it went down or was removed.
-    const auto told = [event]() -> QPair<qint64, qint64> {
-        constexpr quint64 most = quint64(std::numeric_limits<qint64>::max());
-        return {qint64(std::min(event->received, most)), qint64(std::min(event->sent, most))};
+    const auto told = [this, &name, event]() -> QPair<qint64, qint64> {
+        LineCounter& counter = m_tally[name];
+        counter.add(0, event->received, event->sent);
+        return {counter.received(), counter.sent()};
     };
     const bool removed = event && event->removed;
     if (up == m_links.contains(name)) {
@@ -458,8 +457,10 @@ void PppdDialup::setLink(const QString& name, bool up, const LinkEvent* event)
         const auto down = m_downLinks.constFind(name);
         if (!up && down != m_downLinks.constEnd() && event && event->hasCounters)
             m_ended.insert(*down, told());
-        if (removed)
+        if (removed) {
             m_downLinks.remove(name);
+            m_tally.remove(name);
+        }
         return;
     }
     if (up) {
@@ -467,6 +468,7 @@ void PppdDialup::setLink(const QString& name, bool up, const LinkEvent* event)
         const QString entry = m_dialEntry;
         m_links.insert(name, entry);
         m_downLinks.remove(name);
+        m_tally.remove(name); // a new link counts afresh
         m_ended.remove(entry);
         emit lineUp(entry);
     } else {
@@ -479,26 +481,36 @@ void PppdDialup::setLink(const QString& name, bool up, const LinkEvent* event)
             m_ended.insert(entry, {received, sent});
         else
             m_ended.remove(entry);
-        if (!removed)
+        if (removed)
+            m_tally.remove(name);
+        else
             m_downLinks.insert(name, entry);
         emit lineDown(entry);
     }
 }
 
-bool PppdDialup::readCounters(const QString& interface, qint64* received, qint64* sent) const
+bool PppdDialup::readCounters(const QString& interface, qint64* received, qint64* sent)
 {
     const QString folder =
         m_setup.netFolder + QLatin1Char('/') + interface + QStringLiteral("/statistics/");
-    const auto read = [&](const QString& name, qint64* value) {
+    const auto read = [&](const QString& name, quint64* value) {
         QByteArray content;
         bool exists = false;
         if (!readSystemFile(folder + name, &content, &exists, 64) || !exists)
             return false;
         bool ok = false;
-        *value = content.trimmed().toLongLong(&ok);
-        return ok && *value >= 0;
+        *value = content.trimmed().toULongLong(&ok);
+        return ok;
     };
-    return read(QStringLiteral("rx_bytes"), received) && read(QStringLiteral("tx_bytes"), sent);
+    quint64 in = 0, out = 0;
+    if (!read(QStringLiteral("rx_bytes"), &in) || !read(QStringLiteral("tx_bytes"), &out))
+        return false;
+    // Kept running through a wrap of the kernel's counters.
+    LineCounter& counter = m_tally[interface];
+    counter.add(0, in, out);
+    *received = counter.received();
+    *sent = counter.sent();
+    return true;
 }
 
 void PppdDialup::requestCounters(const QString& entry)

@@ -96,7 +96,7 @@ class PppdDialup : public DialupService
     // ones when it tells of its removal).
     void setLink(const QString& name, bool up, const LinkEvent* event = nullptr);
     // The byte counters of an interface; false when they cannot be read.
-    bool readCounters(const QString& interface, qint64* received, qint64* sent) const;
+    bool readCounters(const QString& interface, qint64* received, qint64* sent);
     void dialEnded(bool connected);
     void checkHangUp();
     void hangUpEnded();
@@ -105,6 +105,7 @@ class PppdDialup : public DialupService
     QMap<QString, QString> m_links; // ppp interfaces that are up -> the entry dialled on it
     // Entry -> the last counters read of its line, kept when the line went down.
     QMap<QString, QPair<qint64, qint64>> m_ended;
+    QMap<QString, LineCounter> m_tally; // ppp interface -> its running counters
     QMap<QString, QString> m_downLinks; // ppp interfaces down, not yet removed -> their entry
     int m_netlink = -1;
     QSocketNotifier* m_netlinkNotifier = nullptr;
