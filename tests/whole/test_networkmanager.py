@@ -23,6 +23,9 @@ NM_PATH = "/org/freedesktop/NetworkManager"
 ENTRY = "Mobile Test"
 TITLE = "Chronelle"
 QUIET_SECONDS = 5
+# A slow machine (the sanitizer build) stretches the bounds and, with them, the
+# mock's slowness, so that a window held by a reply is still told apart.
+SLOW = getattr(harness, "SLOWDOWN", 1.0)
 
 
 
@@ -254,7 +257,7 @@ class OnNetworkManager(harness.SessionCase):
         s = self.session
         s.reset_home()
         self.nm.reset(200, more=(("Mobile Deux", "gsm"),))
-        self.nm.mock.SetReplyDelay(dbus.UInt32(3000))
+        self.nm.mock.SetReplyDelay(dbus.UInt32(int(3000 * SLOW)))
         try:
             proc = s.launch({"CHRONELLE_DIALUP": "networkmanager"})
             self.assertTrue(wait_until(lambda: visible_windows(s.env), 20, 0.02),
@@ -266,7 +269,7 @@ class OnNetworkManager(harness.SessionCase):
             mapped = time.monotonic() - closed
             print(f"counter window mapped {mapped:.2f} s after the start-up window closed",
                   file=sys.stderr)
-            self.assertLessEqual(mapped, 1.0)
+            self.assertLessEqual(mapped, 1.0 * SLOW)
             # It answers: its controls are read through the accessibility bus,
             # which goes through the program's event loop.
             window = visible_windows(s.env)[-1]
@@ -275,15 +278,15 @@ class OnNetworkManager(harness.SessionCase):
             self.assertIsNotNone(button)
             answered = time.monotonic() - closed
             print(f"answered {answered:.2f} s after the start-up window closed", file=sys.stderr)
-            self.assertLessEqual(answered, 1.0)
+            self.assertLessEqual(answered, 1.0 * SLOW)
             s.xdotool("windowfocus", "--sync", window)
             button.queryComponent().grabFocus()
             self.assertTrue(wait_until(lambda: self.focused() == ("Connexion", "push button"),
                                        2), self.focused())
-            self.assertLessEqual(self.assert_key_answered(1.0), 1.0)
+            self.assertLessEqual(self.assert_key_answered(1.0 * SLOW), 1.0 * SLOW)
 
             # The profiles arrive; a selection asks whether a password is stored.
-            self.assertIsNotNone(wait_text("Mobile Deux", 60), "the list was not filled")
+            self.assertIsNotNone(wait_text("Mobile Deux", 60 * SLOW), "the list was not filled")
             combo = find(lambda n: n.getRole() == harness.pyatspi.ROLE_COMBO_BOX, 5)
             self.assertIsNotNone(combo)
             for _ in range(4):  # back through the controls to the list
@@ -301,7 +304,7 @@ class OnNetworkManager(harness.SessionCase):
                                        10, 0.02))
             answered = time.monotonic() - sent
             print(f"a key after a selection answered in {answered:.2f} s", file=sys.stderr)
-            self.assertLessEqual(answered, 1.0)
+            self.assertLessEqual(answered, 1.0 * SLOW)
             self.assertFalse(any("Aucune connexion" in t for t in harness.texts()))
             self.assertIsNone(proc.poll())
         finally:
