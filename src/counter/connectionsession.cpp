@@ -44,6 +44,15 @@ ConnectionSession::ConnectionSession(const Services& services, RecordStore store
         connect(dialup, &DialupService::hangUpFinished, this, &ConnectionSession::onHangUpFinished);
         connect(dialup, &DialupService::lineDown, this, &ConnectionSession::onLineDown);
         connect(dialup, &DialupService::countersRead, this, &ConnectionSession::onCountersRead);
+        // What is stored for the selected connection may have changed.
+        connect(dialup, &DialupService::entriesChanged, this, [this] {
+            QString user, password;
+            if (!m_selected.isEmpty() &&
+                m_services.dialup->entryDialParams(m_selected, &user, &password)) {
+                m_user = user;
+                m_password = password;
+            }
+        });
     }
 }
 

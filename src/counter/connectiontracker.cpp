@@ -117,7 +117,7 @@ void ConnectionTracker::onLineUp(const QString& entry)
         return;
     // Before the counter window has listed the connections, the start-up
     // checks take the line over themselves.
-    if (m_counter && m_counter->cboFAI->count() == 0)
+    if (!m_services.dialup->isReady() || (m_counter && m_counter->cboFAI->count() == 0))
         return;
     if (!m_services.dialup->entries().contains(entry))
         return;

@@ -103,6 +103,13 @@ class FakeDialup : public DialupService
 {
   public:
     QString backendName() const override { return QStringLiteral("fake"); }
+    bool isReady() const override { return readyNow; }
+    // The service answers its first reading.
+    void becomeReady()
+    {
+        readyNow = true;
+        emit ready();
+    }
     QStringList entries() override { return entryNames; }
     bool entryDialParams(const QString& entry, QString* user, QString* password) override;
     void startDial(const QString& entry, const QString& user, const QString& password) override;
@@ -125,6 +132,7 @@ class FakeDialup : public DialupService
     QStringList entryNames;
     QMap<QString, QPair<QString, QString>> credentials;
     QSet<QString> unreadable; // entries whose credentials cannot be read
+    bool readyNow = true;     // false: the service has not answered yet
     bool dialResult = true;
     bool configured = true;
     bool connected = false;
