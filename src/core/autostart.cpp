@@ -80,12 +80,16 @@ std::optional<QString> autostartExec(const QString& program, const QStringList& 
 
 QStringList programVariables()
 {
+    // The variables the program itself reads; any other is not its own.
+    static const QStringList known{
+        QStringLiteral("CHRONELLE_DIALUP"), QStringLiteral("CHRONELLE_HOME"),
+        QStringLiteral("CHRONELLE_LEDGER_SECONDS"), QStringLiteral("CHRONELLE_NM_TYPES"),
+        QStringLiteral("CHRONELLE_SHARE")};
     QStringList variables;
     const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const QString& name : environment.keys())
-        if (name.startsWith(QLatin1String("CHRONELLE_")) && !environment.value(name).isEmpty())
+    for (const QString& name : known)
+        if (!environment.value(name).isEmpty())
             variables << name + QLatin1Char('=') + environment.value(name);
-    std::sort(variables.begin(), variables.end());
     return variables;
 }
 

@@ -30,7 +30,7 @@ bool replaceLegacyAutostart();
 // `temporaryFolders`.
 std::optional<QString> autostartExec(const QString& program, const QStringList& variables,
                                      const QStringList& temporaryFolders);
-// The CHRONELLE_* variables of this process, "NAME=value", sorted.
+// The variables of this process the program reads (CHRONELLE_HOME...), "NAME=value".
 QStringList programVariables();
 // The executable the entry starts: the `chronelle` command, found from the
 // counter program's folder (<prefix>/libexec -> <prefix>/bin/chronelle).
