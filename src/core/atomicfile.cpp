@@ -127,13 +127,18 @@ bool writeFileAtomically(const QString& path, const QByteArray& content)
     const int fd = createTemporary(target, &temporary);
     if (fd < 0)
         return false;
-    // A replaced regular file keeps its mode; a new file (or one that replaces a
-    // link or anything else) keeps what the umask gave it.
+    // A replaced regular file of the user keeps its mode, within what the umask
+    // allows; a new file (or one that replaces a link, anything else, or a file
+    // another account placed) keeps what the umask gave it. The replacement is
+    // always the user's own file.
     struct stat old {
     };
-    bool ok = true;
-    if (::lstat(target.constData(), &old) == 0 && S_ISREG(old.st_mode))
-        ok = ::fchmod(fd, old.st_mode & 07777) == 0;
+    struct stat fresh {
+    };
+    bool ok = ::fstat(fd, &fresh) == 0;
+    if (ok && ::lstat(target.constData(), &old) == 0 && S_ISREG(old.st_mode) &&
+        old.st_uid == ::geteuid())
+        ok = ::fchmod(fd, old.st_mode & fresh.st_mode & 07777) == 0;
     const char* data = content.constData();
     qsizetype left = content.size();
     while (ok && left > 0) {

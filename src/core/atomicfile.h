@@ -8,8 +8,9 @@ namespace chronelle
 // Replaces the file with `content` so that a crash or power cut leaves either the
 // old or the new file, never a torn or empty one: temporary file, flushed and
 // synced, renamed over the old one, then the folder synced. A new file gets the
-// mode the user's umask allows; a replaced file keeps its mode. A symbolic link
-// in the file's place is replaced, never written through.
+// mode the user's umask allows; a replaced file of the user keeps its mode, never
+// wider than the umask allows (a file of another account gets the umask's). A
+// symbolic link in the file's place is replaced, never written through.
 bool writeFileAtomically(const QString& path, const QByteArray& content);
 
 // What reading one of the program's own files found.

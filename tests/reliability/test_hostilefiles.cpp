@@ -19,7 +19,9 @@
 
 #include <csignal>
 #include <cstring>
+#include <grp.h>
 #include <optional>
+#include <pwd.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -65,6 +67,8 @@ class TestHostileFiles : public QObject
     void lockFailureNamesItsCause();
     void otherAccount_data();
     void otherAccount();
+    void groupSharedWithAnotherAccount_data();
+    void groupSharedWithAnotherAccount();
     void ledgerFailureToldOnce_data();
     void ledgerFailureToldOnce();
     void journalOnlyFailureNamed_data();
@@ -683,17 +687,23 @@ void TestHostileFiles::longNamesSurviveTheLedger()
              journalLineStart(name, start.time()) + QStringLiteral("00h02mn17sec"));
 }
 
-// A new file gets what the umask allows; a replaced file keeps its mode.
+// A new file gets what the umask allows; a replaced file keeps its mode within
+// what the umask allows, and becomes the user's, whoever placed it.
 void TestHostileFiles::newFilesFollowTheUmask_data()
 {
     QTest::addColumn<int>("mask");
     QTest::addColumn<int>("before"); // mode of the file before; 0 = no file
     QTest::addColumn<int>("after");
-    QTest::newRow("new, umask 077") << 077 << 0 << 0600;
-    QTest::newRow("new, umask 027") << 027 << 0 << 0640;
-    QTest::newRow("new, umask 022") << 022 << 0 << 0644;
-    QTest::newRow("replaced 0600, umask 022") << 022 << 0600 << 0600;
-    QTest::newRow("replaced 0640, umask 077") << 077 << 0640 << 0640;
+    QTest::addColumn<bool>("foreign"); // the replaced file belongs to another account
+    QTest::newRow("new, umask 077") << 077 << 0 << 0600 << false;
+    QTest::newRow("new, umask 027") << 027 << 0 << 0640 << false;
+    QTest::newRow("new, umask 022") << 022 << 0 << 0644 << false;
+    QTest::newRow("replaced 0600, umask 022") << 022 << 0600 << 0600 << false;
+    QTest::newRow("replaced 0640, umask 027") << 027 << 0640 << 0640 << false;
+    QTest::newRow("replaced 0640, umask 077") << 077 << 0640 << 0600 << false;
+    QTest::newRow("replaced 0666, umask 022") << 022 << 0666 << 0644 << false;
+    QTest::newRow("another account's 0666, umask 077") << 077 << 0666 << 0600 << true;
+    QTest::newRow("another account's 0600, umask 022") << 022 << 0600 << 0644 << true;
 }
 
 void TestHostileFiles::newFilesFollowTheUmask()
@@ -701,11 +711,16 @@ void TestHostileFiles::newFilesFollowTheUmask()
     QFETCH(int, mask);
     QFETCH(int, before);
     QFETCH(int, after);
+    QFETCH(bool, foreign);
+    if (foreign && ::geteuid() != 0)
+        QSKIP("giving a file to another account needs root");
     TestHome home;
     const QString path = home.file(QStringLiteral("config.ini"));
     if (before != 0) {
         QVERIFY(writeFile(path, "ancien"));
         QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(before)), 0);
+        if (foreign)
+            QCOMPARE(::chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
     }
     const mode_t old = ::umask(mode_t(mask));
     const bool written = writeFileAtomically(path, "nouveau");
@@ -715,6 +730,7 @@ void TestHostileFiles::newFilesFollowTheUmask()
     };
     QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
     QCOMPARE(int(st.st_mode & 07777), after);
+    QCOMPARE(st.st_uid, ::geteuid());
     QCOMPARE(readFile(path), QByteArray("nouveau"));
 }
 
@@ -727,16 +743,25 @@ void TestHostileFiles::sharedDataFolderRefused_data()
     QTest::addColumn<bool>("otherOwner");
     QTest::addColumn<bool>("throughLink");
     QTest::addColumn<QString>("reason"); // "" = used
+    QTest::addColumn<int>("parentMode"); // of the folder that holds it
     const QString writable = QStringLiteral("accessible en écriture à d'autres comptes");
     const QString owned = QStringLiteral("appartient à un autre compte");
-    QTest::newRow("own, 0700") << 0700 << false << false << "";
-    QTest::newRow("own, 0755") << 0755 << false << false << "";
-    QTest::newRow("own, through a link") << 0700 << false << true << "";
-    QTest::newRow("own, writable by all") << 0777 << false << false << writable;
-    QTest::newRow("own, sticky and writable by all") << 01777 << false << false << writable;
-    QTest::newRow("own, writable by all, through a link") << 0777 << false << true << writable;
-    QTest::newRow("another account's") << 0700 << true << false << owned;
-    QTest::newRow("another account's, through a link") << 0755 << true << true << owned;
+    const QString swappable = QStringLiteral("que d'autres comptes peuvent modifier");
+    QTest::newRow("own, 0700") << 0700 << false << false << "" << 0700;
+    QTest::newRow("own, 0755") << 0755 << false << false << "" << 0700;
+    QTest::newRow("own, through a link") << 0700 << false << true << "" << 0700;
+    QTest::newRow("own, writable by all") << 0777 << false << false << writable << 0700;
+    QTest::newRow("own, sticky and writable by all") << 01777 << false << false << writable << 0700;
+    QTest::newRow("own, writable by all, through a link")
+        << 0777 << false << true << writable << 0700;
+    QTest::newRow("another account's") << 0700 << true << false << owned << 0700;
+    QTest::newRow("another account's, through a link") << 0755 << true << true << owned << 0700;
+    QTest::newRow("own, in a folder writable by all")
+        << 0700 << false << false << swappable << 0777;
+    QTest::newRow("own, through a link in a folder writable by all")
+        << 0700 << false << true << swappable << 0777;
+    QTest::newRow("own, in a sticky folder writable by all")
+        << 0700 << false << false << "" << 01777;
 }
 
 void TestHostileFiles::sharedDataFolderRefused()
@@ -745,9 +770,11 @@ void TestHostileFiles::sharedDataFolderRefused()
     QFETCH(bool, otherOwner);
     QFETCH(bool, throughLink);
     QFETCH(QString, reason);
+    QFETCH(int, parentMode);
     if (otherOwner && ::geteuid() != 0)
         QSKIP("giving a folder to another account needs root");
     QTemporaryDir dir;
+    QCOMPARE(::chmod(QFile::encodeName(dir.path()).constData(), mode_t(parentMode)), 0);
     const QString folder = dir.path() + QStringLiteral("/donnees");
     QVERIFY(QDir().mkpath(folder));
     const QByteArray name = QFile::encodeName(folder);
@@ -766,6 +793,7 @@ void TestHostileFiles::sharedDataFolderRefused()
         QVERIFY2(refusal.contains(reason), qPrintable(refusal));
         QVERIFY(refusal.contains(used));
     }
+    QCOMPARE(::chmod(QFile::encodeName(dir.path()).constData(), 0700), 0);
 }
 
 // One data folder, one program, whatever the runtime folder of each copy; the
@@ -883,6 +911,101 @@ void TestHostileFiles::otherAccount()
     QCOMPARE(out.split('\n').value(0), state);
     QVERIFY2(text.contains(says), qPrintable(text));
     QVERIFY(!text.contains(QStringLiteral("déjà en cours")));
+}
+
+namespace
+{
+// Accounts and groups made for one test (as root), removed when it ends.
+class TestAccounts
+{
+  public:
+    ~TestAccounts()
+    {
+        for (const QString& user : std::as_const(m_users))
+            run(QStringLiteral("userdel"), {user});
+        for (const QString& group : std::as_const(m_groups))
+            run(QStringLiteral("groupdel"), {group});
+    }
+    bool addGroup(const QString& name)
+    {
+        if (!run(QStringLiteral("groupadd"), {name}))
+            return false;
+        m_groups << name;
+        return true;
+    }
+    // An account without a home folder, `group` its main group, in `extra` too.
+    bool addUser(const QString& name, const QString& group, const QString& extra = {})
+    {
+        QStringList arguments{QStringLiteral("-M"), QStringLiteral("-N"),
+                              QStringLiteral("-g"), group,
+                              QStringLiteral("-s"), QStringLiteral("/usr/sbin/nologin")};
+        if (!extra.isEmpty())
+            arguments << QStringLiteral("-G") << extra;
+        if (!run(QStringLiteral("useradd"), arguments << name))
+            return false;
+        m_users.prepend(name);
+        return true;
+    }
+
+  private:
+    static bool run(const QString& program, const QStringList& arguments)
+    {
+        QProcess process;
+        process.start(program, arguments);
+        return process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit &&
+               process.exitCode() == 0;
+    }
+    QStringList m_users, m_groups;
+};
+} // namespace
+
+// A data folder its group can write is the user's alone only when no other
+// account is in that group: a member could otherwise plant a ledger or links.
+void TestHostileFiles::groupSharedWithAnotherAccount_data()
+{
+    QTest::addColumn<bool>("otherMember");
+    QTest::addColumn<QByteArray>("state");
+    QTest::newRow("group shared with another account") << true << QByteArray("refused");
+    QTest::newRow("the user's own group") << false << QByteArray("held");
+}
+
+void TestHostileFiles::groupSharedWithAnotherAccount()
+{
+    QFETCH(bool, otherMember);
+    QFETCH(QByteArray, state);
+    if (::geteuid() != 0)
+        QSKIP("making two accounts that share a group needs root");
+    const QString tag = QStringLiteral("chr%1").arg(::getpid());
+    const QString group = tag + QStringLiteral("g"), user = tag + QStringLiteral("a");
+    TestAccounts accounts;
+    QVERIFY(accounts.addGroup(group));
+    QVERIFY(accounts.addUser(user, group));
+    if (otherMember)
+        QVERIFY(accounts.addUser(tag + QStringLiteral("b"), QStringLiteral("users"), group));
+    const struct passwd* account = ::getpwnam(user.toLatin1().constData());
+    QVERIFY(account);
+    const uid_t uid = account->pw_uid;
+    const gid_t gid = account->pw_gid;
+
+    QTemporaryDir dir;
+    QCOMPARE(::chmod(QFile::encodeName(dir.path()).constData(), 0711), 0);
+    const QString folder = dir.path() + QStringLiteral("/donnees");
+    QVERIFY(QDir().mkpath(folder));
+    const QByteArray name = QFile::encodeName(folder);
+    QCOMPARE(::chown(name.constData(), uid, gid), 0);
+    QCOMPARE(::chmod(name.constData(), 0775), 0);
+
+    QProcess probe;
+    probe.start(QStringLiteral("setpriv"),
+                {QStringLiteral("--reuid=%1").arg(uid), QStringLiteral("--regid=%1").arg(gid),
+                 QStringLiteral("--clear-groups"), QStringLiteral(LOCKPROBE), folder});
+    QVERIFY(probe.waitForFinished(30000));
+    QVERIFY2(probe.exitCode() == 0, probe.readAllStandardError().constData());
+    const QByteArray out = probe.readAllStandardOutput();
+    QVERIFY2(out.split('\n').value(0) == state, out.constData());
+    if (otherMember)
+        QVERIFY(QString::fromUtf8(out).contains(
+            QStringLiteral("accessible en écriture à d'autres comptes")));
 }
 
 namespace
