@@ -307,6 +307,22 @@ void TestPeriods::csvFields_data()
                                 << "\"a\r\nb\"";
     QTest::newRow("empty") << ""
                            << "";
+    QTest::newRow("formula") << "=1+2"
+                             << "'=1+2";
+    QTest::newRow("formula with a comma") << "=HYPERLINK(\"http://x\",\"y\")"
+                                          << "\"'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\"";
+    QTest::newRow("plus") << "+33 1"
+                          << "'+33 1";
+    QTest::newRow("minus") << "-2"
+                           << "'-2";
+    QTest::newRow("at") << "@SUM(A1)"
+                        << "'@SUM(A1)";
+    QTest::newRow("tab") << "\tx"
+                         << "'\tx";
+    QTest::newRow("carriage return") << "\rx"
+                                     << "\"'\rx\"";
+    QTest::newRow("sign inside") << "Orange=Pro"
+                                 << "Orange=Pro";
 }
 
 void TestPeriods::csvFields()
