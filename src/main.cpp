@@ -1,6 +1,7 @@
 // Chronelle: times dial-up Internet connections against a monthly allowance.
 
 #include "about/frmapropos.h"
+#include "core/atomicfile.h"
 #include "core/connectionrecord.h"
 #include "core/paths.h"
 #include "core/singlecopy.h"
@@ -47,6 +48,7 @@ void printUsage()
 
 int main(int argc, char* argv[])
 {
+    chronelle::ignoreFileSizeLimitSignal();
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--version") == 0) {
             std::printf("Chronelle %s\n", CHRONELLE_VERSION);

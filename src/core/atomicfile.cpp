@@ -6,6 +6,7 @@
 #include <QRandomGenerator>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -161,6 +162,15 @@ bool writeFileAtomically(const QString& path, const QByteArray& content)
     }
     syncFolder(info.absolutePath());
     return true;
+}
+
+void ignoreFileSizeLimitSignal()
+{
+    struct sigaction ignore {
+    };
+    ignore.sa_handler = SIG_IGN;
+    ::sigemptyset(&ignore.sa_mask);
+    ::sigaction(SIGXFSZ, &ignore, nullptr);
 }
 
 qint64 sizeLimitFor(const QString& path)

@@ -13,6 +13,11 @@ namespace chronelle
 // symbolic link in the file's place is replaced, never written through.
 bool writeFileAtomically(const QString& path, const QByteArray& content);
 
+// A file-size limit (ulimit -f) below a file's size makes its write fail
+// (EFBIG) like a full disk, kept and tried again, instead of ending the program
+// with SIGXFSZ. Called once, first thing in main().
+void ignoreFileSizeLimitSignal();
+
 // What reading one of the program's own files found.
 enum class FileState {
     Missing,    // no such file: reads as empty
