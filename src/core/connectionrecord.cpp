@@ -85,6 +85,16 @@ bool ConnectionRecord::applyMonthlyReset(const QDate& today, bool* corrected)
     return true;
 }
 
+void takeWaitingValues(ConnectionRecord& record, const ConnectionRecord& waiting)
+{
+    record.used = waiting.used;
+    record.remaining = waiting.remaining;
+    record.nextReset = waiting.nextReset;
+    record.resetDay = waiting.resetDay;
+    record.received = waiting.received;
+    record.sent = waiting.sent;
+}
+
 QString RecordFilePath()
 {
     return ProgramFolder() + QStringLiteral("config.ini");
@@ -171,6 +181,8 @@ DisconnectionWrite writeDisconnection(RecordStore& store, const FinishedConnecti
 {
     DisconnectionWrite out;
     out.record = store.load(finished.name);
+    if (finished.pending)
+        takeWaitingValues(out.record, *finished.pending);
     out.record.used = finished.usedAtStart;
     out.record.addUsed(finished.seconds);
     out.recordWritten = store.save(out.record);

@@ -43,6 +43,10 @@ struct ConnectionRecord {
     QString resetText() const { return resetValue(nextReset, resetDay); }
 };
 
+// The values a running program keeps for a record while its file cannot be
+// written (times, the reset, the volume), put over `record` as read from the file.
+void takeWaitingValues(ConnectionRecord& record, const ConnectionRecord& waiting);
+
 // The record file of the data folder.
 QString RecordFilePath();
 
@@ -80,6 +84,9 @@ struct FinishedConnection {
     qint64 seconds = 0;     // counted in the connection
     QString journalLine;    // begun: "Fai:... - Début:hh:nn:ss - Durée:"
     QDate day;              // the journal's day
+    // Values of the record that wait to be written (a reset, earlier times),
+    // taken instead of the file's; null when none wait.
+    const ConnectionRecord* pending = nullptr;
 };
 struct DisconnectionWrite {
     ConnectionRecord record; // as it was to be written

@@ -866,6 +866,7 @@ void frmChronelle::endSession()
     if (m_ending)
         return;
     m_endRequested = true;
+    m_sessionEnding = true;
     if (m_session.isBusy()) {
         // A command is under way: finish it first, without questions. An open
         // message of that command is answered as closed.
@@ -884,7 +885,16 @@ void frmChronelle::endProgram()
         return;
     m_ending = true;
     m_session.tickTimer()->stop();
-    m_session.saveBeforeExit(); // the last chance; what still fails stays in the ledger
+    // The last chance; what still fails stays in the ledger, and the user who
+    // quits is told which connections wait (the end of the desktop session and
+    // termination signals wait for no answer).
+    const bool kept = m_session.saveBeforeExit();
+    const QStringList waiting = m_session.unsavedConnections();
+    const QStringList volumes = m_session.unsavedVolumes();
+    if ((!waiting.isEmpty() || !volumes.isEmpty()) && !m_sessionEnding)
+        m_services.messages->show(
+            this, kTitle, unsavedAtExitMessage(waiting, kept, RecoveryPath(), volumes),
+            kept && volumes.isEmpty() ? MsgIcon::Exclamation : MsgIcon::Critical, MsgButtons::Ok);
     if (m_endProgram)
         m_endProgram();
 }

@@ -1,11 +1,14 @@
 #include "ui/frmintro.h"
 
+#include "core/volume.h"
+
 #include "core/atomicfile.h"
 #include "core/autostart.h"
 #include "core/connectionrecord.h"
 #include "core/privateprofile.h"
 #include "core/records.h"
 #include "core/settings.h"
+#include "core/volume.h"
 #include "dialup/demodialup.h"
 #include "ui/appearance.h"
 #include "ui/shellutils.h"
@@ -100,7 +103,7 @@ void frmIntro::setDamagedFilesAside(const QString& folder)
 {
     QStringList told;
     const QStringList files = {m_services.settings->fileName(), RecordFilePath(), JournalPath(),
-                               folder + kDemoPhonebookFile};
+                               folder + kDemoPhonebookFile, folder + kVolumeFile};
     for (const QString& path : files) {
         if (path.isEmpty() || inspectOwnFile(path) != FileState::Damaged)
             continue;

@@ -9,6 +9,7 @@
 #include "core/recovery.h"
 #include "core/singlecopy.h"
 #include "core/systemservices.h"
+#include "core/volume.h"
 #include "counterfixture.h"
 #include "dialup/demodialup.h"
 #include "support/testhome.h"
@@ -80,6 +81,11 @@ class TestHostileFiles : public QObject
     void unsavedWritesRetried();
     void unsavedLinesKeptInOrder();
     void unwritableJournalAtTheEnd();
+    void resetKeptUntilWritten();
+    void quitKeepsEveryConnection_data();
+    void quitKeepsEveryConnection();
+    void volumeKeptWithTheTimes_data();
+    void volumeKeptWithTheTimes();
     void resetDateYearsAway();
 };
 
@@ -582,7 +588,7 @@ void TestHostileFiles::specialFilesSetAsideAtStart_data()
     QTest::addColumn<QString>("file"); // in the data folder, or "settings"
     QTest::addColumn<int>("kind");
     for (const QString& file : {QStringLiteral("config.ini"), QStringLiteral("journal.txt"),
-                                kDemoPhonebookFile, QStringLiteral("settings")}) {
+                                kDemoPhonebookFile, QStringLiteral("settings"), kVolumeFile}) {
         QTest::addRow("%s, FIFO", qPrintable(file)) << file << int(Hostile::Fifo);
         QTest::addRow("%s, link to /dev/zero", qPrintable(file)) << file << int(Hostile::DevZero);
         QTest::addRow("%s, link to a private file", qPrintable(file))
@@ -1365,6 +1371,159 @@ void TestHostileFiles::unwritableJournalAtTheEnd()
     QCOMPARE(f.record(kEntry, kTempsConnecte), QStringLiteral("607"));
     QVERIFY(readFile(journal).contains("Durée:00h00mn07sec"));
     QVERIFY(!QFileInfo::exists(RecoveryPath()));
+}
+
+// The monthly reset made at a connection on a full disk waits with the times
+// and is written with them; the next connections do not reset again.
+void TestHostileFiles::resetKeptUntilWritten()
+{
+    CounterFixture f;
+    f.setRecord(kEntry, QStringLiteral("3600"), QStringLiteral("600"), QStringLiteral("3000"),
+                QStringLiteral("15/04/2026[15]"));
+    QVERIFY(f.start());
+    RoomTaker room(NoRoom::SizeLimit, f);
+    frmChronelle& w = *f.window;
+    room.take();
+    for (int seconds : {13, 7}) {
+        w.Bouton_Click(0);
+        f.tick(seconds);
+        w.Bouton_Click(0);
+    }
+    QCOMPARE(f.shown().used, 20);
+    QCOMPARE(f.record(kEntry, kTempsConnecte), QStringLiteral("600"));
+    room.giveBack();
+    QVERIFY(QMetaObject::invokeMethod(f.session->retryTimer(), "timeout"));
+    QCOMPARE(f.record(kEntry, kTempsConnecte), QStringLiteral("20"));
+    QCOMPARE(f.record(kEntry, kTempsRestant), QStringLiteral("3580"));
+    QCOMPARE(f.record(kEntry, kReinitialisation), QStringLiteral("15/05/2026[15]"));
+
+    w.Bouton_Click(0);
+    f.tick(5);
+    w.Bouton_Click(0);
+    QCOMPARE(f.record(kEntry, kTempsConnecte), QStringLiteral("25"));
+    QVERIFY(!QFileInfo::exists(RecoveryPath()));
+}
+
+// Quitting while writes still fail: the user is told which connections wait,
+// the ledger keeps every one of them, and the next start applies them all and
+// says what it wrote.
+void TestHostileFiles::quitKeepsEveryConnection_data()
+{
+    QTest::addColumn<bool>("timesFail"); // else only the journal fails
+    QTest::newRow("no room for a copy of the record file") << true;
+    QTest::newRow("journal is a folder") << false;
+}
+
+void TestHostileFiles::quitKeepsEveryConnection()
+{
+    QFETCH(bool, timesFail);
+    CounterFixture f;
+    RoomTaker room(timesFail ? NoRoom::FullDisk : NoRoom::SizeLimit, f);
+    if (!room.usable())
+        QSKIP("a tmpfs cannot be mounted here (needs root)");
+    twoRecords(f);
+    const QString journal = JournalPath();
+    if (timesFail) {
+        QFile config(f.ConfigFilePath);
+        QVERIFY(config.open(QIODevice::Append));
+        config.write(";" + QByteArray(24 * 1024, 'c') + "\r\n");
+    } else {
+        QVERIFY(QDir().mkpath(journal));
+    }
+    QVERIFY(f.start());
+    if (timesFail) {
+        // Room for the ledger, not for a copy of the record file.
+        room.take();
+        QFile fill(ProgramFolder() + QStringLiteral("remplissage"));
+        QVERIFY(fill.open(QIODevice::ReadWrite));
+        QVERIFY(fill.resize(std::max<qint64>(0, fill.size() - 12 * 1024)));
+    }
+    connectBothEntries(f);
+    f.messages.answer(MsgAnswer::Yes);
+    f.window->close();
+    QCOMPARE(f.ended, 1);
+    const QString warning = f.messages.lastText();
+    QVERIFY2(warning.contains(QStringLiteral("<Démo Un>, <Démo Deux>")) &&
+                 warning.contains(QStringLiteral("prochain démarrage")) &&
+                 warning.contains(RecoveryPath()),
+             qPrintable(warning));
+
+    if (timesFail)
+        room.giveBack();
+    else
+        QVERIFY(QDir(journal).removeRecursively());
+    const qsizetype before = f.messages.shown.size();
+    QVERIFY(f.start());
+    QVERIFY(f.messages.shown.size() > before);
+    const QString said = f.messages.shown.at(before).text;
+    QVERIFY2(!said.contains(QStringLiteral("normalement")), qPrintable(said));
+    QVERIFY(said.contains(QStringLiteral("<Démo Un>")) &&
+            said.contains(QStringLiteral("<Démo Deux>")));
+    if (timesFail) {
+        QVERIFY2(said.contains(QStringLiteral("(00h00mn10sec) a maintenant été enregistré")) &&
+                     said.contains(QStringLiteral("(00h00mn11sec) a maintenant été enregistré")),
+                 qPrintable(said));
+        QVERIFY(!said.contains(QStringLiteral("ligne du journal")));
+    } else {
+        QCOMPARE(said.count(QStringLiteral("Sa ligne du journal a maintenant été écrite")), 2);
+        QVERIFY(!said.contains(QStringLiteral("temps de connexion (")));
+    }
+    QCOMPARE(f.record(kEntry, kTempsConnecte), QStringLiteral("610"));
+    QCOMPARE(f.record(kDeux, kTempsConnecte), QStringLiteral("111"));
+    const QString day = journalSection(f.clock.now().date());
+    QVERIFY(
+        ReadIniValue(journal, day, QStringLiteral("1")).startsWith(QStringLiteral("Fai:Démo Un")));
+    QVERIFY(
+        ReadIniValue(journal, day, QStringLiteral("2")).endsWith(QStringLiteral("00h00mn11sec")));
+    QCOMPARE(ReadIniValue(journal, day, QStringLiteral("3")), QString());
+    QVERIFY(!QFileInfo::exists(RecoveryPath()));
+}
+
+// The volume of a connection whose writes fail waits with its times and its
+// journal line, and is written once there is room (the volume file's line after
+// its journal line).
+void TestHostileFiles::volumeKeptWithTheTimes_data()
+{
+    QTest::addColumn<bool>("journalOnly"); // else a file-size limit stops every write
+    QTest::newRow("journal is a folder") << true;
+    QTest::newRow("file-size limit") << false;
+}
+
+void TestHostileFiles::volumeKeptWithTheTimes()
+{
+    QFETCH(bool, journalOnly);
+    CounterFixture f;
+    f.setRecord(kEntry, QStringLiteral("3600"), QStringLiteral("600"), QStringLiteral("3000"));
+    f.dialup.counterReadings = {{1000, 100}, {5000, 900}};
+    const QString journal = JournalPath();
+    if (journalOnly)
+        QVERIFY(QDir().mkpath(journal));
+    QVERIFY(f.start());
+    RoomTaker room(NoRoom::SizeLimit, f);
+    frmChronelle& w = *f.window;
+    w.Bouton_Click(0);
+    f.tick(5);
+    if (!journalOnly)
+        room.take();
+    w.Bouton_Click(0);
+    room.giveBack();
+    QVERIFY(f.session->hasUnsaved());
+    QVERIFY(!QFileInfo::exists(VolumePath()));
+    QVERIFY(f.session->unsavedVolumes().isEmpty()); // the ledger keeps the connection
+    if (journalOnly)
+        QVERIFY(QDir(journal).removeRecursively());
+    QVERIFY(QMetaObject::invokeMethod(f.session->retryTimer(), "timeout"));
+    QVERIFY(!f.session->hasUnsaved());
+    QCOMPARE(f.record(kEntry, kTempsConnecte), QStringLiteral("605"));
+    QCOMPARE(f.record(kEntry, kOctetsRecus), QStringLiteral("4000"));
+    QCOMPARE(f.record(kEntry, kOctetsEnvoyes), QStringLiteral("800"));
+    const QList<VolumeLine> lines = readVolumeLines(readFile(VolumePath()));
+    QCOMPARE(lines.size(), 1);
+    QCOMPARE(lines[0].received, qint64(4000));
+    QList<JournalEntry> entries = readJournalFile(journal).entries;
+    attachVolumes(entries, lines);
+    QCOMPARE(entries.size(), 1);
+    QCOMPARE(entries[0].sent, qint64(800));
 }
 
 // A connection made while the clock was years ahead stored a reset date years
