@@ -781,13 +781,15 @@ void frmChronelle::updateTooltip(QObject* control)
                                     lblTempsRestant->text());
     } else if (control == Bouton[0]) {
         const QString caption = Bouton[0]->text();
-        Bouton[0]->setToolTip(caption.mid(1) +
-                              (caption == kDisconnect ? QStringLiteral(" d'Internet: ")
-                                                      : QStringLiteral(" à Internet: ")) +
-                              cboFAI->currentText());
+        Bouton[0]->setToolTip(
+            plainTooltip(caption.mid(1) +
+                         (caption == kDisconnect ? QStringLiteral(" d'Internet: ")
+                                                 : QStringLiteral(" à Internet: ")) +
+                         cboFAI->currentText()));
     } else if (control == cmdFAI) {
-        cmdFAI->setToolTip(QStringLiteral("Informations sur la connexion sélectionnée: ") +
-                           cboFAI->currentText());
+        cmdFAI->setToolTip(
+            plainTooltip(QStringLiteral("Informations sur la connexion sélectionnée: ") +
+                         cboFAI->currentText()));
     }
 }
 

@@ -91,7 +91,7 @@ void TrayIcon::setStatus(const TrayStatus& status)
     actConnexion->setText(status.connected ? QStringLiteral("&Déconnexion")
                                            : QStringLiteral("&Connexion"));
     actConnexion->setEnabled(!status.connection.isEmpty());
-    const QString text = trayTooltip(status);
+    const QString text = plainTooltip(trayTooltip(status));
     if (icon->toolTip() != text)
         icon->setToolTip(text);
 }
