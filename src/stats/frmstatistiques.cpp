@@ -54,6 +54,17 @@ frmStatistiques::frmStatistiques(const Services& services, SaveDialogService& sa
     buildControls();
     showModel();
     connect(&m_model, &StatisticsModel::changed, this, &frmStatistiques::showModel);
+    if (m_model.journalOverLimit())
+        m_services.messages->show(
+            parent, kTitle,
+            lines(
+                {QStringLiteral("Le journal des connexions dépasse sa taille limite (1 Go) et n'a "
+                                "pas été lu:"),
+                 JournalPath(),
+                 QStringLiteral("Les statistiques ne comptent donc aucune connexion. Au prochain "
+                                "démarrage, le programme le met de côté sous le nom "
+                                "\"journal.txt.endommage\" et commence un nouveau journal.")}),
+            MsgIcon::Exclamation, MsgButtons::Ok);
 }
 
 QLineEdit* frmStatistiques::addFigure(QFormLayout* form, const QString& caption,

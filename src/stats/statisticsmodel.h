@@ -55,6 +55,8 @@ class StatisticsModel : public QObject
     // Not limited for every connection, a calendar month or an unlimited record.
     const AllowanceFigures& allowance() const { return m_allowance; }
     int unreadableLines() const { return m_journal.unreadableLines; }
+    // The journal is beyond its size limit and was not read.
+    bool journalOverLimit() const { return m_journal.overLimit; }
     QDate today() const { return m_today; }
 
     // The table of the last twelve months: a column per connection that used

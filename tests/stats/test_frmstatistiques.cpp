@@ -98,6 +98,7 @@ class TestFrmStatistiques : public QObject
     void twelveMonths();
     void everyControlIsNamed();
     void exportCsv();
+    void journalOverLimitTold();
     void exportImage();
     void exportCancelledOrFailing();
     void keys();
@@ -284,6 +285,23 @@ void TestFrmStatistiques::keys()
     QVERIFY(f.shell.opened.first().endsWith(QStringLiteral("/statistiques.htm")));
     QTest::keyClick(f.window->cboPeriode, Qt::Key_Escape);
     QVERIFY(!f.window->isVisible());
+}
+
+// A journal beyond its size limit is not read: the window says so and what
+// the next start does, instead of showing empty figures without a word.
+void TestFrmStatistiques::journalOverLimitTold()
+{
+    Fixture f;
+    QCOMPARE(f.messages.shown.size(), 0);
+    QFile journal(f.home.file(QStringLiteral("journal.txt")));
+    QVERIFY(journal.resize((qint64(1) << 30) + 1)); // sparse: nothing written
+    f.model.load(journal.fileName(), f.home.file(QStringLiteral("config.ini")),
+                 f.clock.now().date(), QStringLiteral("Orange"));
+    QVERIFY(f.model.journalOverLimit());
+    frmStatistiques window(f.services, f.saveDialog, f.model);
+    QCOMPARE(f.messages.shown.size(), 1);
+    QVERIFY(f.messages.lastText().contains(QStringLiteral("dépasse sa taille limite")));
+    QVERIFY(f.messages.lastText().contains(QStringLiteral("nouveau journal")));
 }
 
 QTEST_MAIN(TestFrmStatistiques)
