@@ -69,7 +69,8 @@ QTime parseClock(QStringView text)
 }
 
 // "Fai:<name> - Début:hh:mm:ss - Durée:<duration>"; false when it is not one.
-bool parseLine(QStringView value, JournalEntry* entry)
+// The name is left in `name`, for the caller to keep.
+bool parseLine(QStringView value, JournalEntry* entry, QStringView* name)
 {
     static const QString fai = QStringLiteral("Fai:");
     static const QString debut = QStringLiteral(" - Début:");
@@ -87,7 +88,7 @@ bool parseLine(QStringView value, JournalEntry* entry)
     const qint64 seconds = parseJournalDuration(trimmedView(rest.mid(8 + duree.size())));
     if (!start.isValid() || seconds < 0 || seconds > kLongestConnection)
         return false;
-    entry->connection = value.mid(fai.size(), at - fai.size()).toString();
+    *name = value.mid(fai.size(), at - fai.size());
     entry->start = start;
     entry->seconds = seconds;
     return true;
@@ -224,17 +225,16 @@ class JournalParser
         }
         const qsizetype eq = line.indexOf(QLatin1Char('='));
         const QStringView key = eq > 0 ? trimmedView(line.left(eq)) : QStringView();
-        if (eq > 0 && key.compare(counterKey, Qt::CaseInsensitive) == 0 && m_where != Where::Top)
+        const bool counter = eq > 0 && !key.isEmpty() && !key.front().isDigit() &&
+                             key.compare(counterKey, Qt::CaseInsensitive) == 0;
+        if (counter && m_where != Where::Top)
             return; // the day's counter: the lines themselves are counted
         JournalEntry entry;
+        QStringView name;
         if (m_where == Where::Day && allDigits(key) && key.toLongLong() >= 1 &&
-            parseLine(trimmedView(line.mid(eq + 1)), &entry)) {
+            parseLine(trimmedView(line.mid(eq + 1)), &entry, &name)) {
             entry.day = m_day;
-            // One copy of each name, shared by its lines.
-            auto known = m_names_seen.constFind(entry.connection);
-            if (known == m_names_seen.constEnd())
-                known = m_names_seen.insert(entry.connection, entry.connection);
-            entry.connection = *known;
+            entry.connection = kept(name);
             m_out.entries << entry;
             return;
         }
@@ -267,10 +267,29 @@ class JournalParser
     JournalContent take() { return std::move(m_out); }
 
   private:
+    // One copy of each name, shared by its lines; the few names a journal
+    // holds are found without making a string.
+    QString kept(QStringView name)
+    {
+        for (const QString& known : std::as_const(m_recent)) {
+            if (name == known)
+                return known;
+        }
+        const QString text = name.toString();
+        auto known = m_names_seen.constFind(text);
+        if (known == m_names_seen.constEnd()) {
+            known = m_names_seen.insert(text, text);
+            if (m_recent.size() < 16)
+                m_recent << text;
+        }
+        return *known;
+    }
+
     const JournalDayNames& m_names;
     enum class Where { Top, Day, Unreadable } m_where = Where::Top;
     QDate m_day;
     QHash<QString, QString> m_names_seen;
+    QList<QString> m_recent;
     JournalContent m_out;
 };
 } // namespace
