@@ -90,9 +90,20 @@ qint64 residentKiB()
     return fields.value(1).toLongLong() * (::sysconf(_SC_PAGESIZE) / 1024);
 }
 
-// The window opened on `journal`, painted once, then closed; milliseconds.
-double openAndClose(const QString& journal, const QString& config)
+// CPU time of the process, every thread's, in milliseconds.
+double cpuMs()
 {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+}
+
+// The window opened on `journal`, painted once, then closed; milliseconds, and
+// the CPU time it took in `cpu`.
+double openAndClose(const QString& journal, const QString& config, double* cpu = nullptr)
+{
+    const double cpuBefore = cpuMs();
     NoMessages messages;
     NoDialog dialog;
     Services services;
@@ -104,6 +115,8 @@ double openAndClose(const QString& journal, const QString& config)
     frmStatistiques window(services, dialog, model);
     const QPixmap painted = window.grab();
     const double ms = double(timer.nsecsElapsed()) / 1e6;
+    if (cpu)
+        *cpu = cpuMs() - cpuBefore;
     return painted.isNull() ? -1 : ms;
 }
 
@@ -113,13 +126,14 @@ int runOnce(const QString& folder)
     // The usual resident size: the window opened and closed on an empty journal.
     openAndClose(folder + QStringLiteral("/vide.txt"), config);
     const qint64 usual = residentKiB();
-    const double ms = openAndClose(folder + QStringLiteral("/journal.txt"), config);
+    double cpu = 0;
+    const double ms = openAndClose(folder + QStringLiteral("/journal.txt"), config, &cpu);
     rusage usage{};
     ::getrusage(RUSAGE_SELF, &usage);
     const qint64 after = residentKiB();
-    std::printf("{\"open_ms\": %.1f, \"peak_kib\": %ld, \"usual_kib\": %lld, "
+    std::printf("{\"open_ms\": %.1f, \"cpu_ms\": %.1f, \"peak_kib\": %ld, \"usual_kib\": %lld, "
                 "\"after_close_kib\": %lld}\n",
-                ms, usage.ru_maxrss, qlonglong(usual), qlonglong(after));
+                ms, cpu, usage.ru_maxrss, qlonglong(usual), qlonglong(after));
     return ms < 0 ? 1 : 0;
 }
 
