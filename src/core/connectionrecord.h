@@ -24,6 +24,9 @@ struct ConnectionRecord {
     QString startPage;    // "page de démarrage", trimmed
     qint64 received = 0;  // "octets recus": bytes of the period, reset with the time
     qint64 sent = 0;      // "octets envoyes"
+    // "reinitialisation" holds a date that does not read ("xx/yy/zzzz[07]"):
+    // the next reset replaces it as an implausible one.
+    bool resetUnreadable = false;
 
     bool unlimited() const { return total == 0; }
     // Used beyond a limited allowance.

@@ -86,6 +86,7 @@ class TestHostileFiles : public QObject
     void quitKeepsEveryConnection();
     void volumeKeptWithTheTimes_data();
     void volumeKeptWithTheTimes();
+    void resetDateYearsAway_data();
     void resetDateYearsAway();
 };
 
@@ -817,6 +818,13 @@ void TestHostileFiles::oneCopyPerDataFolder()
         const DataFolderLock second(folder);
         QCOMPARE(second.state(), DataFolderLock::State::OtherCopy);
     }
+    // The lock file deleted while the first copy runs: a second copy still
+    // finds the folder taken.
+    QVERIFY(QFile::remove(first->path()));
+    {
+        const DataFolderLock second(folder);
+        QCOMPARE(second.state(), DataFolderLock::State::OtherCopy);
+    }
     first.reset();
     const DataFolderLock third(folder);
     QCOMPARE(third.state(), DataFolderLock::State::Held);
@@ -1527,20 +1535,30 @@ void TestHostileFiles::volumeKeptWithTheTimes()
 }
 
 // A connection made while the clock was years ahead stored a reset date years
-// away: the next connection brings it back to the next reset day, says so, and
-// keeps the used time.
+// away, or the date does not read: the next connection brings it back to the
+// next reset day, says so, and keeps the used time.
+void TestHostileFiles::resetDateYearsAway_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<int>("day");
+    QTest::newRow("years away") << "15/06/2031[15]" << 15;
+    QTest::newRow("unreadable date") << "xx/yy/zzzz[07]" << 7;
+}
+
 void TestHostileFiles::resetDateYearsAway()
 {
+    QFETCH(QString, stored);
+    QFETCH(int, day);
     CounterFixture f;
     f.setRecord(kEntry, QStringLiteral("3600"), QStringLiteral("600"), QStringLiteral("3000"),
-                QStringLiteral("15/06/2031[15]"));
+                stored);
     QVERIFY(f.start());
     frmChronelle& w = *f.window;
     const QDate today = f.clock.now().date();
     w.Bouton_Click(0);
     f.tick(5);
     w.Bouton_Click(0);
-    const QString next = resetValue(upcomingResetDate(15, today), 15);
+    const QString next = resetValue(upcomingResetDate(day, today), day);
     QCOMPARE(f.record(kEntry, kReinitialisation), next);
     QCOMPARE(f.record(kEntry, kTempsConnecte), QStringLiteral("605"));
     QCOMPARE(f.messages.shown.size(), 1);
