@@ -9,7 +9,9 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace chronelle
@@ -162,6 +164,48 @@ bool writeFileAtomically(const QString& path, const QByteArray& content)
     }
     syncFolder(info.absolutePath());
     return true;
+}
+
+QString writeFailureCause(const QString& path)
+{
+    const QFileInfo info(path);
+    const QByteArray name = QFile::encodeName(info.absoluteFilePath());
+    const QByteArray folder = QFile::encodeName(info.absolutePath());
+    struct stat st {
+    };
+    const bool exists = ::lstat(name.constData(), &st) == 0;
+    if (exists) {
+        if (S_ISLNK(st.st_mode))
+            return QStringLiteral("un lien symbolique occupe la place du fichier (") +
+                   info.absoluteFilePath() + QStringLiteral(" -> ") + info.symLinkTarget() +
+                   QLatin1Char(')');
+        if (S_ISDIR(st.st_mode))
+            return QStringLiteral("un dossier occupe la place du fichier");
+        if (!S_ISREG(st.st_mode))
+            return QStringLiteral("un fichier spécial occupe la place du fichier");
+    }
+    struct stat parent {
+    };
+    if (::stat(folder.constData(), &parent) != 0 || !S_ISDIR(parent.st_mode))
+        return QStringLiteral("le dossier n'existe pas");
+    struct statvfs disk {
+    };
+    const bool known = ::statvfs(folder.constData(), &disk) == 0;
+    if (known && (disk.f_flag & ST_RDONLY))
+        return QStringLiteral("le disque est en lecture seule");
+    if (::access(folder.constData(), W_OK) != 0)
+        return QStringLiteral("accès refusé");
+    if (known && (disk.f_bavail == 0 || disk.f_favail == 0))
+        return QStringLiteral("le disque est plein");
+    // A replace needs room for a whole copy beside the file.
+    if (known && exists && qint64(st.st_size) >= qint64(disk.f_bavail) * qint64(disk.f_frsize))
+        return QStringLiteral("il ne reste pas assez de place sur le disque pour une copie du "
+                              "fichier");
+    struct rlimit size {
+    };
+    if (::getrlimit(RLIMIT_FSIZE, &size) == 0 && size.rlim_cur != RLIM_INFINITY)
+        return QStringLiteral("la taille des fichiers est limitée (ulimit -f)");
+    return QString();
 }
 
 void ignoreFileSizeLimitSignal()

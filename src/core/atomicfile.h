@@ -18,6 +18,12 @@ bool writeFileAtomically(const QString& path, const QByteArray& content);
 // with SIGXFSZ. Called once, first thing in main().
 void ignoreFileSizeLimitSignal();
 
+// Why a write of `path` failed, for the user, as far as the file system tells
+// ("le disque est plein", "le disque est en lecture seule", "le dossier n'existe
+// pas", "accès refusé", a link or a folder in the file's place, named); "" when
+// nothing explains it.
+QString writeFailureCause(const QString& path);
+
 // What reading one of the program's own files found.
 enum class FileState {
     Missing,    // no such file: reads as empty

@@ -265,7 +265,8 @@ QString ledgerUnwritableMessage(const QString& ledgerPath)
 }
 
 QString unsavedConnectionMessage(const QString& connection, bool timesWritten, bool journalWritten,
-                                 const QString& configPath, const QString& journalPath)
+                                 const QString& configPath, const QString& journalPath,
+                                 const QString& cause)
 {
     QStringList parts;
     if (!timesWritten)
@@ -282,9 +283,12 @@ QString unsavedConnectionMessage(const QString& connection, bool timesWritten, b
               << journalPath;
     if (parts.isEmpty())
         return QString();
-    parts << QStringLiteral("Vérifiez que le dossier est accessible en écriture et qu'il reste "
-                            "de la place sur le disque.")
-          << QStringLiteral("Le programme réessaie d'écrire ce qui manque toutes les %1 secondes, "
+    if (!cause.isEmpty())
+        parts << QStringLiteral("Cause: ") + cause + QLatin1Char('.');
+    else
+        parts << QStringLiteral("Vérifiez que le dossier est accessible en écriture et qu'il "
+                                "reste de la place sur le disque.");
+    parts << QStringLiteral("Le programme réessaie d'écrire ce qui manque toutes les %1 secondes, "
                             "et avant de se fermer.")
                  .arg(kRetrySeconds);
     return lines(parts);

@@ -111,8 +111,11 @@ constexpr int kRetrySeconds = 30;
 
 // For the user, after a disconnection that could not write everything: which
 // file, and what it lacks ("" when both were written).
+// `cause`: why the first file could not be written (writeFailureCause), "" when
+// not known.
 QString unsavedConnectionMessage(const QString& connection, bool timesWritten, bool journalWritten,
-                                 const QString& configPath, const QString& journalPath);
+                                 const QString& configPath, const QString& journalPath,
+                                 const QString& cause = QString());
 
 // For the user, at the end of the program, when connections' writes still fail:
 // which connections, and whether the ledger keeps them for the next start; which

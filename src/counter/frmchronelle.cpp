@@ -1,5 +1,6 @@
 #include "counter/frmchronelle.h"
 
+#include "core/atomicfile.h"
 #include "core/dailybudget.h"
 #include "core/duration.h"
 #include "core/paths.h"
@@ -630,9 +631,12 @@ void frmChronelle::onConnectionFinished(const QString&, bool linesDown)
 void frmChronelle::onSaveFailed(const QString& name, bool timesWritten, bool journalWritten)
 {
     // The times stay on screen; the user must know what is not on disk.
+    const QString cause =
+        writeFailureCause(timesWritten ? JournalPath() : m_session.store().path());
     m_services.messages->show(this, kTitle,
                               unsavedConnectionMessage(name, timesWritten, journalWritten,
-                                                       m_session.store().path(), JournalPath()),
+                                                       m_session.store().path(), JournalPath(),
+                                                       cause),
                               MsgIcon::Critical, MsgButtons::Ok);
 }
 

@@ -368,9 +368,11 @@ QImage frmStatistiques::chartImage() const
 
 void frmStatistiques::saveFailed(const QString& path)
 {
-    m_services.messages->show(this, kTitle,
-                              lines({QStringLiteral("Impossible d'enregistrer le fichier:"), path}),
-                              MsgIcon::Exclamation, MsgButtons::Ok);
+    QStringList text{QStringLiteral("Impossible d'enregistrer le fichier:"), path};
+    const QString cause = writeFailureCause(path);
+    if (!cause.isEmpty())
+        text << QStringLiteral("Cause: ") + cause + QLatin1Char('.');
+    m_services.messages->show(this, kTitle, lines(text), MsgIcon::Exclamation, MsgButtons::Ok);
 }
 
 void frmStatistiques::cmdExportCsv_Click()

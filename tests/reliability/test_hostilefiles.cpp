@@ -1175,6 +1175,9 @@ void TestHostileFiles::journalOnlyFailureNamed()
     QVERIFY2(text.contains(journal), qPrintable(text));
     QVERIFY(text.contains(QStringLiteral("a été enregistré, mais sa ligne du journal")));
     QVERIFY(!text.contains(f.ConfigFilePath));
+    QVERIFY2(text.contains(onSmallDisk ? QStringLiteral("Cause: il ne reste pas assez de place")
+                                       : QStringLiteral("Cause: un dossier occupe la place")),
+             qPrintable(text));
 
     // The line waits and is tried again while the program runs.
     QTimer* retry = f.session->retryTimer();

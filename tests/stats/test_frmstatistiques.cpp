@@ -270,9 +270,26 @@ void TestFrmStatistiques::exportCancelledOrFailing()
     QTest::mouseClick(f.window->cmdExportCsv, Qt::LeftButton);
     QCOMPARE(f.messages.shown.size(), 1);
     QCOMPARE(f.messages.shown.first().text,
-             QStringLiteral("Impossible d'enregistrer le fichier:\r\n") + missing);
+             QStringLiteral("Impossible d'enregistrer le fichier:\r\n") + missing +
+                 QStringLiteral("\r\nCause: le dossier n'existe pas."));
     QCOMPARE(f.messages.shown.first().icon, MsgIcon::Exclamation);
     QVERIFY(!QFile::exists(missing));
+
+    // A folder, or a link to one, in the file's place: the cause says so and
+    // names the link.
+    const QString folder = f.home.file(QStringLiteral("dossier.csv"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString link = f.home.file(QStringLiteral("lien.csv"));
+    QVERIFY(QFile::link(folder, link));
+    f.saveDialog.answer = folder;
+    QTest::mouseClick(f.window->cmdExportCsv, Qt::LeftButton);
+    QVERIFY(f.messages.lastText().endsWith(
+        QStringLiteral("Cause: un dossier occupe la place du fichier.")));
+    f.saveDialog.answer = link;
+    QTest::mouseClick(f.window->cmdExportCsv, Qt::LeftButton);
+    QVERIFY2(f.messages.lastText().contains(QStringLiteral("lien symbolique")) &&
+                 f.messages.lastText().contains(link + QStringLiteral(" -> ") + folder),
+             qPrintable(f.messages.lastText()));
 }
 
 void TestFrmStatistiques::keys()
