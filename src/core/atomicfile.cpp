@@ -208,6 +208,14 @@ QString writeFailureCause(const QString& path)
     return QString();
 }
 
+bool diskIsFull(const QString& folder)
+{
+    struct statvfs disk {
+    };
+    return ::statvfs(QFile::encodeName(folder).constData(), &disk) == 0 &&
+           !(disk.f_flag & ST_RDONLY) && (disk.f_bavail == 0 || disk.f_favail == 0);
+}
+
 void ignoreFileSizeLimitSignal()
 {
     struct sigaction ignore {

@@ -24,6 +24,9 @@ void ignoreFileSizeLimitSignal();
 // nothing explains it.
 QString writeFailureCause(const QString& path);
 
+// The disk of `folder` has no room (or no inode) left for a new file.
+bool diskIsFull(const QString& folder);
+
 // What reading one of the program's own files found.
 enum class FileState {
     Missing,    // no such file: reads as empty

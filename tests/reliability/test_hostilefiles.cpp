@@ -46,6 +46,7 @@ class TestHostileFiles : public QObject
     void damagedRecords();
     void recordFileIsAFolder();
     void unwritableDataFolder();
+    void fullDataFolderToldAtStart();
     void dataFolderUnderAFile();
     void damagedJournal_data();
     void damagedJournal();
@@ -545,6 +546,35 @@ class SmallDisk
     bool m_mounted = false;
 };
 } // namespace
+
+// A first start on a full disk says so at once, as for a folder that cannot be
+// written, instead of waiting for the first disconnection.
+void TestHostileFiles::fullDataFolderToldAtStart()
+{
+    SmallDisk disk;
+    if (!disk.mounted())
+        QSKIP("a tmpfs cannot be mounted here (needs root)");
+    TestHome home;
+    qputenv("CHRONELLE_HOME", QFile::encodeName(disk.path()));
+    disk.fill();
+    FakeMessageBox messages;
+    FakeShell shell;
+    FakeSettings settings;
+    FakeClock clock;
+    FakeScreen screen;
+    Services services;
+    services.messages = &messages;
+    services.shell = &shell;
+    services.settings = &settings;
+    services.clock = &clock;
+    services.screen = &screen;
+    frmIntro intro(services, {});
+    QVERIFY(intro.load(false));
+    QCOMPARE(messages.shown.size(), 1);
+    QVERIFY2(messages.lastText().contains(QStringLiteral("est plein")) &&
+                 messages.lastText().contains(disk.path()),
+             qPrintable(messages.lastText()));
+}
 
 // A FIFO, a link or a special file in the place of a program file is reported
 // as damaged at once: the read neither blocks, nor follows the link, nor fills
