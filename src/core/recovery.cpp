@@ -208,7 +208,7 @@ bool RecoveryLedger::timesWritten(const QString& name)
 {
     bool changed = false;
     for (RecoveryEntry& entry : m_entries) {
-        if (entry.ended && entry.connection == name && !entry.timesWritten) {
+        if (entry.ended && !entry.adopted && entry.connection == name && !entry.timesWritten) {
             entry.timesWritten = true;
             entry.reset.clear();
             changed = true;
@@ -233,6 +233,7 @@ void RecoveryLedger::adopt(const std::vector<RecoveryEntry>& entries)
     std::vector<RecoveryEntry> all;
     for (RecoveryEntry entry : entries) {
         entry.ended = true; // a connection of an earlier run has ended
+        entry.adopted = true;
         entry.id = m_nextId++;
         all.push_back(entry);
     }

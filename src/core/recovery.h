@@ -34,6 +34,9 @@ struct RecoveryEntry {
     // be written ("dd/mm/yyyy[DD]", the next reset after it); "" when none waits.
     QString reset{};
     int id = 0; // in the running program only: which connection
+    // In the running program only: left by an earlier run, applied at a later
+    // start; what this run writes never stands for it.
+    bool adopted = false;
 };
 
 // The file's bytes, and back; nullopt when the content is damaged. The first

@@ -67,6 +67,7 @@ class TestRecovery : public QObject
     void damagedLedger();
     void unwritableRecordKeepsTheLedger();
     void severalConnectionsAppliedOnce();
+    void earlierRunsEntriesStay();
     void staleTemporaries();
     void counterWindowKeepsTheLedger();
     void counterWindowAppliesItAtStart();
@@ -103,6 +104,28 @@ void TestRecovery::severalConnectionsAppliedOnce()
         QVERIFY(h.journalValue(QStringLiteral("2")).endsWith(QStringLiteral("00h00mn07sec")));
         QVERIFY(!QFile::exists(h.ledger));
     }
+}
+
+// Entries an earlier run left and the start could not apply stay in the file
+// whatever this run writes for the same connection: its writes do not hold them.
+void TestRecovery::earlierRunsEntriesStay()
+{
+    Home h;
+    RecoveryLedger ledger(h.ledger);
+    RecoveryEntry earlier = entry(600, 14);
+    earlier.ended = true;
+    ledger.adopt({earlier});
+    QVERIFY(ledger.begin(entry(600, 0)));
+    QVERIFY(ledger.finish(5));
+    const int id = ledger.currentId();
+    QVERIFY(ledger.timesWritten(kEntry));
+    QVERIFY(ledger.lineWritten(id));
+    QCOMPARE(ledger.entries().size(), std::size_t(1));
+    const auto kept = readRecoveryEntries(readFile(h.ledger));
+    QVERIFY(kept);
+    QCOMPARE(kept->size(), std::size_t(1));
+    QCOMPARE(kept->front().seconds, 14);
+    QVERIFY(!kept->front().timesWritten);
 }
 
 void TestRecovery::ledgerLifecycle()
