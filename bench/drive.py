@@ -132,7 +132,13 @@ class Session:
     def start_program(self, extra_env=None):
         env = dict(self.env)
         env.update(extra_env or {})
-        self.proc = subprocess.Popen(self.wrapper + [self.program], env=env,
+        # Under a wrapper (valgrind, which does not follow an exec), the counter
+        # program itself rather than the command that starts it.
+        program = self.program
+        gui = os.path.join(os.path.dirname(program), "..", "libexec", "chronelle-gui")
+        if self.wrapper and os.path.exists(gui):
+            program = os.path.normpath(gui)
+        self.proc = subprocess.Popen(self.wrapper + [program], env=env,
                                      stdout=open(os.path.join(self.root, "out.txt"), "w"),
                                      stderr=open(os.path.join(self.root, "err.txt"), "w"),
                                      start_new_session=True)
@@ -638,6 +644,79 @@ def measure_tray(program, seconds):
         s.cleanup()
 
 
+def vnstat_home(root):
+    """vnStat with a configuration file and a database of its own, for the
+    loopback interface: nothing of the machine's own vnStat is read."""
+    folder = os.path.join(root, "vnstat")
+    os.makedirs(os.path.join(folder, "db"), exist_ok=True)
+    config = os.path.join(folder, "vnstat.conf")
+    with open(config, "w") as f:
+        f.write(f'DatabaseDir "{folder}/db"\nInterface "lo"\nUseLogging 0\n')
+    subprocess.run(["vnstatd", "--config", config, "--initdb"], check=True,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    subprocess.run(["vnstat", "--config", config, "--add", "-i", "lo"], check=True,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    return config
+
+
+def timed_rounds(commands, env, rounds):
+    """Runs the commands one after the other `rounds` times, the order turned
+    every round; each one's wall times in milliseconds."""
+    times = [[] for _ in commands]
+    for i in range(rounds):
+        for k in range(len(commands)):
+            which = (i + k) % len(commands)
+            command = commands[which]
+            began = time.perf_counter()
+            done = subprocess.run(command, env=env, stdout=subprocess.PIPE,
+                                  stderr=subprocess.PIPE)
+            times[which].append((time.perf_counter() - began) * 1000)
+            if done.returncode != 0:
+                raise RuntimeError(f"{command[0]} failed: {done.stderr.decode()[:200]}")
+    return times
+
+
+def measure_status(program, pairs):
+    """`chronelle --status=json` against `vnstat --json`, pair by pair in the
+    same run (with `chronelle --version` beside them): without the program,
+    then with the program running and connected (the command asks it over the
+    session bus)."""
+    s = Session(program, "status")
+    try:
+        vnstat = ["vnstat", "--config", vnstat_home(s.root), "--json"]
+        s.start_display()
+        status = [program, "--status=json"]
+        result = {"pairs": pairs}
+        for key in ("stopped", "running"):
+            if key == "running":
+                s.start_program()
+                window = s.counter_window(60)
+                s.click_connect_button(window)
+                s.wait_connected(30)
+                answer = json.loads(subprocess.run(status, env=s.env, capture_output=True,
+                                                   check=True).stdout)
+                if answer.get("class") != "connected":
+                    raise RuntimeError(f"the running program was not asked: {answer}")
+            # `chronelle --version` loads what `--status` loads and does nothing:
+            # the floor of any Qt Core program on this machine at this moment.
+            ours, theirs, floor = timed_rounds([status, vnstat, [program, "--version"]], s.env,
+                                               pairs)
+            result[key] = {"chronelle_ms": round(statistics.median(ours), 2),
+                           "vnstat_ms": round(statistics.median(theirs), 2),
+                           "version_ms": round(statistics.median(floor), 2),
+                           "chronelle_p90_ms": round(statistics.quantiles(ours, n=10)[-1], 2),
+                           "vnstat_p90_ms": round(statistics.quantiles(theirs, n=10)[-1], 2)}
+            result[key]["ratio"] = round(result[key]["chronelle_ms"] / result[key]["vnstat_ms"],
+                                         2)
+        with open("/proc/loadavg") as f:
+            result["load"] = f.read().split()[:3]
+        result["date"] = time.strftime("%Y-%m-%d %H:%M UTC", time.gmtime())
+        return result
+    finally:
+        s.stop()
+        s.cleanup()
+
+
 def busy_loops(count):
     return [subprocess.Popen(["sh", "-c", "while :; do :; done"]) for _ in range(count)]
 
@@ -688,6 +767,7 @@ def main():
     parser.add_argument("--tick-seconds", type=int, default=60)
     parser.add_argument("--callgrind-seconds", type=int, default=30)
     parser.add_argument("--startup-runs", type=int, default=10)
+    parser.add_argument("--status-pairs", type=int, default=200)
     parser.add_argument("--only", default="startup,quiet,exactness")
     args = parser.parse_args()
     only = set(args.only.split(","))
@@ -751,6 +831,15 @@ def main():
         except Exception as error:
             results["tray"] = {"error": str(error)}
             log("tray failed:", error)
+        save()
+
+    if "status" in only:
+        log(f"--status against vnstat --json: {args.status_pairs} pairs, twice")
+        try:
+            results["status"] = measure_status(args.program, args.status_pairs)
+        except Exception as error:
+            results["status"] = {"error": str(error)}
+            log("status failed:", error)
         save()
 
     if "exactness" in only:

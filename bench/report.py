@@ -425,7 +425,8 @@ def section_tray(out, program):
                "mock, python3-dbusmock, stands for the desktop's tray on the session bus); "
                "the measurement begins 35 s after the click, as in section 5. The allowance's "
                "next moment (the warning) is hours away. Shown, the same connection wakes the "
-               "program about 69 times a minute (section 5).\n")
+               "program about 69 times a minute (section 5). The status service "
+               "(`fr.trevalde.Chronelle1`) is on the session bus all along: it adds no timer.\n")
     if not r or "error" in r:
         out.append(f"Not measured {r.get('error', '') if r else ''}\n")
         return
@@ -457,8 +458,53 @@ def section_tray(out, program):
     out.append("")
 
 
+def section_status(out, program):
+    out.append("## 9. `chronelle --status` against `vnstat --json`\n")
+    r = program.get("status", {})
+    out.append("What a panel runs every few seconds: `chronelle --status=json` (the demo "
+               "connection's record) against vnStat 2's `vnstat --json` (its own configuration "
+               "file and a database made for the loopback interface), run one after the other, "
+               "the order swapped every pair, in the same run on the same machine; wall time "
+               "of each process from start to end. First without the program, the command "
+               "reading the files; then with the program running and connected, the command "
+               "asking it over the session bus.\n")
+    if not r or "error" in r:
+        out.append(f"Not measured {r.get('error', '') if r else ''}\n")
+        return
+    out.append("| Program | Pairs | `--status=json` median | 90th pct | `vnstat --json` median "
+               "| 90th pct | Ratio of the medians | `chronelle --version` median |")
+    out.append("|---|---|---|---|---|---|---|---|")
+    for key, label in (("stopped", "not running"), ("running", "running, connected")):
+        m = r[key]
+        floor = f"{m['version_ms']:.2f} ms" if "version_ms" in m else "—"
+        out.append(f"| {label} | {r['pairs']} | {m['chronelle_ms']:.2f} ms | "
+                   f"{m['chronelle_p90_ms']:.2f} ms | {m['vnstat_ms']:.2f} ms | "
+                   f"{m['vnstat_p90_ms']:.2f} ms | {m['ratio']:.2f} | {floor} |")
+    out.append("")
+    out.append("`chronelle --version`, run in the same rounds, loads what `--status` loads (Qt "
+               "Core and ICU, nothing of the windows or of D-Bus) and does nothing: the floor of "
+               "any Qt Core program here at that moment.\n")
+    out.append(f"Measured {r.get('date', '')}; load average at the end: "
+               f"{', '.join(r.get('load', []))}. The machine was shared: the medians of both "
+               "programs move with its load, and Chronelle's more, since most of its time is the "
+               "loading of Qt Core and ICU (a Qt Core program that only prints a number takes "
+               "about as long as `chronelle --status` reading the files).\n")
+    why = {"stopped": "what is left above `--version` is the work itself (the record file, "
+                      "the settings, the JSON); the rest is the loading of Qt Core, which a "
+                      "Qt Core program cannot do without",
+           "running": "the command loads the D-Bus library, connects to the session bus and "
+                      "waits for the program's answer (the bus's handshake and two round trips "
+                      "through the bus daemon and the program's event loop), each of which "
+                      "waits its turn on a busy machine"}
+    for key, label in (("stopped", "not running"), ("running", "running")):
+        ratio = r[key]["ratio"]
+        out.append(f"**Goal:** within 1.5 × vnStat's median, {label} — {verdict(ratio <= 1.5)} "
+                   f"({ratio:.2f} ×)" + ("." if ratio <= 1.5 else f": {why[key]}."))
+    out.append("")
+
+
 def section_bigjournal(out, data):
-    out.append("## 9. The statistics window on a 200 MB journal\n")
+    out.append("## 10. The statistics window on a 200 MB journal\n")
     out.append(
         "`bench_bigjournal` writes a journal of about 200 MB (900 connections a day, eight "
         "names, French day names; removed afterwards) and opens the statistics window on it "
@@ -536,7 +582,7 @@ def main():
             data = json.load(f)
         section = []
         section_bigjournal(section, data)
-        update_section(sys.argv[2], 9, section)
+        update_section(sys.argv[2], 10, section)
         return 0
     if sys.argv[1] == "--update-tray":
         with open(sys.argv[3]) as f:
@@ -544,6 +590,13 @@ def main():
         section = []
         section_tray(section, program)
         update_section(sys.argv[2], 8, section)
+        return 0
+    if sys.argv[1] == "--update-status":
+        with open(sys.argv[3]) as f:
+            program = json.load(f)
+        section = []
+        section_status(section, program)
+        update_section(sys.argv[2], 9, section)
         return 0
     store_path, program_path, data_folder = sys.argv[1:4]
     stats_path = sys.argv[4] if len(sys.argv) > 4 else ""
@@ -570,6 +623,8 @@ def main():
         section_stats(out, store_figures(stats_path)[0])
     if "tray" in program:
         section_tray(out, program)
+    if "status" in program:
+        section_status(out, program)
     if bigjournal_path and os.path.exists(bigjournal_path):
         with open(bigjournal_path) as f:
             section_bigjournal(out, json.load(f))

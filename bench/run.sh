@@ -4,14 +4,17 @@
 # minutes of which are the exactness run.
 #
 #   CHRONELLE_BENCH_BUILD   build folder (default build-bench)
-#   CHRONELLE_BENCH_PARTS   store,startup,quiet,exactness,stats,tray,bigjournal (default: all);
+#   CHRONELLE_BENCH_PARTS   store,startup,quiet,exactness,stats,tray,status,bigjournal
+#                           (default: all);
 #                           "quiet"
 #                           also measures a connected minute on NetworkManager's mock,
 #                           which "networkmanager" alone measures by itself; "stats"
 #                           alone rewrites only the statistics section of RESULTS.md;
 #                           "tray" (connected, the counter hidden in the tray) alone
-#                           rewrites only its own section, "bigjournal" (the statistics
-#                           window on a 200 MB journal, generated and removed) too
+#                           rewrites only its own section, and so does "status"
+#                           (`chronelle --status=json` against `vnstat --json`), and
+#                           "bigjournal" (the statistics window on a 200 MB journal,
+#                           generated and removed)
 #   CHRONELLE_BENCH_EXACTNESS_SECONDS   length of the exactness run (default 600)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -20,11 +23,11 @@ chronelle_install_deps bench
 
 begin=$(date +%s)
 build=${CHRONELLE_BENCH_BUILD:-build-bench}
-parts=${CHRONELLE_BENCH_PARTS:-store,startup,quiet,exactness,stats,tray,bigjournal}
+parts=${CHRONELLE_BENCH_PARTS:-store,startup,quiet,exactness,stats,tray,status,bigjournal}
 chronelle_build "$build" -DCHRONELLE_BENCH=ON -DCHRONELLE_TESTS=OFF
 
 out=$build/bench-results
-[ "$parts" = store,startup,quiet,exactness,stats,tray,bigjournal ] && rm -rf "$out"
+[ "$parts" = store,startup,quiet,exactness,stats,tray,status,bigjournal ] && rm -rf "$out"
 mkdir -p "$out"
 start=$(date +%s)
 cut -d' ' -f1-3 /proc/loadavg >"$out/load-start.txt"
@@ -68,6 +71,15 @@ if [ "$parts" = tray ]; then
     "$out/tray.json" --only tray
   /usr/bin/python3 bench/report.py --update-tray bench/RESULTS.md "$out/tray.json"
   echo "bench/RESULTS.md: tray section rewritten." >&2
+  exit 0
+fi
+
+if [ "$parts" = status ]; then
+  echo "chronelle --status against vnstat --json..." >&2
+  /usr/bin/python3 bench/drive.py "$build/bin/chronelle" "$build/bin/startwatch" \
+    "$out/status.json" --only status
+  /usr/bin/python3 bench/report.py --update-status bench/RESULTS.md "$out/status.json"
+  echo "bench/RESULTS.md: --status section rewritten." >&2
   exit 0
 fi
 

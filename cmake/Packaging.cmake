@@ -2,8 +2,8 @@
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME chronelle)
 set(CPACK_PACKAGE_VENDOR Trevalde)
-set(CPACK_PACKAGE_CONTACT "Trevalde <chronelle@example.org>")
-set(CPACK_PACKAGE_HOMEPAGE_URL "https://www.example.org/chronelle/")
+set(CPACK_PACKAGE_CONTACT "Trevalde <chronelle@trevalde.fr>")
+set(CPACK_PACKAGE_HOMEPAGE_URL "https://www.trevalde.fr/chronelle/")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "time dial-up Internet connections against a monthly allowance")
 set(CPACK_PACKAGE_DESCRIPTION
     "Chronelle counts, to the second, the time spent on dial-up style Internet\n"

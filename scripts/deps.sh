@@ -13,8 +13,9 @@ chronelle_real_nm_wanted() {
 chronelle_packages() {
   local set=$1
   # Qt Charts draws the statistics window; its CMake package needs Qt OpenGL's.
+  # libdbus-1-dev: `chronelle --status` asks the running program with the bare library.
   local pkgs=(build-essential cmake qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
-              qt6-charts-dev libqt6opengl6-dev
+              qt6-charts-dev libqt6opengl6-dev libdbus-1-dev
               libgl-dev libxkbcommon-dev fonts-dejavu-core)
   if [ "$set" = test ]; then
     pkgs+=(xvfb xauth x11-utils x11-apps dbus python3-dbusmock faketime xdotool
@@ -34,9 +35,10 @@ chronelle_packages() {
     pkgs+=(xvfb xauth xdotool x11-apps netpbm librsvg2-bin)
   fi
   if [ "$set" = bench ]; then
-    # python3-dbusmock and busctl (systemd): the connected minute on NetworkManager.
+    # python3-dbusmock and busctl (systemd): the connected minute on NetworkManager;
+    # vnstat: what `chronelle --status` is measured against.
     pkgs+=(libbenchmark-dev libglib2.0-dev libxcb1-dev valgrind strace xvfb xauth xdotool
-           dbus python3 python3-dbusmock systemd)
+           dbus python3 python3-dbusmock systemd vnstat)
   fi
   printf '%s\n' "${pkgs[@]}"
 }
@@ -59,9 +61,17 @@ chronelle_install_deps() {
   fi
 }
 
+# Optimised, with line tables only: enough for backtraces and the sanitizers'
+# reports, and about half the compile time of full debug information.
+chronelle_configure() {
+  local dir=$1; shift
+  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" "$@" >/dev/null
+}
+
 chronelle_build() {
   local dir=$1; shift
-  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+  chronelle_configure "$dir" "$@"
   cmake --build "$dir" -j"$(nproc)"
 }
 
@@ -69,6 +79,6 @@ chronelle_build() {
 # without the test programs.
 chronelle_build_program() {
   local dir=$1; shift
-  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+  chronelle_configure "$dir" "$@"
   cmake --build "$dir" -j"$(nproc)" --target chronelle
 }

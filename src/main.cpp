@@ -2,6 +2,7 @@
 
 #include "about/frmapropos.h"
 #include "core/atomicfile.h"
+#include "core/autostart.h"
 #include "core/connectionrecord.h"
 #include "core/paths.h"
 #include "core/singlecopy.h"
@@ -10,6 +11,7 @@
 #include "counter/connectionsession.h"
 #include "counter/connectiontracker.h"
 #include "counter/frmchronelle.h"
+#include "counter/statusservice.h"
 #include "dialup/dialupfactory.h"
 #include "feedback/frmenregistrement.h"
 #include "options/frmoptions.h"
@@ -23,6 +25,9 @@
 
 #include <QApplication>
 #include <QCryptographicHash>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVariant>
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
@@ -42,6 +47,28 @@ void printUsage()
                 "Compte le temps de connexion Internet par ligne commutée face à un forfait\n"
                 "mensuel. Fichiers: $CHRONELLE_HOME, sinon $XDG_DATA_HOME/chronelle/.\n"
                 "Service de connexion: CHRONELLE_DIALUP=networkmanager|pppd|demo.\n");
+}
+
+// A second start: the running copy of the same data folder shows its counter.
+// False when it could not be reached (no session bus, an older copy, another
+// folder's copy holding the name).
+bool showRunningCounter(const QString& folder)
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return false;
+    QDBusMessage get = QDBusMessage::createMethodCall(
+        chronelle::kStatusServiceName, chronelle::kStatusObjectPath,
+        QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+    get << chronelle::kStatusInterface << QStringLiteral("DataFolder");
+    const QDBusMessage answer = bus.call(get, QDBus::Block, 3000);
+    if (answer.type() != QDBusMessage::ReplyMessage || answer.arguments().isEmpty() ||
+        answer.arguments().constFirst().value<QDBusVariant>().variant().toString() != folder)
+        return false;
+    const QDBusMessage show =
+        QDBusMessage::createMethodCall(chronelle::kStatusServiceName, chronelle::kStatusObjectPath,
+                                       chronelle::kStatusInterface, QStringLiteral("ShowCounter"));
+    return bus.call(show, QDBus::Block, 3000).type() == QDBusMessage::ReplyMessage;
 }
 
 } // namespace
@@ -72,9 +99,9 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Chronelle"));
     QApplication::setApplicationVersion(QStringLiteral(CHRONELLE_VERSION));
     // Every window, message boxes included, carries the program's icon; the
-    // desktop matches the windows to the menu entry chronelle.desktop.
+    // desktop matches the windows to the menu entry fr.trevalde.Chronelle.desktop.
     QApplication::setWindowIcon(chronelle::programIcon());
-    QGuiApplication::setDesktopFileName(QStringLiteral("chronelle"));
+    QGuiApplication::setDesktopFileName(chronelle::kApplicationId);
     QApplication::setQuitOnLastWindowClosed(false); // the counter window ends the program
     chronelle::installFrenchTranslations();
 
@@ -129,10 +156,16 @@ int main(int argc, char* argv[])
         return 1;
     }
     if (otherCopy) {
+        if (showRunningCounter(folder))
+            return 0;
         chronelle::frmIntro intro(services, {});
         intro.load(true);
         return 0;
     }
+
+    // An autostart entry written under the program's former name is replaced.
+    if (writable)
+        chronelle::replaceLegacyAutostart();
 
     const std::unique_ptr<chronelle::DialupService> dialup =
         chronelle::createDialupService(settings, chronelle::ProgramFolder());
@@ -149,6 +182,10 @@ int main(int argc, char* argv[])
     // Lines opened elsewhere, notifications, the hang-up at the allowance and
     // the tray icon, as the "Suivi" options ask.
     chronelle::ConnectionTracker tracker(services, session, &counter);
+    // The status service for panels and scripts, on the session bus.
+    chronelle::StatusService status(services, session, &counter, folder);
+    status.watchTimer(tracker.momentTimer());
+    status.publish(QDBusConnection::sessionBus());
     // The About box and the feedback form open each other. An About box opened
     // from the form answers F3 with that form: it closes, and the form is back.
     std::function<void(QWidget*)> openFeedback;

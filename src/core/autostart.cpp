@@ -6,7 +6,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcessEnvironment>
 #include <QStandardPaths>
+
+#include <algorithm>
 
 namespace chronelle
 {
@@ -14,12 +17,19 @@ namespace chronelle
 QString autostartEntryPath()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/autostart/") + kApplicationId + QStringLiteral(".desktop");
+}
+
+QString legacyAutostartEntryPath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
            QStringLiteral("/autostart/chronelle.desktop");
 }
 
 QString programExecutablePath()
 {
-    return QDir::cleanPath(QCoreApplication::applicationDirPath()) + QStringLiteral("/chronelle");
+    return QDir::cleanPath(QCoreApplication::applicationDirPath() +
+                           QStringLiteral("/" CHRONELLE_FRONT_PATH));
 }
 
 QString desktopExecQuote(const QString& program)
@@ -47,24 +57,93 @@ QString desktopExecQuote(const QString& program)
     return out;
 }
 
-bool setAutostart(bool enabled)
+std::optional<QString> autostartExec(const QString& program, const QStringList& variables,
+                                     const QStringList& temporaryFolders)
+{
+    QString exec;
+    for (const QString& variable : variables) {
+        const QString value = variable.mid(variable.indexOf(QLatin1Char('=')) + 1);
+        if (value.startsWith(QLatin1Char('/'))) {
+            const QString path = QDir::cleanPath(value);
+            for (const QString& folder : temporaryFolders) {
+                const QString root = QDir::cleanPath(folder);
+                if (path == root || path.startsWith(root + QLatin1Char('/')))
+                    return std::nullopt;
+            }
+        }
+        exec += desktopExecQuote(variable) + QLatin1Char(' ');
+    }
+    if (!exec.isEmpty())
+        exec.prepend(QStringLiteral("env "));
+    return exec + desktopExecQuote(program);
+}
+
+QStringList programVariables()
+{
+    QStringList variables;
+    const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const QString& name : environment.keys())
+        if (name.startsWith(QLatin1String("CHRONELLE_")) && !environment.value(name).isEmpty())
+            variables << name + QLatin1Char('=') + environment.value(name);
+    std::sort(variables.begin(), variables.end());
+    return variables;
+}
+
+namespace
+{
+
+std::optional<QString> thisProgramExec()
+{
+    return autostartExec(programExecutablePath(), programVariables(),
+                         {QDir::tempPath(), QStringLiteral("/tmp"), QStringLiteral("/var/tmp"),
+                          QStringLiteral("/dev/shm")});
+}
+
+bool writeEntry(const QString& exec)
 {
     const QString path = autostartEntryPath();
-    if (!enabled)
-        return !QFileInfo::exists(path) || QFile::remove(path);
     QDir().mkpath(QFileInfo(path).absolutePath());
     QString entry;
     entry += QStringLiteral("[Desktop Entry]\n");
     entry += QStringLiteral("Type=Application\n");
     entry += QStringLiteral("Name=Chronelle\n");
     entry += QStringLiteral("Comment=Compteur de temps de connexion Internet\n");
-    entry +=
-        QStringLiteral("Exec=") + desktopExecQuote(programExecutablePath()) + QLatin1Char('\n');
-    entry += QStringLiteral("Icon=chronelle\n");
+    entry += QStringLiteral("Exec=") + exec + QLatin1Char('\n');
+    entry += QStringLiteral("Icon=") + kApplicationId + QLatin1Char('\n');
     entry += QStringLiteral("Terminal=false\n");
     entry += QStringLiteral("Categories=Network;\n");
     entry += QStringLiteral("X-GNOME-Autostart-enabled=true\n");
-    return writeFileAtomically(path, entry.toUtf8());
+    if (!writeFileAtomically(path, entry.toUtf8()))
+        return false;
+    // The entry of the program's former name starts it no more.
+    const QString legacy = legacyAutostartEntryPath();
+    return !QFileInfo::exists(legacy) || QFile::remove(legacy);
+}
+
+bool removeEntry(const QString& path)
+{
+    return !QFileInfo::exists(path) || QFile::remove(path);
+}
+
+} // namespace
+
+bool setAutostart(bool enabled)
+{
+    if (!enabled) {
+        const bool legacyRemoved = removeEntry(legacyAutostartEntryPath());
+        return removeEntry(autostartEntryPath()) && legacyRemoved;
+    }
+    const std::optional<QString> exec = thisProgramExec();
+    // A run on a temporary folder (a trial, a test) registers nothing.
+    return !exec || writeEntry(*exec);
+}
+
+bool replaceLegacyAutostart()
+{
+    if (!QFileInfo::exists(legacyAutostartEntryPath()))
+        return true;
+    const std::optional<QString> exec = thisProgramExec();
+    return !exec || writeEntry(*exec);
 }
 
 } // namespace chronelle

@@ -1,6 +1,7 @@
 #include "core/journal.h"
 
 #include "core/atomicfile.h"
+#include "core/journalreader.h"
 #include "core/paths.h"
 #include "core/privateprofile.h"
 #include "core/records.h"
@@ -31,9 +32,38 @@ QString journalSection(const QDate& day)
     return QLocale::system().toString(day, QStringLiteral("dddd d MMMM yyyy"));
 }
 
+QString journalSectionIn(const QByteArray& content, const QDate& day)
+{
+    const QString usual = journalSection(day);
+    const QStringList names = profile::sectionNames(content);
+    for (const QString& name : names)
+        if (name.trimmed().compare(usual, Qt::CaseInsensitive) == 0)
+            return usual;
+    // Written under another desktop language: the day keeps its one section.
+    const JournalDayNames dayNames(journalLocales());
+    for (auto it = names.crbegin(); it != names.crend(); ++it)
+        if (dayNames.parse(it->trimmed()) == day)
+            return *it;
+    return usual;
+}
+
+namespace
+{
+
+// The section of `day` in the journal file as it is now.
+QString journalSectionInFile(const QString& journalPath, const QDate& day)
+{
+    QByteArray content;
+    if (readOwnFile(journalPath, &content, sizeLimitFor(journalPath)) != FileState::Read)
+        return journalSection(day);
+    return journalSectionIn(content, day);
+}
+
+} // namespace
+
 bool appendJournalLine(const QString& journalPath, const QDate& day, const QString& line)
 {
-    const QString section = journalSection(day);
+    const QString section = journalSectionInFile(journalPath, day);
     const QString countKey = QStringLiteral("Nombre de connexions");
     const qint64 count = leadingWhole(ReadIniValue(journalPath, section, countKey).trimmed());
     const qint64 number = count >= 1 ? count + 1 : 1;
@@ -45,7 +75,7 @@ bool appendJournalLine(const QString& journalPath, const QDate& day, const QStri
 
 QString lastJournalLine(const QString& journalPath, const QDate& day)
 {
-    const QString section = journalSection(day);
+    const QString section = journalSectionInFile(journalPath, day);
     const qint64 count =
         leadingWhole(ReadIniValue(journalPath, section, QStringLiteral("Nombre de connexions")));
     return ReadIniValue(journalPath, section, QString::number(count));

@@ -4,6 +4,7 @@
 
 #include "core/services.h"
 
+#include <QByteArray>
 #include <QDate>
 #include <QString>
 
@@ -16,6 +17,10 @@ QString journalDuration(qint64 seconds);
 QString journalLineStart(const QString& connection, const QTime& start);
 // The day's section name, "dddd d mmmm yyyy" in the user's language.
 QString journalSection(const QDate& day);
+
+// The name of the section of `day` in a journal's bytes: the one already there,
+// whatever desktop language wrote it, else journalSection(day).
+QString journalSectionIn(const QByteArray& content, const QDate& day);
 
 // Appends a finished line under `day` in `journalPath`: the day's counter is
 // written first, then the line under the new number.

@@ -128,21 +128,55 @@ qint64 parseJournalDuration(QStringView text)
     return hours.toLongLong() * 3600 + minutes * 60 + seconds;
 }
 
+QString foldedJournalName(QStringView name)
+{
+    const QString decomposed = name.toString().normalized(QString::NormalizationForm_KD);
+    QString out;
+    out.reserve(decomposed.size());
+    for (QChar c : decomposed) {
+        const QChar::Category category = c.category();
+        if (category != QChar::Mark_NonSpacing && category != QChar::Mark_SpacingCombining &&
+            category != QChar::Mark_Enclosing)
+            out += c;
+    }
+    return out.toCaseFolded();
+}
+
+void JournalDayNames::Names::add(const QLocale& locale)
+{
+    for (int d = 1; d <= 7; ++d) {
+        days[foldedJournalName(locale.dayName(d, QLocale::LongFormat))] |= quint16(1u << d);
+        days[foldedJournalName(locale.standaloneDayName(d, QLocale::LongFormat))] |=
+            quint16(1u << d);
+    }
+    for (int m = 1; m <= 12; ++m) {
+        months[foldedJournalName(locale.monthName(m, QLocale::LongFormat))] |= quint16(1u << m);
+        months[foldedJournalName(locale.standaloneMonthName(m, QLocale::LongFormat))] |=
+            quint16(1u << m);
+    }
+}
+
 JournalDayNames::JournalDayNames(const QList<QLocale>& locales)
 {
-    for (const QLocale& locale : locales) {
-        Language language;
-        for (int d = 1; d <= 7; ++d) {
-            language.days << locale.dayName(d, QLocale::LongFormat).toCaseFolded()
-                          << locale.standaloneDayName(d, QLocale::LongFormat).toCaseFolded();
-        }
-        for (int m = 1; m <= 12; ++m) {
-            language.months
-                << qMakePair(locale.monthName(m, QLocale::LongFormat).toCaseFolded(), m)
-                << qMakePair(locale.standaloneMonthName(m, QLocale::LongFormat).toCaseFolded(), m);
-        }
-        m_languages << language;
+    for (const QLocale& locale : locales)
+        m_preferred.add(locale);
+}
+
+QDate JournalDayNames::parseWith(const Names& names, const QString& dayName,
+                                 const QString& monthName, int day, int year, bool weekdayMustAgree)
+{
+    const quint16 weekdays = names.days.value(dayName);
+    const quint16 months = names.months.value(monthName);
+    if (weekdays == 0 || months == 0)
+        return QDate();
+    for (int m = 1; m <= 12; ++m) {
+        if (!(months & (1u << m)))
+            continue;
+        const QDate date(year, m, day);
+        if (date.isValid() && (!weekdayMustAgree || (weekdays & (1u << date.dayOfWeek()))))
+            return date;
     }
+    return QDate();
 }
 
 QDate JournalDayNames::parse(QStringView section) const
@@ -167,22 +201,23 @@ QDate JournalDayNames::parse(QStringView section) const
                 text += QLatin1Char(' ');
             text += words[i];
         }
-        return text.toCaseFolded();
+        return foldedJournalName(text);
     };
     const QString dayName = join(0, dayAt);
     const QString monthName = join(dayAt + 1, words.size() - 1);
-    for (const Language& language : m_languages) {
-        if (!language.days.contains(dayName))
-            continue;
-        for (const auto& [name, month] : language.months) {
-            if (name == monthName) {
-                const QDate date(words.last().toInt(), month, words[dayAt].toInt());
-                if (date.isValid())
-                    return date;
-            }
-        }
+    const int day = words[dayAt].toInt();
+    const int year = words.last().toInt();
+    const QDate preferred = parseWith(m_preferred, dayName, monthName, day, year, false);
+    if (preferred.isValid())
+        return preferred;
+    if (!m_every) {
+        auto every = std::make_shared<Names>();
+        for (const QLocale& locale : QLocale::matchingLocales(
+                 QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory))
+            every->add(locale);
+        m_every = std::move(every);
     }
-    return QDate();
+    return parseWith(*m_every, dayName, monthName, day, year, true);
 }
 
 QList<QLocale> journalLocales()

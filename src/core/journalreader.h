@@ -4,10 +4,13 @@
 
 #include <QByteArray>
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QLocale>
 #include <QString>
 #include <QTime>
+
+#include <memory>
 
 namespace chronelle
 {
@@ -34,7 +37,10 @@ struct JournalContent {
     bool overLimit = false;      // the file is beyond the journal's size limit: not read
 };
 
-// Names of days and months of a few languages, looked up case-insensitively.
+// Names of days and months, looked up without regard to case or accents: first
+// in a few preferred languages, then, for a section they do not read, in every
+// language Qt's locale data knows (a journal kept under several desktop
+// languages is read whole).
 class JournalDayNames
 {
   public:
@@ -43,12 +49,24 @@ class JournalDayNames
     QDate parse(QStringView section) const;
 
   private:
-    struct Language {
-        QList<QString> days;               // folded day names, both forms
-        QList<QPair<QString, int>> months; // folded month names, both forms
+    // Folded name -> the weekdays (bit 1..7) or months (bit 1..12) it names.
+    struct Names {
+        QHash<QString, quint16> days;
+        QHash<QString, quint16> months;
+        void add(const QLocale& locale);
     };
-    QList<Language> m_languages;
+    // In another language than the preferred ones, the weekday must agree with
+    // the date: a month name can mean another month elsewhere.
+    static QDate parseWith(const Names& names, const QString& dayName, const QString& monthName,
+                           int day, int year, bool weekdayMustAgree);
+    Names m_preferred;
+    // Built at the first section the preferred languages do not read.
+    mutable std::shared_ptr<const Names> m_every;
 };
+
+// A day or month name as the journal reader compares it: case folded, accents
+// and other marks removed ("Décembre" -> "decembre").
+QString foldedJournalName(QStringView name);
 
 // French, English and the system's language (each once).
 QList<QLocale> journalLocales();

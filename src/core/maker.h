@@ -9,13 +9,16 @@ namespace chronelle
 {
 
 inline const QString kProductName = QStringLiteral("Chronelle");
+// The application ID: the desktop entry's, the icon's and the AppStream data's
+// name; the status service's bus name is derived from it.
+inline const QString kApplicationId = QStringLiteral("fr.trevalde.Chronelle");
 inline const QString kMakerName = QStringLiteral("Trevalde");
 // The author named in the feedback page's meta data.
 inline const QString kMakerAuthor = QStringLiteral("Atelier Trevalde");
 // The maker's home page: the About box's site, the feedback form's site, the
 // default start page of a new record and the F5 address.
-inline const QString kMakerHomePage = QStringLiteral("https://www.example.org/chronelle/");
-inline const QString kMakerMail = QStringLiteral("chronelle@example.org");
+inline const QString kMakerHomePage = QStringLiteral("https://www.trevalde.fr/chronelle/");
+inline const QString kMakerMail = QStringLiteral("chronelle@trevalde.fr");
 // The maker's postal address, three lines.
 inline const QStringList kMakerAddress = {QStringLiteral("Atelier Trevalde"),
                                           QStringLiteral("12, rue des Exemples"),

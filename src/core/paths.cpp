@@ -87,15 +87,20 @@ QString swappableParent(const QString& folder, uid_t me)
 }
 } // namespace
 
-QString ProgramFolder()
+QString dataFolderPath()
 {
     QString folder = qEnvironmentVariable("CHRONELLE_HOME");
     if (folder.isEmpty())
         folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
                  QStringLiteral("/chronelle");
-    folder = QDir::cleanPath(QDir(folder).absolutePath());
+    return withSlash(QDir::cleanPath(QDir(folder).absolutePath()));
+}
+
+QString ProgramFolder()
+{
+    const QString folder = dataFolderPath();
     QDir().mkpath(folder);
-    return withSlash(folder);
+    return folder;
 }
 
 QString dataFolderRefusal(const QString& folder)

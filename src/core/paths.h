@@ -14,6 +14,8 @@ QString lines(const QStringList& parts);
 // The per-user data folder ($CHRONELLE_HOME, else $XDG_DATA_HOME/chronelle/),
 // created when missing, always ending with "/".
 QString ProgramFolder();
+// The same folder, neither made nor checked (for reading only).
+QString dataFolderPath();
 // Why the data folder must not be used, for the user ("" when it can be used):
 // it must be a folder that belongs to the user and that no other account can
 // write, since another account could otherwise place links or files of its own

@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QPair>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -53,6 +54,15 @@ class SettingsStore
     virtual ~SettingsStore() = default;
     virtual QString read(const QString& key) const = 0;
     virtual bool write(const QString& key, const QString& value) = 0;
+    // Several values at once: all of them reach the store, or none does. The
+    // default writes them one by one.
+    virtual bool writeValues(const QList<QPair<QString, QString>>& values)
+    {
+        bool written = true;
+        for (const auto& [key, value] : values)
+            written = write(key, value) && written;
+        return written;
+    }
     virtual QString readGroup(const QString& group, const QString& key) const = 0;
     // Where the values are kept, to name it when a write fails.
     virtual QString fileName() const { return QString(); }

@@ -72,36 +72,29 @@ Settings loadSettings(const SettingsStore& store)
 
 bool writeFirstStartSettings(SettingsStore& store, const Settings& s)
 {
-    bool written = true;
-    const auto write = [&](const QString& key, const QString& value) {
-        written = store.write(key, value) && written;
-    };
-    write(kDateDeDebut, s.firstUseDate);
-    write(kDossierApplication, s.programFolder);
-    write(kHaut, singleText(s.top));
-    write(kGauche, singleText(s.left));
-    write(kAffichage, QString::number(s.position));
-    write(kDemarrage, flag(s.autostart));
-    write(kAvertissement, QString::number(s.warningSeconds));
-    write(kJournal, flag(s.journal));
-    return written;
+    return store.writeValues({{kDateDeDebut, s.firstUseDate},
+                              {kDossierApplication, s.programFolder},
+                              {kHaut, singleText(s.top)},
+                              {kGauche, singleText(s.left)},
+                              {kAffichage, QString::number(s.position)},
+                              {kDemarrage, flag(s.autostart)},
+                              {kAvertissement, QString::number(s.warningSeconds)},
+                              {kJournal, flag(s.journal)}});
 }
 
-bool writeParameters(SettingsStore& store, const Settings& s, bool withPlace)
+SettingValues parameterValues(const Settings& s, bool withPlace)
 {
-    bool written = true;
-    const auto write = [&](const QString& key, const QString& value) {
-        written = store.write(key, value) && written;
-    };
-    write(kAvertissement, QString::number(s.warningSeconds));
-    if (withPlace) {
-        write(kHaut, singleText(s.top));
-        write(kGauche, singleText(s.left));
-    }
-    write(kAffichage, QString::number(s.position));
-    write(kDemarrage, flag(s.autostart));
-    write(kJournal, flag(s.journal));
-    return written;
+    SettingValues values{{kAvertissement, QString::number(s.warningSeconds)}};
+    if (withPlace)
+        values << qMakePair(kHaut, singleText(s.top)) << qMakePair(kGauche, singleText(s.left));
+    values << qMakePair(kAffichage, QString::number(s.position))
+           << qMakePair(kDemarrage, flag(s.autostart)) << qMakePair(kJournal, flag(s.journal));
+    return values;
+}
+
+bool writeParameters(SettingsStore& store, const Settings& settings, bool withPlace)
+{
+    return store.writeValues(parameterValues(settings, withPlace));
 }
 
 QString singleText(double value)
@@ -122,13 +115,17 @@ TrackingSettings readTrackingSettings(const SettingsStore& settings)
     return out;
 }
 
+SettingValues trackingValues(const TrackingSettings& values)
+{
+    return {{kSuiviAutomatique, flag(values.automaticCounting)},
+            {kNotifications, flag(values.notifications)},
+            {kRaccrocherALaLimite, flag(values.hangUpAtLimit)},
+            {kZoneDeNotification, flag(values.trayIcon)}};
+}
+
 bool writeTrackingSettings(SettingsStore& settings, const TrackingSettings& values)
 {
-    bool written = settings.write(kSuiviAutomatique, flag(values.automaticCounting));
-    written = settings.write(kNotifications, flag(values.notifications)) && written;
-    written = settings.write(kRaccrocherALaLimite, flag(values.hangUpAtLimit)) && written;
-    written = settings.write(kZoneDeNotification, flag(values.trayIcon)) && written;
-    return written;
+    return settings.writeValues(trackingValues(values));
 }
 
 } // namespace chronelle

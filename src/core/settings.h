@@ -23,12 +23,17 @@ struct Settings {
 
 Settings loadSettings(const SettingsStore& store);
 
-// The eight values of a first start, in their order. False when one could not
-// be written.
+// Keys and values as the store takes them, in their order.
+using SettingValues = QList<QPair<QString, QString>>;
+
+// The eight values of a first start, in their order, in one write. False when
+// they could not be written (then none was).
 bool writeFirstStartSettings(SettingsStore& store, const Settings& settings);
 
 // What the options dialog's parameters page saves; the window position only
-// when `withPlace`. False when one could not be written.
+// when `withPlace`. Written in one go: false when they could not be (then
+// none was).
+SettingValues parameterValues(const Settings& settings, bool withPlace);
 bool writeParameters(SettingsStore& store, const Settings& settings, bool withPlace);
 
 // "haut" and "gauche" as stored: a single-precision number in the user's
@@ -46,7 +51,9 @@ struct TrackingSettings {
 };
 
 TrackingSettings readTrackingSettings(const SettingsStore& settings);
-// Writes the four keys; false when one of them could not be written.
+// The four keys; written in one go, false when they could not be (then none
+// was).
+SettingValues trackingValues(const TrackingSettings& values);
 bool writeTrackingSettings(SettingsStore& settings, const TrackingSettings& values);
 
 } // namespace chronelle

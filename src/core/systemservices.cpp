@@ -28,12 +28,18 @@ QString QtSettingsStore::read(const QString& key) const
 
 bool QtSettingsStore::write(const QString& key, const QString& value)
 {
+    return writeValues({{key, value}});
+}
+
+bool QtSettingsStore::writeValues(const QList<QPair<QString, QString>>& values)
+{
     const QString path = settingsPath();
     QByteArray content;
     if (!readWholeFile(path, &content))
         return false; // never replace a file that could not be read
-    const QByteArray changed =
-        settingsfile::withValue(content, QStringLiteral("parametres"), key, value);
+    QByteArray changed = content;
+    for (const auto& [key, value] : values)
+        changed = settingsfile::withValue(changed, QStringLiteral("parametres"), key, value);
     if (changed == content)
         return true;
     QDir().mkpath(QFileInfo(path).absolutePath());

@@ -26,7 +26,7 @@ ConnectionSession::ConnectionSession(const Services& services, RecordStore store
     // Apart from the tick, which never touches a file.
     m_ledgerTimer = new QTimer(this);
     m_ledgerTimer->setObjectName(QStringLiteral("TimerRecuperation"));
-    m_ledgerTimer->setInterval(60 * 1000);
+    m_ledgerTimer->setInterval(ledgerIntervalSeconds() * 1000);
     // A coarse timer may fire up to 5 % early; the ledger's promise is one
     // minute lost at most, so it fires on the minute.
     m_ledgerTimer->setTimerType(Qt::PreciseTimer);
@@ -44,7 +44,23 @@ ConnectionSession::ConnectionSession(const Services& services, RecordStore store
         connect(dialup, &DialupService::hangUpFinished, this, &ConnectionSession::onHangUpFinished);
         connect(dialup, &DialupService::lineDown, this, &ConnectionSession::onLineDown);
         connect(dialup, &DialupService::countersRead, this, &ConnectionSession::onCountersRead);
+        // What is stored for the selected connection may have changed.
+        connect(dialup, &DialupService::entriesChanged, this, [this] {
+            QString user, password;
+            if (!m_selected.isEmpty() &&
+                m_services.dialup->entryDialParams(m_selected, &user, &password)) {
+                m_user = user;
+                m_password = password;
+            }
+        });
     }
+}
+
+int ConnectionSession::ledgerIntervalSeconds()
+{
+    bool ok = false;
+    const int asked = qEnvironmentVariableIntValue("CHRONELLE_LEDGER_SECONDS", &ok);
+    return ok && asked >= 1 && asked <= 60 ? asked : 60;
 }
 
 void ConnectionSession::setState(LineState state)
@@ -445,6 +461,13 @@ qint64 ConnectionSession::elapsedSeconds() const
     if (m_timerStartMs == 0)
         return std::max<qint64>(0, (now - m_dialledAtMs) / 1000);
     return m_secondsBeforeTimer + std::max<qint64>(0, (now - m_timerStartMs + 500) / 1000);
+}
+
+qint64 ConnectionSession::liveUsedSeconds() const
+{
+    if (m_state != LineState::Connected)
+        return m_record.used;
+    return m_record.used + std::max<qint64>(0, elapsedSeconds() - m_connectionSeconds);
 }
 
 qint64 ConnectionSession::countElapsedSeconds()

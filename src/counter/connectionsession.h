@@ -61,6 +61,9 @@ class ConnectionSession : public QObject
 
     // The running connection's values.
     qint32 ConnectionSeconds() const { return m_connectionSeconds; }
+    // The used time as it is now, the seconds no tick has counted yet included
+    // (the counter hidden in the tray does not tick). Counts nothing.
+    qint64 liveUsedSeconds() const;
     qint64 WarningSeconds() const { return m_warningSeconds; }
     qint32 WarningTickCount() const { return m_warningTickCount; }
     const QString& JournalLine() const { return m_journalLine; }
@@ -68,6 +71,9 @@ class ConnectionSession : public QObject
     RecordStore& store() { return m_store; }
     QTimer* tickTimer() const { return m_tick; }
     QTimer* ledgerTimer() const { return m_ledgerTimer; }
+    // How often a running connection's seconds reach the recovery ledger: a
+    // minute unless CHRONELLE_LEDGER_SECONDS asks for less (1 to 60).
+    static int ledgerIntervalSeconds();
     // Runs only while a finished connection's times or journal line wait to be
     // written.
     QTimer* retryTimer() const { return m_retryTimer; }

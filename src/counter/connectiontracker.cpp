@@ -117,7 +117,7 @@ void ConnectionTracker::onLineUp(const QString& entry)
         return;
     // Before the counter window has listed the connections, the start-up
     // checks take the line over themselves.
-    if (m_counter && m_counter->cboFAI->count() == 0)
+    if (!m_services.dialup->isReady() || (m_counter && m_counter->cboFAI->count() == 0))
         return;
     if (!m_services.dialup->entries().contains(entry))
         return;
@@ -237,6 +237,12 @@ TrayStatus ConnectionTracker::trayStatus() const
     status.used = FormatDuration(record.used);
     status.remaining = record.unlimited() ? kUnlimited : durationCaption(record.remaining, false);
     status.budget = dailyBudgetLine(record, m_services.clock->now().date());
+    if (!status.connection.isEmpty() && !record.unlimited()) {
+        status.usedFraction = double(record.used) / double(record.total);
+        status.exceeded = record.exceeded();
+        const qint64 left = record.total - record.used;
+        status.warning = m_session.isConnected() && left >= 0 && left <= m_session.WarningSeconds();
+    }
     return status;
 }
 

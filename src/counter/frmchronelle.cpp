@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
 #include <exception>
 #include <new>
 
@@ -322,10 +323,63 @@ bool frmChronelle::start()
                                                                              : MsgIcon::Exclamation;
         m_services.messages->show(this, kTitle, recovered.message, icon, MsgButtons::Ok);
     }
+    DialupService* dialup = m_services.dialup;
+    connect(dialup, &DialupService::entriesChanged, this, &frmChronelle::refillConnectionList,
+            Qt::UniqueConnection);
+    if (dialup->isReady())
+        return startChecks();
+    // Nothing is said of the connections before the service has answered.
+    SetWindowTopmost(this, true);
+    const Settings settings = loadSettings(*m_services.settings);
+    MoveOnScreen(this, QPoint(px(settings.left), px(settings.top)), *m_services.screen);
+    refillConnectionList();
+    show();
+    connect(
+        dialup, &DialupService::ready, this,
+        [this] {
+            if (m_ending)
+                return;
+            if (m_session.state() != ConnectionSession::LineState::Idle) {
+                refillConnectionList(); // a line dialled meanwhile: nothing to check
+                return;
+            }
+            startChecks();
+        },
+        Qt::SingleShotConnection);
+    return true;
+}
+
+void frmChronelle::refillConnectionList()
+{
+    const QStringList entries = m_services.dialup->entries();
+    QStringList shown;
+    for (int i = 0; i < cboFAI->count(); ++i)
+        shown << cboFAI->itemText(i);
+    if (shown == entries && (cboFAI->currentIndex() >= 0 || entries.isEmpty()))
+        return;
+    const QString selected = cboFAI->currentText();
+    {
+        const QSignalBlocker quiet(cboFAI);
+        cboFAI->clear();
+        cboFAI->addItems(entries);
+        cboFAI->setCurrentIndex(
+            cboFAI->findText(selected, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    }
+    if (cboFAI->currentIndex() >= 0 || m_session.state() != ConnectionSession::LineState::Idle)
+        return;
+    if (cboFAI->count() > 0)
+        cboFAI->setCurrentIndex(0); // selected as a pick would
+    else
+        m_session.clearSelection();
+}
+
+bool frmChronelle::startChecks()
+{
     const auto load = [this] {
         SetWindowTopmost(this, true);
         const Settings settings = loadSettings(*m_services.settings);
         MoveOnScreen(this, QPoint(px(settings.left), px(settings.top)), *m_services.screen);
+        const QString shown = cboFAI->currentText(); // picked while the service was read
         {
             const QSignalBlocker quiet(cboFAI); // the first entry is selected below, once
             if (!FillConnectionList(m_services, cboFAI, this)) {
@@ -340,7 +394,8 @@ bool frmChronelle::start()
         show();
         if (cboFAI->count() > 0) {
             cboFAI->setCurrentIndex(-1);
-            cboFAI->setCurrentIndex(0);
+            cboFAI->setCurrentIndex(
+                std::max(0, cboFAI->findText(shown, Qt::MatchExactly | Qt::MatchCaseSensitive)));
         }
     };
     if (!IsInternetConfigured(m_services)) {

@@ -28,7 +28,9 @@ class frmChronelle : public QWidget
     frmChronelle(const Services& services, ConnectionSession& session, QWidget* parent = nullptr);
 
     // The load sequence; false when the program must end (empty phonebook, a
-    // line that cannot be hung up).
+    // line that cannot be hung up). A dial-up service that has not answered yet
+    // does not hold it: the window shows at once, its list fills as the entries
+    // arrive, and the checks run once the service has answered.
     bool start();
 
     // How the program ends (the application's exit by default; tests replace it).
@@ -95,6 +97,9 @@ class frmChronelle : public QWidget
     void buildMenus();
     void showInfo(const QString& text);
     void showFrame();
+    bool startChecks();
+    // The list follows the phonebook, keeping the selected connection.
+    void refillConnectionList();
     void showRecord();
     void showUsedTime();
     void connectSelected();

@@ -19,9 +19,17 @@ class DialupService : public QObject
     using QObject::QObject;
     // Short name of the backend ("networkmanager", "pppd", "demo").
     virtual QString backendName() const = 0;
+    // The service has answered its first reading: its phonebook and its lines
+    // are known. A service read on request is ready at once; one that answers
+    // later tells ready() once, and its phonebook fills meanwhile
+    // (entriesChanged()).
+    virtual bool isReady() const { return true; }
     // Phonebook entry names, in the service's order.
     virtual QStringList entries() = 0;
-    // Stored user name and password of an entry; false when the entry cannot be read.
+    // Stored user name and password of an entry; false when the entry cannot be
+    // read. Never waits on the service: a password the program cannot see is
+    // given as kHiddenPassword ("" means none is stored), and a change is told
+    // by entriesChanged().
     virtual bool entryDialParams(const QString& entry, QString* user, QString* password) = 0;
     // Starts dialling an entry; dialFinished() tells how it ended. A dial asked
     // while another one runs finishes at once as failed.
@@ -53,6 +61,11 @@ class DialupService : public QObject
     void hangUpAll();
 
   signals:
+    // The first reading is complete (isReady()).
+    void ready();
+    // The phonebook changed (entries added, removed or renamed), or what is
+    // stored for an entry.
+    void entriesChanged();
     void dialFinished(const QString& entry, bool connected);
     void hangUpFinished(bool linesDown);
     // A line of a listed entry came up or went down, whoever opened or closed it.

@@ -11,6 +11,9 @@
 #include <QDBusServiceWatcher>
 #include <QDBusVariant>
 
+#include <algorithm>
+#include <utility>
+
 Q_DECLARE_METATYPE(chronelle::NetworkManagerDialup::Settings)
 
 namespace chronelle
@@ -27,7 +30,7 @@ const QString kSettings = QStringLiteral("org.freedesktop.NetworkManager.Setting
 const QString kProfile = QStringLiteral("org.freedesktop.NetworkManager.Settings.Connection");
 const QString kActive = QStringLiteral("org.freedesktop.NetworkManager.Connection.Active");
 const QString kProperties = QStringLiteral("org.freedesktop.DBus.Properties");
-const QString kStatistics = QStringLiteral("org.freedesktop.NetworkManager.Device.Statistics");
+const QString kDevice = QStringLiteral("org.freedesktop.NetworkManager.Device");
 
 // NMActiveConnectionState
 constexpr uint kActivated = 2;
@@ -39,45 +42,26 @@ constexpr uint kNotSaved = 0x2;
 const QStringList kPppSettings = {QStringLiteral("gsm"), QStringLiteral("cdma"),
                                   QStringLiteral("pppoe")};
 
-QString connectionType(const NetworkManagerDialup::Settings& settings)
+bool isString(const QVariant& value)
 {
-    return settings.value(QStringLiteral("connection")).value(QStringLiteral("type")).toString();
+    return value.metaType().id() == QMetaType::QString;
 }
 
-QString connectionId(const NetworkManagerDialup::Settings& settings)
+// A list of object paths ("ao"), as it arrives in a variant; false when the
+// value is of another type.
+bool pathsOf(const QVariant& value, QList<QDBusObjectPath>* paths)
 {
-    return settings.value(QStringLiteral("connection")).value(QStringLiteral("id")).toString();
-}
-
-// The setting that holds the profile's user name and password, "" when none:
-// its own type for mobile broadband and PPPoE; for Bluetooth dial-up networking
-// the mobile broadband setting it carries.
-QString credentialSetting(const NetworkManagerDialup::Settings& settings)
-{
-    const QString type = connectionType(settings);
-    if (kPppSettings.contains(type))
-        return type;
-    for (const QString& name : kPppSettings) {
-        if (settings.contains(name))
-            return name;
+    if (value.metaType() == QMetaType::fromType<QList<QDBusObjectPath>>()) {
+        *paths = value.value<QList<QDBusObjectPath>>();
+        return true;
     }
-    if (settings.value(type).contains(QStringLiteral("username")))
-        return type;
-    return QString();
-}
-
-QList<QDBusObjectPath> pathsOf(const QVariant& value)
-{
-    if (value.canConvert<QDBusArgument>())
-        return qdbus_cast<QList<QDBusObjectPath>>(value.value<QDBusArgument>());
-    return value.value<QList<QDBusObjectPath>>();
-}
-
-QVariantMap mapOf(const QVariant& value)
-{
-    if (value.canConvert<QDBusArgument>())
-        return qdbus_cast<QVariantMap>(value.value<QDBusArgument>());
-    return value.toMap();
+    if (!value.canConvert<QDBusArgument>())
+        return false;
+    const QDBusArgument argument = value.value<QDBusArgument>();
+    if (argument.currentSignature() != QLatin1String("ao"))
+        return false;
+    *paths = qdbus_cast<QList<QDBusObjectPath>>(argument);
+    return true;
 }
 
 // The first argument of a reply, unwrapped from its variant; invalid on an error.
@@ -89,6 +73,23 @@ QVariant firstArgument(const QDBusMessage& reply)
     if (value.canConvert<QDBusVariant>())
         value = value.value<QDBusVariant>().variant();
     return value;
+}
+
+bool hasSignature(const QDBusMessage& reply, const char* signature)
+{
+    return reply.type() == QDBusMessage::ReplyMessage &&
+           reply.signature() == QLatin1String(signature);
+}
+
+// An error that says nothing of the object: NetworkManager did not answer in time.
+bool unanswered(const QDBusMessage& reply)
+{
+    if (reply.type() != QDBusMessage::ErrorMessage)
+        return false;
+    const QString name = reply.errorName();
+    return name == QLatin1String("org.freedesktop.DBus.Error.NoReply") ||
+           name == QLatin1String("org.freedesktop.DBus.Error.Timeout") ||
+           name == QLatin1String("org.freedesktop.DBus.Error.TimedOut");
 }
 
 QDBusMessage propertiesCall(const QString& path, const QString& method, const QStringList& args)
@@ -125,30 +126,35 @@ QStringList networkManagerTypes(const QString& extra)
 }
 NetworkManagerDialup::NetworkManagerDialup(QStringList types, QDBusConnection bus,
                                            Timeouts timeouts)
-    : m_types(std::move(types)), m_bus(std::move(bus)), m_timeouts(timeouts)
+    : m_types(std::move(types)), m_bus(std::move(bus)), m_timeouts(std::move(timeouts))
 {
     qDBusRegisterMetaType<Settings>();
     m_dialTimer.setSingleShot(true);
     m_hangUpTimer.setSingleShot(true);
+    m_returnTimer.setSingleShot(true);
     connect(&m_dialTimer, &QTimer::timeout, this, [this] {
         // Gave up: leave no half-made line behind.
-        if (!m_dialPath.isEmpty())
-            callLater(managerCall(QStringLiteral("DeactivateConnection"),
-                                  {QVariant::fromValue(QDBusObjectPath(m_dialPath))}),
-                      m_timeouts.callMs, [](const QDBusMessage&) {});
+        deactivate(m_dialPath);
         dialEnded(false);
     });
     connect(&m_hangUpTimer, &QTimer::timeout, this, &NetworkManagerDialup::hangUpEnded);
+    connect(&m_returnTimer, &QTimer::timeout, this, &NetworkManagerDialup::releaseHeldLines);
+    if (m_timeouts.netlink) {
+        m_links = new LinkWatcher(this);
+        connect(m_links, &LinkWatcher::link, this, &NetworkManagerDialup::linkEvent);
+    }
     // Listen first, then read, so that no change falls in between.
     listen();
-    readProfiles(true);
-    readActiveConnections(true);
+    readProfiles();
+    readActiveConnections();
 }
 
 NetworkManagerDialup::NetworkManagerDialup(QStringList types, QDBusConnection bus)
     : NetworkManagerDialup(std::move(types), std::move(bus), Timeouts())
 {
 }
+
+NetworkManagerDialup::~NetworkManagerDialup() = default;
 
 bool NetworkManagerDialup::answers(const QDBusConnection& bus, int timeoutMs)
 {
@@ -178,21 +184,10 @@ void NetworkManagerDialup::listen()
                   SLOT(profileRemoved(QDBusObjectPath)));
     m_bus.connect(kService, QString(), kProfile, QStringLiteral("Updated"), this,
                   SLOT(profileUpdated(QDBusMessage)));
-    // The counters of devices whose refresh rate is set; only those of lines are kept.
-    m_bus.connect(kService, QString(), kProperties, QStringLiteral("PropertiesChanged"),
-                  {kStatistics}, QString(), this, SLOT(statisticsChanged(QDBusMessage)));
     auto* watcher =
         new QDBusServiceWatcher(kService, m_bus, QDBusServiceWatcher::WatchForOwnerChange, this);
     connect(watcher, &QDBusServiceWatcher::serviceOwnerChanged, this,
             &NetworkManagerDialup::serviceOwnerChanged);
-}
-
-void NetworkManagerDialup::send(const QDBusMessage& call, bool now, Reply done)
-{
-    if (now)
-        done(m_bus.call(call, QDBus::Block, m_timeouts.callMs));
-    else
-        callLater(call, m_timeouts.callMs, std::move(done));
 }
 
 void NetworkManagerDialup::callLater(const QDBusMessage& call, int timeoutMs, Reply done)
@@ -207,6 +202,23 @@ void NetworkManagerDialup::callLater(const QDBusMessage& call, int timeoutMs, Re
             });
 }
 
+void NetworkManagerDialup::read(const QDBusMessage& call, Reply done)
+{
+    callLater(call, m_timeouts.readMs, [this, call, done](const QDBusMessage& reply) {
+        if (!unanswered(reply)) {
+            done(reply);
+            return;
+        }
+        // A busy or stuck NetworkManager is asked again, after a pause (an
+        // error told at once must not make a loop).
+        const int generation = m_generation;
+        QTimer::singleShot(1000, this, [this, call, done, generation] {
+            if (generation == m_generation)
+                read(call, done);
+        });
+    });
+}
+
 QDBusMessage NetworkManagerDialup::managerCall(const QString& method,
                                                const QVariantList& arguments) const
 {
@@ -215,67 +227,206 @@ QDBusMessage NetworkManagerDialup::managerCall(const QString& method,
     return call;
 }
 
+void NetworkManagerDialup::deactivate(const QString& path)
+{
+    if (path.isEmpty())
+        return;
+    callLater(managerCall(QStringLiteral("DeactivateConnection"),
+                          {QVariant::fromValue(QDBusObjectPath(path))}),
+              m_timeouts.callMs, [](const QDBusMessage&) {});
+}
+
+void NetworkManagerDialup::checkReady()
+{
+    if (m_ready || !m_profilesListed || !m_profilesToRead.isEmpty() || !m_activeListed ||
+        !m_activeToRead.isEmpty())
+        return;
+    m_ready = true;
+    emit ready();
+}
+
 // --- the phonebook ------------------------------------------------------------
 
-void NetworkManagerDialup::readProfiles(bool now)
+void NetworkManagerDialup::readProfiles()
 {
     const QDBusMessage list = QDBusMessage::createMethodCall(kService, kSettingsPath, kSettings,
                                                              QStringLiteral("ListConnections"));
-    send(list, now, [this, now](const QDBusMessage& reply) {
-        if (reply.type() != QDBusMessage::ReplyMessage)
-            return;
-        const QList<QDBusObjectPath> paths = pathsOf(reply.arguments().value(0));
-        // The order is NetworkManager's; the settings fill in as they arrive.
-        m_profiles.clear();
-        for (const QDBusObjectPath& path : paths)
-            m_profiles.append({path.path(), Settings()});
-        for (const QDBusObjectPath& path : paths)
-            readProfile(path.path(), now);
+    read(list, [this](const QDBusMessage& reply) {
+        QList<QDBusObjectPath> paths;
+        if (hasSignature(reply, "ao"))
+            pathsOf(reply.arguments().constFirst(), &paths);
+        if (paths.size() > kMaxProfiles)
+            paths = paths.mid(0, kMaxProfiles);
+        // The order is NetworkManager's; what was known of a profile stays
+        // until its settings arrive again.
+        QList<Profile> profiles;
+        for (const QDBusObjectPath& path : std::as_const(paths)) {
+            const Profile* known = profileAt(path.path());
+            profiles.append(known ? *known : unreadProfile(path.path()));
+        }
+        m_profiles = profiles;
+        for (const Profile& profile : std::as_const(m_profiles)) {
+            if (!m_profilesListed)
+                m_profilesToRead.insert(profile.path);
+            queueProfileRead(profile.path);
+        }
+        m_profilesListed = true;
+        tellEntries();
+        checkReady();
     });
 }
 
-void NetworkManagerDialup::readProfile(const QString& path, bool now)
+void NetworkManagerDialup::queueProfileRead(const QString& path)
 {
-    const QDBusMessage get =
-        QDBusMessage::createMethodCall(kService, path, kProfile, QStringLiteral("GetSettings"));
-    send(get, now, [this, path](const QDBusMessage& reply) {
-        if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
-            return;
-        setProfile(path, qdbus_cast<Settings>(reply.arguments().constFirst()));
-    });
+    if (!m_profileQueue.contains(path))
+        m_profileQueue.append(path);
+    readQueuedProfiles();
 }
 
-void NetworkManagerDialup::setProfile(const QString& path, const Settings& settings)
+void NetworkManagerDialup::readQueuedProfiles()
 {
-    for (Profile& profile : m_profiles) {
-        if (profile.path == path) {
-            profile.settings = settings;
-            return;
+    while (m_profileReads < kReadsInFlight && !m_profileQueue.isEmpty()) {
+        const QString path = m_profileQueue.takeFirst();
+        ++m_profileReads;
+        read(
+            QDBusMessage::createMethodCall(kService, path, kProfile, QStringLiteral("GetSettings")),
+            [this, path](const QDBusMessage& reply) {
+                --m_profileReads;
+                profileRead(path, reply);
+                readQueuedProfiles();
+            });
+    }
+}
+
+namespace
+{
+
+// The setting that holds the profile's user name and password, "" when none:
+// its own type for mobile broadband and PPPoE; for Bluetooth dial-up networking
+// the mobile broadband setting it carries.
+QString credentialSetting(const NetworkManagerDialup::Settings& settings, const QString& type)
+{
+    if (kPppSettings.contains(type))
+        return type;
+    for (const QString& name : kPppSettings) {
+        if (settings.contains(name))
+            return name;
+    }
+    if (settings.value(type).contains(QStringLiteral("username")))
+        return type;
+    return QString();
+}
+
+} // namespace
+
+void NetworkManagerDialup::profileRead(const QString& path, const QDBusMessage& reply)
+{
+    m_profilesToRead.remove(path);
+    Profile* profile = profileAt(path);
+    if (!profile && reply.type() == QDBusMessage::ReplyMessage &&
+        m_profiles.size() < kMaxProfiles) {
+        m_profiles.append(unreadProfile(path)); // added since the list was read
+        profile = &m_profiles.last();
+    }
+    if (!profile) {
+        checkReady();
+        return;
+    }
+    Profile read = unreadProfile(path);
+    if (hasSignature(reply, "a{sa{sv}}")) {
+        const Settings settings = qdbus_cast<Settings>(reply.arguments().constFirst());
+        const QVariantMap connection = settings.value(QStringLiteral("connection"));
+        const QVariant id = connection.value(QStringLiteral("id"));
+        const QVariant type = connection.value(QStringLiteral("type"));
+        read.read = isString(id) && isString(type);
+        read.id = id.toString();
+        read.type = type.toString();
+        read.credentialSetting = credentialSetting(settings, read.type);
+        if (!read.credentialSetting.isEmpty()) {
+            const QVariantMap values = settings.value(read.credentialSetting);
+            const QVariant user = values.value(QStringLiteral("username"));
+            const QVariant flags = values.value(QStringLiteral("password-flags"));
+            read.read = read.read && (!user.isValid() || isString(user)) &&
+                        (!flags.isValid() || flags.metaType().id() == QMetaType::UInt);
+            read.user = user.toString();
+            // A secret agent keeps it, or it is asked for each time: the
+            // program cannot see it, NetworkManager supplies it when dialling.
+            if (flags.toUInt() & (kAgentOwned | kNotSaved))
+                read.secret = Secret::Stored;
         }
     }
-    m_profiles.append({path, settings});
+    // A profile that cannot be read (gone, refused, damaged) is not listed.
+    *profile = read.read ? read : unreadProfile(path);
+    tellEntries();
+    checkReady();
+}
+
+void NetworkManagerDialup::askSecret(Profile& profile)
+{
+    profile.secret = Secret::Asking;
+    QDBusMessage get = QDBusMessage::createMethodCall(kService, profile.path, kProfile,
+                                                      QStringLiteral("GetSecrets"));
+    get << profile.credentialSetting;
+    const QString path = profile.path, setting = profile.credentialSetting;
+    callLater(get, m_timeouts.callMs, [this, path, setting](const QDBusMessage& reply) {
+        Profile* asked = profileAt(path);
+        if (!asked || asked->secret != Secret::Asking)
+            return;
+        // Only whether there is one is kept, never the secret itself.
+        bool stored = true; // refused: the program cannot see it
+        if (hasSignature(reply, "a{sa{sv}}")) {
+            const QVariant password = qdbus_cast<Settings>(reply.arguments().constFirst())
+                                          .value(setting)
+                                          .value(QStringLiteral("password"));
+            stored = isString(password) && !password.toString().isEmpty();
+        }
+        asked->secret = stored ? Secret::Stored : Secret::None;
+        if (!stored)
+            emit entriesChanged(); // it was told as stored meanwhile
+    });
+}
+
+NetworkManagerDialup::Profile* NetworkManagerDialup::profileAt(const QString& path)
+{
+    for (Profile& profile : m_profiles) {
+        if (profile.path == path)
+            return &profile;
+    }
+    return nullptr;
+}
+
+void NetworkManagerDialup::tellEntries()
+{
+    const QStringList now = entries();
+    if (now == m_toldEntries)
+        return;
+    m_toldEntries = now;
+    emit entriesChanged();
 }
 
 void NetworkManagerDialup::profileAdded(const QDBusObjectPath& path)
 {
-    readProfile(path.path(), false);
+    queueProfileRead(path.path());
 }
 
 void NetworkManagerDialup::profileRemoved(const QDBusObjectPath& path)
 {
     m_profiles.removeIf([&](const Profile& profile) { return profile.path == path.path(); });
+    m_profilesToRead.remove(path.path());
+    tellEntries();
+    checkReady();
 }
 
 void NetworkManagerDialup::profileUpdated(const QDBusMessage& message)
 {
-    readProfile(message.path(), false);
+    if (profileAt(message.path()))
+        queueProfileRead(message.path());
 }
 
 const NetworkManagerDialup::Profile* NetworkManagerDialup::findProfile(const QString& entry) const
 {
     for (const Profile& profile : m_profiles) {
-        if (m_types.contains(connectionType(profile.settings)) &&
-            connectionId(profile.settings) == entry)
+        if (profile.read && m_types.contains(profile.type) && profile.id == entry)
             return &profile;
     }
     return nullptr;
@@ -284,46 +435,32 @@ const NetworkManagerDialup::Profile* NetworkManagerDialup::findProfile(const QSt
 QStringList NetworkManagerDialup::entries()
 {
     QStringList names;
-    for (const Profile& profile : m_profiles) {
-        if (!m_types.contains(connectionType(profile.settings)))
-            continue;
-        const QString id = connectionId(profile.settings);
+    QSet<QString> seen;
+    for (const Profile& profile : std::as_const(m_profiles)) {
         // Records are kept by name: of profiles sharing a name, the first is dialled.
-        if (!id.isEmpty() && !names.contains(id))
-            names.append(id);
+        if (profile.read && m_types.contains(profile.type) && !profile.id.isEmpty() &&
+            !seen.contains(profile.id)) {
+            seen.insert(profile.id);
+            names.append(profile.id);
+        }
     }
     return names;
 }
 
 bool NetworkManagerDialup::entryDialParams(const QString& entry, QString* user, QString* password)
 {
-    const Profile* profile = findProfile(entry);
+    Profile* profile = const_cast<Profile*>(findProfile(entry));
     if (!profile)
         return false;
-    QString foundUser;
     QString foundPassword;
-    const QString setting = credentialSetting(profile->settings);
-    if (!setting.isEmpty()) {
-        const QVariantMap values = profile->settings.value(setting);
-        foundUser = values.value(QStringLiteral("username")).toString();
-        const uint flags = values.value(QStringLiteral("password-flags")).toUInt();
-        if (flags & (kAgentOwned | kNotSaved)) {
+    if (!profile->credentialSetting.isEmpty()) {
+        if (profile->secret == Secret::Unknown)
+            askSecret(*profile); // told as stored until NetworkManager says otherwise
+        if (profile->secret != Secret::None)
             foundPassword = kHiddenPassword;
-        } else {
-            // Secrets are never kept: read when asked for.
-            QDBusMessage get = QDBusMessage::createMethodCall(kService, profile->path, kProfile,
-                                                              QStringLiteral("GetSecrets"));
-            get << setting;
-            const QDBusReply<Settings> secrets = m_bus.call(get, QDBus::Block, m_timeouts.callMs);
-            if (secrets.isValid())
-                foundPassword =
-                    secrets.value().value(setting).value(QStringLiteral("password")).toString();
-            else
-                foundPassword = kHiddenPassword;
-        }
     }
     if (user)
-        *user = foundUser;
+        *user = profile->user;
     if (password)
         *password = foundPassword;
     return true;
@@ -331,23 +468,28 @@ bool NetworkManagerDialup::entryDialParams(const QString& entry, QString* user, 
 
 bool NetworkManagerDialup::isConfigured()
 {
-    for (const Profile& profile : m_profiles) {
-        if (m_types.contains(connectionType(profile.settings)))
-            return true;
-    }
-    return false;
+    return std::any_of(m_profiles.cbegin(), m_profiles.cend(), [this](const Profile& profile) {
+        return profile.read && m_types.contains(profile.type);
+    });
 }
 
 // --- the active connections -----------------------------------------------------
 
-void NetworkManagerDialup::readActiveConnections(bool now)
+void NetworkManagerDialup::readActiveConnections()
 {
-    send(propertiesCall(kManagerPath, QStringLiteral("Get"),
+    read(propertiesCall(kManagerPath, QStringLiteral("Get"),
                         {kManager, QStringLiteral("ActiveConnections")}),
-         now, [this, now](const QDBusMessage& reply) {
-             if (reply.type() != QDBusMessage::ReplyMessage)
-                 return;
-             setActivePaths(pathsOf(firstArgument(reply)), now);
+         [this](const QDBusMessage& reply) {
+             QList<QDBusObjectPath> paths;
+             const bool wellFormed = hasSignature(reply, "v") &&
+                                     pathsOf(firstArgument(reply), &paths) &&
+                                     paths.size() <= kMaxActive;
+             m_activeListed = true;
+             if (wellFormed)
+                 setActivePaths(paths);
+             if (m_activeToRead.isEmpty())
+                 releaseHeldLines();
+             checkReady();
          });
 }
 
@@ -358,48 +500,62 @@ void NetworkManagerDialup::managerPropertiesChanged(const QString& interface,
     if (interface != kManager)
         return;
     const QString name = QStringLiteral("ActiveConnections");
-    if (changed.contains(name))
-        setActivePaths(pathsOf(changed.value(name)), false);
-    else if (invalidated.contains(name))
-        readActiveConnections(false);
+    QList<QDBusObjectPath> paths;
+    if (changed.contains(name)) {
+        // A list of the wrong type or past any real machine's is not followed.
+        if (pathsOf(changed.value(name), &paths) && paths.size() <= kMaxActive)
+            setActivePaths(paths);
+    } else if (invalidated.contains(name)) {
+        readActiveConnections();
+    }
 }
 
-void NetworkManagerDialup::setActivePaths(const QList<QDBusObjectPath>& paths, bool now)
+void NetworkManagerDialup::setActivePaths(const QList<QDBusObjectPath>& paths)
 {
     QStringList order;
-    for (const QDBusObjectPath& path : paths)
-        order.append(path.path());
+    for (const QDBusObjectPath& path : paths) {
+        if (!order.contains(path.path()))
+            order.append(path.path());
+    }
     m_activeOrder = order;
+    const QSet<QString> listed(order.cbegin(), order.cend());
     const QStringList known = m_active.keys();
     for (const QString& path : known) {
-        if (!order.contains(path))
+        if (!listed.contains(path))
             removeActive(path);
     }
-    for (const QString& path : order) {
+    for (const QString& path : std::as_const(order)) {
         if (!m_active.contains(path)) {
             m_active.insert(path, Active());
-            readActive(path, now);
+            m_activeToRead.insert(path);
+            readActive(path);
         }
     }
 }
 
-void NetworkManagerDialup::readActive(const QString& path, bool now)
+void NetworkManagerDialup::readActive(const QString& path)
 {
-    send(propertiesCall(path, QStringLiteral("GetAll"), {kActive}), now,
+    read(propertiesCall(path, QStringLiteral("GetAll"), {kActive}),
          [this, path](const QDBusMessage& reply) {
-             if (!m_active.contains(path))
-                 return; // gone meanwhile
-             if (reply.type() != QDBusMessage::ReplyMessage) {
-                 removeActive(path); // a vanished object: no line there
-                 return;
+             m_activeToRead.remove(path);
+             if (m_active.contains(path)) {
+                 if (hasSignature(reply, "a{sv}"))
+                     applyActive(path, qdbus_cast<QVariantMap>(reply.arguments().constFirst()));
+                 else if (reply.type() == QDBusMessage::ReplyMessage)
+                     applyActive(path, {}); // a damaged answer
+                 else
+                     removeActive(path); // a vanished object: no line there
              }
-             applyActive(path, mapOf(reply.arguments().value(0)));
+             if (m_activeListed && m_activeToRead.isEmpty())
+                 releaseHeldLines();
+             checkReady();
          });
 }
 
 bool NetworkManagerDialup::isLineUp(const Active& active) const
 {
-    return active.known && active.state == kActivated && m_types.contains(active.type);
+    return active.known && !active.damaged && active.state == kActivated &&
+           m_types.contains(active.type);
 }
 
 void NetworkManagerDialup::applyActive(const QString& path, const QVariantMap& properties)
@@ -408,25 +564,52 @@ void NetworkManagerDialup::applyActive(const QString& path, const QVariantMap& p
     if (it == m_active.end())
         return;
     const bool wasUp = isLineUp(*it);
-    it->type = properties.value(QStringLiteral("Type")).toString();
-    it->id = properties.value(QStringLiteral("Id")).toString();
-    it->state = properties.value(QStringLiteral("State")).toUInt();
+    const QVariant type = properties.value(QStringLiteral("Type"));
+    const QVariant id = properties.value(QStringLiteral("Id"));
+    const QVariant state = properties.value(QStringLiteral("State"));
+    const QVariant devices = properties.value(QStringLiteral("Devices"));
+    QList<QDBusObjectPath> devicePaths;
+    it->damaged = !isString(type) || !isString(id) || state.metaType().id() != QMetaType::UInt ||
+                  (devices.isValid() && !pathsOf(devices, &devicePaths));
     it->known = true;
-    const QList<QDBusObjectPath> devices = pathsOf(properties.value(QStringLiteral("Devices")));
-    it->device = devices.isEmpty() ? QString() : devices.constFirst().path();
-    lineChanged(*it, wasUp);
+    if (!it->damaged) {
+        it->type = type.toString();
+        it->id = id.toString();
+        it->state = state.toUInt();
+        it->device = devicePaths.isEmpty() ? QString() : devicePaths.constFirst().path();
+    }
+    lineChanged(path, wasUp);
 }
 
 // An active connection's properties or state changed: a line that came up or
 // went down is told, and a dial or hang-up waiting for it sees it.
-void NetworkManagerDialup::lineChanged(const Active& active, bool wasUp)
+void NetworkManagerDialup::lineChanged(const QString& path, bool wasUp)
 {
+    const auto it = m_active.constFind(path);
+    if (it == m_active.constEnd())
+        return;
+    const Active active = *it; // a slot may change the active connections
     const bool up = isLineUp(active);
-    const QString id = active.id; // a slot may change the active connections
-    if (up && !wasUp)
-        emit lineUp(id);
-    else if (wasUp && !up)
+    if (up && !wasUp) {
+        if (m_held.contains(active.id)) {
+            // The line held while NetworkManager was away: the same line, going on.
+            const Active held = m_held.take(active.id);
+            m_active[path].interface = held.interface;
+            if (m_hangUpHeld.remove(active.id))
+                deactivate(path); // asked while NetworkManager was away
+            if (m_heldDial == active.id) {
+                m_dialPath = path;
+                m_heldDial.clear();
+            }
+        } else {
+            m_counters.remove(active.id); // a new line counts afresh
+            m_lineInterface.remove(active.id);
+            emit lineUp(active.id);
+        }
+        readInterface(path);
+    } else if (wasUp && !up) {
         lineWentDown(active);
+    }
     checkDial();
     checkHangUp();
 }
@@ -444,7 +627,7 @@ void NetworkManagerDialup::setState(const QString& path, uint state)
         return; // not (or no longer) among the manager's active connections
     const bool wasUp = isLineUp(*it);
     it->state = state;
-    lineChanged(*it, wasUp);
+    lineChanged(path, wasUp);
 }
 
 void NetworkManagerDialup::removeActive(const QString& path)
@@ -455,6 +638,7 @@ void NetworkManagerDialup::removeActive(const QString& path)
     const bool wasUp = isLineUp(*it);
     const Active gone = *it;
     m_active.erase(it);
+    m_activeToRead.remove(path);
     if (wasUp)
         lineWentDown(gone);
     checkDial();
@@ -465,41 +649,68 @@ void NetworkManagerDialup::serviceOwnerChanged(const QString& name, const QStrin
                                                const QString& newOwner)
 {
     Q_UNUSED(name)
-    Q_UNUSED(oldOwner)
-    // NetworkManager stopped or restarted: its lines are gone, its answers too.
-    ++m_generation;
-    const QStringList paths = m_active.keys();
-    for (const QString& path : paths)
-        removeActive(path);
-    m_activeOrder.clear();
-    // A dial or hang-up under way will get no answer from the one that left.
-    dialEnded(false);
-    hangUpEnded();
-    if (!newOwner.isEmpty()) {
-        readProfiles(false);
-        readActiveConnections(false);
+    if (!oldOwner.isEmpty()) {
+        // NetworkManager left the bus (stopped, restarted, crashed): its answers
+        // are lost, not its lines. The lines that were up are held until it
+        // comes back and tells which are still there.
+        ++m_generation;
+        m_profileQueue.clear();
+        m_profileReads = 0;
+        m_activeToRead.clear();
+        for (auto it = m_active.cbegin(); it != m_active.cend(); ++it) {
+            if (isLineUp(*it)) {
+                m_held.insert(it->id, *it);
+                if (it.key() == m_dialPath && !m_dialling)
+                    m_heldDial = it->id;
+            }
+        }
+        m_active.clear();
+        m_activeOrder.clear();
+        // A dial or hang-up under way will get no answer from the one that left.
+        dialEnded(false);
+        hangUpEnded();
+        if (!m_held.isEmpty())
+            m_returnTimer.start(m_timeouts.returnMs);
     }
+    if (!newOwner.isEmpty()) {
+        m_activeListed = false;
+        readProfiles();
+        readActiveConnections();
+    }
+}
+
+void NetworkManagerDialup::releaseHeldLines()
+{
+    m_returnTimer.stop();
+    const QMap<QString, Active> held = std::exchange(m_held, {});
+    m_heldDial.clear();
+    m_hangUpHeld.clear();
+    for (const Active& active : held)
+        lineWentDown(active);
+    if (!held.isEmpty())
+        checkHangUp();
 }
 
 bool NetworkManagerDialup::isConnected()
 {
-    for (const Active& active : std::as_const(m_active)) {
-        if (isLineUp(active))
-            return true;
-    }
-    return false;
+    if (!m_held.isEmpty())
+        return true;
+    return std::any_of(m_active.cbegin(), m_active.cend(),
+                       [this](const Active& active) { return isLineUp(active); });
 }
 
 QString NetworkManagerDialup::connectedEntry()
 {
     if (m_active.contains(m_dialPath) && isLineUp(m_active.value(m_dialPath)))
         return m_active.value(m_dialPath).id;
+    if (!m_heldDial.isEmpty())
+        return m_heldDial;
     for (const QString& path : std::as_const(m_activeOrder)) {
         const auto it = m_active.constFind(path);
         if (it != m_active.constEnd() && isLineUp(*it))
             return it->id;
     }
-    return QString();
+    return m_held.isEmpty() ? QString() : m_held.firstKey();
 }
 
 // --- dialling ---------------------------------------------------------------------
@@ -519,6 +730,7 @@ void NetworkManagerDialup::startDial(const QString& entry, const QString& user,
     m_dialling = true;
     m_dialEntry = entry;
     m_dialPath.clear();
+    m_heldDial.clear();
     const int dial = ++m_dialCount;
     m_dialTimer.start(m_timeouts.dialMs);
     const QDBusMessage call =
@@ -527,16 +739,14 @@ void NetworkManagerDialup::startDial(const QString& entry, const QString& user,
                      QVariant::fromValue(QDBusObjectPath(QStringLiteral("/"))),
                      QVariant::fromValue(QDBusObjectPath(QStringLiteral("/")))});
     callLater(call, m_timeouts.dialMs, [this, dial](const QDBusMessage& reply) {
-        const QString path = reply.type() == QDBusMessage::ReplyMessage
-                                 ? reply.arguments().value(0).value<QDBusObjectPath>().path()
+        const QString path = hasSignature(reply, "o")
+                                 ? reply.arguments().constFirst().value<QDBusObjectPath>().path()
                                  : QString();
         const bool made = !path.isEmpty() && path != QLatin1String("/");
         if (!m_dialling || dial != m_dialCount) {
             // This dial was given up: its line must not stay behind.
             if (made)
-                callLater(managerCall(QStringLiteral("DeactivateConnection"),
-                                      {QVariant::fromValue(QDBusObjectPath(path))}),
-                          m_timeouts.callMs, [](const QDBusMessage&) {});
+                deactivate(path);
             return;
         }
         if (!made) {
@@ -547,7 +757,7 @@ void NetworkManagerDialup::startDial(const QString& entry, const QString& user,
         if (!m_active.contains(path)) {
             // The manager's list has not told of it yet.
             m_active.insert(path, Active());
-            readActive(path, false);
+            readActive(path);
             return;
         }
         checkDial();
@@ -559,10 +769,20 @@ void NetworkManagerDialup::checkDial()
     if (!m_dialling || m_dialPath.isEmpty())
         return;
     const auto it = m_active.constFind(m_dialPath);
-    if (it == m_active.constEnd() || (it->known && it->state >= kDeactivating))
+    if (it != m_active.constEnd() && it->damaged) {
+        // An answer that cannot be trusted is a failed dial: what it
+        // activated is hung up.
+        deactivate(m_dialPath);
         dialEnded(false);
-    else if (it->state == kActivated && it->known)
+    } else if (it == m_active.constEnd() || (it->known && it->state >= kDeactivating)) {
+        dialEnded(false);
+    } else if (isLineUp(*it)) {
         dialEnded(true);
+    } else if (it->known && it->state == kActivated) {
+        // Activated, but not a listed type: not what was dialled.
+        deactivate(m_dialPath);
+        dialEnded(false);
+    }
 }
 
 void NetworkManagerDialup::dialEnded(bool connected)
@@ -584,10 +804,14 @@ void NetworkManagerDialup::startHangUp()
 {
     if (m_hangingUp)
         return; // the hang-up under way tells for both
+    // Lines held while NetworkManager is away are hung up when it is back;
+    // meanwhile they are still up, and told so.
+    for (auto it = m_held.cbegin(); it != m_held.cend(); ++it)
+        m_hangUpHeld.insert(it.key());
     QStringList lines;
     for (auto it = m_active.cbegin(); it != m_active.cend(); ++it) {
         // Every line of a listed type, up or on its way (never the LAN or loopback).
-        if (it->known && m_types.contains(it->type) && it->state < kDeactivating)
+        if (it->known && !it->damaged && m_types.contains(it->type) && it->state < kDeactivating)
             lines.append(it.key());
     }
     if (lines.isEmpty()) {
@@ -641,99 +865,119 @@ void NetworkManagerDialup::hangUpEnded()
 
 // --- byte counters ------------------------------------------------------------------
 
+void NetworkManagerDialup::readInterface(const QString& path)
+{
+    auto it = m_active.find(path);
+    if (it == m_active.end() || !it->interface.isEmpty() || it->device.isEmpty() ||
+        it->askedInterface) {
+        answerCounters();
+        return;
+    }
+    it->askedInterface = true;
+    callLater(
+        propertiesCall(it->device, QStringLiteral("Get"), {kDevice, QStringLiteral("IpInterface")}),
+        m_timeouts.callMs, [this, path](const QDBusMessage& reply) {
+            const auto active = m_active.find(path);
+            if (active != m_active.end()) {
+                const QVariant name = firstArgument(reply);
+                if (hasSignature(reply, "v") && isString(name) &&
+                    isSafeInterfaceName(name.toString()))
+                    active->interface = name.toString();
+                else
+                    active->device.clear(); // no interface to read
+                if (isLineUp(*active)) {
+                    m_lineInterface.insert(active->id, active->interface);
+                    qint64 received = 0, sent = 0;
+                    readCounters(active->id, active->interface, &received, &sent);
+                }
+            }
+            answerCounters();
+        });
+}
+
+bool NetworkManagerDialup::readCounters(const QString& entry, const QString& interface,
+                                        qint64* received, qint64* sent)
+{
+    int index = 0;
+    quint64 in = 0, out = 0;
+    if (!interface.isEmpty() &&
+        readInterfaceCounters(m_timeouts.netFolder, interface, &index, &in, &out))
+        m_counters[entry].add(index, in, out);
+    const auto it = m_counters.constFind(entry);
+    if (it == m_counters.constEnd() || !it->known())
+        return false;
+    *received = it->received();
+    *sent = it->sent();
+    return true;
+}
+
+void NetworkManagerDialup::linkEvent(const LinkEvent& event)
+{
+    // The final counters of a line's interface that the kernel removed.
+    if (!event.removed || !event.hasCounters)
+        return;
+    for (auto it = m_lineInterface.cbegin(); it != m_lineInterface.cend(); ++it) {
+        // The interface of that name last read for the line, not a later one.
+        const auto counter = m_counters.find(it.key());
+        if (it.value() == event.name && counter != m_counters.end() &&
+            (counter->index() == 0 || counter->index() == event.index))
+            counter->add(event.index, event.received, event.sent);
+    }
+}
+
 void NetworkManagerDialup::lineWentDown(const Active& active)
 {
-    if (!active.device.isEmpty()) {
-        m_lastDevice.insert(active.id, active.device);
-        if (m_raisedRate.remove(active.device)) {
-            QDBusMessage set = propertiesCall(active.device, QStringLiteral("Set"),
-                                              {kStatistics, QStringLiteral("RefreshRateMs")});
-            set << QVariant::fromValue(QDBusVariant(QVariant::fromValue(0u)));
-            callLater(set, m_timeouts.callMs, [](const QDBusMessage&) {});
-        }
+    if (!active.interface.isEmpty()) {
+        // Its last counters, while the interface may still be there.
+        m_lineInterface.insert(active.id, active.interface);
+        qint64 received = 0, sent = 0;
+        readCounters(active.id, active.interface, &received, &sent);
     }
     emit lineDown(active.id);
-}
-
-void NetworkManagerDialup::statisticsChanged(const QDBusMessage& message)
-{
-    const auto it = m_heard.find(message.path());
-    if (it == m_heard.end() || message.arguments().size() < 2)
-        return; // not a line's device
-    const QVariantMap changed = mapOf(message.arguments().at(1));
-    if (changed.contains(QStringLiteral("RxBytes")))
-        it->first = qint64(changed.value(QStringLiteral("RxBytes")).toULongLong());
-    if (changed.contains(QStringLiteral("TxBytes")))
-        it->second = qint64(changed.value(QStringLiteral("TxBytes")).toULongLong());
-}
-
-void NetworkManagerDialup::readStatistics(const QString& device, bool mayRaiseRate,
-                                          std::function<void(qint64, qint64)> done)
-{
-    callLater(propertiesCall(device, QStringLiteral("GetAll"), {kStatistics}), m_timeouts.callMs,
-              [this, device, mayRaiseRate, done](const QDBusMessage& reply) {
-                  if (reply.type() != QDBusMessage::ReplyMessage) {
-                      done(-1, -1);
-                      return;
-                  }
-                  const QVariantMap values = mapOf(reply.arguments().value(0));
-                  if (values.value(QStringLiteral("RefreshRateMs")).toUInt() == 0) {
-                      // Not kept current: set a refresh rate, then read again.
-                      if (!mayRaiseRate) {
-                          done(-1, -1);
-                          return;
-                      }
-                      QDBusMessage set =
-                          propertiesCall(device, QStringLiteral("Set"),
-                                         {kStatistics, QStringLiteral("RefreshRateMs")});
-                      set << QVariant::fromValue(QDBusVariant(QVariant::fromValue(kRefreshRateMs)));
-                      callLater(set, m_timeouts.callMs,
-                                [this, device, done](const QDBusMessage& setReply) {
-                                    if (setReply.type() != QDBusMessage::ReplyMessage) {
-                                        done(-1, -1); // refused: the counters would be stale
-                                        return;
-                                    }
-                                    m_raisedRate.insert(device);
-                                    readStatistics(device, false, done);
-                                });
-                      return;
-                  }
-                  const qint64 received =
-                      qint64(values.value(QStringLiteral("RxBytes")).toULongLong());
-                  const qint64 sent = qint64(values.value(QStringLiteral("TxBytes")).toULongLong());
-                  m_heard.insert(device, {received, sent});
-                  done(received, sent);
-              });
 }
 
 void NetworkManagerDialup::requestCounters(const QString& entry)
 {
     // The line of the entry that is up (the dialled one first), else the one that went down.
-    QString device;
-    bool up = false;
+    QString path;
     for (auto it = m_active.cbegin(); it != m_active.cend(); ++it) {
-        if (it->id == entry && isLineUp(*it) && !it->device.isEmpty()) {
-            device = it->device;
-            up = true;
-            if (it.key() == m_dialPath)
+        if (it->id == entry && isLineUp(*it)) {
+            path = it.key();
+            if (path == m_dialPath)
                 break;
         }
     }
-    if (!up) {
-        device = m_lastDevice.value(entry);
-        const auto heard = m_heard.constFind(device);
-        // Queued, so that answers come in the order asked.
-        const Counters counters = heard != m_heard.constEnd() ? *heard : Counters(-1, -1);
-        QTimer::singleShot(0, this, [this, entry, counters] {
-            emit countersRead(entry, counters.first, counters.second);
-        });
-        return;
+    CounterRequest request{entry, path};
+    if (path.isEmpty()) {
+        const auto held = m_held.constFind(entry);
+        const QString interface =
+            held != m_held.constEnd() ? held->interface : m_lineInterface.value(entry);
+        readCounters(entry, interface, &request.received, &request.sent);
     }
-    if (!m_heard.contains(device))
-        m_heard.insert(device, {-1, -1});
-    readStatistics(device, true, [this, entry](qint64 received, qint64 sent) {
-        emit countersRead(entry, received, sent);
-    });
+    m_counterRequests.append(request);
+    if (path.isEmpty())
+        QTimer::singleShot(0, this, &NetworkManagerDialup::answerCounters);
+    else
+        readInterface(path);
+}
+
+// Answers the requests in the order asked, each once its line's interface is known.
+void NetworkManagerDialup::answerCounters()
+{
+    while (!m_counterRequests.isEmpty()) {
+        CounterRequest& first = m_counterRequests.first();
+        if (!first.path.isEmpty()) {
+            const auto active = m_active.constFind(first.path);
+            if (active != m_active.constEnd() && active->interface.isEmpty() &&
+                !active->device.isEmpty())
+                return; // its interface is being read
+            const QString interface =
+                active != m_active.constEnd() ? active->interface : m_lineInterface.value(first.entry);
+            readCounters(first.entry, interface, &first.received, &first.sent);
+        }
+        const CounterRequest answered = m_counterRequests.takeFirst();
+        emit countersRead(answered.entry, answered.received, answered.sent);
+    }
 }
 
 namespace

@@ -3,27 +3,37 @@
 // connection profiles of the dial-up types (mobile broadband, PPPoE, Bluetooth
 // dial-up networking), a list that can be widened to any profile type.
 //
-// The service keeps its own view of NetworkManager, read once when it is made
-// and then kept current by NetworkManager's signals (profiles added, changed
-// or removed; active connections appearing, changing state, going away). Asking
-// for the phonebook or whether a line is up reads that view: nothing is asked of
-// D-Bus while a line is simply up. Dial and hang-up are asynchronous calls.
+// The service keeps its own view of NetworkManager, read without waiting when
+// it is made and then kept current by NetworkManager's signals (profiles added,
+// changed or removed; active connections appearing, changing state, going
+// away). Asking for the phonebook or whether a line is up reads that view:
+// nothing is asked of D-Bus while a line is simply up, and nothing ever waits
+// on D-Bus. The phonebook fills as the profiles arrive (entriesChanged()), and
+// ready() tells when NetworkManager has answered the first reading.
 //
-// A line's byte counters are its device's statistics (RxBytes, TxBytes), read
-// when asked. NetworkManager keeps them current only while the device's
-// RefreshRateMs is not 0: the first reading of a line sets it when it is 0, and
-// the line's going down sets it back. The counters NetworkManager tells of
-// meanwhile are kept, so a line that dropped still has its last counters.
+// Every answer is checked: a value of the wrong type makes the profile or the
+// active connection unreadable (a dial that meets one fails, and what it
+// activated is hung up), and what one answer or signal may hold is bounded.
+//
+// NetworkManager leaving the bus (a restart) does not end a line: its lines are
+// held, up to a minute, until it comes back; a line found again is the same
+// line, so nothing is told; a line not found again is told down.
+//
+// A line's byte counters are those of its network interface (the device's
+// IpInterface), read from the kernel when asked; when the interface is gone,
+// the final counters the kernel gave when it was removed (RTM_DELLINK), else
+// the last reading. NetworkManager's own settings (RefreshRateMs) are never
+// written.
 
 #include "dialup/dialupservice.h"
 #include "dialup/hiddenpassword.h"
+#include "dialup/linkstatistics.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QList>
 #include <QMap>
-#include <QPair>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -49,16 +59,24 @@ class NetworkManagerDialup : public DialupService
     using Settings = QMap<QString, QVariantMap>; // a{sa{sv}}
 
     struct Timeouts {
-        int dialMs = 120000; // activation gives up after this
-        int hangUpMs = 5000; // waiting for hung-up lines to leave the activated state
-        int callMs = 5000;   // one D-Bus call
+        int dialMs = 120000;  // activation gives up after this
+        int hangUpMs = 5000;  // waiting for hung-up lines to leave the activated state
+        int callMs = 5000;    // one D-Bus call that changes something
+        int readMs = 25000;   // one reading; a reading left unanswered is asked again
+        int returnMs = 60000; // how long NetworkManager gone from the bus is waited for
+        // Where the kernel shows the interfaces' counters, and whether its link
+        // messages are heard (tests point the folder at a tree of their own).
+        QString netFolder = QStringLiteral("/sys/class/net");
+        bool netlink = true;
     };
 
     NetworkManagerDialup(QStringList types, QDBusConnection bus, Timeouts timeouts);
     explicit NetworkManagerDialup(QStringList types,
                                   QDBusConnection bus = QDBusConnection::systemBus());
+    ~NetworkManagerDialup() override;
 
     QString backendName() const override { return QStringLiteral("networkmanager"); }
+    bool isReady() const override { return m_ready; }
     QStringList entries() override;
     bool entryDialParams(const QString& entry, QString* user, QString* password) override;
     void startDial(const QString& entry, const QString& user, const QString& password) override;
@@ -70,12 +88,17 @@ class NetworkManagerDialup : public DialupService
     bool openEditor(ShellService& shell) override;
     void requestCounters(const QString& entry) override;
 
-    // The refresh rate set on a line's device whose counters were not kept current.
-    static constexpr uint kRefreshRateMs = 1000;
-
     QStringList types() const { return m_types; }
+    // Lines are held while NetworkManager is away from the bus.
+    bool holdsLines() const { return !m_held.isEmpty(); }
 
-    // NetworkManager answers on the bus (a quick check).
+    // What one answer or signal may hold: more is taken as a damaged answer.
+    static constexpr int kMaxProfiles = 4096;
+    static constexpr int kMaxActive = 256;
+    // Profiles read at the same time.
+    static constexpr int kReadsInFlight = 16;
+
+    // NetworkManager answers on the bus (a quick check of the bus's own list).
     static bool answers(const QDBusConnection& bus, int timeoutMs = 1000);
 
   private slots:
@@ -86,61 +109,105 @@ class NetworkManagerDialup : public DialupService
     void profileRemoved(const QDBusObjectPath& path);
     void profileUpdated(const QDBusMessage& message);
     void serviceOwnerChanged(const QString& name, const QString& oldOwner, const QString& newOwner);
-    void statisticsChanged(const QDBusMessage& message);
 
   private:
+    // Whether a profile has a stored password, as far as the program may know.
+    enum class Secret { Unknown, Asking, Stored, None };
     struct Profile {
         QString path;
-        Settings settings;
+        bool read = false; // its settings arrived and were well formed
+        QString id, type, user;
+        QString credentialSetting; // the setting holding user and password, "" when none
+        Secret secret = Secret::Unknown;
     };
+    static Profile unreadProfile(const QString& path)
+    {
+        Profile profile;
+        profile.path = path;
+        return profile;
+    }
     struct Active {
         QString type;
         QString id;
         uint state = 0;
-        bool known = false; // its type and id have been read
-        QString device;     // its first device, "" when none
+        bool known = false;   // its type and id have been read
+        bool damaged = false; // its properties were of the wrong types
+        QString device;       // its first device, "" when none
+        QString interface;    // the device's network interface, "" until read
+        bool askedInterface = false;
     };
-    using Counters = QPair<qint64, qint64>;
+    struct CounterRequest {
+        QString entry;
+        QString path; // the line waiting for its interface, "" when answered
+        qint64 received = -1, sent = -1;
+    };
     using Reply = std::function<void(const QDBusMessage&)>;
 
     void listen();
-    // Reads the profiles or the active connections: `now` waits for the answers
-    // (only when the service is made), else they arrive later.
-    void readProfiles(bool now);
-    void readProfile(const QString& path, bool now);
-    void readActiveConnections(bool now);
-    void send(const QDBusMessage& call, bool now, Reply done);
     // Sends a call; `done` gets the reply (or the error) later, on the event loop.
     void callLater(const QDBusMessage& call, int timeoutMs, Reply done);
+    // A reading: asked again for as long as NetworkManager does not answer.
+    void read(const QDBusMessage& call, Reply done);
     QDBusMessage managerCall(const QString& method, const QVariantList& arguments) const;
+    void deactivate(const QString& path);
 
-    void setActivePaths(const QList<QDBusObjectPath>& paths, bool now);
-    void readActive(const QString& path, bool now);
+    void readProfiles();
+    void queueProfileRead(const QString& path);
+    void readQueuedProfiles();
+    void profileRead(const QString& path, const QDBusMessage& reply);
+    void askSecret(Profile& profile);
+    Profile* profileAt(const QString& path);
+    const Profile* findProfile(const QString& entry) const;
+    void tellEntries();
+
+    void readActiveConnections();
+    void setActivePaths(const QList<QDBusObjectPath>& paths);
+    void readActive(const QString& path);
     void applyActive(const QString& path, const QVariantMap& properties);
     void setState(const QString& path, uint state);
     void removeActive(const QString& path);
     bool isLineUp(const Active& active) const;
-    void setProfile(const QString& path, const Settings& settings);
+    // Tells that the line of `active` came up or went down.
+    void lineChanged(const QString& path, bool wasUp);
+    void lineWentDown(const Active& active);
+    void checkReady();
+    // Lines held while NetworkManager was away that were not found again are down.
+    void releaseHeldLines();
 
-    const Profile* findProfile(const QString& entry) const;
     void dialEnded(bool connected);
     void checkDial();
     void checkHangUp();
     void hangUpEnded();
-    // Tells that the line of `active` went down, keeping what its counters need.
-    void lineChanged(const Active& active, bool wasUp);
-    void lineWentDown(const Active& active);
-    // Reads a device's statistics; `done` gets the counters, -1 when unknown.
-    void readStatistics(const QString& device, bool mayRaiseRate,
-                        std::function<void(qint64, qint64)> done);
+
+    void readInterface(const QString& path);
+    // The counters of a line's interface, kept for when it goes.
+    bool readCounters(const QString& entry, const QString& interface, qint64* received,
+                      qint64* sent);
+    void linkEvent(const LinkEvent& event);
+    void answerCounters();
 
     QStringList m_types;
     QDBusConnection m_bus;
     Timeouts m_timeouts;
 
-    QList<Profile> m_profiles;      // every saved profile, in NetworkManager's order
+    QList<Profile> m_profiles; // every saved profile, in NetworkManager's order
+    QStringList m_toldEntries; // the phonebook as last told
+    QStringList m_profileQueue;
+    int m_profileReads = 0;
+    QSet<QString> m_profilesToRead; // the first reading's profiles not read yet
+    bool m_profilesListed = false;
+
     QMap<QString, Active> m_active; // active connection path -> what is known of it
     QStringList m_activeOrder;      // the manager's order of its active connections
+    QSet<QString> m_activeToRead;   // the active connections of a reading not read yet
+    bool m_activeListed = false;
+    bool m_ready = false;
+
+    // Lines that were up when NetworkManager left the bus, by entry.
+    QMap<QString, Active> m_held;
+    QString m_heldDial;         // the entry of the program's own line among them
+    QSet<QString> m_hangUpHeld; // held lines to hang up once NetworkManager is back
+    QTimer m_returnTimer;
 
     bool m_dialling = false;
     QString m_dialEntry;
@@ -156,9 +223,10 @@ class NetworkManagerDialup : public DialupService
 
     int m_generation = 0; // replies of a NetworkManager that went away are ignored
 
-    QMap<QString, Counters> m_heard;     // device -> its last counters read or told
-    QMap<QString, QString> m_lastDevice; // entry -> the device of its line that went down
-    QSet<QString> m_raisedRate;          // devices whose refresh rate this service set
+    QMap<QString, LineCounter> m_counters;  // entry -> the counters of its line
+    QMap<QString, QString> m_lineInterface; // entry -> the interface of its last line
+    QList<CounterRequest> m_counterRequests;
+    LinkWatcher* m_links = nullptr;
 };
 
 } // namespace chronelle

@@ -153,47 +153,6 @@ bool isSafePeerName(const QString& name)
            name != QLatin1String(".") && name != QLatin1String("..");
 }
 
-QList<LinkEvent> parseLinkMessages(const QByteArray& datagram)
-{
-    QList<LinkEvent> events;
-    const char* data = datagram.constData();
-    const qsizetype size = datagram.size();
-    qsizetype offset = 0;
-    while (size - offset >= qsizetype(sizeof(nlmsghdr))) {
-        nlmsghdr header;
-        std::memcpy(&header, data + offset, sizeof header);
-        if (header.nlmsg_len < sizeof(nlmsghdr) || qsizetype(header.nlmsg_len) > size - offset)
-            break; // damaged: nothing after it can be trusted
-        const qsizetype end = offset + qsizetype(header.nlmsg_len);
-        const qsizetype body = offset + qsizetype(NLMSG_HDRLEN);
-        if ((header.nlmsg_type == RTM_NEWLINK || header.nlmsg_type == RTM_DELLINK) &&
-            end - body >= qsizetype(sizeof(ifinfomsg))) {
-            ifinfomsg info;
-            std::memcpy(&info, data + body, sizeof info);
-            LinkEvent event;
-            event.up = info.ifi_flags & IFF_UP;
-            event.removed = header.nlmsg_type == RTM_DELLINK;
-            qsizetype at = body + qsizetype(NLMSG_ALIGN(sizeof(ifinfomsg)));
-            while (end - at >= qsizetype(sizeof(rtattr))) {
-                rtattr attribute;
-                std::memcpy(&attribute, data + at, sizeof attribute);
-                if (attribute.rta_len < sizeof(rtattr) || qsizetype(attribute.rta_len) > end - at)
-                    break;
-                if (attribute.rta_type == IFLA_IFNAME) {
-                    const char* text = data + at + RTA_LENGTH(0);
-                    const qsizetype length = attribute.rta_len - RTA_LENGTH(0);
-                    event.name = QString::fromUtf8(text, qstrnlen(text, size_t(length)));
-                }
-                at += RTA_ALIGN(attribute.rta_len);
-            }
-            if (!event.name.isEmpty())
-                events.append(event);
-        }
-        offset += NLMSG_ALIGN(header.nlmsg_len);
-    }
-    return events;
-}
-
 PppdDialup::PppdDialup(Setup setup) : m_setup(std::move(setup))
 {
     m_hangUpTimer.setSingleShot(true);
@@ -455,7 +414,7 @@ void PppdDialup::readNetlink()
             break;
         for (const LinkEvent& event : parseLinkMessages(buffer.left(got))) {
             if (event.name.startsWith(QLatin1String("ppp")))
-                setLink(event.name, event.up && !event.removed);
+                setLink(event.name, event.up && !event.removed, &event);
         }
     }
     checkHangUp();
@@ -484,42 +443,74 @@ void PppdDialup::readLinks()
         setLink(it.key(), it.value());
 }
 
-void PppdDialup::setLink(const QString& name, bool up)
+void PppdDialup::setLink(const QString& name, bool up, const LinkEvent* event)
 {
-    if (up == m_links.contains(name))
+    // The kernel's own counters of the interface, as it went down or was removed.
+    const auto told = [this, &name, event]() -> QPair<qint64, qint64> {
+        LineCounter& counter = m_tally[name];
+        counter.add(0, event->received, event->sent);
+        return {counter.received(), counter.sent()};
+    };
+    const bool removed = event && event->removed;
+    if (up == m_links.contains(name)) {
+        // A link already down: its removal still brings its final counters.
+        const auto down = m_downLinks.constFind(name);
+        if (!up && down != m_downLinks.constEnd() && event && event->hasCounters)
+            m_ended.insert(*down, told());
+        if (removed) {
+            m_downLinks.remove(name);
+            m_tally.remove(name);
+        }
         return;
+    }
     if (up) {
         // A link that comes up while dialling is the dial's; else it was opened elsewhere.
         const QString entry = m_dialEntry;
         m_links.insert(name, entry);
+        m_downLinks.remove(name);
+        m_tally.remove(name); // a new link counts afresh
         m_ended.remove(entry);
         emit lineUp(entry);
     } else {
         const QString entry = m_links.take(name);
         // An interface that is down but not yet gone still has its counters.
         qint64 received = -1, sent = -1;
-        if (readCounters(name, &received, &sent))
+        if (event && event->hasCounters)
+            m_ended.insert(entry, told());
+        else if (readCounters(name, &received, &sent))
             m_ended.insert(entry, {received, sent});
         else
             m_ended.remove(entry);
+        if (removed)
+            m_tally.remove(name);
+        else
+            m_downLinks.insert(name, entry);
         emit lineDown(entry);
     }
 }
 
-bool PppdDialup::readCounters(const QString& interface, qint64* received, qint64* sent) const
+bool PppdDialup::readCounters(const QString& interface, qint64* received, qint64* sent)
 {
     const QString folder =
         m_setup.netFolder + QLatin1Char('/') + interface + QStringLiteral("/statistics/");
-    const auto read = [&](const QString& name, qint64* value) {
+    const auto read = [&](const QString& name, quint64* value) {
         QByteArray content;
         bool exists = false;
         if (!readSystemFile(folder + name, &content, &exists, 64) || !exists)
             return false;
         bool ok = false;
-        *value = content.trimmed().toLongLong(&ok);
-        return ok && *value >= 0;
+        *value = content.trimmed().toULongLong(&ok);
+        return ok;
     };
-    return read(QStringLiteral("rx_bytes"), received) && read(QStringLiteral("tx_bytes"), sent);
+    quint64 in = 0, out = 0;
+    if (!read(QStringLiteral("rx_bytes"), &in) || !read(QStringLiteral("tx_bytes"), &out))
+        return false;
+    // Kept running through a wrap of the kernel's counters.
+    LineCounter& counter = m_tally[interface];
+    counter.add(0, in, out);
+    *received = counter.received();
+    *sent = counter.sent();
+    return true;
 }
 
 void PppdDialup::requestCounters(const QString& entry)

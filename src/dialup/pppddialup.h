@@ -3,6 +3,7 @@
 // peer files of its peers folder, dialled with "pppd call NAME updetach".
 
 #include "dialup/dialupservice.h"
+#include "dialup/linkstatistics.h"
 
 #include <QFileSystemWatcher>
 #include <QMap>
@@ -34,17 +35,6 @@ bool pppdSecret(const QByteArray& secretsFile, const QString& user, const QStrin
 
 // A peer name that can be passed to "pppd call": not empty, no "/", no leading "-".
 bool isSafePeerName(const QString& name);
-
-// What the kernel tells of a network interface in a routing netlink message.
-struct LinkEvent {
-    QString name;
-    bool up = false;      // IFF_UP
-    bool removed = false; // RTM_DELLINK
-    bool operator==(const LinkEvent&) const = default;
-};
-// The link messages (RTM_NEWLINK, RTM_DELLINK) of one datagram read from a
-// NETLINK_ROUTE socket; other messages and damaged ones are skipped.
-QList<LinkEvent> parseLinkMessages(const QByteArray& datagram);
 
 // Where pppd and its files are; tests point them at a fake tree.
 struct PppdSetup {
@@ -102,9 +92,11 @@ class PppdDialup : public DialupService
     // Reads the ppp links' state from the interfaces folder (at start, after a
     // dial or a hang-up, and when the kernel cannot tell).
     void readLinks();
-    void setLink(const QString& name, bool up);
+    // `event`: the kernel's message, with the interface's counters (the final
+    // ones when it tells of its removal).
+    void setLink(const QString& name, bool up, const LinkEvent* event = nullptr);
     // The byte counters of an interface; false when they cannot be read.
-    bool readCounters(const QString& interface, qint64* received, qint64* sent) const;
+    bool readCounters(const QString& interface, qint64* received, qint64* sent);
     void dialEnded(bool connected);
     void checkHangUp();
     void hangUpEnded();
@@ -113,6 +105,8 @@ class PppdDialup : public DialupService
     QMap<QString, QString> m_links; // ppp interfaces that are up -> the entry dialled on it
     // Entry -> the last counters read of its line, kept when the line went down.
     QMap<QString, QPair<qint64, qint64>> m_ended;
+    QMap<QString, LineCounter> m_tally; // ppp interface -> its running counters
+    QMap<QString, QString> m_downLinks; // ppp interfaces down, not yet removed -> their entry
     int m_netlink = -1;
     QSocketNotifier* m_netlinkNotifier = nullptr;
     QFileSystemWatcher m_runWatcher;

@@ -452,14 +452,14 @@ void frmOptions::loadTracking()
     chkZoneNotification->setChecked(tracking.trayIcon);
 }
 
-bool frmOptions::saveTracking()
+TrackingSettings frmOptions::trackingChoices() const
 {
     TrackingSettings tracking;
     tracking.automaticCounting = chkSuiviAutomatique->isChecked();
     tracking.notifications = chkNotifications->isChecked();
     tracking.hangUpAtLimit = chkRaccrocher->isChecked();
     tracking.trayIcon = chkZoneNotification->isChecked();
-    return writeTrackingSettings(*m_services.settings, tracking);
+    return tracking;
 }
 
 QWidget* frmOptions::counterWindow() const
@@ -706,8 +706,10 @@ void frmOptions::saveParameters()
     settings.position = cboAffichage->currentIndex();
     settings.autostart = chkDemarrage->isChecked();
     settings.journal = chkJournal->isChecked();
-    const bool settingsWritten =
-        writeParameters(store, settings, placement.written) & saveTracking();
+    // The parameters and the tracking page in one replace of the file: a
+    // failure leaves every setting as it was, as the message then says.
+    const bool settingsWritten = store.writeValues(parameterValues(settings, placement.written) +
+                                                   trackingValues(trackingChoices()));
 
     const bool autostartWritten = setAutostart(chkDemarrage->isChecked());
 

@@ -7,6 +7,7 @@
 
 #include "core/connectionrecord.h"
 #include "core/services.h"
+#include "core/settings.h"
 
 #include <QDialog>
 
@@ -96,7 +97,7 @@ class frmOptions : public QDialog
     void buildParametersPage();
     void buildTrackingPage();
     void loadTracking();
-    bool saveTracking();
+    TrackingSettings trackingChoices() const;
     void LoadOptions();
     void saveConnection();
     void saveParameters();

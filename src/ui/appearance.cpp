@@ -1,5 +1,7 @@
 #include "ui/appearance.h"
 
+#include "core/maker.h"
+
 #include "ui/shellutils.h"
 
 #include <QFileInfo>
@@ -131,7 +133,7 @@ QIcon printerIcon()
 QIcon programIcon()
 {
     static const QIcon icon = [] {
-        QIcon themed = QIcon::fromTheme(QStringLiteral("chronelle"));
+        QIcon themed = QIcon::fromTheme(kApplicationId);
         if (!themed.isNull())
             return themed;
         // Without Qt's SVG image plugin an SVG icon draws nothing: the PNG is kept beside it.

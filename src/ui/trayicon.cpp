@@ -4,7 +4,11 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QPainter>
 #include <QSystemTrayIcon>
+
+#include <algorithm>
+#include <cmath>
 
 namespace chronelle
 {
@@ -23,6 +27,39 @@ QString trayTooltip(const TrayStatus& status)
     if (!status.budget.isEmpty())
         lines << status.budget;
     return lines.join(QLatin1Char('\n'));
+}
+
+QImage trayImage(const QIcon& base, const TrayStatus& status, int size)
+{
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const qreal ring = std::max<qreal>(2, size / 8.0);
+    if (!status.usedFraction) {
+        painter.drawPixmap(0, 0, base.pixmap(size, size));
+    } else {
+        const int inner = int(size - 2 * ring - 2);
+        const int offset = (size - inner) / 2;
+        painter.drawPixmap(offset, offset, base.pixmap(inner, inner));
+        const QRectF circle(ring / 2, ring / 2, size - ring, size - ring);
+        painter.setPen(QPen(QColor(64, 64, 64), ring));
+        painter.drawEllipse(circle);
+        const QColor colour = status.exceeded  ? QColor(255, 0, 0)
+                              : status.warning ? QColor(255, 165, 0)
+                                               : QColor(0, 200, 0);
+        const double fraction = status.exceeded ? 1.0 : std::clamp(*status.usedFraction, 0.0, 1.0);
+        painter.setPen(QPen(colour, ring, Qt::SolidLine, Qt::FlatCap));
+        // Clockwise from the top, as a clock's hand goes.
+        painter.drawArc(circle, 90 * 16, -int(std::lround(fraction * 360 * 16)));
+    }
+    if (status.connected) {
+        const qreal dot = size * 0.34;
+        painter.setPen(QPen(Qt::white, std::max<qreal>(1, size / 32.0)));
+        painter.setBrush(QColor(0, 200, 0));
+        painter.drawEllipse(QRectF(size - dot - 0.5, size - dot - 0.5, dot, dot));
+    }
+    return image;
 }
 
 TrayIcon::TrayIcon(QObject* parent) : QObject(parent)
@@ -94,6 +131,21 @@ void TrayIcon::setStatus(const TrayStatus& status)
     const QString text = plainTooltip(trayTooltip(status));
     if (icon->toolTip() != text)
         icon->setToolTip(text);
+    // The ring moves by whole percents: a new picture at most every 1 % of
+    // the allowance, never every second.
+    const QString key =
+        QStringLiteral("%1/%2/%3/%4")
+            .arg(status.usedFraction ? int(std::floor(*status.usedFraction * 100)) : -1)
+            .arg(int(status.warning))
+            .arg(int(status.exceeded))
+            .arg(int(status.connected));
+    if (key != m_iconKey) {
+        m_iconKey = key;
+        QIcon drawn;
+        for (int size : {16, 22, 24, 32, 48, 64})
+            drawn.addPixmap(QPixmap::fromImage(trayImage(programIcon(), status, size)));
+        icon->setIcon(drawn);
+    }
 }
 
 QString TrayIcon::tooltip() const

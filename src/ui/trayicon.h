@@ -3,8 +3,11 @@
 // the selected connection, a click that shows or hides the counter window, and
 // a menu. It only shows what it is given and tells what the user asks for.
 
+#include <QImage>
 #include <QObject>
 #include <QString>
+
+#include <optional>
 
 class QAction;
 class QMenu;
@@ -20,9 +23,20 @@ struct TrayStatus {
     QString used;      // "hhh:mm:ss"
     QString remaining; // as the counter window shows it ("[ Illimité ]" included)
     QString budget;    // the daily budget line, "" for none
+    // The icon's ring: the fraction of the allowance used (none when
+    // unlimited or no connection is selected), the warning range, beyond the
+    // allowance.
+    std::optional<double> usedFraction;
+    bool warning = false;
+    bool exceeded = false;
 };
 
 QString trayTooltip(const TrayStatus& status);
+
+// The program's icon as the tray shows it for `status`: a ring around it with
+// the fraction used, green as the counter's time left, orange in the warning
+// range, red beyond the allowance; a green dot while a line is up.
+QImage trayImage(const QIcon& base, const TrayStatus& status, int size);
 
 class TrayIcon : public QObject
 {
@@ -62,6 +76,7 @@ class TrayIcon : public QObject
 
   private:
     bool m_connected = false;
+    QString m_iconKey; // what the icon shows now: drawn again only when it changes
 };
 
 } // namespace chronelle

@@ -45,8 +45,8 @@ void TestFrmApropos::loadShowsProductAndMaker()
     QCOMPARE(about.lblTitle->text(), QStringLiteral("Chronelle"));
     QCOMPARE(about.lblVersion->text(), QStringLiteral("Version 1.0.0"));
     QCOMPARE(about.Label1->text(), QStringLiteral("Trevalde"));
-    QCOMPARE(about.lblUrl[0]->text(), QStringLiteral("https://www.example.org/chronelle/"));
-    QCOMPARE(about.lblUrl[1]->text(), QStringLiteral("chronelle@example.org"));
+    QCOMPARE(about.lblUrl[0]->text(), QStringLiteral("https://www.trevalde.fr/chronelle/"));
+    QCOMPARE(about.lblUrl[1]->text(), QStringLiteral("chronelle@trevalde.fr"));
     QCOMPARE(about.cmdSysInfo->text(), QStringLiteral("&Infos système..."));
     QCOMPARE(about.cmdOK->toolTip(), QStringLiteral("Fermer la fenêtre"));
     QVERIFY(about.cmdOK->isDefault());
@@ -247,12 +247,12 @@ void TestFrmApropos::links_data()
     QTest::addColumn<ShellResult>("answer");
     QTest::addColumn<QString>("opened");
     QTest::addColumn<QString>("message");
-    QTest::newRow("site") << 0 << ShellResult::Ok << "https://www.example.org/chronelle/"
+    QTest::newRow("site") << 0 << ShellResult::Ok << "https://www.trevalde.fr/chronelle/"
                           << "";
-    QTest::newRow("mail") << 1 << ShellResult::Ok << "mailto:chronelle@example.org"
+    QTest::newRow("mail") << 1 << ShellResult::Ok << "mailto:chronelle@trevalde.fr"
                           << "";
     QTest::newRow("no mail program")
-        << 1 << ShellResult::NoAssociation << "mailto:chronelle@example.org"
+        << 1 << ShellResult::NoAssociation << "mailto:chronelle@trevalde.fr"
         << "Aucune application ne permet d'envoyer un e-mail à l'adresse selectionnée.";
 }
 

@@ -1,3 +1,4 @@
+#include "core/autostart.h"
 #include "core/connectionrecord.h"
 #include "support/fakes.h"
 #include "support/testhome.h"
@@ -72,8 +73,9 @@ void TestFrmIntro::firstStart()
     QCOMPARE(f.settings.values["demarrage"], QStringLiteral("1"));
     QCOMPARE(f.settings.values["avertissement"], QStringLiteral("300"));
     QCOMPARE(f.settings.values["journal"], QStringLiteral("1"));
-    QVERIFY(
-        QFileInfo::exists(home.configFolder() + QStringLiteral("/autostart/chronelle.desktop")));
+    // The data folder is a temporary one: no login autostart for this run.
+    QVERIFY(!QFileInfo::exists(autostartEntryPath()));
+    QVERIFY(!QFileInfo::exists(legacyAutostartEntryPath()));
     QCOMPARE(RecordFilePath(), home.file(QStringLiteral("config.ini")));
     QVERIFY(readFile(home.file(QStringLiteral("config.ini"))).startsWith(";Chronelle\r\n"));
     QVERIFY(
@@ -92,8 +94,7 @@ void TestFrmIntro::laterStartKeepsSettingsAndFiles()
     frmIntro intro(f.services, {});
     QVERIFY(intro.load(false));
     QVERIFY(f.settings.writeOrder.isEmpty());
-    QVERIFY(
-        !QFileInfo::exists(home.configFolder() + QStringLiteral("/autostart/chronelle.desktop")));
+    QVERIFY(!QFileInfo::exists(autostartEntryPath()));
     QCOMPARE(readFile(home.file(QStringLiteral("config.ini"))), QByteArray("[x]\r\n"));
     QVERIFY(QFileInfo::exists(home.file(QStringLiteral("journal.txt"))));
 }

@@ -20,6 +20,8 @@ class TestShellUtils : public QObject
     void webAddress();
     void internetProperties();
     void autostartEntry();
+    void autostartExec_data();
+    void autostartExec();
     void execQuoting_data();
     void execQuoting();
 };
@@ -159,16 +161,62 @@ void TestShellUtils::internetProperties()
 void TestShellUtils::autostartEntry()
 {
     TestHome home;
-    const QString path = home.configFolder() + QStringLiteral("/autostart/chronelle.desktop");
+    qunsetenv("CHRONELLE_SHARE");
+    qunsetenv("CHRONELLE_DIALUP");
+    const QString folder = home.configFolder() + QStringLiteral("/autostart/");
+    const QString path = folder + QStringLiteral("fr.trevalde.Chronelle.desktop");
+    const QString legacy = folder + QStringLiteral("chronelle.desktop");
     QCOMPARE(autostartEntryPath(), path);
+    QCOMPARE(legacyAutostartEntryPath(), legacy);
+    // A run on a temporary data folder (this one) registers nothing.
     QVERIFY(setAutostart(true));
+    QVERIFY(!QFileInfo::exists(path));
+
+    // The entry of the former name is replaced by one that starts the program
+    // with the settings of the run that writes it.
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(writeFile(legacy, "[Desktop Entry]\nExec=/ancien/chronelle\n"));
+    qputenv("CHRONELLE_HOME", "/srv/chronelle/données");
+    QVERIFY(replaceLegacyAutostart());
     const QByteArray entry = readFile(path);
     QVERIFY(entry.startsWith("[Desktop Entry]\n"));
-    QVERIFY(entry.contains("\nExec=" + desktopExecQuote(programExecutablePath()).toUtf8() + "\n"));
+    QVERIFY2(entry.contains("\nExec=env CHRONELLE_HOME=/srv/chronelle/données " +
+                            desktopExecQuote(programExecutablePath()).toUtf8() + "\n"),
+             entry.constData());
+    QVERIFY(entry.contains("\nIcon=fr.trevalde.Chronelle\n"));
     QVERIFY(entry.contains("\nType=Application\n"));
+    QVERIFY(!QFileInfo::exists(legacy));
     QVERIFY(setAutostart(false));
     QVERIFY(!QFileInfo::exists(path));
     QVERIFY(setAutostart(false)); // twice is no error
+    qputenv("CHRONELLE_HOME", QFile::encodeName(home.dataFolder()));
+}
+
+void TestShellUtils::autostartExec_data()
+{
+    QTest::addColumn<QStringList>("variables");
+    QTest::addColumn<QString>("exec"); // "-" for no entry
+    QTest::newRow("none") << QStringList() << "/opt/c/chronelle";
+    QTest::newRow("settings of the run")
+        << QStringList{QStringLiteral("CHRONELLE_DIALUP=demo"),
+                       QStringLiteral("CHRONELLE_HOME=/home/a b")}
+        << "env CHRONELLE_DIALUP=demo \"CHRONELLE_HOME=/home/a b\" /opt/c/chronelle";
+    QTest::newRow("temporary data folder")
+        << QStringList{QStringLiteral("CHRONELLE_HOME=/tmp/essai")} << "-";
+    QTest::newRow("the temporary folder itself")
+        << QStringList{QStringLiteral("CHRONELLE_SHARE=/var/tmp/")} << "-";
+    QTest::newRow("a name that only begins alike")
+        << QStringList{QStringLiteral("CHRONELLE_HOME=/tmpdata/x")}
+        << "env CHRONELLE_HOME=/tmpdata/x /opt/c/chronelle";
+}
+
+void TestShellUtils::autostartExec()
+{
+    QFETCH(QStringList, variables);
+    QFETCH(QString, exec);
+    const auto got = chronelle::autostartExec(QStringLiteral("/opt/c/chronelle"), variables,
+                                              {QStringLiteral("/tmp"), QStringLiteral("/var/tmp")});
+    QCOMPARE(got.value_or(QStringLiteral("-")), exec);
 }
 
 void TestShellUtils::execQuoting_data()

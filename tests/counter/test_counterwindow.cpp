@@ -16,6 +16,8 @@ class TestCounterWindow : public QObject
     void startupChecks_data();
     void startupChecks();
     void emptyPhonebook();
+    void startsBeforeTheServiceAnswers_data();
+    void startsBeforeTheServiceAnswers();
     void recordsCreatedAndRepaired();
     void missingRecordValues_data();
     void missingRecordValues();
@@ -109,6 +111,54 @@ void TestCounterWindow::emptyPhonebook()
              QStringLiteral("Aucunes connexions Internet n'existent sur votre "
                             "ordinateur.\r\nLe programme va se terminer."));
     QCOMPARE(f.messages.shown.last().icon, MsgIcon::Information);
+}
+
+// A dial-up service that has not answered does not hold the start: the window
+// shows at once, its list fills as the entries arrive (a pick made meanwhile
+// stays), and nothing is said of the connections before the service answered.
+void TestCounterWindow::startsBeforeTheServiceAnswers_data()
+{
+    QTest::addColumn<bool>("configured");
+    QTest::newRow("entries arrive") << true;
+    QTest::newRow("none exist") << false;
+}
+
+void TestCounterWindow::startsBeforeTheServiceAnswers()
+{
+    QFETCH(bool, configured);
+    CounterFixture f;
+    const QStringList entries = f.dialup.entryNames;
+    f.dialup.entryNames.clear();
+    f.dialup.configured = false;
+    f.dialup.readyNow = false;
+    QVERIFY(f.start());
+    QVERIFY(f.window->isVisible());
+    QVERIFY(f.frameShown());
+    QCOMPARE(f.window->cboFAI->count(), 0);
+    QVERIFY(f.messages.shown.isEmpty());
+    if (configured) {
+        f.dialup.entryNames = {entries.first()};
+        emit f.dialup.entriesChanged();
+        QCOMPARE(f.window->cboFAI->count(), 1);
+        QCOMPARE(f.session->selectedName(), entries.first());
+        f.dialup.entryNames = entries;
+        emit f.dialup.entriesChanged();
+        QCOMPARE(f.window->cboFAI->count(), entries.size());
+        QCOMPARE(f.window->cboFAI->currentText(), entries.first());
+        f.window->cboFAI->setCurrentIndex(1);
+        QCOMPARE(f.session->selectedName(), entries.at(1));
+        f.dialup.configured = true;
+    }
+    f.dialup.becomeReady();
+    if (configured) {
+        QVERIFY(f.messages.shown.isEmpty());
+        QCOMPARE(f.window->cboFAI->currentText(), entries.at(1));
+        QCOMPARE(f.ended, 0);
+        return;
+    }
+    QVERIFY(!f.messages.shown.isEmpty());
+    QVERIFY(f.messages.shown.first().text.startsWith(
+        QStringLiteral("Aucune connexion Internet n'existe sur votre ordinateur.")));
 }
 
 void TestCounterWindow::recordsCreatedAndRepaired()

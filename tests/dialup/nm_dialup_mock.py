@@ -18,7 +18,18 @@ Differences from the stock template (python3-dbusmock 0.28.7), closer to the rea
    given ("/") activates it on this device, as the daemon picks one.
  * SetDeviceCounters(o,t,t): the device's byte counters; told with
    PropertiesChanged while RefreshRateMs is not 0, as the daemon does.
+ * SetReplyDelay(u): ListConnections, GetSettings and GetSecrets answer after
+   that many ms, the mock doing nothing else meanwhile (a daemon that is slow
+   to answer).
+ * SetActivationDamaged(o,b): the active connection made for that profile
+   has properties of the wrong types (Id an integer, State a string).
+ * FloodActiveConnections(u): the manager tells of that many active
+   connections at once (paths of no object), its real list unchanged.
+ * LeaveBus(u): the mock gives up its bus name (NetworkManager stopped), and
+   takes it back after that many ms, its objects unchanged (restarted).
 '''
+import time
+
 import dbus
 import dbusmock
 from gi.repository import GLib
@@ -28,16 +39,29 @@ from dbusmock.templates.networkmanager import *  # noqa: F401,F403  (mock API + 
 
 SECRET_KEYS = ('password', 'pin', 'puk', 'psk', 'wep-key0', 'secrets')
 ACTIVATING, ACTIVATED, DEACTIVATING, DEACTIVATED = 1, 2, 3, 4
-_state = {'delay': 200, 'fails': set(), 'errors': set(), 'denied': set(), 'devices': {}}
+_state = {'delay': 200, 'fails': set(), 'errors': set(), 'denied': set(), 'devices': {},
+          'reply_delay': 0, 'damaged': set()}
 STATISTICS_IFACE = 'org.freedesktop.NetworkManager.Device.Statistics'
 
 
+def _slow():
+    if _state['reply_delay']:
+        time.sleep(_state['reply_delay'] / 1000.0)
+
+
+def _list_connections(self):
+    _slow()
+    return self.Get(base.SETTINGS_IFACE, 'Connections')
+
+
 def _get_settings(self):
+    _slow()
     return {s: {k: v for k, v in d.items() if k not in SECRET_KEYS}
             for s, d in self.settings.items()}
 
 
 def _get_secrets(self, setting):
+    _slow()
     if str(self.connection_path) in _state['denied']:
         raise dbus.exceptions.DBusException('Not allowed to read secrets',
                                             name=base.CSETTINGS_IFACE + '.PermissionDenied')
@@ -155,6 +179,10 @@ def _activate(self, conn, dev, ap):
         dev = dbus.ObjectPath(chosen)
     devices = [dev] if str(dev) != '/' else []
     ac_path = base.AddActiveConnection(self, devices, conn, ap, str(n), dbus.UInt32(ACTIVATING))
+    if conn in _state['damaged']:
+        ac = dbusmock.get_object(ac_path)
+        ac.Set(base.ACTIVE_CONNECTION_IFACE, 'Id', dbus.Int32(7))
+        ac.Set(base.ACTIVE_CONNECTION_IFACE, 'State', dbus.String('activated'))
     self.SetGlobalConnectionState(base.NMState.NM_STATE_CONNECTING)
 
     def finish():
@@ -180,8 +208,48 @@ def _deactivate(self, ac_path):
     _drop_ac(self, ac_path)
 
 
+@dbus.service.method(MOCK_IFACE, in_signature='u', out_signature='')
+def SetReplyDelay(_self, ms):
+    _state['reply_delay'] = int(ms)
+
+
+@dbus.service.method(MOCK_IFACE, in_signature='ob', out_signature='')
+def SetActivationDamaged(_self, conn_path, damaged):
+    (_state['damaged'].add if damaged else _state['damaged'].discard)(str(conn_path))
+
+
+@dbus.service.method(MOCK_IFACE, in_signature='u', out_signature='')
+def FloodActiveConnections(_self, count):
+    paths = dbus.Array([dbus.ObjectPath('/org/freedesktop/NetworkManager/ActiveConnection/x%d' % i)
+                        for i in range(int(count))], signature='o')
+    dbusmock.get_object(base.MANAGER_OBJ).EmitSignal(
+        'org.freedesktop.DBus.Properties', 'PropertiesChanged', 'sa{sv}as',
+        [base.MANAGER_IFACE, dbus.Dictionary({'ActiveConnections': paths}, signature='sv'),
+         dbus.Array([], signature='s')])
+
+
+@dbus.service.method(MOCK_IFACE, in_signature='u', out_signature='')
+def LeaveBus(self, ms):
+    bus = self.connection
+
+    def leave():
+        bus.release_name(base.BUS_NAME)
+        GLib.timeout_add(int(ms), back)
+        return False
+
+    def back():
+        bus.request_name(base.BUS_NAME)
+        return False
+    GLib.idle_add(leave)  # once this call is answered
+
+
 def load(mock, parameters):
     base.load(mock, parameters)
+    _state['reply_delay'] = 0
+    _state['damaged'] = set()
+    dbusmock.get_object(base.SETTINGS_OBJ).AddMethod(
+        base.SETTINGS_IFACE, 'ListConnections', '', 'ao', 'ret = self.ListConnectionsSlowly(self)')
+    dbusmock.get_object(base.SETTINGS_OBJ).ListConnectionsSlowly = _list_connections
     mgr = dbusmock.get_object(base.MANAGER_OBJ)
     mgr.activate_connection = _activate
     mgr.deactivate_connection = _deactivate

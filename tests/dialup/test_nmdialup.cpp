@@ -5,14 +5,19 @@
 
 #include <QDBusArgument>
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
 #include <QDBusReply>
 #include <QDBusVariant>
+#include <QDeadlineTimer>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -116,6 +121,13 @@ NetworkManagerDialup::Timeouts quick()
     return timeouts;
 }
 
+// Waits until the service has read NetworkManager.
+bool ready(NetworkManagerDialup& dialup)
+{
+    QSignalSpy spy(&dialup, &DialupService::ready);
+    return dialup.isReady() || spy.wait(10000);
+}
+
 // Starts a dial and waits for its result, checking that it names the entry.
 bool dialAndWait(DialupService& dialup, const QString& entry)
 {
@@ -155,6 +167,52 @@ QStringList names(const QSignalSpy& spy)
     return list;
 }
 
+// The method calls this process sends on the bus, as a monitor on the bus sees
+// them ("mc" lines of dbus-monitor's profile).
+class CallMonitor
+{
+  public:
+    bool start()
+    {
+        m_process.start(
+            QStringLiteral("dbus-monitor"),
+            {QStringLiteral("--address"), qEnvironmentVariable("DBUS_SYSTEM_BUS_ADDRESS"),
+             QStringLiteral("--profile"),
+             QStringLiteral("type='method_call',sender='%1'").arg(bus().baseService())});
+        if (!m_process.waitForStarted())
+            return false;
+        // In place once the bus has taken its name back.
+        QDeadlineTimer deadline(10000);
+        while (!m_output.contains("NameLost") && !deadline.hasExpired()) {
+            m_process.waitForReadyRead(100);
+            m_output += m_process.readAllStandardOutput();
+        }
+        return m_output.contains("NameLost");
+    }
+    // The members called, in order.
+    QStringList stop()
+    {
+        m_process.terminate();
+        m_process.waitForFinished(5000);
+        m_output += m_process.readAllStandardOutput();
+        QStringList members;
+        for (const QByteArray& line : m_output.split('\n')) {
+            if (line.startsWith("mc\t"))
+                members << QString::fromUtf8(line.split('\t').last());
+        }
+        return members;
+    }
+
+  private:
+    QProcess m_process;
+    QByteArray m_output;
+};
+
+QString ownerOf(const QString& name)
+{
+    return bus().interface()->serviceOwner(name).value();
+}
+
 } // namespace
 
 class TestNmDialup : public QObject
@@ -167,6 +225,7 @@ class TestNmDialup : public QObject
     void emptyPhonebook();
     void credentials_data();
     void credentials();
+    void passwordNotStored();
     void dialSucceeds();
     void dialFails_data();
     void dialFails();
@@ -178,7 +237,12 @@ class TestNmDialup : public QObject
     void phonebookFollowsProfileChanges();
     void nothingIsAskedWhileALineIsUp();
     void widenedTypes();
-    void countersOfTheLinesDevice();
+    void countersOfTheLinesInterface();
+    void slowServiceHoldsNothing();
+    void damagedActivationIsHungUp();
+    void floodOfActiveConnectionsIsBounded();
+    void restartKeepsTheLine_data();
+    void restartKeepsTheLine();
 
   private:
     QString m_mobile, m_dsl, m_agent, m_bluetooth, m_denied, m_wired, m_wifi;
@@ -219,6 +283,7 @@ void TestNmDialup::init()
 void TestNmDialup::listsDialupProfilesInOrder()
 {
     NetworkManagerDialup dialup(defaultNetworkManagerTypes(), bus(), quick());
+    QVERIFY(ready(dialup));
     QCOMPARE(dialup.backendName(), QStringLiteral("networkmanager"));
     QCOMPARE(dialup.entries(),
              (QStringList{"Mobile A", "DSL", "CDMA agent", "Phone DUN", "Locked"}));
@@ -231,6 +296,7 @@ void TestNmDialup::emptyPhonebook()
     mock(QStringLiteral("Reset"));
     addProfile(QStringLiteral("Wired"), QStringLiteral("802-3-ethernet"));
     NetworkManagerDialup dialup(defaultNetworkManagerTypes(), bus(), quick());
+    QVERIFY(ready(dialup));
     QVERIFY(dialup.entries().isEmpty());
     QVERIFY(!dialup.isConfigured());
     QVERIFY(!dialup.isConnected());
@@ -243,14 +309,15 @@ void TestNmDialup::credentials_data()
     QTest::addColumn<bool>("found");
     QTest::addColumn<QString>("user");
     QTest::addColumn<QString>("password");
+    // A stored password is told, never given: NetworkManager dials with it.
     QTest::newRow("gsm") << "Mobile A" << true << "gsmuser"
-                         << "gsmpass";
+                         << "********";
     QTest::newRow("pppoe") << "DSL" << true << "dsluser"
-                           << "dslpass";
+                           << "********";
     QTest::newRow("agent-owned password") << "CDMA agent" << true << "cdmauser"
                                           << "********";
     QTest::newRow("bluetooth dial-up") << "Phone DUN" << true << "btuser"
-                                       << "btpass";
+                                       << "********";
     QTest::newRow("secrets refused") << "Locked" << true << "lockuser"
                                      << "********";
     QTest::newRow("type not listed") << "Wired" << false << "keep"
@@ -266,16 +333,41 @@ void TestNmDialup::credentials()
     QFETCH(QString, user);
     QFETCH(QString, password);
     NetworkManagerDialup dialup(defaultNetworkManagerTypes(), bus(), quick());
+    QVERIFY(ready(dialup));
     QString gotUser = QStringLiteral("keep");
     QString gotPassword = QStringLiteral("keep");
     QCOMPARE(dialup.entryDialParams(entry, &gotUser, &gotPassword), found);
     QCOMPARE(gotUser, user);
     QCOMPARE(gotPassword, password);
+    // Once NetworkManager has told whether a password is stored: the mock
+    // answers in order, so its answer to a later call comes after.
+    activeConnections();
+    QCoreApplication::processEvents();
+    QCOMPARE(dialup.entryDialParams(entry, &gotUser, &gotPassword), found);
+    QCOMPARE(gotPassword, password);
+}
+
+// A profile without a password: told as stored until NetworkManager has said
+// otherwise, then as none, with the change told.
+void TestNmDialup::passwordNotStored()
+{
+    addProfile(QStringLiteral("Sans mot de passe"), QStringLiteral("gsm"), QStringLiteral("gsm"),
+               {{QStringLiteral("username"), QStringLiteral("seul")}});
+    NetworkManagerDialup dialup(defaultNetworkManagerTypes(), bus(), quick());
+    QVERIFY(ready(dialup));
+    QSignalSpy changed(&dialup, &DialupService::entriesChanged);
+    QString user, password;
+    QVERIFY(dialup.entryDialParams(QStringLiteral("Sans mot de passe"), &user, &password));
+    QCOMPARE(user, QStringLiteral("seul"));
+    QVERIFY(changed.wait(5000));
+    QVERIFY(dialup.entryDialParams(QStringLiteral("Sans mot de passe"), &user, &password));
+    QCOMPARE(password, QString());
 }
 
 void TestNmDialup::dialSucceeds()
 {
     NetworkManagerDialup dialup(defaultNetworkManagerTypes(), bus(), quick());
+    QVERIFY(ready(dialup));
     QSignalSpy up(&dialup, &DialupService::lineUp);
     QSignalSpy down(&dialup, &DialupService::lineDown);
     QVERIFY(dialAndWait(dialup, QStringLiteral("Mobile A")));
@@ -309,6 +401,7 @@ void TestNmDialup::dialFails()
     if (!mockSetting.isEmpty())
         mock(mockSetting, {path(m_dsl), true});
     NetworkManagerDialup dialup(defaultNetworkManagerTypes(), bus(), quick());
+    QVERIFY(ready(dialup));
     QSignalSpy up(&dialup, &DialupService::lineUp);
     QVERIFY(!dialAndWait(dialup, entry));
     QVERIFY(!dialup.isConnected());
@@ -325,6 +418,7 @@ void TestNmDialup::dialGivesUpAfterItsTimeOut()
     NetworkManagerDialup::Timeouts timeouts = quick();
     timeouts.dialMs = 300;
     NetworkManagerDialup dialup(defaultNetworkManagerTypes(), bus(), timeouts);
+    QVERIFY(ready(dialup));
     QVERIFY(!dialAndWait(dialup, QStringLiteral("Mobile A")));
     // The half-made line is not left behind.
     QTRY_VERIFY(activeConnections().isEmpty());
@@ -335,6 +429,7 @@ void TestNmDialup::slowDialKeepsWindowsResponsive()
 {
     mock(QStringLiteral("SetActivationDelay"), {800u});
     NetworkManagerDialup dialup(defaultNetworkManagerTypes(), bus(), quick());
+    QVERIFY(ready(dialup));
     QSignalSpy finished(&dialup, &DialupService::dialFinished);
     int ticks = 0;
     QTimer ticker;
@@ -359,6 +454,7 @@ void TestNmDialup::slowDialKeepsWindowsResponsive()
 void TestNmDialup::hangUpEndsDialupLinesOnly()
 {
     NetworkManagerDialup dialup(defaultNetworkManagerTypes(), bus(), quick());
+    QVERIFY(ready(dialup));
     QSignalSpy down(&dialup, &DialupService::lineDown);
     // The LAN is up on its own.
     call(kNmPath, kNm, QStringLiteral("ActivateConnection"),
@@ -384,6 +480,7 @@ void TestNmDialup::hangUpEndsDialupLinesOnly()
 void TestNmDialup::droppedLineIsNoticed()
 {
     NetworkManagerDialup dialup(defaultNetworkManagerTypes(), bus(), quick());
+    QVERIFY(ready(dialup));
     QVERIFY(dialAndWait(dialup, QStringLiteral("Mobile A")));
     QVERIFY(dialup.isConnected());
     QSignalSpy down(&dialup, &DialupService::lineDown);
@@ -399,6 +496,7 @@ void TestNmDialup::droppedLineIsNoticed()
 void TestNmDialup::lineOpenedElsewhereIsNoticed()
 {
     NetworkManagerDialup dialup(defaultNetworkManagerTypes(), bus(), quick());
+    QVERIFY(ready(dialup));
     QSignalSpy up(&dialup, &DialupService::lineUp);
     QSignalSpy down(&dialup, &DialupService::lineDown);
     // Another program opens the LAN, then a dial-up line.
@@ -413,6 +511,7 @@ void TestNmDialup::lineOpenedElsewhereIsNoticed()
 
     // A service made while the line is up finds it.
     NetworkManagerDialup later(defaultNetworkManagerTypes(), bus(), quick());
+    QVERIFY(ready(later));
     QVERIFY(later.isConnected());
     QCOMPARE(later.connectedEntry(), QStringLiteral("DSL"));
     QVERIFY(hangUpAndWait(later));
@@ -425,6 +524,7 @@ void TestNmDialup::lineOpenedElsewhereIsNoticed()
 void TestNmDialup::phonebookFollowsProfileChanges()
 {
     NetworkManagerDialup dialup(defaultNetworkManagerTypes(), bus(), quick());
+    QVERIFY(ready(dialup));
     const QString added =
         addProfile(QStringLiteral("Nouveau"), QStringLiteral("gsm"), QStringLiteral("gsm"),
                    login(QStringLiteral("new"), QStringLiteral("pw")));
@@ -433,7 +533,7 @@ void TestNmDialup::phonebookFollowsProfileChanges()
     QString user, password;
     QVERIFY(dialup.entryDialParams(QStringLiteral("Nouveau"), &user, &password));
     QCOMPARE(user, QStringLiteral("new"));
-    QCOMPARE(password, QStringLiteral("pw"));
+    QCOMPARE(password, QStringLiteral("********"));
     call(m_mobile, kNm + QStringLiteral(".Settings.Connection"), QStringLiteral("Delete"));
     call(m_dsl, kNm + QStringLiteral(".Settings.Connection"), QStringLiteral("Delete"));
     call(added, kNm + QStringLiteral(".Settings.Connection"), QStringLiteral("Delete"));
@@ -444,6 +544,7 @@ void TestNmDialup::phonebookFollowsProfileChanges()
 void TestNmDialup::nothingIsAskedWhileALineIsUp()
 {
     NetworkManagerDialup dialup(defaultNetworkManagerTypes(), bus(), quick());
+    QVERIFY(ready(dialup));
     QVERIFY(dialAndWait(dialup, QStringLiteral("Mobile A")));
     // A monitor on the bus lists the method calls this process sends.
     QProcess monitor;
@@ -477,6 +578,7 @@ void TestNmDialup::nothingIsAskedWhileALineIsUp()
 void TestNmDialup::widenedTypes()
 {
     NetworkManagerDialup dialup(networkManagerTypes(QStringLiteral("ethernet")), bus(), quick());
+    QVERIFY(ready(dialup));
     QCOMPARE(dialup.entries(),
              (QStringList{"Mobile A", "Wired", "DSL", "CDMA agent", "Phone DUN", "Locked"}));
     QString user = QStringLiteral("keep"), password = QStringLiteral("keep");
@@ -490,22 +592,40 @@ void TestNmDialup::widenedTypes()
     QVERIFY(!dialup.isConnected());
 }
 
-// The line's device statistics: read at the start (its refresh rate set so that
-// NetworkManager keeps them current), at the end, and after the line dropped
-// from what NetworkManager last told; the rate is set back when the line goes.
-void TestNmDialup::countersOfTheLinesDevice()
+// Writes an interface's number and byte counters where the kernel shows them.
+void writeInterface(const QString& netFolder, const QString& name, int index, quint64 received,
+                    quint64 sent)
 {
+    QDir().mkpath(netFolder + QLatin1Char('/') + name + QStringLiteral("/statistics"));
+    const auto write = [&](const QString& file, quint64 value) {
+        QFile out(netFolder + QLatin1Char('/') + name + QLatin1Char('/') + file);
+        QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(QByteArray::number(value) + '\n');
+    };
+    write(QStringLiteral("ifindex"), quint64(index));
+    write(QStringLiteral("statistics/rx_bytes"), received);
+    write(QStringLiteral("statistics/tx_bytes"), sent);
+}
+
+// The counters of the line's interface (the device's IpInterface): read at the
+// start and the end, kept when the line drops and its interface goes, and
+// never by writing NetworkManager's settings (RefreshRateMs stays 0).
+void TestNmDialup::countersOfTheLinesInterface()
+{
+    QTemporaryDir net;
+    QVERIFY(net.isValid());
     const QString device =
         mock(QStringLiteral("AddModemDevice"), {QStringLiteral("modem0"), QStringLiteral("ppp0")})
             .toString();
     QVERIFY(!device.isEmpty());
     mock(QStringLiteral("SetConnectionDevice"), {path(m_mobile), path(device)});
-    const QString statistics = kNm + QStringLiteral(".Device.Statistics");
-    mock(QStringLiteral("SetDeviceCounters"),
-         {path(device), QVariant::fromValue(qulonglong(5000000000)),
-          QVariant::fromValue(qulonglong(100))});
+    writeInterface(net.path(), QStringLiteral("ppp0"), 5, 5000000000, 100);
 
-    NetworkManagerDialup dialup(defaultNetworkManagerTypes(), bus(), quick());
+    NetworkManagerDialup::Timeouts timeouts = quick();
+    timeouts.netFolder = net.path();
+    timeouts.netlink = false;
+    NetworkManagerDialup dialup(defaultNetworkManagerTypes(), bus(), timeouts);
+    QVERIFY(ready(dialup));
     QSignalSpy counters(&dialup, &DialupService::countersRead);
     // No line: nothing known.
     dialup.requestCounters(QStringLiteral("Mobile A"));
@@ -517,30 +637,149 @@ void TestNmDialup::countersOfTheLinesDevice()
     QTRY_COMPARE(counters.size(), 2);
     QCOMPARE(counters.last().at(0).toString(), QStringLiteral("Mobile A"));
     QCOMPARE(readings(counters).last(), (QList<qint64>{5000000000, 100}));
-    QCOMPARE(nmProperty(device, statistics, QStringLiteral("RefreshRateMs")).toUInt(),
-             NetworkManagerDialup::kRefreshRateMs);
 
-    // Traffic; the end of the connection reads the grown counters.
-    mock(QStringLiteral("SetDeviceCounters"),
-         {path(device), QVariant::fromValue(qulonglong(5000300000)),
-          QVariant::fromValue(qulonglong(2100))});
+    // Traffic; a reading at the end of the connection.
+    writeInterface(net.path(), QStringLiteral("ppp0"), 5, 5000300000, 2100);
     dialup.requestCounters(QStringLiteral("Mobile A"));
     QTRY_COMPARE(counters.size(), 3);
     QCOMPARE(readings(counters).last(), (QList<qint64>{5000300000, 2100}));
 
-    // More traffic told by NetworkManager, then the line drops: its last counters stay.
-    mock(QStringLiteral("SetDeviceCounters"),
-         {path(device), QVariant::fromValue(qulonglong(5000400000)),
-          QVariant::fromValue(qulonglong(3100))});
+    // More traffic, then the line drops and its interface goes: the counters
+    // read as it went down stay.
+    writeInterface(net.path(), QStringLiteral("ppp0"), 5, 5000400000, 3100);
     QSignalSpy down(&dialup, &DialupService::lineDown);
     call(kNmPath, kNm, QStringLiteral("DeactivateConnection"),
          {path(activeConnections().firstKey())});
     QVERIFY(down.wait(1000));
+    QVERIFY(QDir(net.path() + QStringLiteral("/ppp0")).removeRecursively());
     dialup.requestCounters(QStringLiteral("Mobile A"));
     QTRY_COMPARE(counters.size(), 4);
     QCOMPARE(readings(counters).last(), (QList<qint64>{5000400000, 3100}));
-    // The refresh rate this service set is set back.
-    QTRY_COMPARE(nmProperty(device, statistics, QStringLiteral("RefreshRateMs")).toUInt(), 0u);
+    QCOMPARE(nmProperty(device, kNm + QStringLiteral(".Device.Statistics"),
+                        QStringLiteral("RefreshRateMs"))
+                 .toUInt(),
+             0u);
+}
+
+// A NetworkManager slow to answer: the service is made at once, its phonebook
+// fills as the profiles arrive, and it is ready once every answer is in.
+void TestNmDialup::slowServiceHoldsNothing()
+{
+    mock(QStringLiteral("SetReplyDelay"), {300u});
+    NetworkManagerDialup dialup(defaultNetworkManagerTypes(), bus(), quick());
+    QVERIFY(!dialup.isReady());
+    QVERIFY(dialup.entries().isEmpty());
+    QVERIFY(!dialup.isConfigured());
+    QSignalSpy changed(&dialup, &DialupService::entriesChanged);
+    QSignalSpy readied(&dialup, &DialupService::ready);
+    QVERIFY(readied.wait(30000));
+    QVERIFY2(changed.size() >= 2, qPrintable(QString::number(changed.size())));
+    QCOMPARE(dialup.entries(),
+             (QStringList{"Mobile A", "DSL", "CDMA agent", "Phone DUN", "Locked"}));
+    QVERIFY(dialup.isConfigured());
+    mock(QStringLiteral("SetReplyDelay"), {0u});
+}
+
+// An active connection whose properties are of the wrong types is a failed
+// dial, and what it activated is hung up.
+void TestNmDialup::damagedActivationIsHungUp()
+{
+    mock(QStringLiteral("SetActivationDamaged"), {path(m_mobile), true});
+    NetworkManagerDialup dialup(defaultNetworkManagerTypes(), bus(), quick());
+    QVERIFY(ready(dialup));
+    QSignalSpy up(&dialup, &DialupService::lineUp);
+    QVERIFY(!dialAndWait(dialup, QStringLiteral("Mobile A")));
+    QTRY_VERIFY(activeConnections().isEmpty());
+    QVERIFY(up.isEmpty());
+    QVERIFY(!dialup.isConnected());
+    QVERIFY(dialAndWait(dialup, QStringLiteral("DSL")));
+}
+
+// 100000 active connections in one signal: not followed, nothing asked, the
+// line known stays as it is.
+void TestNmDialup::floodOfActiveConnectionsIsBounded()
+{
+    NetworkManagerDialup dialup(defaultNetworkManagerTypes(), bus(), quick());
+    QVERIFY(ready(dialup));
+    QVERIFY(dialAndWait(dialup, QStringLiteral("Mobile A")));
+    QSignalSpy down(&dialup, &DialupService::lineDown);
+    CallMonitor monitor;
+    QVERIFY(monitor.start());
+    mock(QStringLiteral("FloodActiveConnections"), {100000u});
+    // The mock answers in order: the signal came before this answer.
+    activeConnections();
+    QCoreApplication::processEvents();
+    QVERIFY(dialup.isConnected());
+    QCOMPARE(dialup.connectedEntry(), QStringLiteral("Mobile A"));
+    QVERIFY(down.isEmpty());
+    const QStringList calls = monitor.stop();
+    QVERIFY2(!calls.contains(QStringLiteral("GetAll")), qPrintable(calls.join(QLatin1Char(' '))));
+    QVERIFY(hangUpAndWait(dialup));
+}
+
+// NetworkManager leaves the bus while the line is up: the line is held; back
+// with the line still there, it goes on untold; back without it, or not back
+// in time, the line is told down.
+void TestNmDialup::restartKeepsTheLine_data()
+{
+    QTest::addColumn<uint>("awayMs");
+    QTest::addColumn<int>("returnMs");  // how long the service waits for it
+    QTest::addColumn<bool>("lineGoes"); // the line is hung up meanwhile, by another
+    QTest::addColumn<bool>("hangUp");   // the program asks for a hang-up meanwhile
+    QTest::addColumn<bool>("down");
+    QTest::newRow("back, line up") << 300u << 20000 << false << false << false;
+    QTest::newRow("back, line gone") << 300u << 20000 << true << false << true;
+    QTest::newRow("not back in time") << 3000u << 300 << false << false << true;
+    QTest::newRow("hung up once back") << 300u << 20000 << false << true << true;
+}
+
+void TestNmDialup::restartKeepsTheLine()
+{
+    QFETCH(uint, awayMs);
+    QFETCH(int, returnMs);
+    QFETCH(bool, lineGoes);
+    QFETCH(bool, hangUp);
+    QFETCH(bool, down);
+    NetworkManagerDialup::Timeouts timeouts = quick();
+    timeouts.returnMs = returnMs;
+    NetworkManagerDialup dialup(defaultNetworkManagerTypes(), bus(), timeouts);
+    QVERIFY(ready(dialup));
+    QVERIFY(dialAndWait(dialup, QStringLiteral("Mobile A")));
+    const QString line = activeConnections().firstKey();
+    const QString owner = ownerOf(kNm);
+    QSignalSpy ups(&dialup, &DialupService::lineUp);
+    QSignalSpy downs(&dialup, &DialupService::lineDown);
+    mock(QStringLiteral("LeaveBus"), {awayMs});
+    QTRY_VERIFY(dialup.holdsLines());
+    QVERIFY(dialup.isConnected());
+    QCOMPARE(dialup.connectedEntry(), QStringLiteral("Mobile A"));
+    if (lineGoes) {
+        // Hung up while the name is away, through the mock's own address.
+        QDBusMessage hangUp = QDBusMessage::createMethodCall(
+            owner, kNmPath, kNm, QStringLiteral("DeactivateConnection"));
+        hangUp << path(line);
+        QCOMPARE(bus().call(hangUp, QDBus::Block, 5000).type(), QDBusMessage::ReplyMessage);
+    }
+    if (hangUp)
+        QVERIFY(!hangUpAndWait(dialup)); // still up: NetworkManager cannot be asked yet
+    if (down) {
+        QVERIFY(downs.wait(10000));
+        QCOMPARE(names(downs), QStringList{"Mobile A"});
+        QVERIFY(!dialup.isConnected());
+    } else {
+        QTRY_VERIFY_WITH_TIMEOUT(!dialup.holdsLines(), 10000);
+        QVERIFY(downs.isEmpty());
+        QVERIFY(dialup.isConnected());
+        QCOMPARE(dialup.connectedEntry(), QStringLiteral("Mobile A"));
+    }
+    QVERIFY(ups.isEmpty()); // the same line, never told up again
+    // The mock back on the bus for what follows.
+    QTRY_VERIFY_WITH_TIMEOUT(!ownerOf(kNm).isEmpty(), 10000);
+    QTRY_COMPARE(activeConnections().isEmpty(), lineGoes || hangUp);
+    if (!down) {
+        QVERIFY(hangUpAndWait(dialup));
+        QCOMPARE(names(downs), QStringList{"Mobile A"});
+    }
 }
 
 QTEST_GUILESS_MAIN(TestNmDialup)

@@ -42,6 +42,13 @@ QStringList activeTypes()
     return types;
 }
 
+// Waits until the service has read NetworkManager.
+bool ready(NetworkManagerDialup& dialup)
+{
+    QSignalSpy spy(&dialup, &DialupService::ready);
+    return dialup.isReady() || spy.wait(20000);
+}
+
 NetworkManagerDialup::Timeouts timeouts()
 {
     NetworkManagerDialup::Timeouts t;
@@ -94,11 +101,13 @@ void TestNmNetns::initTestCase()
 void TestNmNetns::listsProfilesOfTheListedTypes()
 {
     NetworkManagerDialup dialup(defaultNetworkManagerTypes());
+    QVERIFY(ready(dialup));
     QCOMPARE(dialup.entries(), QStringList{QStringLiteral("DSL test")});
     QVERIFY(dialup.isConfigured());
     QVERIFY(!dialup.isConnected()); // the loopback connection is not a dial-up line
 
     NetworkManagerDialup widened(networkManagerTypes(QStringLiteral("802-3-ethernet")));
+    QVERIFY(ready(widened));
     QStringList entries = widened.entries();
     entries.sort();
     QCOMPARE(entries, (QStringList{QStringLiteral("DSL test"), QStringLiteral("Wired test")}));
@@ -107,10 +116,11 @@ void TestNmNetns::listsProfilesOfTheListedTypes()
 void TestNmNetns::credentials()
 {
     NetworkManagerDialup dialup(networkManagerTypes(QStringLiteral("802-3-ethernet")));
+    QVERIFY(ready(dialup));
     QString user, password;
     QVERIFY(dialup.entryDialParams(QStringLiteral("DSL test"), &user, &password));
     QCOMPARE(user, QStringLiteral("dsluser"));
-    QCOMPARE(password, QStringLiteral("dslpass"));
+    QCOMPARE(password, QStringLiteral("********")); // stored, never given
     QVERIFY(dialup.entryDialParams(QStringLiteral("Wired test"), &user, &password));
     QCOMPARE(user, QString());
     QCOMPARE(password, QString());
@@ -120,6 +130,7 @@ void TestNmNetns::ethernetDialsAndHangsUp()
 {
     NetworkManagerDialup dialup(networkManagerTypes(QStringLiteral("802-3-ethernet")),
                                 QDBusConnection::systemBus(), timeouts());
+    QVERIFY(ready(dialup));
     QSignalSpy up(&dialup, &DialupService::lineUp);
     QSignalSpy down(&dialup, &DialupService::lineDown);
     QVERIFY(dialAndWait(dialup, QStringLiteral("Wired test")));
@@ -139,6 +150,7 @@ void TestNmNetns::pppoeDialFailsWithoutKernelPpp()
 {
     NetworkManagerDialup dialup(defaultNetworkManagerTypes(), QDBusConnection::systemBus(),
                                 timeouts());
+    QVERIFY(ready(dialup));
     QVERIFY(!dialAndWait(dialup, QStringLiteral("DSL test")));
     QVERIFY(!dialup.isConnected());
 }

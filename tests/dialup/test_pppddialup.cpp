@@ -263,13 +263,14 @@ void TestPppdDialup::linkMessages_data()
     const QByteArray gone = linkMessage(RTM_DELLINK, IFF_UP, "ppp1");
     QByteArray address = linkMessage(RTM_NEWLINK, IFF_UP, "eth0");
     reinterpret_cast<nlmsghdr*>(address.data())->nlmsg_type = RTM_NEWADDR;
-    QTest::newRow("up") << up << QList<LinkEvent>{{"ppp0", true, false}};
-    QTest::newRow("down") << down << QList<LinkEvent>{{"ppp0", false, false}};
-    QTest::newRow("removed") << gone << QList<LinkEvent>{{"ppp1", true, true}};
+    QTest::newRow("up") << up << QList<LinkEvent>{{"ppp0", true, false, 7}};
+    QTest::newRow("down") << down << QList<LinkEvent>{{"ppp0", false, false, 7}};
+    QTest::newRow("removed") << gone << QList<LinkEvent>{{"ppp1", true, true, 7}};
     QTest::newRow("several in one datagram")
-        << up + address + gone << QList<LinkEvent>{{"ppp0", true, false}, {"ppp1", true, true}};
+        << up + address + gone
+        << QList<LinkEvent>{{"ppp0", true, false, 7}, {"ppp1", true, true, 7}};
     QTest::newRow("name without its zero") << linkMessage(RTM_NEWLINK, IFF_UP, "ppp2", false)
-                                           << QList<LinkEvent>{{"ppp2", true, false}};
+                                           << QList<LinkEvent>{{"ppp2", true, false, 7}};
     QTest::newRow("other message") << address << QList<LinkEvent>{};
     QTest::newRow("cut short") << up.left(up.size() - 3) << QList<LinkEvent>{};
     QTest::newRow("header only") << up.left(NLMSG_HDRLEN) << QList<LinkEvent>{};
@@ -610,6 +611,13 @@ void TestPppdDialup::kernelTellsOfLinks()
     QVERIFY(!dialup.isConnected());
     QCOMPARE(up.size(), 2);
     QCOMPARE(down.size(), 2);
+    // The interface is gone (and the test's interfaces folder never had it):
+    // its final counters came with the kernel's message of its removal.
+    QSignalSpy counters(&dialup, &DialupService::countersRead);
+    dialup.requestCounters(down.last().at(0).toString());
+    QTRY_COMPARE(counters.size(), 1);
+    QVERIFY(counters.first().at(1).toLongLong() >= 0);
+    QVERIFY(counters.first().at(2).toLongLong() >= 0);
 }
 
 void TestPppdDialup::noEditor()

@@ -189,7 +189,7 @@ void TestFormDocuments::htmlReadsBackTheFields()
             action = &e;
     QVERIFY(action);
     QCOMPARE(action->attributes.value(QStringLiteral("action")),
-             QStringLiteral("mailto:chronelle@example.org?subject=CHRONELLE (Enregistrement)"));
+             QStringLiteral("mailto:chronelle@trevalde.fr?subject=CHRONELLE (Enregistrement)"));
 }
 
 void TestFormDocuments::htmlMarkList_data()
@@ -271,7 +271,7 @@ void TestFormDocuments::rtfReadsBackTheFields()
         "Attribuez une note sur 10 à ce programme:" + t + f(kNote),
         "Vos remarques et suggestions:\n" + f(kRemarques) + "\n",
         "CHRONELLE 1.0.0 - (c) 2026 Trevalde\ne-mail: " + t +
-            "chronelle@example.org\nsite web:" + t + "https://www.example.org/chronelle/\n"};
+            "chronelle@trevalde.fr\nsite web:" + t + "https://www.trevalde.fr/chronelle/\n"};
     for (QString piece : expected) {
         if (!piece.endsWith(QLatin1Char('\n')))
             piece += QLatin1Char('\n');

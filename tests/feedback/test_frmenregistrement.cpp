@@ -111,10 +111,10 @@ void TestFrmEnregistrement::loadState()
     QCOMPARE(form.txtAdresseAuteur->toPlainText(),
              QStringLiteral("Atelier Trevalde\n12, rue des Exemples\n75000 Paris - France"));
     QCOMPARE(form.lblSociete->text(), QStringLiteral("Trevalde"));
-    QCOMPARE(form.lblMail->text(), QStringLiteral("chronelle@example.org"));
+    QCOMPARE(form.lblMail->text(), QStringLiteral("chronelle@trevalde.fr"));
     QCOMPARE(form.lblMail->property("Tag").toString(),
-             QStringLiteral("mailto:chronelle@example.org?subject=Chronelle"));
-    QCOMPARE(form.lblSite->text(), QStringLiteral("https://www.example.org/chronelle/"));
+             QStringLiteral("mailto:chronelle@trevalde.fr?subject=Chronelle"));
+    QCOMPARE(form.lblSite->text(), QStringLiteral("https://www.trevalde.fr/chronelle/"));
     QCOMPARE(form.Label3->text(), QStringLiteral("Pour afficher l'aide, appuyez sur F1..."));
     QVERIFY(f.messages.shown.isEmpty());
 }
@@ -668,12 +668,12 @@ void TestFrmEnregistrement::makerLinks_data()
     QTest::addColumn<QString>("opened");
     QTest::addColumn<QString>("message");
     QTest::newRow("mail") << true << ShellResult::Ok
-                          << "mailto:chronelle@example.org?subject=Chronelle"
+                          << "mailto:chronelle@trevalde.fr?subject=Chronelle"
                           << "";
     QTest::newRow("no mail program")
-        << true << ShellResult::NoAssociation << "mailto:chronelle@example.org?subject=Chronelle"
+        << true << ShellResult::NoAssociation << "mailto:chronelle@trevalde.fr?subject=Chronelle"
         << "Aucune application associée avec le type de fichier LLE .";
-    QTest::newRow("site") << false << ShellResult::Ok << "https://www.example.org/chronelle/"
+    QTest::newRow("site") << false << ShellResult::Ok << "https://www.trevalde.fr/chronelle/"
                           << "";
 }
 

@@ -19,6 +19,7 @@ class TestJournal : public QObject
     void durations();
     void lineStart();
     void linesOfADay();
+    void dayWrittenInAnotherLanguage();
     void handEditedCounter_data();
     void handEditedCounter();
     void journalOff_data();
@@ -101,6 +102,28 @@ void TestJournal::linesOfADay()
     f.clock.advance(24 * 3600);
     f.finish(QStringLiteral("D"), 1);
     QCOMPARE(f.read(QStringLiteral("Nombre de connexions")), QStringLiteral("1"));
+}
+
+void TestJournal::dayWrittenInAnotherLanguage()
+{
+    // The day began under a German desktop; the next line, written under this
+    // one, joins it instead of opening a second section for the same day.
+    TestHome home;
+    const QString path = home.file(QStringLiteral("journal.txt"));
+    const QDate day(2026, 12, 12);
+    const QString german = QStringLiteral("Samstag 12 Dezember 2026");
+    QVERIFY(writeFile(path, "[Samstag 12 Dezember 2026]\r\nNombre de connexions=1\r\n"
+                            "1=Fai:A - Début:10:00:00 - Durée:00h00mn05sec\r\n"));
+    const QString line = QStringLiteral("Fai:B - Début:11:00:00 - Durée:00h00mn06sec");
+    QVERIFY(appendJournalLine(path, day, line));
+    QCOMPARE(lastJournalLine(path, day), line);
+    QCOMPARE(profile::sectionNames(readFile(path)), QStringList{german});
+    QCOMPARE(ReadIniValue(path, german, QStringLiteral("Nombre de connexions")),
+             QStringLiteral("2"));
+    // Another day still gets its own section, in this desktop's language.
+    QVERIFY(appendJournalLine(path, day.addDays(1), line));
+    QCOMPARE(profile::sectionNames(readFile(path)),
+             (QStringList{german, journalSection(day.addDays(1))}));
 }
 
 void TestJournal::handEditedCounter_data()

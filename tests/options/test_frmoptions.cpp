@@ -24,6 +24,24 @@ QStringList messageLines(const FakeMessageBox& messages, int index)
 }
 } // namespace
 
+// The test's data folder is a temporary one, for which no autostart entry is
+// written: for the time of a save, the program runs on a lasting folder.
+struct LastingDataFolder {
+    const QByteArray folder = qgetenv("CHRONELLE_HOME");
+    const QByteArray share = qgetenv("CHRONELLE_SHARE");
+    LastingDataFolder()
+    {
+        qunsetenv("CHRONELLE_SHARE");
+        qputenv("CHRONELLE_HOME", "/srv/chronelle");
+    }
+    ~LastingDataFolder()
+    {
+        qputenv("CHRONELLE_HOME", folder);
+        if (!share.isEmpty())
+            qputenv("CHRONELLE_SHARE", share);
+    }
+};
+
 class TestFrmOptions : public QObject
 {
     Q_OBJECT
@@ -767,6 +785,7 @@ void TestFrmOptions::saveParameters()
     order << QStringLiteral("suivi automatique") << QStringLiteral("notifications")
           << QStringLiteral("raccrocher a la limite") << QStringLiteral("zone de notification");
     QCOMPARE(f.settings.writeOrder, order);
+    QCOMPARE(f.settings.batches, 1); // one replace of the file for the whole save
     QCOMPARE(f.settings.values.value(QStringLiteral("avertissement")), avertissement);
     QCOMPARE(f.settings.values.value(QStringLiteral("haut")), haut);
     QCOMPARE(f.settings.values.value(QStringLiteral("gauche")), gauche);
@@ -785,10 +804,13 @@ void TestFrmOptions::autostartEntry()
     QVERIFY(entry.startsWith(f.home.path()));
     frmOptions& d = f.open();
     d.chkDemarrage->setChecked(true);
-    d.cmdValider[1]->click();
+    {
+        const LastingDataFolder lasting;
+        d.cmdValider[1]->click();
+    }
     QVERIFY(QFileInfo::exists(entry));
-    QVERIFY(readFile(entry).contains("Exec=" + desktopExecQuote(programExecutablePath()).toUtf8() +
-                                     "\n"));
+    QVERIFY(readFile(entry).contains("Exec=env CHRONELLE_HOME=/srv/chronelle " +
+                                     desktopExecQuote(programExecutablePath()).toUtf8() + "\n"));
     QCOMPARE(f.settings.values.value(QStringLiteral("demarrage")), QStringLiteral("1"));
     d.chkDemarrage->setChecked(false);
     d.cmdValider[1]->click();
@@ -819,9 +841,13 @@ void TestFrmOptions::failedParameterWrites()
         QVERIFY(writeFile(QFileInfo(entry).absolutePath(), "not a folder"));
     frmOptions& d = f.open();
     d.chkDemarrage->setChecked(true);
-    d.cmdValider[1]->click();
-    // Every write is still attempted, the tracking page's four included.
+    {
+        const LastingDataFolder lasting;
+        d.cmdValider[1]->click();
+    }
+    // One write of all the values, the tracking page's four included.
     QCOMPARE(f.settings.writeOrder.size(), 10);
+    QCOMPARE(f.settings.batches, 1);
     QCOMPARE(f.messages.shown.size(), 1);
     const ShownMessage& shown = f.messages.shown.first();
     QCOMPARE(shown.title, QStringLiteral("Chronelle"));

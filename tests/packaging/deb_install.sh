@@ -90,9 +90,11 @@ dpkg_retry -i "$deb" >/dev/null
 [ "$(status)" = installed ] || fail "status after dpkg -i: $(status)"
 out=$(/usr/bin/chronelle --version)
 [ "$out" = "Chronelle $version" ] || fail "chronelle --version printed: $out"
-for f in /usr/bin/chronelle /usr/share/chronelle/aide.htm /usr/share/chronelle/informations.txt \
-         /usr/share/applications/chronelle.desktop /usr/share/man/man1/chronelle.1.gz \
-         /usr/share/icons/hicolor/scalable/apps/chronelle.svg; do
+for f in /usr/bin/chronelle /usr/libexec/chronelle-gui /usr/share/chronelle/aide.htm \
+         /usr/share/chronelle/informations.txt /usr/share/applications/fr.trevalde.Chronelle.desktop \
+         /usr/share/metainfo/fr.trevalde.Chronelle.metainfo.xml /usr/share/man/man1/chronelle.1.gz \
+         /usr/share/icons/hicolor/scalable/apps/fr.trevalde.Chronelle.svg \
+         /usr/share/dbus-1/interfaces/fr.trevalde.Chronelle1.xml; do
   [ -f "$f" ] || fail "$f is missing after dpkg -i"
 done
 echo "installed: $out"

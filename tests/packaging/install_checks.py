@@ -158,27 +158,28 @@ class Layout(unittest.TestCase):
         self.assertEqual(data.count(b"\r"), data.count(b"\r\n"))
 
     def test_desktop_entry(self):
-        entry = os.path.join(self.share, "applications", "chronelle.desktop")
+        entry = os.path.join(self.share, "applications", "fr.trevalde.Chronelle.desktop")
         subprocess.run(["desktop-file-validate", entry], check=True)
         with open(entry, encoding="utf-8") as f:
             keys = dict(l.rstrip("\n").split("=", 1) for l in f if "=" in l)
         self.assertEqual(keys["Exec"], "chronelle")
-        self.assertEqual(keys["Icon"], "chronelle")
+        self.assertEqual(keys["Icon"], "fr.trevalde.Chronelle")
         self.assertIn("Network", keys["Categories"].split(";"))
 
     def test_appstream_metadata(self):
         folder = os.path.join(self.share, "metainfo")
         files = os.listdir(folder)
         self.assertEqual(len(files), 1)
+        self.assertEqual(files, ["fr.trevalde.Chronelle.metainfo.xml"])
         subprocess.run(["appstreamcli", "validate", "--no-net", "--strict",
                         os.path.join(folder, files[0])], check=True, stdout=subprocess.DEVNULL)
 
     def test_icons(self):
         hicolor = os.path.join(self.share, "icons", "hicolor")
-        self.assertTrue(os.path.isfile(os.path.join(hicolor, "scalable", "apps", "chronelle.svg")))
+        self.assertTrue(os.path.isfile(os.path.join(hicolor, "scalable", "apps", "fr.trevalde.Chronelle.svg")))
         for size in ICON_SIZES:
             with self.subTest(size=size):
-                path = os.path.join(hicolor, f"{size}x{size}", "apps", "chronelle.png")
+                path = os.path.join(hicolor, f"{size}x{size}", "apps", "fr.trevalde.Chronelle.png")
                 self.assertEqual(png_size(path), (size, size))
 
     def test_manual_page(self):
@@ -201,7 +202,7 @@ class Layout(unittest.TestCase):
         self.assertEqual(first.strip(), "# PolyForm Noncommercial License 1.0.0")
         named = {
             os.path.join(self.pages, "licence.htm"): "PolyForm Noncommercial License 1.0.0",
-            os.path.join(self.share, "metainfo", "org.example.chronelle.metainfo.xml"):
+            os.path.join(self.share, "metainfo", "fr.trevalde.Chronelle.metainfo.xml"):
                 "<project_license>PolyForm-Noncommercial-1.0.0</project_license>",
             os.path.join(self.share, "doc", "chronelle", "copyright"):
                 "License: PolyForm-Noncommercial-1.0.0",

@@ -1,13 +1,14 @@
-"""The whole program loses at most a minute of a connection it could not
-finish: connected for 70 s, then killed (SIGKILL) or left without its X server,
-it records the time at the next start and says so."""
+"""The whole program loses at most one ledger interval of a connection it could
+not finish: connected until the recovery ledger holds two intervals, then
+killed (SIGKILL) or left without its X server, it records the time at the next
+start and says so. The ledger's interval is shortened to a few seconds here
+(CHRONELLE_LEDGER_SECONDS); the program's own is a minute."""
 
 import os
 import re
 import signal
 import subprocess
 import sys
-import time
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "whole"))
@@ -17,24 +18,10 @@ from harness import find, press, wait_text, ini_value  # noqa: E402
 PHONEBOOK = "[Démo Test]\r\nutilisateur=jean\r\nmot de passe=secret\r\nresultat=connecte\r\n" \
             "delai=200\r\nduree=\r\n"
 NAME = "Démo Test"
-CONNECTED = 70
+INTERVAL = 5
+# The ledger's seconds when the program is stopped: two of its writes.
+LEDGER_HOLDS = 2 * INTERVAL
 
-
-
-def own_display():
-    """A second X server, for the program whose display is to be killed."""
-    r, w = os.pipe()
-    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "800x600x24",
-                             "-nolisten", "tcp"], pass_fds=(w,), stderr=subprocess.DEVNULL)
-    os.close(w)
-    display = b""
-    while not display.endswith(b"\n"):
-        chunk = os.read(r, 16)
-        if not chunk:
-            break
-        display += chunk
-    os.close(r)
-    return xvfb, ":" + display.decode().strip()
 
 
 class Recovery(harness.SessionCase):
@@ -52,35 +39,48 @@ class Recovery(harness.SessionCase):
     def used(self):
         return int(ini_value(self.session.read("config.ini"), NAME, "temps connecte") or 0)
 
+    def ledger_seconds(self):
+        try:
+            ledger = self.session.read("recuperation.ini").decode("utf-8", "replace")
+        except OSError:
+            return 0
+        found = re.search(r"secondes comptees=(\d+)", ledger)
+        return int(found.group(1)) if found else 0
+
     def connect_for(self, extra_env=None):
-        """Starts the program, connects, and lets it count CONNECTED seconds."""
-        proc = self.session.launch(extra_env)
-        self.assertIsNotNone(find(lambda n: n.name == "Connexion", 30), "no counter window")
+        """Starts the program, connects, and lets it count until the ledger
+        holds LEDGER_HOLDS seconds."""
+        env = {"CHRONELLE_LEDGER_SECONDS": str(INTERVAL)}
+        env.update(extra_env or {})
+        proc = self.session.launch(env)
+        self.assertIsNotNone(find(lambda n: n.name == "Connexion", 60), "no counter window")
         self.used_before = self.used()
         press("Connexion")
-        self.assertIsNotNone(find(lambda n: n.name == "Déconnexion", 15), "not connected")
-        time.sleep(CONNECTED)
-        ledger = self.session.read("recuperation.ini").decode("utf-8")
-        self.assertGreaterEqual(int(re.search(r"secondes comptees=(\d+)", ledger).group(1)), 60)
+        self.assertIsNotNone(find(lambda n: n.name == "Déconnexion", 30), "not connected")
+        self.assertTrue(harness.wait_until(lambda: self.ledger_seconds() >= LEDGER_HOLDS,
+                                           120, 0.1), self.ledger_seconds())
         return proc
 
     def check_recovered(self):
         s = self.session
+        # The program is gone: what its ledger holds is what must come back.
+        self.held = self.ledger_seconds()
+        self.assertGreaterEqual(self.held, LEDGER_HOLDS)
         self.assertTrue(os.path.exists(s.data("recuperation.ini")))
         again = s.launch()
-        message = wait_text("ne s'est pas terminée normalement", 30)
+        message = wait_text("ne s'est pas terminée normalement", 60)
         self.assertIsNotNone(message, harness.texts())
         self.assertIn(f"<{NAME}>", message)
-        self.assertRegex(message, r"ajouté au temps de connexion: 00h01mn\d\dsec\.")
+        self.assertIn(f"ajouté au temps de connexion: 00h00mn{self.held:02d}sec.", message)
         press("OK")
-        self.assertIsNotNone(find(lambda n: n.name == "Connexion", 15))
-        self.assertGreaterEqual(self.used(), self.used_before + 60)
-        self.assertLessEqual(self.used(), self.used_before + CONNECTED + 1)
+        self.assertIsNotNone(find(lambda n: n.name == "Connexion", 30))
+        self.assertEqual(self.used(), self.used_before + self.held)
         journal = s.read("journal.txt").decode("utf-8")
-        line = re.search(r"^1=Fai:(.*) - Début:\d\d:\d\d:\d\d - Durée:00h01mn(\d\d)sec\r$",
+        line = re.search(r"^1=Fai:(.*) - Début:\d\d:\d\d:\d\d - Durée:00h00mn(\d\d)sec\r$",
                          journal, re.M)
         self.assertIsNotNone(line, journal)
         self.assertEqual(line.group(1), NAME)
+        self.assertEqual(int(line.group(2)), self.held)
         self.assertFalse(os.path.exists(s.data("recuperation.ini")))
         self.assertIsNone(again.poll())
 
@@ -91,7 +91,7 @@ class Recovery(harness.SessionCase):
         self.check_recovered()
 
     def test_x_server_gone(self):
-        xvfb, display = own_display()
+        xvfb, display = harness.start_xvfb()
         try:
             proc = self.connect_for({"DISPLAY": display})
             xvfb.kill()

@@ -26,6 +26,7 @@ class TestSettingsFile : public QObject
     void damagedFiles();
     void fileIsAFolder();
     void failedWriteLeavesTheFile();
+    void severalValuesAllOrNothing();
 };
 
 namespace
@@ -209,6 +210,33 @@ void TestSettingsFile::failedWriteLeavesTheFile()
     QCOMPARE(readFile(confPath(home)), before);
     QCOMPARE(QDir(QFileInfo(confPath(home)).absolutePath()).entryList(QDir::Files),
              QStringList{QStringLiteral("Chronelle.conf")});
+}
+
+// The options dialog saves its values in one write: on a full disk none of
+// them reaches the file, where one replace per value would have saved the
+// first ones and failed the rest.
+void TestSettingsFile::severalValuesAllOrNothing()
+{
+    TestHome home;
+    QtSettingsStore store;
+    QVERIFY(store.writeValues({{QStringLiteral("journal"), QStringLiteral("1")},
+                               {QStringLiteral("haut"), QStringLiteral("3690")}}));
+    const QByteArray before = readFile(confPath(home));
+    QCOMPARE(store.read(QStringLiteral("haut")), QStringLiteral("3690"));
+
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = rlim_t(before.size() + 40); // room for the first value only
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool written = store.writeValues(
+        {{QStringLiteral("journal"), QStringLiteral("0")},
+         {QStringLiteral("dossier application"), QString(200, QLatin1Char('x'))}});
+    setrlimit(RLIMIT_FSIZE, &old);
+    QVERIFY(!written);
+    QCOMPARE(readFile(confPath(home)), before);
+    QCOMPARE(store.read(QStringLiteral("journal")), QStringLiteral("1"));
 }
 
 QTEST_GUILESS_MAIN(TestSettingsFile)

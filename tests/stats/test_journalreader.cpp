@@ -79,10 +79,38 @@ void TestJournalReader::read_data()
                       "1=Fai:T-Online - Début:10:00:00 - Durée:00h00mn05sec\r\n")
         << QStringList{"fr_FR", "en_GB", "de_DE"}
         << QStringList{"2026-12-12|T-Online|10:00:00|5|2026-12-12"} << 0;
-    QTest::newRow("German without German: the section and its line are unreadable")
+    QTest::newRow("German without German among the preferred languages")
         << QByteArray("[Samstag 12 Dezember 2026]\r\nNombre de connexions=1\r\n"
                       "1=Fai:T-Online - Début:10:00:00 - Durée:00h00mn05sec\r\n")
-        << frEn << QStringList() << 2;
+        << frEn << QStringList{"2026-12-12|T-Online|10:00:00|5|2026-12-12"} << 0;
+    // Days written under German, then French, then American English desktops,
+    // read under French: every line, whatever the case and the accents.
+    QTest::newRow("three desktop languages")
+        << QByteArray("[Donnerstag 10 Dezember 2026]\r\nNombre de connexions=1\r\n"
+                      "1=Fai:A - Début:10:00:00 - Durée:00h00mn05sec\r\n"
+                      "[vendredi 11 décembre 2026]\r\nNombre de connexions=1\r\n"
+                      "1=Fai:A - Début:11:00:00 - Durée:00h00mn06sec\r\n"
+                      "[Saturday 12 December 2026]\r\nNombre de connexions=1\r\n"
+                      "1=Fai:A - Début:12:00:00 - Durée:00h00mn07sec\r\n"
+                      "[MIERCOLES 9 DICIEMBRE 2026]\r\nNombre de connexions=1\r\n"
+                      "1=Fai:A - Début:09:00:00 - Durée:00h00mn04sec\r\n")
+        << QStringList{"fr_FR"}
+        << QStringList{"2026-12-10|A|10:00:00|5|2026-12-10", "2026-12-11|A|11:00:00|6|2026-12-11",
+                       "2026-12-12|A|12:00:00|7|2026-12-12", "2026-12-09|A|09:00:00|4|2026-12-09"}
+        << 0;
+    // "listopad" is November in Polish and October in Croatian: outside the
+    // preferred languages the weekday decides, and a day name that agrees with
+    // no reading leaves the section unread.
+    QTest::newRow("a month name of two languages")
+        << QByteArray(
+               "[czwartek 12 listopad 2026]\r\n1=Fai:A - Début:10:00:00 - Durée:00h00mn01sec\r\n"
+               "[ponedjeljak 12 listopad 2026]\r\n"
+               "1=Fai:A - Début:10:00:00 - Durée:00h00mn02sec\r\n"
+               "[niedziela 12 listopad 2026]\r\n"
+               "1=Fai:A - Début:10:00:00 - Durée:00h00mn03sec\r\n")
+        << frEn
+        << QStringList{"2026-11-12|A|10:00:00|1|2026-11-12", "2026-10-12|A|10:00:00|2|2026-10-12"}
+        << 2;
     QTest::newRow("Latin-1 file") << QByteArray("[mercredi 2 d\xE9"
                                                 "cembre 2026]\r\nNombre de connexions=1\r\n"
                                                 "1=Fai:Caf\xE9 - D\xE9"

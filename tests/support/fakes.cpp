@@ -48,6 +48,18 @@ bool FakeSettings::write(const QString& key, const QString& value)
     return true;
 }
 
+bool FakeSettings::writeValues(const QList<QPair<QString, QString>>& pairs)
+{
+    ++batches;
+    for (const auto& pair : pairs)
+        writeOrder << pair.first;
+    if (failWrites)
+        return false;
+    for (const auto& [key, value] : pairs)
+        values[key] = value;
+    return true;
+}
+
 QString FakeSettings::readGroup(const QString& group, const QString& key) const
 {
     if (group == QLatin1String("parametres"))

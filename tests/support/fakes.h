@@ -59,6 +59,8 @@ class FakeSettings : public SettingsStore
   public:
     QString read(const QString& key) const override { return values.value(key); }
     bool write(const QString& key, const QString& value) override;
+    // All or nothing, as the real file; counted in `batches`.
+    bool writeValues(const QList<QPair<QString, QString>>& pairs) override;
     QString readGroup(const QString& group, const QString& key) const override;
     QString fileName() const override { return file; }
 
@@ -66,6 +68,7 @@ class FakeSettings : public SettingsStore
     QString file = QStringLiteral("/config/Chronelle/Chronelle.conf");
     QMap<QString, QString> other; // "group/key"
     QStringList writeOrder;
+    int batches = 0; // writeValues calls
     bool failWrites = false;
 };
 
@@ -100,6 +103,13 @@ class FakeDialup : public DialupService
 {
   public:
     QString backendName() const override { return QStringLiteral("fake"); }
+    bool isReady() const override { return readyNow; }
+    // The service answers its first reading.
+    void becomeReady()
+    {
+        readyNow = true;
+        emit ready();
+    }
     QStringList entries() override { return entryNames; }
     bool entryDialParams(const QString& entry, QString* user, QString* password) override;
     void startDial(const QString& entry, const QString& user, const QString& password) override;
@@ -122,6 +132,7 @@ class FakeDialup : public DialupService
     QStringList entryNames;
     QMap<QString, QPair<QString, QString>> credentials;
     QSet<QString> unreadable; // entries whose credentials cannot be read
+    bool readyNow = true;     // false: the service has not answered yet
     bool dialResult = true;
     bool configured = true;
     bool connected = false;

@@ -7,6 +7,8 @@
 #include <QTextDocument>
 #include <QtTest>
 
+#include <cmath>
+
 using namespace chronelle;
 
 class TestTrayIcon : public QObject
@@ -18,6 +20,8 @@ class TestTrayIcon : public QObject
     void menu();
     void clickTogglesTheWindow();
     void shownOnlyWithATray();
+    void ringShowsTheFractionUsed_data();
+    void ringShowsTheFractionUsed();
 };
 
 void TestTrayIcon::tooltip_data()
@@ -133,6 +137,47 @@ void TestTrayIcon::shownOnlyWithATray()
     QCOMPARE(tray.isShown(), TrayIcon::available());
     tray.setShown(false);
     QVERIFY(!tray.isShown());
+}
+
+void TestTrayIcon::ringShowsTheFractionUsed_data()
+{
+    QTest::addColumn<double>("fraction"); // < 0: unlimited
+    QTest::addColumn<bool>("warning");
+    QTest::addColumn<bool>("exceeded");
+    QTest::addColumn<QColor>("at45");  // on the ring, an eighth of a turn from the top
+    QTest::addColumn<QColor>("at225"); // five eighths of a turn
+    const QColor green(0, 200, 0), orange(255, 165, 0), red(255, 0, 0), track(64, 64, 64),
+        base(0, 0, 255);
+    QTest::newRow("a quarter used") << 0.25 << false << false << green << track;
+    QTest::newRow("three quarters used") << 0.75 << false << false << green << green;
+    QTest::newRow("warning range") << 0.95 << true << false << orange << orange;
+    QTest::newRow("beyond the allowance") << 1.2 << false << true << red << red;
+    QTest::newRow("unlimited: no ring") << -1.0 << false << false << base << base;
+}
+
+void TestTrayIcon::ringShowsTheFractionUsed()
+{
+    QFETCH(double, fraction);
+    QFETCH(bool, warning);
+    QFETCH(bool, exceeded);
+    QFETCH(QColor, at45);
+    QFETCH(QColor, at225);
+    QPixmap plain(64, 64);
+    plain.fill(QColor(0, 0, 255));
+    TrayStatus status;
+    status.connection = QStringLiteral("Démo Un");
+    if (fraction >= 0)
+        status.usedFraction = fraction;
+    status.warning = warning;
+    status.exceeded = exceeded;
+    const QImage image = trayImage(QIcon(plain), status, 64);
+    const auto onRing = [&image](double degrees) {
+        const double angle = degrees * M_PI / 180;
+        return QColor(image.pixel(int(32 + 28 * std::sin(angle)), int(32 - 28 * std::cos(angle))))
+            .rgb();
+    };
+    QCOMPARE(onRing(45), at45.rgb());
+    QCOMPARE(onRing(225), at225.rgb());
 }
 
 QTEST_MAIN(TestTrayIcon)

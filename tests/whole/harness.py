@@ -25,6 +25,47 @@ pyatspi = _LazyAtspi()
 
 EXE = os.environ.get("CHRONELLE_EXE", "")
 
+# Every wait for something to come (a window, a text, a file) is stretched by
+# this factor: the sanitizer build runs several times slower, and a loaded
+# machine slows any build. A wait that succeeds returns at once, so only a
+# failing check pays for the margin.
+SLOWDOWN = max(1.0, float(os.environ.get("CHRONELLE_TEST_SLOWDOWN", "1") or 1))
+
+
+def start_xvfb(width=800, height=600):
+    """An X server of its own; returns the process and its display name."""
+    r, w = os.pipe()
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0",
+                             f"{width}x{height}x24", "-nolisten", "tcp"],
+                            pass_fds=(w,), stderr=subprocess.DEVNULL)
+    os.close(w)
+    display = b""
+    while not display.endswith(b"\n"):
+        chunk = os.read(r, 16)
+        if not chunk:
+            break
+        display += chunk
+    os.close(r)
+    if not display.strip():
+        raise RuntimeError("Xvfb did not start")
+    return xvfb, ":" + display.decode().strip()
+
+
+def _dbus_send(env, *args):
+    return subprocess.run(["dbus-send", "--session", "--print-reply", *args], env=env,
+                          capture_output=True, text=True, check=False).stdout
+
+
+def _bus_has_name(env, name):
+    return "boolean true" in _dbus_send(env, "--dest=org.freedesktop.DBus",
+                                        "/org/freedesktop/DBus",
+                                        "org.freedesktop.DBus.NameHasOwner", f"string:{name}")
+
+
+def _a11y_address(env):
+    return "unix:" in _dbus_send(env, "--dest=org.a11y.Bus", "/org/a11y/bus",
+                                 "org.a11y.Bus.GetAddress")
+
 
 class Session:
     """Xvfb + session bus + AT-SPI bus + a temporary home."""
@@ -65,22 +106,11 @@ class Session:
         with open(opener, "w", encoding="utf-8") as f:
             f.write(f'#!/bin/sh\nprintf "%s\\n" "$1" >> "{self.opened_log}"\n')
         os.chmod(opener, 0o755)
-        r, w = os.pipe()
-        xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(w), "-screen", "0", f"{self.width}x{self.height}x24",
-             "-nolisten", "tcp"], pass_fds=(w,), stderr=subprocess.DEVNULL)
-        os.close(w)
-        display = b""
-        while not display.endswith(b"\n"):
-            chunk = os.read(r, 16)
-            if not chunk:
-                break
-            display += chunk
-        os.close(r)
+        xvfb, display = start_xvfb(self.width, self.height)
         self.xvfb = xvfb
         self.procs.append(xvfb)
         self.env.update({
-            "DISPLAY": ":" + display.decode().strip(),
+            "DISPLAY": display,
             "CHRONELLE_HOME": os.path.join(self.root, "data"),
             "XDG_CONFIG_HOME": os.path.join(self.root, "config"),
             "XDG_DATA_HOME": os.path.join(self.root, "xdgdata"),
@@ -111,7 +141,12 @@ class Session:
         for key in ("DISPLAY", "DBUS_SESSION_BUS_ADDRESS"):
             os.environ[key] = self.env[key]
         os.environ["XDG_RUNTIME_DIR"] = busrun
-        time.sleep(0.5)
+        # A program started before the accessibility bus is announced, or a
+        # reader that looks before then, would never see each other: wait for
+        # the bus's name and its address (a loaded machine can take seconds).
+        if not wait_until(lambda: _bus_has_name(busenv, "org.a11y.Bus")
+                          and _a11y_address(busenv), 60):
+            raise RuntimeError("the accessibility bus did not start")
         return self
 
     def stop(self):
@@ -235,7 +270,7 @@ def _text_of(node):
 
 def find(predicate, timeout=15.0):
     """Waits for a node of the program for which predicate(node) holds."""
-    end = time.time() + timeout
+    end = time.time() + timeout * SLOWDOWN
     while time.time() < end:
         for app in _apps():
             for node in _walk(app):
@@ -284,7 +319,7 @@ def press(name, timeout=15.0):
 
 
 def wait_until(condition, timeout=15.0, step=0.2):
-    end = time.time() + timeout
+    end = time.time() + timeout * SLOWDOWN
     while time.time() < end:
         if condition():
             return True
@@ -318,7 +353,7 @@ class SessionCase(unittest.TestCase):
     def tearDownClass(cls):
         cls.session.stop()
 
-    def launch_counter(self, extra_env=None, names=("Connexion",), timeout=20):
+    def launch_counter(self, extra_env=None, names=("Connexion",), timeout=60):
         """Starts the program and waits for its counter window (it follows the
         start-up window after two seconds); the program's output is shown when
         the window does not come."""

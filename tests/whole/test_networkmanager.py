@@ -23,6 +23,9 @@ NM_PATH = "/org/freedesktop/NetworkManager"
 ENTRY = "Mobile Test"
 TITLE = "Chronelle"
 QUIET_SECONDS = 5
+# A slow machine (the sanitizer build) stretches the bounds and, with them, the
+# mock's slowness, so that a window held by a reply is still told apart.
+SLOW = getattr(harness, "SLOWDOWN", 1.0)
 
 
 
@@ -39,10 +42,10 @@ class NetworkManagerMock:
         self.properties = dbus.Interface(self.bus.get_object(NM, NM_PATH),
                                          "org.freedesktop.DBus.Properties")
 
-    def reset(self, delay_ms):
+    def reset(self, delay_ms, more=()):
         self.mock.Reset()
         self.mock.SetActivationDelay(dbus.UInt32(delay_ms))
-        for name, kind in ((ENTRY, "gsm"), ("Filaire", "802-3-ethernet")):
+        for name, kind in ((ENTRY, "gsm"), ("Filaire", "802-3-ethernet"), *more):
             settings = {
                 "connection": dbus.Dictionary({"id": name, "type": kind,
                                                "uuid": str(uuid.uuid4())}, signature="sv"),
@@ -91,6 +94,32 @@ def method_calls_during(sender, seconds):
     return lines
 
 
+class CallMonitor:
+    """The method calls `sender` sends on the system bus while it runs, as a
+    monitor on the bus sees them (their members)."""
+
+    def __init__(self, sender):
+        self.process = subprocess.Popen(
+            ["dbus-monitor", "--address", os.environ["DBUS_SYSTEM_BUS_ADDRESS"], "--profile",
+             f"type='method_call',sender='{sender}'"],
+            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        while True:  # in place once the bus has taken its name back
+            line = self.process.stdout.readline()
+            if not line or "NameLost" in line:
+                break
+
+    def stop(self):
+        self.process.terminate()
+        out, _ = self.process.communicate(timeout=10)
+        return [line.split("\t")[-1] for line in out.splitlines() if line.startswith("mc\t")]
+
+
+def visible_windows(env):
+    out = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{TITLE}$"],
+                         env=env, capture_output=True, text=True).stdout
+    return out.split()
+
+
 def window_pixels(env, window):
     """The distinct pixel values of a window, read from the X server (xwd)."""
     data = subprocess.run(["xwd", "-silent", "-id", window], env=env, capture_output=True,
@@ -131,6 +160,7 @@ class OnNetworkManager(harness.SessionCase):
     def test_quiet_while_connected_and_dropped_line_recorded(self):
         s = self.session
         proc = self.start_counter(200)
+        pressed = time.monotonic()
         press("Connexion")
         self.assertIsNotNone(find(lambda n: n.name == "Déconnexion", 10), "not connected")
         self.assertEqual(len(self.nm.active()), 1)
@@ -155,9 +185,13 @@ class OnNetworkManager(harness.SessionCase):
         self.assertTrue(wait_until(recorded, 5, 0.02), "the dropped line was not recorded")
         elapsed = time.monotonic() - dropped
         print(f"recorded {elapsed:.2f} s after the line dropped", file=sys.stderr)
-        self.assertLessEqual(elapsed, 1.5, f"recorded {elapsed:.2f} s after the line dropped")
+        # Told by the service's signal, not found by a later look (a slow build
+        # stretches the margin).
+        self.assertLessEqual(elapsed, 1.5 * harness.SLOWDOWN,
+                             f"recorded {elapsed:.2f} s after the line dropped")
         used = int(ini_value(s.read("config.ini"), ENTRY, "temps connecte"))
-        self.assertTrue(QUIET_SECONDS <= used <= QUIET_SECONDS + 4, used)
+        longest = max(QUIET_SECONDS + 4, int(dropped - pressed) + 1)
+        self.assertTrue(QUIET_SECONDS <= used <= longest, used)
         line = re.search(r"^1=Fai:(.*) - Début:\d\d:\d\d:\d\d - Durée:(\d+)h(\d\d)mn(\d\d)sec",
                          s.read("journal.txt").decode("utf-8"), re.M)
         self.assertIsNotNone(line)
@@ -204,6 +238,130 @@ class OnNetworkManager(harness.SessionCase):
         self.assertGreaterEqual(time.monotonic() - started, 9.5)
         press("Déconnexion")
         self.assertIsNotNone(find(lambda n: n.name == "Connexion", 10))
+        self.assertEqual(self.nm.active(), [])
+        self.assertIsNone(proc.poll())
+
+    def focused(self):
+        node = find(lambda n: n.getState().contains(harness.pyatspi.STATE_FOCUSED)
+                    and n.getRole() != harness.pyatspi.ROLE_FRAME, 2)
+        return (node.name, node.getRoleName()) if node is not None else None
+
+    def assert_key_answered(self, within):
+        """Tab moves the focus from control to control within `within` seconds."""
+        before = self.focused()
+        sent = time.monotonic()
+        self.session.xdotool("key", "Tab")
+        self.assertTrue(wait_until(lambda: self.focused() != before, within, 0.02),
+                        f"Tab was not answered (focus stayed on {before})")
+        return time.monotonic() - sent
+
+    def test_slow_service_holds_nothing(self):
+        """Every answer of NetworkManager takes 3 s: the counter window follows
+        the start-up window at once and answers keys, its list fills as the
+        profiles arrive, and a selection does not hold it."""
+        s = self.session
+        s.reset_home()
+        self.nm.reset(200, more=(("Mobile Deux", "gsm"),))
+        self.nm.mock.SetReplyDelay(dbus.UInt32(int(3000 * SLOW)))
+        try:
+            proc = s.launch({"CHRONELLE_DIALUP": "networkmanager"})
+            self.assertTrue(wait_until(lambda: visible_windows(s.env), 20, 0.02),
+                            "no start-up window")
+            intro = visible_windows(s.env)[0]
+            self.assertTrue(wait_until(lambda: intro not in visible_windows(s.env), 20, 0.01))
+            closed = time.monotonic()
+            self.assertTrue(wait_until(lambda: visible_windows(s.env), 5, 0.01), "no window")
+            mapped = time.monotonic() - closed
+            print(f"counter window mapped {mapped:.2f} s after the start-up window closed",
+                  file=sys.stderr)
+            self.assertLessEqual(mapped, 1.0 * SLOW)
+            # It answers: its controls are read through the accessibility bus,
+            # which goes through the program's event loop.
+            window = visible_windows(s.env)[-1]
+            button = find(lambda n: n.getRole() == harness.pyatspi.ROLE_PUSH_BUTTON
+                          and n.name == "Connexion", 5)
+            self.assertIsNotNone(button)
+            answered = time.monotonic() - closed
+            print(f"answered {answered:.2f} s after the start-up window closed", file=sys.stderr)
+            self.assertLessEqual(answered, 1.0 * SLOW)
+            s.xdotool("windowfocus", "--sync", window)
+            button.queryComponent().grabFocus()
+            self.assertTrue(wait_until(lambda: self.focused() == ("Connexion", "push button"),
+                                       2), self.focused())
+            self.assertLessEqual(self.assert_key_answered(1.0 * SLOW), 1.0 * SLOW)
+
+            # The profiles arrive; a selection asks whether a password is stored.
+            self.assertIsNotNone(wait_text("Mobile Deux", 60 * SLOW), "the list was not filled")
+            combo = find(lambda n: n.getRole() == harness.pyatspi.ROLE_COMBO_BOX, 5)
+            self.assertIsNotNone(combo)
+            for _ in range(4):  # back through the controls to the list
+                if (self.focused() or ("", ""))[1] == "combo box":
+                    break
+                before = self.focused()
+                s.xdotool("key", "shift+Tab")
+                wait_until(lambda: self.focused() != before, 2, 0.02)
+            self.assertEqual((self.focused() or ("", ""))[1], "combo box", self.focused())
+            # A selection, then a key: the key is answered at once.
+            sent = time.monotonic()
+            s.xdotool("key", "Down")
+            s.xdotool("key", "Tab")
+            self.assertTrue(wait_until(lambda: (self.focused() or ("", ""))[1] != "combo box",
+                                       10, 0.02))
+            answered = time.monotonic() - sent
+            print(f"a key after a selection answered in {answered:.2f} s", file=sys.stderr)
+            self.assertLessEqual(answered, 1.0 * SLOW)
+            self.assertFalse(any("Aucune connexion" in t for t in harness.texts()))
+            self.assertIsNone(proc.poll())
+        finally:
+            self.nm.mock.SetReplyDelay(dbus.UInt32(0))
+
+    def test_whole_connection_writes_no_setting(self):
+        """A connection from its dial to its hang-up, counters read at both
+        ends, writes nothing of NetworkManager's settings (RefreshRateMs)."""
+        proc = self.start_counter(200)
+        device = self.nm.mock.AddModemDevice("modem0", "lo")
+        profile = [p for p in self.nm.settings.ListConnections()
+                   if self.nm.bus.get_object(NM, p).GetSettings(
+                       dbus_interface=NM + ".Settings.Connection")["connection"]["id"] == ENTRY][0]
+        self.nm.mock.SetConnectionDevice(profile, device)
+        sender = self.nm.unique_name_of(proc.pid)
+        self.assertIsNotNone(sender, "the program is not on the system bus")
+        monitor = CallMonitor(sender)
+        press("Connexion")
+        self.assertIsNotNone(find(lambda n: n.name == "Déconnexion", 10), "not connected")
+        press("Déconnexion")
+        self.assertIsNotNone(find(lambda n: n.name == "Connexion", 10))
+        self.assertTrue(wait_until(lambda: f"1=Fai:{ENTRY}" in
+                                   self.session.read("journal.txt").decode("utf-8"), 10),
+                        "the connection was not recorded")
+        calls = monitor.stop()
+        self.assertIn("ActivateConnection", calls)
+        self.assertNotIn("Set", calls, calls)
+        self.assertIsNone(proc.poll())
+
+    def test_restart_of_the_service_keeps_the_count(self):
+        """NetworkManager leaves the bus and comes back with the line up: the
+        connection goes on, counted, as one connection."""
+        s = self.session
+        proc = self.start_counter(200)
+        press("Connexion")
+        self.assertIsNotNone(find(lambda n: n.name == "Déconnexion", 10), "not connected")
+        self.nm.mock.LeaveBus(dbus.UInt32(1500))
+        daemon = dbus.Interface(self.nm.bus.get_object("org.freedesktop.DBus",
+                                                       "/org/freedesktop/DBus"),
+                                "org.freedesktop.DBus")
+        self.assertTrue(wait_until(lambda: not daemon.NameHasOwner(NM), 5, 0.02))
+        self.assertTrue(wait_until(lambda: daemon.NameHasOwner(NM), 10, 0.05))
+        self.nm.active()  # the program's readings are answered before this one
+        self.assertIsNotNone(find(lambda n: n.name == "Déconnexion", 5), "the count stopped")
+        self.assertNotIn(f"1=Fai:{ENTRY}", s.read("journal.txt").decode("utf-8"))
+        press("Déconnexion")
+        self.assertIsNotNone(find(lambda n: n.name == "Connexion", 10))
+        journal = s.read("journal.txt").decode("utf-8")
+        lines = re.findall(r"^\d+=Fai:(.*) - Début:", journal, re.M)
+        self.assertEqual(lines, [ENTRY], journal)
+        used = int(ini_value(s.read("config.ini"), ENTRY, "temps connecte"))
+        self.assertGreaterEqual(used, 1, used)
         self.assertEqual(self.nm.active(), [])
         self.assertIsNone(proc.poll())
 

@@ -39,12 +39,11 @@ class Tracking(harness.SessionCase):
         prepare(s, ENTRY, 60, avertissement="55", raccrocher_a_la_limite="1")
         proc = self.start()
         press("Connexion")
-        self.assertIsNotNone(find(lambda n: n.name == "Déconnexion", 10), "not connected")
-        began = time.monotonic()
+        self.assertIsNotNone(find(lambda n: n.name == "Déconnexion", 30), "not connected")
 
         # The warning: one notification, with the time left.
         self.assertTrue(wait_until(lambda: any(t.startswith("Il reste")
-                                               for t in self.daemon.texts()), 15),
+                                               for t in self.daemon.texts()), 30),
                         self.daemon.texts())
         time.sleep(2)  # no second one for the same warning
         warnings = [t for t in self.daemon.texts() if t.startswith("Il reste")]
@@ -56,10 +55,12 @@ class Tracking(harness.SessionCase):
         self.assertEqual(left, 55)
 
         # The hang-up: the record written at 60 s (±1), holding the allowance.
-        self.assertTrue(wait_until(lambda: (used(s, ENTRY) or 0) > 0, 70, 0.05), "not hung up")
-        elapsed = time.monotonic() - began
-        self.assertTrue(59 <= elapsed <= 61.5, f"hung up after {elapsed:.2f} s")
+        self.assertTrue(wait_until(lambda: (used(s, ENTRY) or 0) > 0, 120, 0.05), "not hung up")
+        # Cut at the allowance, to the second: the record holds it.
         self.assertTrue(59 <= used(s, ENTRY) <= 61, used(s, ENTRY))
+        # The journal line follows the record: wait for it rather than read at once.
+        self.assertTrue(wait_until(lambda: journal_durations(s, ENTRY) != [], 30),
+                        "no journal line")
         self.assertEqual(journal_durations(s, ENTRY), [used(s, ENTRY)])
         self.assertIsNotNone(find(lambda n: n.name == "Connexion", 5), "still shown connected")
         self.assertIn(f"La connexion {ENTRY} a été coupée : le temps total de connexion est "

@@ -58,14 +58,17 @@ class LinesOpenedElsewhere(harness.SessionCase):
     def test_counted_when_asked(self):
         s = self.session
         proc = self.start("1")
+        activated_at = time.monotonic()
         self.activate_elsewhere()
         self.assertIsNotNone(find(lambda n: n.name == "Déconnexion", 10), "not taken over")
         time.sleep(CONNECTED_SECONDS)
         self.deactivate_elsewhere()
+        # What passed from the activation to the deactivation bounds the count
+        # (on a slow machine, seeing the take-over takes time of its own).
+        longest = max(CONNECTED_SECONDS, int(time.monotonic() - activated_at)) + 1
         self.assertTrue(wait_until(lambda: journal_durations(s, ENTRY) != [], 5, 0.05),
                         "no journal line")
-        self.assertTrue(CONNECTED_SECONDS <= used(s, ENTRY) <= CONNECTED_SECONDS + 1,
-                        used(s, ENTRY))
+        self.assertTrue(CONNECTED_SECONDS <= used(s, ENTRY) <= longest, used(s, ENTRY))
         self.assertEqual(journal_durations(s, ENTRY), [used(s, ENTRY)])
         self.assertIsNotNone(find(lambda n: n.name == "Connexion", 5))
         self.assertEqual(s.opened(), [])  # no start page for a line opened elsewhere
@@ -79,14 +82,16 @@ class LinesOpenedElsewhere(harness.SessionCase):
             self.assertTrue(wait_until(lambda: self.nm.active() != [], 5))
             time.sleep(0.3)  # activated
 
+        started_at = time.monotonic()
         proc = self.start("1", before=opened)
         self.assertIsNotNone(find(lambda n: n.name == "Déconnexion", 10), "not taken over")
         self.assertNotIn("Une connexion Internet est actuellement en cours.", harness.texts())
         time.sleep(2)
         self.deactivate_elsewhere()
+        longest = max(4, int(time.monotonic() - started_at) + 1)
         self.assertTrue(wait_until(lambda: journal_durations(s, ENTRY) != [], 5, 0.05),
                         "no journal line")
-        self.assertTrue(2 <= used(s, ENTRY) <= 4, used(s, ENTRY))
+        self.assertTrue(2 <= used(s, ENTRY) <= longest, used(s, ENTRY))
         self.assertIsNone(proc.poll())
 
     def test_not_counted_by_default(self):

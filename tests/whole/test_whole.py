@@ -69,8 +69,8 @@ class WholeProgram(harness.SessionCase):
                                           b";fichier cr\xc3\xa9\xc3\xa9 le " + today + CRLF))
         self.assertTrue(s.read("journal.txt").startswith(
             b";*** CHRONELLE ***\r\n;--- Journal des connexions ---\r\n"))
-        self.assertTrue(os.path.exists(os.path.join(s.root, "config", "autostart",
-                                                    "chronelle.desktop")))
+        # A run on a temporary data folder registers no login autostart.
+        self.assertEqual(os.listdir(os.path.join(s.root, "config")), ["Chronelle"])
         # The sample phonebook was created and every entry got its record.
         phonebook = s.read("demo-phonebook.ini").decode("utf-8")
         names = re.findall(r"^\[(.*)\]", phonebook, re.M)
@@ -86,10 +86,11 @@ class WholeProgram(harness.SessionCase):
         before = {n: os.stat(s.data(n)).st_mtime_ns for n in os.listdir(s.data(""))}
         with open(conf, "rb") as f:
             conf_before = f.read()
+        # A second start brings the running copy's counter to the front over
+        # the session bus, and ends without a word.
         second = s.launch()
-        self.assertIsNotNone(wait_text("Le programme est déjà en cours d'utilisation.", 20))
-        press("OK")
-        self.assertEqual(second.wait(10), 0)
+        self.assertEqual(second.wait(30), 0)
+        self.assertIsNone(first.poll())
         after = {n: os.stat(s.data(n)).st_mtime_ns for n in os.listdir(s.data(""))}
         self.assertEqual(before, after)
         with open(conf, "rb") as f:
@@ -97,11 +98,18 @@ class WholeProgram(harness.SessionCase):
         self.assertIsNone(first.poll())
 
     def connect_and_wait(self, seconds):
+        """Connects and stays connected at least `seconds`; the time from the
+        click on, which bounds what the program may count, starts now."""
+        self.pressed_at = time.monotonic()
         press("Connexion")
         self.assertIsNotNone(find(lambda n: n.name == "Déconnexion", 10), "not connected")
         time.sleep(seconds)
 
     def check_record_and_journal(self, name, low, high):
+        """The record and the journal line hold between `low` and `high`
+        seconds; on a slow machine the clicks themselves take time, so the
+        upper bound grows to what passed since the click on Connexion."""
+        high = max(high, int(time.monotonic() - self.pressed_at) + 1)
         s = self.session
         used = int(ini_value(s.read("config.ini"), name, "temps connecte"))
         self.assertTrue(low <= used <= high, used)

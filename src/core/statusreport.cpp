@@ -1,0 +1,133 @@
+#include "core/statusreport.h"
+
+#include "core/connectionrecord.h"
+#include "core/dailybudget.h"
+#include "core/duration.h"
+
+#include <QDateTime>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStringList>
+
+namespace chronelle
+{
+
+StatusFigures figuresOf(const ConnectionRecord& record, qint64 used, qint64 warning,
+                        const QDate& today)
+{
+    StatusFigures figures;
+    figures.connection = record.name;
+    figures.used = used;
+    figures.allowance = record.unlimited() ? 0 : record.total;
+    figures.warning = warning;
+    figures.received = record.received;
+    figures.sent = record.sent;
+    figures.periodEnd = record.nextReset;
+    if (const auto budget = dailyBudget(record.total, used, record.resetText(), today))
+        figures.dailyBudget = budget->secondsPerDay;
+    return figures;
+}
+
+QString statusClass(const StatusFigures& figures)
+{
+    if (figures.exceeded())
+        return QStringLiteral("exceeded");
+    if (figures.inWarning())
+        return QStringLiteral("warning");
+    if (figures.state == QLatin1String("connected"))
+        return QStringLiteral("connected");
+    return QStringLiteral("normal");
+}
+
+std::optional<StatusFormat> parseStatusFormat(const QString& name)
+{
+    if (name == QLatin1String("text"))
+        return StatusFormat::Text;
+    if (name == QLatin1String("json"))
+        return StatusFormat::Json;
+    if (name == QLatin1String("i3blocks"))
+        return StatusFormat::I3blocks;
+    return std::nullopt;
+}
+
+QString statusLine(const StatusFigures& figures)
+{
+    QString line = figures.connection + QStringLiteral(": ") + FormatDuration(figures.used) +
+                   QStringLiteral(" utilisées");
+    if (figures.unlimited())
+        return line + QStringLiteral(", forfait illimité");
+    line += QStringLiteral(" sur ") + FormatDuration(figures.allowance);
+    if (figures.exceeded())
+        return line + QStringLiteral(", dépassé de ") + FormatDuration(-figures.remaining());
+    return line + QStringLiteral(", reste ") + FormatDuration(figures.remaining());
+}
+
+namespace
+{
+
+QString shortText(const StatusFigures& figures)
+{
+    if (figures.unlimited())
+        return FormatDuration(figures.used);
+    return FormatDuration(figures.used) + QStringLiteral(" / ") + FormatDuration(figures.allowance);
+}
+
+QString tooltip(const StatusFigures& figures)
+{
+    QStringList lines{statusLine(figures)};
+    if (figures.connectedSince > 0) {
+        const QDateTime since = QDateTime::fromSecsSinceEpoch(figures.connectedSince);
+        lines << QStringLiteral("Connecté depuis ") +
+                     since.time().toString(QStringLiteral("HH:mm:ss"));
+    } else if (figures.state == QLatin1String("dialling")) {
+        lines << QStringLiteral("Connexion en cours");
+    }
+    if (figures.dailyBudget >= 0)
+        lines << QStringLiteral("Temps disponible par jour: ") +
+                     FormatDuration(figures.dailyBudget);
+    if (figures.periodEnd.isValid())
+        lines << QStringLiteral("Prochaine réinitialisation le ") +
+                     figures.periodEnd.toString(QStringLiteral("dd/MM/yyyy"));
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString colour(const StatusFigures& figures)
+{
+    const QString kind = statusClass(figures);
+    if (kind == QLatin1String("exceeded"))
+        return QStringLiteral("#FF0000");
+    if (kind == QLatin1String("warning"))
+        return QStringLiteral("#FFA500");
+    return QStringLiteral("#00FF00");
+}
+
+} // namespace
+
+QByteArray statusOutput(const StatusFigures& figures, StatusFormat format)
+{
+    switch (format) {
+    case StatusFormat::Text:
+        return statusLine(figures).toUtf8() + '\n';
+    case StatusFormat::Json: {
+        QJsonObject object{{QStringLiteral("text"), shortText(figures)},
+                           {QStringLiteral("tooltip"), tooltip(figures)},
+                           {QStringLiteral("class"), statusClass(figures)}};
+        if (!figures.unlimited())
+            object.insert(QStringLiteral("percentage"),
+                          qint64(figures.used * 100 / figures.allowance));
+        return QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
+    }
+    case StatusFormat::I3blocks:
+        return (statusLine(figures) + QLatin1Char('\n') + shortText(figures) + QLatin1Char('\n') +
+                colour(figures) + QLatin1Char('\n'))
+            .toUtf8();
+    }
+    return {};
+}
+
+int statusExitCode(const StatusFigures& figures, StatusFormat format)
+{
+    return format == StatusFormat::I3blocks && figures.exceeded() ? 33 : 0;
+}
+
+} // namespace chronelle

@@ -1,0 +1,245 @@
+#include "counter/statusservice.h"
+
+#include "core/connectionrecord.h"
+#include "core/settings.h"
+#include "counter/connectionsession.h"
+#include "counter/frmchronelle.h"
+#include "statusadaptor.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDBusMessage>
+#include <QDateTime>
+#include <QFrame>
+#include <QMetaProperty>
+#include <QTimer>
+
+namespace chronelle
+{
+
+namespace
+{
+
+QString stateName(ConnectionSession::LineState state)
+{
+    switch (state) {
+    case ConnectionSession::LineState::Dialling:
+        return QStringLiteral("dialling");
+    case ConnectionSession::LineState::Connected:
+        return QStringLiteral("connected");
+    case ConnectionSession::LineState::HangingUp:
+        return QStringLiteral("hanging-up");
+    case ConnectionSession::LineState::Idle:
+        break;
+    }
+    return QStringLiteral("idle");
+}
+
+QString errorName(const char* name)
+{
+    return kStatusInterface + QStringLiteral(".Error.") + QLatin1String(name);
+}
+
+} // namespace
+
+StatusService::StatusService(const Services& services, ConnectionSession& session,
+                             frmChronelle* counter, QString dataFolder, QObject* parent)
+    : QObject(parent), m_services(services), m_session(session), m_counter(counter),
+      m_dataFolder(std::move(dataFolder))
+{
+    new StatusAdaptor(this);
+    m_warning = loadSettings(*m_services.settings).warningSeconds;
+
+    const auto connected = [this] {
+        m_connectedSince = m_services.clock->now().toSecsSinceEpoch();
+        tellChanges();
+    };
+    connect(&m_session, &ConnectionSession::dialSucceeded, this, connected);
+    connect(&m_session, &ConnectionSession::lineTakenOver, this, connected);
+    connect(&m_session, &ConnectionSession::stateChanged, this, [this] {
+        if (!m_session.isConnected())
+            m_connectedSince = 0;
+        tellChanges();
+    });
+    // A new selection, a record loaded again (the options dialog, a reset, a
+    // connection's end), the volume counted: the settings may have changed too.
+    connect(&m_session, &ConnectionSession::recordChanged, this, [this] {
+        m_warning = loadSettings(*m_services.settings).warningSeconds;
+        tellChanges();
+    });
+    connect(&m_session, &ConnectionSession::selectionChanged, this, &StatusService::tellChanges);
+    connect(&m_session, &ConnectionSession::volumeCounted, this, &StatusService::tellChanges);
+    connect(&m_session, &ConnectionSession::connectionFinished, this, &StatusService::tellChanges);
+    // The warning range begins (its first tick only).
+    connect(&m_session, &ConnectionSession::warning, this, [this](int count) {
+        if (count == 1)
+            tellChanges();
+    });
+    watchTimer(m_session.ledgerTimer());
+    m_told = properties();
+}
+
+bool StatusService::publish(QDBusConnection bus)
+{
+    if (!bus.isConnected() ||
+        !bus.registerObject(kStatusObjectPath, this, QDBusConnection::ExportAdaptors))
+        return false;
+    m_bus = bus;
+    m_published = true;
+    m_told = properties();
+    // The name is asked without waiting: a copy using another data folder may
+    // hold it already, and the answer changes nothing here.
+    QDBusMessage request = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("RequestName"));
+    request << kStatusServiceName << uint(4); // DBUS_NAME_FLAG_DO_NOT_QUEUE
+    bus.asyncCall(request);
+    return true;
+}
+
+void StatusService::watchTimer(QTimer* timer)
+{
+    if (timer)
+        connect(timer, &QTimer::timeout, this, &StatusService::tellChanges);
+}
+
+StatusFigures StatusService::figures() const
+{
+    StatusFigures figures = figuresOf(m_session.record(), m_session.liveUsedSeconds(), m_warning,
+                                      m_services.clock->now().date());
+    figures.connection = m_session.state() == ConnectionSession::LineState::Idle
+                             ? m_session.selectedName()
+                             : m_session.lineName();
+    figures.state = stateName(m_session.state());
+    figures.connectedSince = m_connectedSince;
+    return figures;
+}
+
+QString StatusService::periodEnd() const
+{
+    const QDate end = m_session.record().nextReset;
+    return end.isValid() ? end.toString(Qt::ISODate) : QString();
+}
+
+QVariantMap StatusService::properties() const
+{
+    QVariantMap values;
+    const QMetaObject* meta = metaObject();
+    for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
+        const QMetaProperty property = meta->property(i);
+        values.insert(QString::fromLatin1(property.name()), property.read(this));
+    }
+    return values;
+}
+
+void StatusService::tellChanges()
+{
+    const QVariantMap now = properties();
+    QVariantMap changed;
+    for (auto it = now.cbegin(); it != now.cend(); ++it)
+        if (m_told.value(it.key()) != it.value())
+            changed.insert(it.key(), it.value());
+    m_told = now;
+    if (changed.isEmpty() || !m_published)
+        return;
+    QDBusMessage signal = QDBusMessage::createSignal(
+        kStatusObjectPath, QStringLiteral("org.freedesktop.DBus.Properties"),
+        QStringLiteral("PropertiesChanged"));
+    signal << kStatusInterface << changed << QStringList();
+    m_bus.send(signal);
+}
+
+StatusService::Refusal StatusService::commonRefusal() const
+{
+    if (!m_counter)
+        return {errorName("Unavailable"), QStringLiteral("Le compteur n'est pas ouvert.")};
+    if (QApplication::activeModalWidget())
+        return {errorName("Unavailable"),
+                QStringLiteral("Une fenêtre du programme attend une réponse.")};
+    if (m_session.isBusy())
+        return {errorName("Busy"),
+                QStringLiteral("Une connexion ou une déconnexion est déjà en cours.")};
+    return {};
+}
+
+StatusService::Refusal StatusService::connectRefusal(const QString& name) const
+{
+    if (Refusal refusal = commonRefusal(); !refusal.isEmpty())
+        return refusal;
+    if (m_session.isConnected())
+        return {errorName("Connected"), QStringLiteral("Déjà connecté à ") + m_session.lineName() +
+                                            QStringLiteral(": déconnectez-vous d'abord.")};
+    // The counter window refused its controls at start (no connection, a line
+    // it could not hang up): nothing can be dialled.
+    if (m_counter->cboFAI->count() == 0 || m_counter->Frame1->isHidden())
+        return {errorName("Unavailable"),
+                QStringLiteral("Le compteur ne permet pas de se connecter maintenant.")};
+    if (m_counter->cboFAI->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0)
+        return {errorName("UnknownConnection"),
+                QStringLiteral("La connexion « ") + name + QStringLiteral(" » n'existe pas.")};
+    return {};
+}
+
+StatusService::Refusal StatusService::disconnectRefusal() const
+{
+    if (Refusal refusal = commonRefusal(); !refusal.isEmpty())
+        return refusal;
+    if (!m_session.isConnected())
+        return {errorName("NotConnected"), QStringLiteral("Aucune connexion n'est en cours.")};
+    return {};
+}
+
+void StatusService::refuse(const Refusal& refusal)
+{
+    if (calledFromDBus())
+        sendErrorReply(refusal.name, refusal.text);
+}
+
+void StatusService::Connect(const QString& name)
+{
+    if (const Refusal refusal = connectRefusal(name); !refusal.isEmpty()) {
+        refuse(refusal);
+        return;
+    }
+    // The caller has its answer at once; the window's own command follows,
+    // with its questions, once the call is over.
+    QTimer::singleShot(0, m_counter, [this, name] {
+        if (!connectRefusal(name).isEmpty())
+            return;
+        QComboBox* list = m_counter->cboFAI;
+        const int index = list->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        if (index == list->currentIndex())
+            m_counter->cboFAI_Click(); // the entry as it is now on disk
+        else
+            list->setCurrentIndex(index); // selected as a pick in the list does
+        if (m_session.selectedName() == name)
+            m_counter->Bouton_Click(0);
+    });
+}
+
+void StatusService::Disconnect()
+{
+    if (const Refusal refusal = disconnectRefusal(); !refusal.isEmpty()) {
+        refuse(refusal);
+        return;
+    }
+    QTimer::singleShot(0, m_counter, [this] {
+        if (disconnectRefusal().isEmpty())
+            m_counter->Bouton_Click(0);
+    });
+}
+
+void StatusService::ShowCounter()
+{
+    if (!m_counter)
+        return;
+    QTimer::singleShot(0, m_counter, [this] {
+        if (m_counter->isMinimized())
+            m_counter->showNormal();
+        m_counter->show();
+        m_counter->raise();
+        m_counter->activateWindow();
+    });
+}
+
+} // namespace chronelle
