@@ -503,6 +503,52 @@ def section_status(out, program):
     out.append("")
 
 
+def section_bigjournal(out, data):
+    out.append("## 10. The statistics window on a 200 MB journal\n")
+    out.append(
+        "`bench_bigjournal` writes a journal of about 200 MB (900 connections a day, eight "
+        "names, French day names; removed afterwards) and opens the statistics window on it "
+        "three times, each in a process of its own: from the model's load (the journal read "
+        "on a worker thread a block at a time) to the window painted once (offscreen "
+        "platform). The peak is the process's largest resident size (`ru_maxrss`); the usual "
+        "size is the process's resident size after the same window was opened and closed on "
+        "an empty journal; the size once closed is measured after the window and its model "
+        "are gone.\n")
+    runs = data.get("runs", []) if data else []
+    if not runs:
+        out.append("Not measured.\n")
+        return
+    size = data["journal_bytes"]
+    out.append(f"Journal: {size / 1048576:.1f} MiB.\n")
+    out.append("| Run | Opened and painted | CPU time | Peak resident | Usual resident | "
+               "Resident once closed |")
+    out.append("|---|---|---|---|---|---|")
+    for i, r in enumerate(runs, 1):
+        out.append(f"| {i} | {r['open_ms'] / 1000:.2f} s | {r.get('cpu_ms', 0) / 1000:.2f} s | "
+                   f"{r['peak_kib'] / 1024:.0f} MiB | "
+                   f"{r['usual_kib'] / 1024:.0f} MiB | {r['after_close_kib'] / 1024:.0f} MiB |")
+    out.append("")
+    opened = sorted(r["open_ms"] for r in runs)[len(runs) // 2]
+    cpu = sorted(r.get("cpu_ms", 0) for r in runs)[len(runs) // 2]
+    peak = max(r["peak_kib"] for r in runs) * 1024
+    closed = max(r["after_close_kib"] - r["usual_kib"] for r in runs) / 1024
+    out.append("**Goal:** under 2 s to open, a peak under twice the journal's size, back to the "
+               "usual resident size once closed.\n")
+    load = os.environ.get("CHRONELLE_BENCH_BIGJOURNAL_LOAD", "")
+    busy = bool(load) and float(load.split(",")[0]) >= 2
+    line = f"- Open: {verdict(opened < 2000)} ({opened / 1000:.2f} s median"
+    if opened >= 2000 and busy and cpu < opened:
+        line += (f"; its own CPU time is {cpu / 1000:.2f} s, the rest is time it waited for a "
+                 "core on the loaded machine")
+    out.append(line + ").")
+    out.append(f"- Peak: {verdict(peak < 2 * size)} ({peak / 1048576:.0f} MiB for a "
+               f"{size / 1048576:.0f} MiB journal, the whole process included).")
+    out.append(f"- Once closed: {verdict(closed < 16)} ({closed:+.1f} MiB from the usual size).")
+    out.append("")
+    if load:
+        out.append(f"Load average (1, 5, 15 min) while measured: {load}.\n")
+
+
 def update_section(results_path, number, section):
     """Rewrites one numbered section of an existing RESULTS.md in place (or
     appends it)."""
@@ -531,6 +577,13 @@ def main():
     if sys.argv[1] == "--update-stats":
         update_stats(sys.argv[2], sys.argv[3])
         return 0
+    if sys.argv[1] == "--update-bigjournal":
+        with open(sys.argv[3]) as f:
+            data = json.load(f)
+        section = []
+        section_bigjournal(section, data)
+        update_section(sys.argv[2], 10, section)
+        return 0
     if sys.argv[1] == "--update-tray":
         with open(sys.argv[3]) as f:
             program = json.load(f)
@@ -547,6 +600,7 @@ def main():
         return 0
     store_path, program_path, data_folder = sys.argv[1:4]
     stats_path = sys.argv[4] if len(sys.argv) > 4 else ""
+    bigjournal_path = sys.argv[5] if len(sys.argv) > 5 else ""
     figures, _ = store_figures(store_path) if os.path.exists(store_path) else ({}, {})
     program = {}
     if os.path.exists(program_path):
@@ -571,6 +625,9 @@ def main():
         section_tray(out, program)
     if "status" in program:
         section_status(out, program)
+    if bigjournal_path and os.path.exists(bigjournal_path):
+        with open(bigjournal_path) as f:
+            section_bigjournal(out, json.load(f))
     print("\n".join(out))
     return 0
 

@@ -4,14 +4,17 @@
 # minutes of which are the exactness run.
 #
 #   CHRONELLE_BENCH_BUILD   build folder (default build-bench)
-#   CHRONELLE_BENCH_PARTS   store,startup,quiet,exactness,stats,tray,status (default: all);
+#   CHRONELLE_BENCH_PARTS   store,startup,quiet,exactness,stats,tray,status,bigjournal
+#                           (default: all);
 #                           "quiet"
 #                           also measures a connected minute on NetworkManager's mock,
 #                           which "networkmanager" alone measures by itself; "stats"
 #                           alone rewrites only the statistics section of RESULTS.md;
 #                           "tray" (connected, the counter hidden in the tray) alone
 #                           rewrites only its own section, and so does "status"
-#                           (`chronelle --status=json` against `vnstat --json`)
+#                           (`chronelle --status=json` against `vnstat --json`), and
+#                           "bigjournal" (the statistics window on a 200 MB journal,
+#                           generated and removed)
 #   CHRONELLE_BENCH_EXACTNESS_SECONDS   length of the exactness run (default 600)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -20,11 +23,11 @@ chronelle_install_deps bench
 
 begin=$(date +%s)
 build=${CHRONELLE_BENCH_BUILD:-build-bench}
-parts=${CHRONELLE_BENCH_PARTS:-store,startup,quiet,exactness,stats,tray,status}
+parts=${CHRONELLE_BENCH_PARTS:-store,startup,quiet,exactness,stats,tray,status,bigjournal}
 chronelle_build "$build" -DCHRONELLE_BENCH=ON -DCHRONELLE_TESTS=OFF
 
 out=$build/bench-results
-[ "$parts" = store,startup,quiet,exactness,stats,tray,status ] && rm -rf "$out"
+[ "$parts" = store,startup,quiet,exactness,stats,tray,status,bigjournal ] && rm -rf "$out"
 mkdir -p "$out"
 start=$(date +%s)
 cut -d' ' -f1-3 /proc/loadavg >"$out/load-start.txt"
@@ -49,6 +52,19 @@ if [[ ,$parts, == *,stats,* ]]; then
   fi
 fi
 
+if [[ ,$parts, == *,bigjournal,* ]]; then
+  echo "Statistics window on a 200 MB journal..." >&2
+  rm -rf "$out/bigjournal-data"
+  CHRONELLE_BENCH_DATA="$out/bigjournal-data" "$build/bin/bench_bigjournal" "$out/bigjournal.json"
+  rm -rf "$out/bigjournal-data"
+  export CHRONELLE_BENCH_BIGJOURNAL_LOAD="$(cut -d' ' -f1-3 /proc/loadavg | sed 's/ /, /g')"
+  if [ "$parts" = bigjournal ]; then
+    /usr/bin/python3 bench/report.py --update-bigjournal bench/RESULTS.md "$out/bigjournal.json"
+    echo "bench/RESULTS.md: 200 MB journal section rewritten." >&2
+    exit 0
+  fi
+fi
+
 if [ "$parts" = tray ]; then
   echo "Connected, hidden in the tray..." >&2
   /usr/bin/python3 bench/drive.py "$build/bin/chronelle" "$build/bin/startwatch" \
@@ -67,7 +83,7 @@ if [ "$parts" = status ]; then
   exit 0
 fi
 
-program_parts=$(tr ',' '\n' <<<"$parts" | grep -Ev '^(store|stats)$' | paste -sd, || true)
+program_parts=$(tr ',' '\n' <<<"$parts" | grep -Ev '^(store|stats|bigjournal)$' | paste -sd, || true)
 if [ -n "$program_parts" ]; then
   echo "Program measurements ($program_parts)..." >&2
   /usr/bin/python3 bench/drive.py "$build/bin/chronelle" "$build/bin/startwatch" \
@@ -80,7 +96,7 @@ end=$(date +%s)
 CHRONELLE_BENCH_TIMES="$(( start - begin )) $(( end - start ))" \
 CHRONELLE_BENCH_LOAD_START="$(cat "$out/load-start.txt")" \
   /usr/bin/python3 bench/report.py "$out/store.json" "$out/program.json" "$out/data" \
-  "$out/stats.json" \
+  "$out/stats.json" "$out/bigjournal.json" \
   >bench/RESULTS.md
 echo "bench/RESULTS.md written: $(( start - begin )) s to install and build," \
      "$(( end - start )) s of measurements." >&2

@@ -1,6 +1,7 @@
 // Chronelle: times dial-up Internet connections against a monthly allowance.
 
 #include "about/frmapropos.h"
+#include "core/atomicfile.h"
 #include "core/autostart.h"
 #include "core/connectionrecord.h"
 #include "core/paths.h"
@@ -74,6 +75,7 @@ bool showRunningCounter(const QString& folder)
 
 int main(int argc, char* argv[])
 {
+    chronelle::ignoreFileSizeLimitSignal();
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--version") == 0) {
             std::printf("Chronelle %s\n", CHRONELLE_VERSION);

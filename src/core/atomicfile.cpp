@@ -6,9 +6,12 @@
 #include <QRandomGenerator>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace chronelle
@@ -127,13 +130,18 @@ bool writeFileAtomically(const QString& path, const QByteArray& content)
     const int fd = createTemporary(target, &temporary);
     if (fd < 0)
         return false;
-    // A replaced regular file keeps its mode; a new file (or one that replaces a
-    // link or anything else) keeps what the umask gave it.
+    // A replaced regular file of the user keeps its mode, within what the umask
+    // allows; a new file (or one that replaces a link, anything else, or a file
+    // another account placed) keeps what the umask gave it. The replacement is
+    // always the user's own file.
     struct stat old {
     };
-    bool ok = true;
-    if (::lstat(target.constData(), &old) == 0 && S_ISREG(old.st_mode))
-        ok = ::fchmod(fd, old.st_mode & 07777) == 0;
+    struct stat fresh {
+    };
+    bool ok = ::fstat(fd, &fresh) == 0;
+    if (ok && ::lstat(target.constData(), &old) == 0 && S_ISREG(old.st_mode) &&
+        old.st_uid == ::geteuid())
+        ok = ::fchmod(fd, old.st_mode & fresh.st_mode & 07777) == 0;
     const char* data = content.constData();
     qsizetype left = content.size();
     while (ok && left > 0) {
@@ -156,6 +164,65 @@ bool writeFileAtomically(const QString& path, const QByteArray& content)
     }
     syncFolder(info.absolutePath());
     return true;
+}
+
+QString writeFailureCause(const QString& path)
+{
+    const QFileInfo info(path);
+    const QByteArray name = QFile::encodeName(info.absoluteFilePath());
+    const QByteArray folder = QFile::encodeName(info.absolutePath());
+    struct stat st {
+    };
+    const bool exists = ::lstat(name.constData(), &st) == 0;
+    if (exists) {
+        if (S_ISLNK(st.st_mode))
+            return QStringLiteral("un lien symbolique occupe la place du fichier (") +
+                   info.absoluteFilePath() + QStringLiteral(" -> ") + info.symLinkTarget() +
+                   QLatin1Char(')');
+        if (S_ISDIR(st.st_mode))
+            return QStringLiteral("un dossier occupe la place du fichier");
+        if (!S_ISREG(st.st_mode))
+            return QStringLiteral("un fichier spécial occupe la place du fichier");
+    }
+    struct stat parent {
+    };
+    if (::stat(folder.constData(), &parent) != 0 || !S_ISDIR(parent.st_mode))
+        return QStringLiteral("le dossier n'existe pas");
+    struct statvfs disk {
+    };
+    const bool known = ::statvfs(folder.constData(), &disk) == 0;
+    if (known && (disk.f_flag & ST_RDONLY))
+        return QStringLiteral("le disque est en lecture seule");
+    if (::access(folder.constData(), W_OK) != 0)
+        return QStringLiteral("accès refusé");
+    if (known && (disk.f_bavail == 0 || disk.f_favail == 0))
+        return QStringLiteral("le disque est plein");
+    // A replace needs room for a whole copy beside the file.
+    if (known && exists && qint64(st.st_size) >= qint64(disk.f_bavail) * qint64(disk.f_frsize))
+        return QStringLiteral("il ne reste pas assez de place sur le disque pour une copie du "
+                              "fichier");
+    struct rlimit size {
+    };
+    if (::getrlimit(RLIMIT_FSIZE, &size) == 0 && size.rlim_cur != RLIM_INFINITY)
+        return QStringLiteral("la taille des fichiers est limitée (ulimit -f)");
+    return QString();
+}
+
+bool diskIsFull(const QString& folder)
+{
+    struct statvfs disk {
+    };
+    return ::statvfs(QFile::encodeName(folder).constData(), &disk) == 0 &&
+           !(disk.f_flag & ST_RDONLY) && (disk.f_bavail == 0 || disk.f_favail == 0);
+}
+
+void ignoreFileSizeLimitSignal()
+{
+    struct sigaction ignore {
+    };
+    ignore.sa_handler = SIG_IGN;
+    ::sigemptyset(&ignore.sa_mask);
+    ::sigaction(SIGXFSZ, &ignore, nullptr);
 }
 
 qint64 sizeLimitFor(const QString& path)

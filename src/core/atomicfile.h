@@ -8,9 +8,24 @@ namespace chronelle
 // Replaces the file with `content` so that a crash or power cut leaves either the
 // old or the new file, never a torn or empty one: temporary file, flushed and
 // synced, renamed over the old one, then the folder synced. A new file gets the
-// mode the user's umask allows; a replaced file keeps its mode. A symbolic link
-// in the file's place is replaced, never written through.
+// mode the user's umask allows; a replaced file of the user keeps its mode, never
+// wider than the umask allows (a file of another account gets the umask's). A
+// symbolic link in the file's place is replaced, never written through.
 bool writeFileAtomically(const QString& path, const QByteArray& content);
+
+// A file-size limit (ulimit -f) below a file's size makes its write fail
+// (EFBIG) like a full disk, kept and tried again, instead of ending the program
+// with SIGXFSZ. Called once, first thing in main().
+void ignoreFileSizeLimitSignal();
+
+// Why a write of `path` failed, for the user, as far as the file system tells
+// ("le disque est plein", "le disque est en lecture seule", "le dossier n'existe
+// pas", "accès refusé", a link or a folder in the file's place, named); "" when
+// nothing explains it.
+QString writeFailureCause(const QString& path);
+
+// The disk of `folder` has no room (or no inode) left for a new file.
+bool diskIsFull(const QString& folder);
 
 // What reading one of the program's own files found.
 enum class FileState {

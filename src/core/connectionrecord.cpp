@@ -67,6 +67,14 @@ void ConnectionRecord::setTotal(qint64 newTotal)
 
 bool ConnectionRecord::applyMonthlyReset(const QDate& today, bool* corrected)
 {
+    if (resetUnreadable) {
+        // Replaced as an implausible date, the reset day kept; nothing is reset.
+        resetUnreadable = false;
+        nextReset = upcomingResetDate(resetDay, today);
+        if (corrected)
+            *corrected = true;
+        return false;
+    }
     const MonthlyReset reset = monthlyReset(resetText(), today);
     if (corrected)
         *corrected = reset.corrected;
@@ -85,6 +93,16 @@ bool ConnectionRecord::applyMonthlyReset(const QDate& today, bool* corrected)
     return true;
 }
 
+void takeWaitingValues(ConnectionRecord& record, const ConnectionRecord& waiting)
+{
+    record.used = waiting.used;
+    record.remaining = waiting.remaining;
+    record.nextReset = waiting.nextReset;
+    record.resetDay = waiting.resetDay;
+    record.received = waiting.received;
+    record.sent = waiting.sent;
+}
+
 QString RecordFilePath()
 {
     return ProgramFolder() + QStringLiteral("config.ini");
@@ -100,6 +118,8 @@ ConnectionRecord RecordStore::load(const QString& name) const
     const QString reset = ReadIniValue(m_path, name, kReinitialisation);
     record.nextReset = readDayFirst(reset.left(10));
     record.resetDay = resetDay(reset);
+    record.resetUnreadable =
+        !record.nextReset.isValid() && !reset.section(QLatin1Char('['), 0, 0).trimmed().isEmpty();
     record.startPage = ReadIniValue(m_path, name, kPageDemarrage).trimmed();
     record.received = readByteCount(ReadIniValue(m_path, name, kOctetsRecus));
     record.sent = readByteCount(ReadIniValue(m_path, name, kOctetsEnvoyes));
@@ -171,6 +191,8 @@ DisconnectionWrite writeDisconnection(RecordStore& store, const FinishedConnecti
 {
     DisconnectionWrite out;
     out.record = store.load(finished.name);
+    if (finished.pending)
+        takeWaitingValues(out.record, *finished.pending);
     out.record.used = finished.usedAtStart;
     out.record.addUsed(finished.seconds);
     out.recordWritten = store.save(out.record);

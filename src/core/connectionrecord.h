@@ -24,6 +24,9 @@ struct ConnectionRecord {
     QString startPage;    // "page de démarrage", trimmed
     qint64 received = 0;  // "octets recus": bytes of the period, reset with the time
     qint64 sent = 0;      // "octets envoyes"
+    // "reinitialisation" holds a date that does not read ("xx/yy/zzzz[07]"):
+    // the next reset replaces it as an implausible one.
+    bool resetUnreadable = false;
 
     bool unlimited() const { return total == 0; }
     // Used beyond a limited allowance.
@@ -42,6 +45,10 @@ struct ConnectionRecord {
     // "dd/mm/yyyy[DD]".
     QString resetText() const { return resetValue(nextReset, resetDay); }
 };
+
+// The values a running program keeps for a record while its file cannot be
+// written (times, the reset, the volume), put over `record` as read from the file.
+void takeWaitingValues(ConnectionRecord& record, const ConnectionRecord& waiting);
 
 // The record file of the data folder.
 QString RecordFilePath();
@@ -80,6 +87,9 @@ struct FinishedConnection {
     qint64 seconds = 0;     // counted in the connection
     QString journalLine;    // begun: "Fai:... - Début:hh:nn:ss - Durée:"
     QDate day;              // the journal's day
+    // Values of the record that wait to be written (a reset, earlier times),
+    // taken instead of the file's; null when none wait.
+    const ConnectionRecord* pending = nullptr;
 };
 struct DisconnectionWrite {
     ConnectionRecord record; // as it was to be written

@@ -81,6 +81,26 @@ QString lastJournalLine(const QString& journalPath, const QDate& day)
     return ReadIniValue(journalPath, section, QString::number(count));
 }
 
+bool journalHasLine(const QString& journalPath, const QDate& day, const QString& line)
+{
+    QByteArray content;
+    if (!readWholeFile(journalPath, &content))
+        return false;
+    const QString section = journalSection(day);
+    const qint64 count =
+        leadingWhole(profile::readValue(content, section, QStringLiteral("Nombre de connexions")));
+    // The day's last lines: a ledger holds a few connections, never more.
+    for (qint64 n = count; n >= 1 && n > count - 50; --n) {
+        bool found = false;
+        const QString value = profile::readValue(content, section, QString::number(n), &found);
+        if (!found)
+            break;
+        if (value == line)
+            return true;
+    }
+    return false;
+}
+
 bool WriteJournalEntry(const Services& services, const QString& begunLine, qint64 seconds)
 {
     if (!loadSettings(*services.settings).journal)

@@ -28,6 +28,8 @@ bool appendJournalLine(const QString& journalPath, const QDate& day, const QStri
 
 // The last line written under `day` ("" when none).
 QString lastJournalLine(const QString& journalPath, const QDate& day);
+// True when one of the lines under `day` is `line`.
+bool journalHasLine(const QString& journalPath, const QDate& day, const QString& line);
 
 // Finishes a begun line with the duration and appends it under today's section,
 // when the journal is kept.

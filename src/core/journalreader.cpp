@@ -3,6 +3,12 @@
 #include "core/atomicfile.h"
 
 #include <QFile>
+#include <QHash>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace chronelle
 {
@@ -11,6 +17,9 @@ namespace
 {
 
 constexpr qint64 kDaySeconds = 86400;
+// No connection lasts longer: a longer line is unreadable (a line of a million
+// hours would otherwise be shared out day by day).
+constexpr qint64 kLongestConnection = 31 * kDaySeconds;
 
 bool isBlank(QChar c)
 {
@@ -60,7 +69,8 @@ QTime parseClock(QStringView text)
 }
 
 // "Fai:<name> - Début:hh:mm:ss - Durée:<duration>"; false when it is not one.
-bool parseLine(QStringView value, JournalEntry* entry)
+// The name is left in `name`, for the caller to keep.
+bool parseLine(QStringView value, JournalEntry* entry, QStringView* name)
 {
     static const QString fai = QStringLiteral("Fai:");
     static const QString debut = QStringLiteral(" - Début:");
@@ -76,9 +86,9 @@ bool parseLine(QStringView value, JournalEntry* entry)
         return false;
     const QTime start = parseClock(rest.left(8));
     const qint64 seconds = parseJournalDuration(trimmedView(rest.mid(8 + duree.size())));
-    if (!start.isValid() || seconds < 0)
+    if (!start.isValid() || seconds < 0 || seconds > kLongestConnection)
         return false;
-    entry->connection = value.mid(fai.size(), at - fai.size()).toString();
+    *name = value.mid(fai.size(), at - fai.size());
     entry->start = start;
     entry->seconds = seconds;
     return true;
@@ -224,64 +234,164 @@ QList<QLocale> journalLocales()
     return out;
 }
 
-JournalContent readJournal(const QByteArray& content, const JournalDayNames& names)
+namespace
 {
-    static const QString counterKey = QStringLiteral("nombre de connexions");
-    JournalContent out;
-    enum class Where { Top, Day, Unreadable } where = Where::Top;
-    QDate day;
-    const char* data = content.constData();
-    const qsizetype size = content.size();
-    qsizetype from = 0;
-    // A UTF-8 byte-order mark opening the file is not text.
-    if (content.startsWith("\xEF\xBB\xBF"))
-        from = 3;
-    while (from < size) {
-        qsizetype end = from;
-        while (end < size && data[end] != '\r' && data[end] != '\n')
-            ++end;
-        const QByteArrayView bytes(data + from, end - from);
-        if (end < size && data[end] == '\r' && end + 1 < size && data[end + 1] == '\n')
-            from = end + 2;
-        else
-            from = end + 1;
+// The journal read line by line, so that a large file is never held whole.
+class JournalParser
+{
+  public:
+    explicit JournalParser(const JournalDayNames& names) : m_names(names) {}
 
+    void line(QByteArrayView bytes)
+    {
+        static const QString counterKey = QStringLiteral("nombre de connexions");
         const QString text = decodeLine(bytes);
         const QStringView line = trimmedView(text);
         if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
-            continue;
+            return;
         if (line.startsWith(QLatin1Char('['))) {
             const qsizetype close = line.lastIndexOf(QLatin1Char(']'));
             const QStringView name = trimmedView(close > 0 ? line.mid(1, close - 1) : line.mid(1));
-            day = names.parse(name);
-            where = day.isValid() ? Where::Day : Where::Unreadable;
-            if (!day.isValid())
-                ++out.unreadableLines;
-            continue;
+            m_day = m_names.parse(name);
+            m_where = m_day.isValid() ? Where::Day : Where::Unreadable;
+            if (!m_day.isValid())
+                ++m_out.unreadableLines;
+            return;
         }
         const qsizetype eq = line.indexOf(QLatin1Char('='));
         const QStringView key = eq > 0 ? trimmedView(line.left(eq)) : QStringView();
-        if (eq > 0 && key.compare(counterKey, Qt::CaseInsensitive) == 0 && where != Where::Top)
-            continue; // the day's counter: the lines themselves are counted
+        const bool counter = eq > 0 && !key.isEmpty() && !key.front().isDigit() &&
+                             key.compare(counterKey, Qt::CaseInsensitive) == 0;
+        if (counter && m_where != Where::Top)
+            return; // the day's counter: the lines themselves are counted
         JournalEntry entry;
-        if (where == Where::Day && allDigits(key) && key.toLongLong() >= 1 &&
-            parseLine(trimmedView(line.mid(eq + 1)), &entry)) {
-            entry.day = day;
-            out.entries << entry;
-            continue;
+        QStringView name;
+        if (m_where == Where::Day && allDigits(key) && key.toLongLong() >= 1 &&
+            parseLine(trimmedView(line.mid(eq + 1)), &entry, &name)) {
+            entry.day = m_day;
+            entry.connection = kept(name);
+            m_out.entries << entry;
+            return;
         }
-        ++out.unreadableLines;
+        ++m_out.unreadableLines;
     }
-    return out;
+
+    // Every line of `data` from `from`; with `last`, a line without its end
+    // too. Returns where the unfinished line starts.
+    qsizetype lines(QByteArrayView data, qsizetype from, bool last)
+    {
+        const qsizetype size = data.size();
+        while (from < size) {
+            qsizetype end = from;
+            while (end < size && data[end] != '\r' && data[end] != '\n')
+                ++end;
+            if (end == size && !last)
+                return from;
+            // A CR at the end of a block may be followed by its LF in the next.
+            if (end + 1 == size && data[end] == '\r' && !last)
+                return from;
+            line(data.sliced(from, end - from));
+            if (end < size && data[end] == '\r' && end + 1 < size && data[end + 1] == '\n')
+                from = end + 2;
+            else
+                from = end + 1;
+        }
+        return size;
+    }
+
+    JournalContent take() { return std::move(m_out); }
+
+  private:
+    // One copy of each name, shared by its lines; the few names a journal
+    // holds are found without making a string.
+    QString kept(QStringView name)
+    {
+        for (const QString& known : std::as_const(m_recent)) {
+            if (name == known)
+                return known;
+        }
+        const QString text = name.toString();
+        auto known = m_names_seen.constFind(text);
+        if (known == m_names_seen.constEnd()) {
+            known = m_names_seen.insert(text, text);
+            if (m_recent.size() < 16)
+                m_recent << text;
+        }
+        return *known;
+    }
+
+    const JournalDayNames& m_names;
+    enum class Where { Top, Day, Unreadable } m_where = Where::Top;
+    QDate m_day;
+    QHash<QString, QString> m_names_seen;
+    QList<QString> m_recent;
+    JournalContent m_out;
+};
+} // namespace
+
+JournalContent readJournal(const QByteArray& content, const JournalDayNames& names)
+{
+    JournalParser parser(names);
+    // A UTF-8 byte-order mark opening the file is not text.
+    parser.lines(content, content.startsWith("\xEF\xBB\xBF") ? 3 : 0, true);
+    return parser.take();
 }
 
 JournalContent readJournalFile(const QString& path)
 {
-    // Only a regular file, never through a link, within the journal's limit.
-    QByteArray content;
-    if (readOwnFile(path, &content, sizeLimitFor(path)) != FileState::Read)
+    // Only a regular file, never through a link, within the journal's limit,
+    // read a block at a time.
+    const qint64 limit = sizeLimitFor(path);
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
         return {};
-    return readJournal(content, JournalDayNames(journalLocales()));
+    struct stat st {
+    };
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > limit) {
+        JournalContent out;
+        out.overLimit = S_ISREG(st.st_mode) && st.st_size > limit;
+        ::close(fd);
+        return out;
+    }
+    const JournalDayNames names(journalLocales());
+    JournalParser parser(names);
+    QByteArray block;
+    qint64 total = 0;
+    bool first = true;
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            ::close(fd);
+            return {};
+        }
+        total += n;
+        if (total > limit) {
+            ::close(fd);
+            JournalContent out;
+            out.overLimit = true;
+            return out;
+        }
+        block.append(buffer, n);
+        const bool last = n == 0;
+        qsizetype from = 0;
+        if (first && block.size() >= 3) {
+            first = false;
+            if (block.startsWith("\xEF\xBB\xBF"))
+                from = 3;
+        }
+        if (first && !last)
+            continue;
+        from = parser.lines(block, from, last);
+        block.remove(0, from);
+        if (last)
+            break;
+    }
+    ::close(fd);
+    return parser.take();
 }
 
 } // namespace chronelle

@@ -34,6 +34,7 @@ struct JournalEntry {
 struct JournalContent {
     QList<JournalEntry> entries; // in file order
     int unreadableLines = 0;     // "lignes illisibles": neither comment, day, counter nor line
+    bool overLimit = false;      // the file is beyond the journal's size limit: not read
 };
 
 // Names of days and months, looked up without regard to case or accents: first
@@ -72,7 +73,9 @@ QList<QLocale> journalLocales();
 
 // Parses a journal's bytes; lines are UTF-8, or Latin-1 when not valid UTF-8.
 JournalContent readJournal(const QByteArray& content, const JournalDayNames& names);
-// Reads the file; an absent or unreadable file is an empty journal.
+// Reads the file a block at a time (never whole in memory); an absent or
+// unreadable file is an empty journal, one beyond the journal's size limit too,
+// with overLimit set.
 JournalContent readJournalFile(const QString& path);
 
 // "01h02mn05sec" -> 3725; -1 when the text is not a journal duration.

@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,6 +26,64 @@ QString withSlash(QString folder)
     if (!folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
     return folder;
+}
+
+// The group is the user's alone: no account but the user has it as its main
+// group or lists it among its groups.
+bool groupIsPrivate(gid_t gid, uid_t me)
+{
+    const struct passwd* self = ::getpwuid(me);
+    const QByteArray myName = self ? QByteArray(self->pw_name) : QByteArray();
+    if (const struct group* group = ::getgrgid(gid)) {
+        for (char** member = group->gr_mem; member && *member; ++member) {
+            if (myName.isEmpty() || myName != *member)
+                return false;
+        }
+    }
+    bool alone = true;
+    ::setpwent();
+    while (const struct passwd* account = ::getpwent()) {
+        if (account->pw_gid == gid && account->pw_uid != me) {
+            alone = false;
+            break;
+        }
+    }
+    ::endpwent();
+    return alone;
+}
+
+// Another account than the user (and root) can create, remove or rename entries
+// in a folder of this mode and group.
+bool othersCanWrite(const struct stat& st, uid_t me)
+{
+    return (st.st_mode & S_IWOTH) || ((st.st_mode & S_IWGRP) && !groupIsPrivate(st.st_gid, me));
+}
+
+// The first folder above the data folder (along the path as given and along the
+// path links lead to) in which another account could rename the data folder, or
+// a folder on the way to it, and put its own in its place: a folder that account
+// owns, or one it can write without the sticky bit (which keeps each entry to its
+// owner). "" when there is none.
+QString swappableParent(const QString& folder, uid_t me)
+{
+    QStringList paths{QDir::cleanPath(QDir(folder).absolutePath())};
+    const QString canonical = QFileInfo(folder).canonicalFilePath();
+    if (!canonical.isEmpty() && canonical != paths.first())
+        paths << canonical;
+    for (const QString& path : std::as_const(paths)) {
+        QString parent = path;
+        while (parent != QLatin1String("/") && !parent.isEmpty()) {
+            parent = QFileInfo(parent).path();
+            struct stat st {
+            };
+            if (::stat(QFile::encodeName(parent).constData(), &st) != 0)
+                continue;
+            const bool ownerOk = st.st_uid == me || st.st_uid == 0;
+            if (!ownerOk || (othersCanWrite(st, me) && !(st.st_mode & S_ISVTX)))
+                return parent;
+        }
+    }
+    return QString();
 }
 } // namespace
 
@@ -66,8 +126,8 @@ QString dataFolderRefusal(const QString& folder)
                       QStringLiteral("Le programme ne l'utilise pas: ce compte pourrait y lire "
                                      "ou y remplacer vos fichiers."),
                       advice});
-    // Group write is the user's own when the group is the user's.
-    if ((st.st_mode & S_IWOTH) || ((st.st_mode & S_IWGRP) && st.st_gid != ::getegid()))
+    // Group write is the user's own only when no other account is in the group.
+    if (othersCanWrite(st, me))
         return lines({QStringLiteral("Le dossier des données est accessible en écriture à "
                                      "d'autres comptes:"),
                       shown,
@@ -75,6 +135,16 @@ QString dataFolderRefusal(const QString& folder)
                                      "des liens vers vos fichiers. Retirez-leur ce droit "
                                      "(chmod go-w) ou choisissez un autre dossier."),
                       advice});
+    // Checked once at start, the folder must stay the one checked: no other
+    // account may rename it away and put its own in its place.
+    const QString parent = swappableParent(shown, me);
+    if (!parent.isEmpty())
+        return lines({QStringLiteral("Le dossier des données est placé dans un dossier que "
+                                     "d'autres comptes peuvent modifier:"),
+                      parent,
+                      QStringLiteral("Le programme ne l'utilise pas: ils pourraient remplacer le "
+                                     "dossier des données par le leur:"),
+                      shown, advice});
     return QString();
 }
 

@@ -19,7 +19,10 @@ QString dataFolderPath();
 // Why the data folder must not be used, for the user ("" when it can be used):
 // it must be a folder that belongs to the user and that no other account can
 // write, since another account could otherwise place links or files of its own
-// among the program's files. A folder that does not exist is not refused here.
+// among the program's files. Group write counts as the user's own only when no
+// other account is in the group. No folder above it may let another account
+// rename it and put its own in its place (a folder that account owns, or can
+// write without the sticky bit). A folder that does not exist is not refused here.
 QString dataFolderRefusal(const QString& folder);
 // The read-only folder of help pages installed with the program, ending with "/".
 QString ResourceFolder();

@@ -5,12 +5,21 @@
 #include <QHash>
 
 #include <algorithm>
+#include <limits>
 
 namespace chronelle
 {
 
 namespace
 {
+
+// Sums of hostile files (two volumes at the largest count) stop at the largest
+// count instead of wrapping round.
+void addSaturated(qint64& sum, qint64 value)
+{
+    if (__builtin_add_overflow(sum, value, &sum))
+        sum = value > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
+}
 
 constexpr qint64 kDaySeconds = 86400;
 
@@ -91,8 +100,8 @@ PeriodTotals periodTotals(const QList<JournalEntry>& entries, const Period& peri
             continue;
         shareOut(entry, [&](const QDate& day, qint64 seconds) {
             if (period.contains(day)) {
-                out.days[period.first.daysTo(day)].seconds += seconds;
-                out.seconds += seconds;
+                addSaturated(out.days[period.first.daysTo(day)].seconds, seconds);
+                addSaturated(out.seconds, seconds);
             }
         });
         if (period.contains(entry.day)) {
@@ -100,13 +109,13 @@ PeriodTotals periodTotals(const QList<JournalEntry>& entries, const Period& peri
             ++day.connections;
             ++out.connections;
             if (entry.received >= 0 && entry.sent >= 0) {
-                day.received += entry.received;
-                day.sent += entry.sent;
-                out.received += entry.received;
-                out.sent += entry.sent;
+                addSaturated(day.received, entry.received);
+                addSaturated(day.sent, entry.sent);
+                addSaturated(out.received, entry.received);
+                addSaturated(out.sent, entry.sent);
                 ++out.measured;
             }
-            connectionSeconds += entry.seconds;
+            addSaturated(connectionSeconds, entry.seconds);
             out.longest = std::max(out.longest, entry.seconds);
         }
     }
@@ -153,17 +162,17 @@ QList<MonthRow> lastTwelveMonths(const QList<JournalEntry>& entries, const QStri
         if (entry.day <= today && entry.received >= 0 && entry.sent >= 0) {
             MonthRow& row = rows[(thisMonth.year() - entry.day.year()) * 12 + thisMonth.month() -
                                  entry.day.month()];
-            row.received += entry.received;
-            row.sent += entry.sent;
+            addSaturated(row.received, entry.received);
+            addSaturated(row.sent, entry.sent);
         }
         shareOut(entry, [&](const QDate& day, qint64 seconds) {
             if (day < oldest || day > today)
                 return;
             MonthRow& row =
                 rows[(thisMonth.year() - day.year()) * 12 + thisMonth.month() - day.month()];
-            row.total += seconds;
+            addSaturated(row.total, seconds);
             if (index >= 0)
-                row.seconds[index] += seconds;
+                addSaturated(row.seconds[index], seconds);
         });
     }
     return rows;

@@ -116,7 +116,11 @@ MonthlyReset monthlyReset(const QString& reinitialisation, const QDate& today)
 {
     MonthlyReset out;
     const QDate stored = readDayFirst(reinitialisation.left(10));
-    if (stored.isValid() && !plausibleResetDate(stored, today)) {
+    // A date that does not read ("xx/yy/zzzz[07]") would never reset: it is
+    // replaced as an implausible one, the reset day kept.
+    const bool unreadable =
+        !stored.isValid() && !reinitialisation.section(QLatin1Char('['), 0, 0).trimmed().isEmpty();
+    if (unreadable || (stored.isValid() && !plausibleResetDate(stored, today))) {
         const int day = resetDay(reinitialisation);
         out.corrected = true;
         out.nextValue = resetValue(upcomingResetDate(day, today), day);
@@ -138,7 +142,8 @@ MonthlyReset monthlyReset(const QString& reinitialisation, const QDate& today)
 QString implausibleResetMessage(const QString& connection, const QString& nextValue)
 {
     return QStringLiteral("La date de la prochaine réinitialisation de <") + connection +
-           QStringLiteral("> était trop lointaine (l'horloge a-t-elle été avancée ?).\r\n"
+           QStringLiteral("> était illisible ou trop lointaine (l'horloge a-t-elle été "
+                          "avancée ?).\r\n"
                           "Elle a été remplacée par le ") +
            nextValue.left(10) + QStringLiteral("; le temps de connexion n'a pas été remis à zéro.");
 }

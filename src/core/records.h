@@ -51,7 +51,7 @@ QString resetValue(const QDate& next, int day);
 // reset day, without resetting the used time.
 struct MonthlyReset {
     bool due = false;
-    bool corrected = false; // the stored date was not plausible
+    bool corrected = false; // the stored date was not plausible, or did not read
     QString nextValue;      // the new "reinitialisation" when due or corrected
 };
 MonthlyReset monthlyReset(const QString& reinitialisation, const QDate& today);

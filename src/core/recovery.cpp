@@ -13,6 +13,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace chronelle
 {
 
@@ -44,28 +46,44 @@ std::optional<qint64> strictWhole(const QString& text, bool signedAllowed)
 
 } // namespace
 
-QByteArray recoveryContent(const RecoveryEntry& entry)
+namespace
 {
-    QByteArray out = ";Chronelle - connexion en cours, appliquée au prochain démarrage\r\n";
-    out = profile::withValue(out, kSection, kConnection, entry.connection);
-    out = profile::withValue(out, kSection, kStart, entry.start.toString(kDateTimeFormat));
-    out = profile::withValue(out, kSection, kUsedAtStart, QString::number(entry.usedAtStart));
-    out = profile::withValue(out, kSection, kJournalLine, entry.journalLine);
-    out = profile::withValue(out, kSection, kSeconds, QString::number(entry.seconds));
+const QString kTimesWritten = QStringLiteral("temps ecrit");
+const QString kLineWritten = QStringLiteral("ligne ecrite");
+const QString kReset = QStringLiteral("reinitialisation");
+
+QString sectionOf(std::size_t index)
+{
+    return index == 0 ? kSection : kSection + QLatin1Char(' ') + QString::number(index + 1);
+}
+
+QByteArray withEntry(QByteArray out, const QString& section, const RecoveryEntry& entry)
+{
+    out = profile::withValue(out, section, kConnection, entry.connection);
+    out = profile::withValue(out, section, kStart, entry.start.toString(kDateTimeFormat));
+    out = profile::withValue(out, section, kUsedAtStart, QString::number(entry.usedAtStart));
+    out = profile::withValue(out, section, kJournalLine, entry.journalLine);
+    out = profile::withValue(out, section, kSeconds, QString::number(entry.seconds));
     if (entry.ended)
-        out = profile::withValue(out, kSection, kEnded, QStringLiteral("1"));
+        out = profile::withValue(out, section, kEnded, QStringLiteral("1"));
+    if (entry.timesWritten)
+        out = profile::withValue(out, section, kTimesWritten, QStringLiteral("1"));
+    if (entry.lineWritten)
+        out = profile::withValue(out, section, kLineWritten, QStringLiteral("1"));
+    if (!entry.reset.isEmpty())
+        out = profile::withValue(out, section, kReset, entry.reset);
     return out;
 }
 
-std::optional<RecoveryEntry> readRecovery(const QByteArray& content)
+std::optional<RecoveryEntry> readEntry(const QByteArray& content, const QString& section)
 {
     RecoveryEntry entry;
-    entry.connection = profile::readValue(content, kSection, kConnection).trimmed();
-    entry.start = QDateTime::fromString(profile::readValue(content, kSection, kStart).trimmed(),
+    entry.connection = profile::readValue(content, section, kConnection).trimmed();
+    entry.start = QDateTime::fromString(profile::readValue(content, section, kStart).trimmed(),
                                         kDateTimeFormat);
-    entry.journalLine = profile::readValue(content, kSection, kJournalLine);
-    const auto used = strictWhole(profile::readValue(content, kSection, kUsedAtStart), true);
-    const auto seconds = strictWhole(profile::readValue(content, kSection, kSeconds), false);
+    entry.journalLine = profile::readValue(content, section, kJournalLine);
+    const auto used = strictWhole(profile::readValue(content, section, kUsedAtStart), true);
+    const auto seconds = strictWhole(profile::readValue(content, section, kSeconds), false);
     // Any name the dial-up service lists can be counted, whatever its length; the
     // journal line holds the name and a few fixed words.
     if (entry.connection.isEmpty() || !entry.start.isValid() || !used || !seconds ||
@@ -73,10 +91,56 @@ std::optional<RecoveryEntry> readRecovery(const QByteArray& content)
         return std::nullopt;
     entry.usedAtStart = *used;
     entry.seconds = *seconds;
-    entry.ended = profile::readValue(content, kSection, kEnded).trimmed() == QLatin1String("1");
+    const auto flag = [&](const QString& key) {
+        return profile::readValue(content, section, key).trimmed() == QLatin1String("1");
+    };
+    entry.ended = flag(kEnded);
+    entry.timesWritten = flag(kTimesWritten);
+    entry.lineWritten = flag(kLineWritten);
+    entry.reset = profile::readValue(content, section, kReset).trimmed();
+    if (!entry.reset.isEmpty() && !readDayFirst(entry.reset.left(10)).isValid())
+        return std::nullopt;
     if (entry.journalLine.trimmed().isEmpty())
         entry.journalLine = journalLineStart(entry.connection, entry.start.time());
     return entry;
+}
+} // namespace
+
+QByteArray recoveryContent(const RecoveryEntry& entry)
+{
+    return recoveryContent(std::vector<RecoveryEntry>{entry});
+}
+
+QByteArray recoveryContent(const std::vector<RecoveryEntry>& entries)
+{
+    QByteArray out = ";Chronelle - connexions à appliquer au prochain démarrage\r\n";
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        out = withEntry(out, sectionOf(i), entries[i]);
+    return out;
+}
+
+std::optional<RecoveryEntry> readRecovery(const QByteArray& content)
+{
+    return readEntry(content, kSection);
+}
+
+std::optional<std::vector<RecoveryEntry>> readRecoveryEntries(const QByteArray& content)
+{
+    // Sections in the order of their numbers; any other section, a gap or a
+    // damaged entry makes the file damaged.
+    const QStringList sections = profile::sectionNames(content);
+    std::vector<RecoveryEntry> entries;
+    for (std::size_t i = 0; i < std::size_t(sections.size()); ++i) {
+        if (!sections.contains(sectionOf(i), Qt::CaseInsensitive))
+            return std::nullopt;
+        std::optional<RecoveryEntry> entry = readEntry(content, sectionOf(i));
+        if (!entry)
+            return std::nullopt;
+        entries.push_back(std::move(*entry));
+    }
+    if (entries.empty())
+        return std::nullopt;
+    return entries;
 }
 
 QString RecoveryPath()
@@ -84,36 +148,102 @@ QString RecoveryPath()
     return ProgramFolder() + kRecoveryFile;
 }
 
+bool RecoveryLedger::write()
+{
+    m_failed = !writeFileAtomically(m_path, recoveryContent(m_entries));
+    return !m_failed;
+}
+
 bool RecoveryLedger::begin(const RecoveryEntry& entry)
 {
-    m_entry = entry;
-    m_entry.seconds = 0;
-    m_active = true;
+    // A connection still running (never finished) is not kept twice.
+    if (running())
+        m_entries.pop_back();
+    RecoveryEntry added = entry;
+    added.seconds = 0;
+    added.ended = false;
+    added.timesWritten = false;
+    added.lineWritten = false;
+    added.id = entry.id != 0 ? entry.id : m_nextId;
+    m_nextId = std::max(m_nextId, added.id) + 1;
+    m_entries.push_back(added);
     m_failureTold = false;
-    m_failed = !writeFileAtomically(m_path, recoveryContent(m_entry));
-    return !m_failed;
+    return write();
 }
 
 bool RecoveryLedger::update(qint64 seconds)
 {
-    if (!m_active)
+    if (!running())
         return false;
-    m_entry.seconds = seconds;
-    m_failed = !writeFileAtomically(m_path, recoveryContent(m_entry));
-    return !m_failed;
+    m_entries.back().seconds = seconds;
+    return write();
 }
 
 bool RecoveryLedger::finish(qint64 seconds)
 {
-    if (!m_active)
+    if (!running())
         return false;
-    m_entry.ended = true;
-    return update(seconds);
+    m_entries.back().ended = true;
+    m_entries.back().seconds = seconds;
+    return write();
+}
+
+int RecoveryLedger::currentId() const
+{
+    return m_entries.empty() ? 0 : m_entries.back().id;
+}
+
+bool RecoveryLedger::prune()
+{
+    const auto done = [](const RecoveryEntry& entry) {
+        return entry.ended && entry.timesWritten && entry.lineWritten;
+    };
+    m_entries.erase(std::remove_if(m_entries.begin(), m_entries.end(), done), m_entries.end());
+    if (m_entries.empty())
+        return clear();
+    return write();
+}
+
+bool RecoveryLedger::timesWritten(const QString& name)
+{
+    bool changed = false;
+    for (RecoveryEntry& entry : m_entries) {
+        if (entry.ended && !entry.adopted && entry.connection == name && !entry.timesWritten) {
+            entry.timesWritten = true;
+            entry.reset.clear();
+            changed = true;
+        }
+    }
+    return !changed || prune();
+}
+
+bool RecoveryLedger::lineWritten(int id)
+{
+    for (RecoveryEntry& entry : m_entries) {
+        if (entry.id == id && !entry.lineWritten) {
+            entry.lineWritten = true;
+            return prune();
+        }
+    }
+    return true;
+}
+
+void RecoveryLedger::adopt(const std::vector<RecoveryEntry>& entries)
+{
+    std::vector<RecoveryEntry> all;
+    for (RecoveryEntry entry : entries) {
+        entry.ended = true; // a connection of an earlier run has ended
+        entry.adopted = true;
+        entry.id = m_nextId++;
+        all.push_back(entry);
+    }
+    all.insert(all.end(), m_entries.begin(), m_entries.end());
+    m_entries = std::move(all);
 }
 
 bool RecoveryLedger::flush()
 {
-    return m_active && update(m_entry.seconds);
+    return active() && write();
 }
 
 bool RecoveryLedger::takeFailureNotice()
@@ -136,7 +266,8 @@ QString ledgerUnwritableMessage(const QString& ledgerPath)
 }
 
 QString unsavedConnectionMessage(const QString& connection, bool timesWritten, bool journalWritten,
-                                 const QString& configPath, const QString& journalPath)
+                                 const QString& configPath, const QString& journalPath,
+                                 const QString& cause)
 {
     QStringList parts;
     if (!timesWritten)
@@ -153,9 +284,12 @@ QString unsavedConnectionMessage(const QString& connection, bool timesWritten, b
               << journalPath;
     if (parts.isEmpty())
         return QString();
-    parts << QStringLiteral("Vérifiez que le dossier est accessible en écriture et qu'il reste "
-                            "de la place sur le disque.")
-          << QStringLiteral("Le programme réessaie d'écrire ce qui manque toutes les %1 secondes, "
+    if (!cause.isEmpty())
+        parts << QStringLiteral("Cause: ") + cause + QLatin1Char('.');
+    else
+        parts << QStringLiteral("Vérifiez que le dossier est accessible en écriture et qu'il "
+                                "reste de la place sur le disque.");
+    parts << QStringLiteral("Le programme réessaie d'écrire ce qui manque toutes les %1 secondes, "
                             "et avant de se fermer.")
                  .arg(kRetrySeconds);
     return lines(parts);
@@ -163,9 +297,122 @@ QString unsavedConnectionMessage(const QString& connection, bool timesWritten, b
 
 bool RecoveryLedger::clear()
 {
-    m_active = false;
+    m_entries.clear();
     return !QFileInfo::exists(m_path) || QFile::remove(m_path);
 }
+
+QString unsavedAtExitMessage(const QStringList& connections, bool kept, const QString& ledgerPath,
+                             const QStringList& volumes)
+{
+    const auto namedList = [](const QStringList& names) {
+        QStringList named;
+        for (const QString& name : names)
+            named << QLatin1Char('<') + name + QLatin1Char('>');
+        return named;
+    };
+    QStringList parts;
+    if (!volumes.isEmpty())
+        parts << QStringLiteral("Le volume de données de ces connexions n'a pas pu être "
+                                "enregistré et sera perdu: ") +
+                     namedList(volumes).join(QStringLiteral(", ")) + QLatin1Char('.');
+    if (connections.isEmpty())
+        return lines(parts);
+    const QStringList named = namedList(connections);
+    parts << QStringList{
+        (connections.size() > 1
+             ? QStringLiteral("Le temps des connexions suivantes n'a pas pu être enregistré: ")
+             : QStringLiteral("Le temps de la connexion suivante n'a pas pu être enregistré: ")) +
+        named.join(QStringLiteral(", ")) + QLatin1Char('.')};
+    if (kept)
+        parts << QStringLiteral("Il est gardé dans le fichier:") << ledgerPath
+              << QStringLiteral("et sera ajouté au prochain démarrage du programme.");
+    else
+        parts << QStringLiteral("Le fichier de récupération n'a pas pu être écrit non plus:")
+              << ledgerPath
+              << QStringLiteral("Ce temps sera perdu. Vérifiez qu'il reste de la place sur le "
+                                "disque.");
+    return lines(parts);
+}
+
+namespace
+{
+// One entry of the ledger applied: what it wrote, for the user; nullopt when a
+// write failed, `failedFile` the file that could not be written.
+std::optional<QStringList> applyEntry(const RecoveryEntry& entry, const QString& configPath,
+                                      const QString& journalPath, bool journal, QString* failedFile)
+{
+    RecordStore store(configPath);
+    ConnectionRecord record = store.load(entry.connection);
+    const qint64 current = record.used;
+    const qint64 currentRemaining = record.remaining;
+    // A reset the connection made at its start and could not write: applied once,
+    // unless the record shows it (or a later one) already.
+    const QDate resetNext = readDayFirst(entry.reset.left(10));
+    const bool resetWaits =
+        resetNext.isValid() && (!record.nextReset.isValid() || record.nextReset < resetNext);
+    ConnectionRecord expected = record;
+    if (resetWaits) {
+        expected.nextReset = resetNext;
+        expected.resetDay = resetDay(entry.reset);
+        expected.received = 0;
+        expected.sent = 0;
+    }
+    // As the disconnection would have written it, from the ledger's own count,
+    // so that applying it twice writes the same values.
+    expected.used = entry.usedAtStart;
+    expected.addUsed(entry.seconds);
+    // A later count already written (at the disconnection or at the end of the
+    // program, after the ledger's last write failed) is never lowered.
+    const bool newer = !resetWaits && current > expected.used && current != entry.usedAtStart;
+    const bool timesThere =
+        entry.timesWritten || newer ||
+        (!resetWaits && current == expected.used && currentRemaining == expected.remaining);
+    const QString line = entry.journalLine + journalDuration(entry.seconds);
+    const QDate day = entry.start.addSecs(entry.seconds).date();
+    const bool lineThere = !journal || entry.lineWritten || journalHasLine(journalPath, day, line);
+
+    if (!timesThere && !store.save(expected)) {
+        *failedFile = configPath;
+        return std::nullopt;
+    }
+    if (!lineThere && !appendJournalLine(journalPath, day, line)) {
+        *failedFile = journalPath;
+        return std::nullopt;
+    }
+
+    QStringList said;
+    if (!entry.ended) {
+        said << QStringLiteral("La dernière connexion à <") + entry.connection +
+                    QStringLiteral("> ne s'est pas terminée normalement.");
+        if (!newer && !entry.timesWritten)
+            said << QStringLiteral("Le temps compté jusqu'alors a été récupéré et ajouté au "
+                                   "temps de connexion: ") +
+                        journalDuration(entry.seconds) + QLatin1Char('.');
+        else
+            said << QStringLiteral("Son temps de connexion était déjà enregistré.");
+        if (resetWaits && !timesThere)
+            said << QStringLiteral("Sa réinitialisation mensuelle a été enregistrée.");
+        return said;
+    }
+    // The connection ended normally; what its end could not write is written
+    // now, and said as it is.
+    if (timesThere && lineThere)
+        return said;
+    const QDateTime end = entry.start.addSecs(entry.seconds);
+    said << QStringLiteral("La connexion à <") + entry.connection +
+                QStringLiteral("> terminée le ") +
+                end.toString(QStringLiteral("dd/MM/yyyy à HH:mm:ss")) +
+                QStringLiteral(" n'avait pas pu être enregistrée entièrement.");
+    if (!timesThere)
+        said << QStringLiteral("Son temps de connexion (") + journalDuration(entry.seconds) +
+                    QStringLiteral(") a maintenant été enregistré.");
+    if (resetWaits && !timesThere)
+        said << QStringLiteral("Sa réinitialisation mensuelle a maintenant été enregistrée.");
+    if (!lineThere)
+        said << QStringLiteral("Sa ligne du journal a maintenant été écrite.");
+    return said;
+}
+} // namespace
 
 RecoveryOutcome applyPendingRecovery(const QString& recoveryPath, const QString& configPath,
                                      const QString& journalPath, const SettingsStore& settings)
@@ -178,8 +425,8 @@ RecoveryOutcome applyPendingRecovery(const QString& recoveryPath, const QString&
     const FileState state = readOwnFile(recoveryPath, &content, sizeLimitFor(recoveryPath));
     if (state == FileState::Missing)
         return outcome;
-    const std::optional<RecoveryEntry> read =
-        state == FileState::Read ? readRecovery(content) : std::nullopt;
+    const std::optional<std::vector<RecoveryEntry>> read =
+        state == FileState::Read ? readRecoveryEntries(content) : std::nullopt;
     if (!read) {
         const QString aside = setFileAside(recoveryPath);
         outcome.kind = RecoveryOutcome::SetAside;
@@ -191,74 +438,49 @@ RecoveryOutcome applyPendingRecovery(const QString& recoveryPath, const QString&
                    aside.isEmpty() ? recoveryPath : aside});
         return outcome;
     }
-    const RecoveryEntry& entry = *read;
 
-    // As the disconnection would have written it, from the ledger's own count,
-    // so that applying it twice writes the same values.
-    RecordStore store(configPath);
-    const FinishedConnection finished{entry.connection, entry.usedAtStart, entry.seconds,
-                                      entry.journalLine, entry.start.addSecs(entry.seconds).date()};
+    // In order: an entry that cannot be written holds back the later ones, so
+    // that the journal keeps the order of the connections.
     const bool journal = loadSettings(settings).journal;
-    const QString line = entry.journalLine + journalDuration(entry.seconds);
-    ConnectionRecord expected = store.load(entry.connection);
-    const qint64 current = expected.used;
-    const qint64 currentRemaining = expected.remaining;
-    expected.used = entry.usedAtStart;
-    expected.addUsed(entry.seconds);
-    // A later count already written (at the disconnection or at the end of the
-    // program, after the ledger's last write failed) is never lowered.
-    const bool newer = current > expected.used && current != entry.usedAtStart;
-    const bool timesThere =
-        newer || (current == expected.used && currentRemaining == expected.remaining);
-    const bool lineThere = !journal || lastJournalLine(journalPath, finished.day) == line;
-    bool written = true;
-    if (!newer) {
-        const DisconnectionWrite result =
-            writeDisconnection(store, finished, journalPath, journal, true);
-        written = result.recordWritten && result.journalWritten;
-    } else if (!lineThere) {
-        written = appendJournalLine(journalPath, finished.day, line);
+    QStringList said;
+    std::size_t applied = 0;
+    QString failedFile;
+    for (; applied < read->size(); ++applied) {
+        const std::optional<QStringList> done =
+            applyEntry((*read)[applied], configPath, journalPath, journal, &failedFile);
+        if (!done)
+            break;
+        said += *done;
     }
 
-    if (!written) {
+    if (applied < read->size()) {
+        outcome.remaining.assign(read->begin() + qsizetype(applied), read->end());
+        // What was applied leaves the file, when it can be written.
+        if (applied > 0)
+            writeFileAtomically(recoveryPath, recoveryContent(outcome.remaining));
         // The ledger stays for the next start; the user must know meanwhile.
+        const RecoveryEntry& failed = (*read)[applied];
         outcome.kind = RecoveryOutcome::NotWritten;
         outcome.message = lines(
-            {QStringLiteral("Le temps de connexion de <") + entry.connection +
-                 QStringLiteral("> n'a pas pu être enregistré dans le fichier:"),
-             configPath, QStringLiteral("Vérifiez que le dossier est accessible en écriture.")});
+            said +
+            QStringList{failedFile == configPath
+                            ? QStringLiteral("Le temps de connexion de <") + failed.connection +
+                                  QStringLiteral("> n'a pas pu être enregistré dans le "
+                                                 "fichier:")
+                            : QStringLiteral("La ligne du journal de la connexion à <") +
+                                  failed.connection +
+                                  QStringLiteral("> n'a pas pu être écrite dans le "
+                                                 "fichier:"),
+                        failedFile,
+                        QStringLiteral("Vérifiez que le dossier est accessible en "
+                                       "écriture et qu'il reste de la place sur le "
+                                       "disque. Le programme réessaiera au prochain "
+                                       "démarrage.")});
         return outcome;
     }
     QFile::remove(recoveryPath);
-    outcome.kind = RecoveryOutcome::Recovered;
-    if (entry.ended) {
-        // The connection ended normally; what its end could not write is written
-        // now, and said as it is.
-        if (timesThere && lineThere) {
-            outcome.kind = RecoveryOutcome::Nothing;
-            return outcome;
-        }
-        const QDateTime end = entry.start.addSecs(entry.seconds);
-        QStringList done;
-        if (!timesThere)
-            done << QStringLiteral("Son temps de connexion (") + journalDuration(entry.seconds) +
-                        QStringLiteral(") a maintenant été enregistré.");
-        if (!lineThere)
-            done << QStringLiteral("Sa ligne du journal a maintenant été écrite.");
-        outcome.message =
-            lines(QStringList{QStringLiteral("La connexion à <") + entry.connection +
-                              QStringLiteral("> terminée le ") +
-                              end.toString(QStringLiteral("dd/MM/yyyy à HH:mm:ss")) +
-                              QStringLiteral(" n'avait pas pu être enregistrée entièrement.")} +
-                  done);
-        return outcome;
-    }
-    outcome.message =
-        lines({QStringLiteral("La dernière connexion à <") + entry.connection +
-                   QStringLiteral("> ne s'est pas terminée normalement."),
-               QStringLiteral("Le temps compté jusqu'alors a été récupéré et ajouté au temps "
-                              "de connexion: ") +
-                   journalDuration(entry.seconds) + QLatin1Char('.')});
+    outcome.kind = said.isEmpty() ? RecoveryOutcome::Nothing : RecoveryOutcome::Recovered;
+    outcome.message = lines(said);
     return outcome;
 }
 

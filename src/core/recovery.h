@@ -2,7 +2,9 @@
 // The recovery ledger: while a connection runs, a small file in the data folder
 // holds what its disconnection would write, rewritten every minute. A crash, a
 // kill or the end of the X server leaves it behind, and the next start applies
-// it, so at most a minute of connected time is lost.
+// it, so at most a minute of connected time is lost. Connections that ended but
+// whose times, reset or journal line could not be written stay in it too, each
+// in its own section, in the order of the connections, until they are written.
 
 #include "core/services.h"
 
@@ -11,6 +13,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 namespace chronelle
 {
@@ -24,11 +27,26 @@ struct RecoveryEntry {
     QString journalLine;    // begun: "Fai:... - Début:hh:nn:ss - Durée:"
     qint64 seconds = 0;     // counted so far
     bool ended = false;     // the connection ended; only its writes were left undone
+    // What is already on disk of a connection that ended.
+    bool timesWritten = false;
+    bool lineWritten = false;
+    // The monthly reset made at the connection's start while the record could not
+    // be written ("dd/mm/yyyy[DD]", the next reset after it); "" when none waits.
+    QString reset{};
+    int id = 0; // in the running program only: which connection
+    // In the running program only: left by an earlier run, applied at a later
+    // start; what this run writes never stands for it.
+    bool adopted = false;
 };
 
-// The file's bytes, and back; nullopt when the content is damaged.
+// The file's bytes, and back; nullopt when the content is damaged. The first
+// entry is in the section "recuperation", the next ones in "recuperation 2",
+// "recuperation 3"..., so that a file of one entry reads as it always did.
 QByteArray recoveryContent(const RecoveryEntry& entry);
+QByteArray recoveryContent(const std::vector<RecoveryEntry>& entries);
+// The first entry.
 std::optional<RecoveryEntry> readRecovery(const QByteArray& content);
+std::optional<std::vector<RecoveryEntry>> readRecoveryEntries(const QByteArray& content);
 
 // The data folder's ledger file.
 QString RecoveryPath();
@@ -37,24 +55,39 @@ class RecoveryLedger
 {
   public:
     explicit RecoveryLedger(QString path = RecoveryPath()) : m_path(std::move(path)) {}
+    void setPath(const QString& path) { m_path = path; }
 
-    // At a successful connection: the file with no second counted yet.
+    // At a successful connection: the file with no second counted yet, after the
+    // connections that still wait. The new entry's id is entry.id when set.
     bool begin(const RecoveryEntry& entry);
-    // The seconds counted so far, the file replaced atomically.
+    // The running connection's seconds counted so far, the file replaced atomically.
     bool update(qint64 seconds);
     // At the disconnection, before the record and the journal are written: the
     // final count, marked as a connection that ended, so that a write that fails
     // leaves the file for the next start to finish.
     bool finish(qint64 seconds);
+    // The running connection, or the last one that ended; 0 when none.
+    int currentId() const;
+    // What was written since: the record of `name` (every connection of it, and
+    // its reset), the journal line of connection `id`. Connections with nothing
+    // left to write leave the file, which is written again (removed when empty).
+    // False when the file could not be written.
+    bool timesWritten(const QString& name);
+    bool lineWritten(int id);
+    // Entries left by an earlier run that could not be applied: kept in the file.
+    void adopt(const std::vector<RecoveryEntry>& entries);
     // Writes the file again as it stands (at the end of the program, when the last
     // write may have failed).
     bool flush();
-    // At a normal disconnection, once the record and the journal are written.
+    // Everything written: the file is removed.
     bool clear();
 
-    bool active() const { return m_active; }
-    // The file holds a connection that ended but whose writes failed.
-    bool ended() const { return m_active && m_entry.ended; }
+    bool active() const { return !m_entries.empty(); }
+    // The file holds only connections that ended but whose writes failed.
+    bool ended() const { return active() && !running(); }
+    bool running() const { return active() && !m_entries.back().ended; }
+    // The connections that wait for their writes, in order.
+    const std::vector<RecoveryEntry>& entries() const { return m_entries; }
     // True once per connection, the first time the file could not be written:
     // from then on a crash would lose the time since the last write, and the
     // user is told so once.
@@ -62,9 +95,12 @@ class RecoveryLedger
     const QString& path() const { return m_path; }
 
   private:
+    bool write();
+    bool prune();
+
     QString m_path;
-    RecoveryEntry m_entry;
-    bool m_active = false;
+    std::vector<RecoveryEntry> m_entries;
+    int m_nextId = 1;
     bool m_failed = false;
     bool m_failureTold = false;
 };
@@ -78,23 +114,36 @@ constexpr int kRetrySeconds = 30;
 
 // For the user, after a disconnection that could not write everything: which
 // file, and what it lacks ("" when both were written).
+// `cause`: why the first file could not be written (writeFailureCause), "" when
+// not known.
 QString unsavedConnectionMessage(const QString& connection, bool timesWritten, bool journalWritten,
-                                 const QString& configPath, const QString& journalPath);
+                                 const QString& configPath, const QString& journalPath,
+                                 const QString& cause = QString());
+
+// For the user, at the end of the program, when connections' writes still fail:
+// which connections, and whether the ledger keeps them for the next start; which
+// connections' volume could not be written (the ledger does not keep it).
+QString unsavedAtExitMessage(const QStringList& connections, bool kept, const QString& ledgerPath,
+                             const QStringList& volumes = {});
 
 // What the start found.
 struct RecoveryOutcome {
     enum Kind { Nothing, Recovered, NotWritten, SetAside } kind = Nothing;
     QString message; // for the user; "" when there is nothing to say
+    // The entries that could not be applied (NotWritten), in order.
+    std::vector<RecoveryEntry> remaining;
 };
 
 // At start, before the counter window reads its records: a ledger left behind is
-// applied as the disconnection would have done it ("temps connecte" and "temps
-// restant" of the record, the journal line with the counted duration), then
-// removed. Applying twice changes nothing more. A damaged ledger is renamed aside.
-// The ledger of a connection that ended but whose writes failed is finished as
-// well; the message says so, and nothing when everything was written since. A
+// applied, entry by entry in order, as the disconnections would have done it
+// ("temps connecte" and "temps restant" of the record, a reset not written, the
+// journal line with the counted duration), then removed. Applying twice changes
+// nothing more. A damaged ledger is renamed aside. The entries of connections
+// that ended but whose writes failed are finished as well; the message says
+// exactly what was written, and nothing when everything was written since. A
 // record that already holds a later count than the ledger's (written after the
-// ledger's last write failed) keeps it.
+// ledger's last write failed) keeps it. Entries that cannot be written stay in
+// the file (and in `remaining`), with those after them.
 RecoveryOutcome applyPendingRecovery(const QString& recoveryPath, const QString& configPath,
                                      const QString& journalPath, const SettingsStore& settings);
 

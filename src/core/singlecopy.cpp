@@ -42,6 +42,24 @@ QString systemErrorText(int error)
 DataFolderLock::DataFolderLock(const QString& folder)
     : m_path(QDir::cleanPath(folder) + QLatin1Char('/') + kLockFile)
 {
+    // The folder itself is locked too: a lock file deleted while the program
+    // runs (and made anew by a second copy) leaves the folder's lock in place.
+    do
+        m_folderFd = ::open(QFile::encodeName(QDir::cleanPath(folder)).constData(),
+                            O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    while (m_folderFd < 0 && errno == EINTR);
+    if (m_folderFd >= 0) {
+        int folderLocked = -1;
+        do
+            folderLocked = ::flock(m_folderFd, LOCK_EX | LOCK_NB);
+        while (folderLocked != 0 && errno == EINTR);
+        if (folderLocked != 0 && errno == EWOULDBLOCK) {
+            ::close(m_folderFd);
+            m_folderFd = -1;
+            m_state = State::OtherCopy;
+            return;
+        }
+    }
     const QByteArray name = QFile::encodeName(m_path);
     int fd = -1;
     do
@@ -93,6 +111,8 @@ DataFolderLock::~DataFolderLock()
 {
     if (m_fd >= 0)
         ::close(m_fd); // the lock goes with the last descriptor
+    if (m_folderFd >= 0)
+        ::close(m_folderFd);
 }
 
 } // namespace chronelle

@@ -1,6 +1,7 @@
 #pragma once
 // One data folder, one running program: a lock file in the data folder, held
-// with an advisory lock for as long as the program runs. The system drops the
+// with an advisory lock for as long as the program runs, and the same lock on
+// the folder itself (which no one can delete while the program runs). The system drops the
 // lock when the process ends, however it ends, so a crash never blocks the
 // next start.
 
@@ -40,6 +41,7 @@ class DataFolderLock
     QString m_message;
     bool m_unwritable = false;
     int m_fd = -1;
+    int m_folderFd = -1; // the data folder, locked as well
 };
 
 // The cause of a failed file operation in the user's words ("disque plein").

@@ -3,8 +3,13 @@
 namespace chronelle
 {
 
-QString csvField(const QString& text)
+QString csvField(const QString& input)
 {
+    // A text that a spreadsheet would take for a formula is kept as text.
+    static const QString formulaStart = QStringLiteral("=+-@\t\r");
+    const QString text = !input.isEmpty() && formulaStart.contains(input.front())
+                             ? QLatin1Char('\'') + input
+                             : input;
     if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) &&
         !text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n')))
         return text;

@@ -11,7 +11,9 @@
 namespace chronelle
 {
 
-// One field, quoted when it needs to be.
+// One field, quoted when it needs to be. A text opening with "=", "+", "-",
+// "@", a tab or a CR, which a spreadsheet would run as a formula, gets a leading
+// apostrophe.
 QString csvField(const QString& text);
 // "hh:mm:ss", hours of at least two digits: 3725 -> "01:02:05".
 QString clockDuration(qint64 seconds);

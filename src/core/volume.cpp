@@ -59,17 +59,60 @@ QString VolumePath()
     return ProgramFolder() + kVolumeFile;
 }
 
+namespace
+{
+// A name holding a tab, a line break or opening with a backslash is written
+// escaped, after a backslash that marks it so: "\\" for a backslash, "\t",
+// "\r" and "\n". Other names are written as they are, as they always were.
+QString nameField(const QString& name)
+{
+    const bool plain = !name.startsWith(QLatin1Char('\\')) && !name.contains(QLatin1Char('\t')) &&
+                       !name.contains(QLatin1Char('\r')) && !name.contains(QLatin1Char('\n'));
+    if (plain)
+        return name;
+    QString out = QStringLiteral("\\");
+    for (const QChar c : name) {
+        if (c == QLatin1Char('\\'))
+            out += QStringLiteral("\\\\");
+        else if (c == QLatin1Char('\t'))
+            out += QStringLiteral("\\t");
+        else if (c == QLatin1Char('\r'))
+            out += QStringLiteral("\\r");
+        else if (c == QLatin1Char('\n'))
+            out += QStringLiteral("\\n");
+        else
+            out += c;
+    }
+    return out;
+}
+
+QString nameFromField(QStringView field)
+{
+    if (!field.startsWith(QLatin1Char('\\')))
+        return field.toString();
+    QString name;
+    for (qsizetype i = 1; i < field.size(); ++i) {
+        const QChar c = field[i];
+        if (c != QLatin1Char('\\') || i + 1 == field.size()) {
+            name += c;
+            continue;
+        }
+        const QChar next = field[++i];
+        name += next == QLatin1Char('t')   ? QChar(QLatin1Char('\t'))
+                : next == QLatin1Char('r') ? QChar(QLatin1Char('\r'))
+                : next == QLatin1Char('n') ? QChar(QLatin1Char('\n'))
+                                           : next;
+    }
+    return name;
+}
+} // namespace
+
 QString volumeLineText(const VolumeLine& line)
 {
-    QString name = line.connection;
-    for (QChar& c : name) {
-        if (c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n'))
-            c = QLatin1Char(' ');
-    }
     const QLatin1Char tab('\t');
     return line.day.toString(Qt::ISODate) + tab + line.start.toString(QStringLiteral("HH:mm:ss")) +
            tab + QString::number(std::max<qint64>(0, line.received)) + tab +
-           QString::number(std::max<qint64>(0, line.sent)) + tab + name;
+           QString::number(std::max<qint64>(0, line.sent)) + tab + nameField(line.connection);
 }
 
 namespace
@@ -108,7 +151,7 @@ QList<VolumeLine> readVolumeLines(const QByteArray& content)
         // The name runs to the end of the line.
         const qsizetype nameAt =
             fields[0].size() + fields[1].size() + fields[2].size() + fields[3].size() + 4;
-        line.connection = raw.mid(nameAt).toString();
+        line.connection = nameFromField(raw.mid(nameAt));
         if (!line.day.isValid() || !line.start.isValid() || line.connection.isEmpty())
             continue;
         lines.append(line);

@@ -10,7 +10,9 @@
 //     <TAB> bytes sent <TAB> connection name
 // The day is the journal section the connection's line went under (the day it
 // ended), the start time and the name are those of its journal line, so the
-// three find the line again. The name comes last and runs to the line's end.
+// three find the line again. The name comes last and runs to the line's end; a
+// name holding a tab or a line break, or opening with a backslash, is written
+// after a backslash with "\\", "\t", "\r" and "\n" for those characters.
 // The journal itself keeps its own format; readers of journal.txt never see
 // the volume.
 
@@ -58,8 +60,7 @@ struct VolumeLine {
     bool operator==(const VolumeLine&) const = default;
 };
 
-// The file's line for `line` (without its line end); tabs and line breaks in
-// the name become spaces.
+// The file's line for `line` (without its line end), its name escaped as needed.
 QString volumeLineText(const VolumeLine& line);
 // Reads a volume file's bytes; lines that do not read are skipped.
 QList<VolumeLine> readVolumeLines(const QByteArray& content);

@@ -97,8 +97,12 @@ RecoveryOutcome ConnectionSession::applyRecovery()
 {
     const QString folder = ProgramFolder();
     removeStaleTemporaries(folder);
-    return applyPendingRecovery(folder + kRecoveryFile, m_store.path(), JournalPath(),
-                                *m_services.settings);
+    m_ledger.setPath(folder + kRecoveryFile);
+    RecoveryOutcome outcome = applyPendingRecovery(folder + kRecoveryFile, m_store.path(),
+                                                   JournalPath(), *m_services.settings);
+    // What could not be written stays in the ledger, whatever this run writes to it.
+    m_ledger.adopt(outcome.remaining);
+    return outcome;
 }
 
 void ConnectionSession::repairRecords(const QStringList& entries)
@@ -147,8 +151,14 @@ bool ConnectionSession::beginCounting()
     bool corrected = false;
     const bool reset = m_record.applyMonthlyReset(now.date(), &corrected);
     const bool saved = !(reset || corrected) || m_store.save(m_record);
-    if ((reset || corrected) && saved)
+    if ((reset || corrected) && saved) {
         m_unsaved.erase(m_lineName); // older unwritten times are in the file now
+        m_ledger.timesWritten(m_lineName);
+    }
+    // A reset that cannot be written is kept and tried again with the times: it
+    // is made once, whatever the disk does.
+    if (!saved)
+        keepUnsaved(m_record, false);
     if (corrected && saved)
         emit resetDateReplaced(m_lineName, m_record.resetText());
     m_warningSeconds = loadSettings(*m_services.settings).warningSeconds;
@@ -159,8 +169,11 @@ bool ConnectionSession::beginCounting()
     m_journalLine = journalLineStart(m_lineName, now.time());
     ++m_connectionCount;
     requestCounters(false);
-    m_ledger = RecoveryLedger(RecoveryPath());
-    if (!m_ledger.begin({m_lineName, now, m_usedAtStart, m_journalLine, 0}))
+    m_ledger.setPath(RecoveryPath());
+    RecoveryEntry entry{m_lineName, now, m_usedAtStart, m_journalLine, 0};
+    if (reset && !saved)
+        entry.reset = m_record.resetText();
+    if (!m_ledger.begin(entry))
         tellLedgerFailure();
     m_ledgerTimer->start();
     setState(LineState::Connected);
@@ -255,20 +268,27 @@ void ConnectionSession::finish()
     const bool journal = loadSettings(*m_services.settings).journal;
     const bool linesWaiting = !m_unsavedLines.empty();
     const QDate day = m_services.clock->now().date();
-    DisconnectionWrite written = writeDisconnection(
-        m_store, {m_lineName, m_usedAtStart, m_connectionSeconds, m_journalLine, day},
-        JournalPath(), journal && !linesWaiting);
+    const int id = m_ledger.currentId();
+    const auto waiting = m_unsaved.find(m_lineName);
+    DisconnectionWrite written =
+        writeDisconnection(m_store,
+                           {m_lineName, m_usedAtStart, m_connectionSeconds, m_journalLine, day,
+                            waiting != m_unsaved.end() ? &waiting->second : nullptr},
+                           JournalPath(), journal && !linesWaiting);
     if (journal && (linesWaiting || !written.journalWritten)) {
         written.journalWritten = false;
-        m_unsavedLines.push_back({day, m_journalLine + journalDuration(m_connectionSeconds)});
+        m_unsavedLines.push_back({day, m_journalLine + journalDuration(m_connectionSeconds), id});
     }
     m_failure = {!written.recordWritten, !written.journalWritten};
     keepUnsaved(written.record, written.recordWritten);
-    if (written.recordWritten && written.journalWritten)
-        m_ledger.clear();
-    // The line's counters at its end, before it is hung up.
-    requestCounters(true, {m_services.clock->now().date(), m_startTime, m_lineName, 0, 0},
-                    loadSettings(*m_services.settings).journal && written.journalWritten);
+    // The ledger keeps what is not written yet, and nothing else.
+    if (written.recordWritten)
+        m_ledger.timesWritten(m_lineName);
+    if (written.journalWritten)
+        m_ledger.lineWritten(id);
+    // The line's counters at its end, before it is hung up. The volume file's
+    // line follows the journal line, now or once it is written.
+    requestCounters(true, {day, m_startTime, m_lineName, 0, 0}, journal, id);
     m_finishing = true;
     setState(LineState::HangingUp);
     if (std::exchange(m_leaveOtherLineUp, false)) {
@@ -312,9 +332,10 @@ void ConnectionSession::dropped()
     emit lineDropped(name, m_connectionSeconds);
 }
 
-void ConnectionSession::requestCounters(bool atEnd, const VolumeLine& line, bool journal)
+void ConnectionSession::requestCounters(bool atEnd, const VolumeLine& line, bool journal,
+                                        int ledgerId)
 {
-    m_counterRequests.append({m_lineName, m_connectionCount, atEnd, line, journal});
+    m_counterRequests.append({m_lineName, m_connectionCount, atEnd, line, journal, ledgerId});
     m_services.dialup->requestCounters(m_lineName);
 }
 
@@ -339,9 +360,19 @@ void ConnectionSession::onCountersRead(const QString& entry, qint64 received, qi
     if (grownReceived < 0 || grownSent < 0)
         return; // not known: nothing is added
     ConnectionRecord record = m_store.load(entry);
+    const auto waiting = m_unsaved.find(entry);
+    if (waiting != m_unsaved.end())
+        takeWaitingValues(record, waiting->second);
     record.addVolume(grownReceived, grownSent);
-    if (!m_store.save(record))
-        return;
+    if (m_store.save(record)) {
+        // Everything that waited for this record is in the file now.
+        if (waiting != m_unsaved.end()) {
+            m_unsaved.erase(waiting);
+            m_ledger.timesWritten(entry);
+        }
+    } else {
+        keepUnsaved(record, false); // the volume waits with the times
+    }
     if (m_record.name == entry) {
         m_record.received = record.received;
         m_record.sent = record.sent;
@@ -351,7 +382,8 @@ void ConnectionSession::onCountersRead(const QString& entry, qint64 received, qi
         VolumeLine line = request.line;
         line.received = grownReceived;
         line.sent = grownSent;
-        appendVolumeLine(VolumePath(), line);
+        m_unsavedVolumes.push_back({line, request.ledgerId});
+        writeUnsaved();
     }
     emit volumeCounted(entry, grownReceived, grownSent);
 }
@@ -387,10 +419,36 @@ void ConnectionSession::tellLedgerFailure()
         emit ledgerUnwritable(m_ledger.path());
 }
 
-void ConnectionSession::saveBeforeExit()
+bool ConnectionSession::saveBeforeExit()
 {
     writeUnsaved();
-    m_ledger.flush();
+    return !m_ledger.active() || m_ledger.flush();
+}
+
+QStringList ConnectionSession::unsavedConnections() const
+{
+    QStringList names;
+    for (const RecoveryEntry& entry : m_ledger.entries()) {
+        if (entry.ended && !names.contains(entry.connection))
+            names << entry.connection;
+    }
+    return names;
+}
+
+QStringList ConnectionSession::unsavedVolumes() const
+{
+    // A record that waits for nothing the ledger holds waits for its volume.
+    const QStringList kept = unsavedConnections();
+    QStringList names;
+    for (const auto& [name, record] : m_unsaved) {
+        if (!kept.contains(name))
+            names << name;
+    }
+    for (const UnsavedVolume& volume : m_unsavedVolumes) {
+        if (!names.contains(volume.line.connection) && !kept.contains(volume.line.connection))
+            names << volume.line.connection;
+    }
+    return names;
 }
 
 qint64 ConnectionSession::elapsedSeconds() const
@@ -428,24 +486,37 @@ bool ConnectionSession::writeUnsaved()
 {
     for (auto it = m_unsaved.begin(); it != m_unsaved.end();) {
         ConnectionRecord record = m_store.load(it->first);
-        record.used = it->second.used;
-        record.remaining = it->second.remaining;
-        if (m_store.save(record))
+        takeWaitingValues(record, it->second);
+        if (m_store.save(record)) {
+            m_ledger.timesWritten(it->first);
             it = m_unsaved.erase(it);
-        else
+        } else {
             ++it;
+        }
     }
     // In order: the first line that cannot be written holds back the later ones.
     auto line = m_unsavedLines.begin();
-    while (line != m_unsavedLines.end() && appendJournalLine(JournalPath(), line->day, line->line))
+    while (line != m_unsavedLines.end() &&
+           appendJournalLine(JournalPath(), line->day, line->line)) {
+        m_ledger.lineWritten(line->id);
         ++line;
+    }
     m_unsavedLines.erase(m_unsavedLines.begin(), line);
+    // Volume lines in order too, each after its journal line.
+    auto volume = m_unsavedVolumes.begin();
+    while (volume != m_unsavedVolumes.end()) {
+        const int id = volume->ledgerId;
+        const bool lineWaits =
+            std::any_of(m_unsavedLines.begin(), m_unsavedLines.end(),
+                        [id](const UnsavedLine& waiting) { return waiting.id == id; });
+        if (lineWaits || !appendVolumeLine(VolumePath(), volume->line))
+            break;
+        ++volume;
+    }
+    m_unsavedVolumes.erase(m_unsavedVolumes.begin(), volume);
 
     if (!hasUnsaved()) {
         m_retryTimer->stop();
-        // The ledger of the last connection that ended has nothing left to finish.
-        if (m_ledger.ended())
-            m_ledger.clear();
         return true;
     }
     if (!m_retryTimer->isActive())
@@ -472,8 +543,7 @@ void ConnectionSession::useUnsavedTimes()
     const auto it = m_unsaved.find(m_record.name);
     if (it == m_unsaved.end())
         return;
-    m_record.used = it->second.used;
-    m_record.remaining = it->second.remaining;
+    takeWaitingValues(m_record, it->second);
 }
 
 } // namespace chronelle

@@ -115,13 +115,23 @@ class ConnectionSession : public QObject
     // The recovery ledger's save: the seconds counted so far, counting nothing.
     void saveLedger();
     // When the program ends: times a disconnection could not write are written
-    // now; what still fails stays in the ledger for the next start.
-    void saveBeforeExit();
+    // now; what still fails stays in the ledger for the next start. False when
+    // the ledger could not be written either.
+    bool saveBeforeExit();
+    // The connections whose times, reset or journal line still wait to be
+    // written (kept in the ledger for the next start), in order.
+    QStringList unsavedConnections() const;
+    // The connections whose volume (in the record or the volume file) still
+    // waits to be written and is not in the ledger: lost when the program ends.
+    QStringList unsavedVolumes() const;
     // Times and journal lines that could not be written, written now if they
     // can be (the retry timer, and before any other write); true when nothing
     // is left waiting.
     bool writeUnsaved();
-    bool hasUnsaved() const { return !m_unsaved.empty() || !m_unsavedLines.empty(); }
+    bool hasUnsaved() const
+    {
+        return !m_unsaved.empty() || !m_unsavedLines.empty() || !m_unsavedVolumes.empty();
+    }
 
   signals:
     void selectionChanged(const QString& name);
@@ -150,8 +160,9 @@ class ConnectionSession : public QObject
     // far ahead) and was replaced; the used time was kept.
     void resetDateReplaced(const QString& name, const QString& nextValue);
     // The data volume of a finished connection was added to its record (and,
-    // with the journal, to the volume file). It follows the connection's end
-    // once the line's counters have been read; an unknown volume adds nothing.
+    // with the journal, to the volume file; what cannot be written yet is kept
+    // and tried again with the times). It follows the connection's end once the
+    // line's counters have been read; an unknown volume adds nothing.
     void volumeCounted(const QString& name, qint64 received, qint64 sent);
 
   private:
@@ -160,7 +171,8 @@ class ConnectionSession : public QObject
     void onHangUpFinished(bool linesDown);
     void onLineDown(const QString& entry);
     void onCountersRead(const QString& entry, qint64 received, qint64 sent);
-    void requestCounters(bool atEnd, const VolumeLine& line = {}, bool journal = false);
+    void requestCounters(bool atEnd, const VolumeLine& line = {}, bool journal = false,
+                         int ledgerId = 0);
     bool beginCounting();
     void startTick();
     void dropped();
@@ -201,6 +213,7 @@ class ConnectionSession : public QObject
         bool atEnd = false;
         VolumeLine line;      // at the end: the journal line's key
         bool journal = false; // at the end: the volume file gets a line
+        int ledgerId = 0;     // at the end: the connection's entry in the ledger
     };
     QList<CounterRequest> m_counterRequests;
     QMap<int, QPair<qint64, qint64>> m_startCounters; // connection -> its first reading
@@ -215,8 +228,15 @@ class ConnectionSession : public QObject
     struct UnsavedLine {
         QDate day;
         QString line;
+        int id = 0; // the connection's entry in the ledger
     };
     std::vector<UnsavedLine> m_unsavedLines;
+    // Volume file lines not written yet, in order; each waits for its journal line.
+    struct UnsavedVolume {
+        VolumeLine line;
+        int ledgerId = 0;
+    };
+    std::vector<UnsavedVolume> m_unsavedVolumes;
     QTimer* m_retryTimer = nullptr;
     struct PendingFailure {
         bool record = false, journal = false;

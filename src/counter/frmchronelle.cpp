@@ -1,5 +1,6 @@
 #include "counter/frmchronelle.h"
 
+#include "core/atomicfile.h"
 #include "core/dailybudget.h"
 #include "core/duration.h"
 #include "core/paths.h"
@@ -685,9 +686,12 @@ void frmChronelle::onConnectionFinished(const QString&, bool linesDown)
 void frmChronelle::onSaveFailed(const QString& name, bool timesWritten, bool journalWritten)
 {
     // The times stay on screen; the user must know what is not on disk.
+    const QString cause =
+        writeFailureCause(timesWritten ? JournalPath() : m_session.store().path());
     m_services.messages->show(this, kTitle,
                               unsavedConnectionMessage(name, timesWritten, journalWritten,
-                                                       m_session.store().path(), JournalPath()),
+                                                       m_session.store().path(), JournalPath(),
+                                                       cause),
                               MsgIcon::Critical, MsgButtons::Ok);
 }
 
@@ -836,13 +840,15 @@ void frmChronelle::updateTooltip(QObject* control)
                                     lblTempsRestant->text());
     } else if (control == Bouton[0]) {
         const QString caption = Bouton[0]->text();
-        Bouton[0]->setToolTip(caption.mid(1) +
-                              (caption == kDisconnect ? QStringLiteral(" d'Internet: ")
-                                                      : QStringLiteral(" à Internet: ")) +
-                              cboFAI->currentText());
+        Bouton[0]->setToolTip(
+            plainTooltip(caption.mid(1) +
+                         (caption == kDisconnect ? QStringLiteral(" d'Internet: ")
+                                                 : QStringLiteral(" à Internet: ")) +
+                         cboFAI->currentText()));
     } else if (control == cmdFAI) {
-        cmdFAI->setToolTip(QStringLiteral("Informations sur la connexion sélectionnée: ") +
-                           cboFAI->currentText());
+        cmdFAI->setToolTip(
+            plainTooltip(QStringLiteral("Informations sur la connexion sélectionnée: ") +
+                         cboFAI->currentText()));
     }
 }
 
@@ -921,6 +927,7 @@ void frmChronelle::endSession()
     if (m_ending)
         return;
     m_endRequested = true;
+    m_sessionEnding = true;
     if (m_session.isBusy()) {
         // A command is under way: finish it first, without questions. An open
         // message of that command is answered as closed.
@@ -939,7 +946,16 @@ void frmChronelle::endProgram()
         return;
     m_ending = true;
     m_session.tickTimer()->stop();
-    m_session.saveBeforeExit(); // the last chance; what still fails stays in the ledger
+    // The last chance; what still fails stays in the ledger, and the user who
+    // quits is told which connections wait (the end of the desktop session and
+    // termination signals wait for no answer).
+    const bool kept = m_session.saveBeforeExit();
+    const QStringList waiting = m_session.unsavedConnections();
+    const QStringList volumes = m_session.unsavedVolumes();
+    if ((!waiting.isEmpty() || !volumes.isEmpty()) && !m_sessionEnding)
+        m_services.messages->show(
+            this, kTitle, unsavedAtExitMessage(waiting, kept, RecoveryPath(), volumes),
+            kept && volumes.isEmpty() ? MsgIcon::Exclamation : MsgIcon::Critical, MsgButtons::Ok);
     if (m_endProgram)
         m_endProgram();
 }

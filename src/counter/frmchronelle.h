@@ -129,6 +129,7 @@ class frmChronelle : public QWidget
     bool m_blocked = false;                  // the start-up checks left the program unusable
     bool m_ending = false;
     bool m_endRequested = false;   // leave once the running command is over
+    bool m_sessionEnding = false;  // the desktop session or a signal ends the program
     bool m_closeRequested = false; // ask to close once the running command is over
     bool m_selectionJustChanged = false;
     bool m_remainingExceeded = false; // lblTempsRestant shows the exceeded colour

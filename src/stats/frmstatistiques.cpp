@@ -54,6 +54,17 @@ frmStatistiques::frmStatistiques(const Services& services, SaveDialogService& sa
     buildControls();
     showModel();
     connect(&m_model, &StatisticsModel::changed, this, &frmStatistiques::showModel);
+    if (m_model.journalOverLimit())
+        m_services.messages->show(
+            parent, kTitle,
+            lines(
+                {QStringLiteral("Le journal des connexions dépasse sa taille limite (1 Go) et n'a "
+                                "pas été lu:"),
+                 JournalPath(),
+                 QStringLiteral("Les statistiques ne comptent donc aucune connexion. Au prochain "
+                                "démarrage, le programme le met de côté sous le nom "
+                                "\"journal.txt.endommage\" et commence un nouveau journal.")}),
+            MsgIcon::Exclamation, MsgButtons::Ok);
 }
 
 QLineEdit* frmStatistiques::addFigure(QFormLayout* form, const QString& caption,
@@ -357,9 +368,11 @@ QImage frmStatistiques::chartImage() const
 
 void frmStatistiques::saveFailed(const QString& path)
 {
-    m_services.messages->show(this, kTitle,
-                              lines({QStringLiteral("Impossible d'enregistrer le fichier:"), path}),
-                              MsgIcon::Exclamation, MsgButtons::Ok);
+    QStringList text{QStringLiteral("Impossible d'enregistrer le fichier:"), path};
+    const QString cause = writeFailureCause(path);
+    if (!cause.isEmpty())
+        text << QStringLiteral("Cause: ") + cause + QLatin1Char('.');
+    m_services.messages->show(this, kTitle, lines(text), MsgIcon::Exclamation, MsgButtons::Ok);
 }
 
 void frmStatistiques::cmdExportCsv_Click()

@@ -7,12 +7,15 @@
 #include "core/volume.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
 
 #include <QLocale>
 #include <QSet>
+#include <QThread>
 
 #include <algorithm>
+#include <malloc.h>
 
 namespace chronelle
 {
@@ -33,15 +36,43 @@ StatisticsModel::StatisticsModel(QObject* parent) : QObject(parent)
     m_connections << kAllConnections;
 }
 
+namespace
+{
+// The journal and the volume of each line (from the volume file beside it),
+// read on a thread of their own: a large journal takes seconds, during which
+// the calling thread goes on with its timers, painting and buses; the user's
+// input waits until the window opens.
+JournalContent readJournalInBackground(const QString& journalPath)
+{
+    JournalContent content;
+    QThread* worker = QThread::create([&content, journalPath] {
+        content = readJournalFile(journalPath);
+        QByteArray volumes;
+        if (readWholeFile(QFileInfo(journalPath).dir().filePath(kVolumeFile), &volumes))
+            attachVolumes(content.entries, readVolumeLines(volumes));
+    });
+    QEventLoop loop;
+    QObject::connect(worker, &QThread::finished, &loop, &QEventLoop::quit);
+    worker->start();
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    worker->wait();
+    delete worker;
+    return content;
+}
+} // namespace
+
+StatisticsModel::~StatisticsModel()
+{
+    m_journal = {};
+    m_recordBytes = {};
+    ::malloc_trim(0);
+}
+
 void StatisticsModel::load(const QString& journalPath, const QString& recordsPath,
                            const QDate& today, const QString& connection)
 {
     m_today = today;
-    m_journal = readJournalFile(journalPath);
-    // The volume of each line, from the volume file beside the journal.
-    QByteArray volumes;
-    if (readWholeFile(QFileInfo(journalPath).dir().filePath(kVolumeFile), &volumes))
-        attachVolumes(m_journal.entries, readVolumeLines(volumes));
+    m_journal = readJournalInBackground(journalPath);
     m_connections = QStringList{kAllConnections};
     if (!readWholeFile(recordsPath, &m_recordBytes))
         m_recordBytes.clear();

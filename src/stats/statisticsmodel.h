@@ -30,9 +30,15 @@ class StatisticsModel : public QObject
     };
 
     explicit StatisticsModel(QObject* parent = nullptr);
+    // The journal's entries are freed, and the memory they took is given back
+    // to the system: a large journal leaves nothing resident once the window
+    // is closed.
+    ~StatisticsModel() override;
 
     // Reads the journal (with the volume file beside it) and the records, then chooses `connection`
-    // (every connection when "" or unknown) and its current period.
+    // (every connection when "" or unknown) and its current period. The journal is
+    // read on a worker thread while this thread's events go on (user input
+    // excepted): the counter keeps its tick and painting during a long read.
     void load(const QString& journalPath, const QString& recordsPath, const QDate& today,
               const QString& connection);
 
@@ -55,6 +61,8 @@ class StatisticsModel : public QObject
     // Not limited for every connection, a calendar month or an unlimited record.
     const AllowanceFigures& allowance() const { return m_allowance; }
     int unreadableLines() const { return m_journal.unreadableLines; }
+    // The journal is beyond its size limit and was not read.
+    bool journalOverLimit() const { return m_journal.overLimit; }
     QDate today() const { return m_today; }
 
     // The table of the last twelve months: a column per connection that used

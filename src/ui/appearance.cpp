@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPalette>
 #include <QPixmap>
+#include <QTextDocument>
 
 #include <cmath>
 
@@ -33,12 +34,20 @@ QLabel* placedLabel(QWidget* parent, const QString& name, const QString& text,
                     const QRect& geometry, const QString& tooltip)
 {
     auto* l = new QLabel(text, parent);
+    l->setTextFormat(Qt::PlainText); // a name such as "<b>x</b>" shows as typed
     l->setObjectName(name);
     l->setGeometry(geometry);
     if (!tooltip.isEmpty())
         l->setToolTip(tooltip);
     l->setAccessibleName(text.isEmpty() ? tooltip : text);
     return l;
+}
+
+QString plainTooltip(const QString& text)
+{
+    // Any "<" or "&", on any line: a tray host may read every line as markup.
+    const bool markup = text.contains(QLatin1Char('<')) || text.contains(QLatin1Char('&'));
+    return markup ? Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal) : text;
 }
 
 void setTextColour(QWidget* widget, const QColor& colour)

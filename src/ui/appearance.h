@@ -23,6 +23,10 @@ QRect twips(int left, int top, int width, int height);
 QLabel* placedLabel(QWidget* parent, const QString& name, const QString& text,
                     const QRect& geometry, const QString& tooltip = QString());
 void setTextColour(QWidget* widget, const QColor& colour);
+// A tooltip that shows `text` as typed: a text holding "<" or "&" (a connection
+// named "<img src=...>") is escaped inside a rich text of its own, so no markup,
+// link or image is ever rendered from it, on any line.
+QString plainTooltip(const QString& text);
 
 // Tahoma when installed, else a sans-serif face; `pointSize` as designed.
 QFont programFont(double pointSize, bool bold = false);

@@ -40,22 +40,6 @@ DesktopNotifier::DesktopNotifier(const QDBusConnection& bus, const QString& serv
                                  QObject* parent)
     : QObject(parent), m_bus(bus), m_service(service), m_icon(notificationIcon())
 {
-    askCapabilities();
-}
-
-void DesktopNotifier::askCapabilities()
-{
-    if (!m_bus.isConnected())
-        return;
-    const QDBusMessage call = QDBusMessage::createMethodCall(m_service, kPath, kInterface,
-                                                             QStringLiteral("GetCapabilities"));
-    auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {
-        const QDBusPendingReply<QStringList> reply = *w;
-        if (reply.isValid())
-            m_markup = reply.value().contains(QStringLiteral("body-markup"));
-        w->deleteLater();
-    });
 }
 
 void DesktopNotifier::notify(const QString& title, const QString& text)
@@ -68,8 +52,11 @@ void DesktopNotifier::notify(const QString& title, const QString& text)
         QDBusMessage::createMethodCall(m_service, kPath, kInterface, QStringLiteral("Notify"));
     QVariantMap hints;
     hints.insert(QStringLiteral("desktop-entry"), QStringLiteral("chronelle"));
-    call << QStringLiteral("Chronelle") << uint(0) << m_icon << title
-         << (m_markup ? text.toHtmlEscaped() : text) << QStringList() << hints << qint32(-1);
+    // Always escaped: a daemon may read the body as markup whatever it said of
+    // itself, or before it has said anything, and an escaped text reads the same
+    // on every daemon.
+    call << QStringLiteral("Chronelle") << uint(0) << m_icon << title << text.toHtmlEscaped()
+         << QStringList() << hints << qint32(-1);
     auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {
         const QDBusPendingReply<uint> reply = *w;

@@ -33,12 +33,9 @@ class DesktopNotifier : public QObject, public Notifier
     void notDelivered(const QString& reason);
 
   private:
-    void askCapabilities();
-
     QDBusConnection m_bus;
     QString m_service;
     QString m_icon;
-    bool m_markup = false; // the service reads the text as markup: escape it
 };
 
 } // namespace chronelle

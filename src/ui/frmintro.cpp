@@ -1,11 +1,14 @@
 #include "ui/frmintro.h"
 
+#include "core/volume.h"
+
 #include "core/atomicfile.h"
 #include "core/autostart.h"
 #include "core/connectionrecord.h"
 #include "core/privateprofile.h"
 #include "core/records.h"
 #include "core/settings.h"
+#include "core/volume.h"
 #include "dialup/demodialup.h"
 #include "ui/appearance.h"
 #include "ui/shellutils.h"
@@ -81,6 +84,8 @@ bool frmIntro::load(bool anotherCopyRunning)
         WriteFileHeader(journal, today);
     if (!FolderIsWritable(folder))
         warnUnwritableFolder(folder);
+    else if (diskIsFull(folder))
+        warnFullFolder(folder);
 
     Timer1->start();
     show();
@@ -100,7 +105,7 @@ void frmIntro::setDamagedFilesAside(const QString& folder)
 {
     QStringList told;
     const QStringList files = {m_services.settings->fileName(), RecordFilePath(), JournalPath(),
-                               folder + kDemoPhonebookFile};
+                               folder + kDemoPhonebookFile, folder + kVolumeFile};
     for (const QString& path : files) {
         if (path.isEmpty() || inspectOwnFile(path) != FileState::Damaged)
             continue;
@@ -145,6 +150,22 @@ void frmIntro::warnUnwritableFolder(QString folder)
                QStringLiteral("Les temps de connexion, le forfait de chaque connexion et le "
                               "journal des connexions ne seront pas enregistrés tant que ce "
                               "dossier ne sera pas accessible en écriture.")}),
+        MsgIcon::Exclamation, MsgButtons::Ok);
+}
+
+// Said at start as for a folder that cannot be written, not at the first
+// disconnection.
+void frmIntro::warnFullFolder(QString folder)
+{
+    if (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
+        folder.chop(1);
+    m_services.messages->show(
+        nullptr, kTitle,
+        lines({QStringLiteral("Le disque du dossier des données de Chronelle est plein:"), folder,
+               QStringLiteral("Les temps de connexion, le forfait de chaque connexion et le "
+                              "journal des connexions ne seront pas enregistrés tant qu'il n'y "
+                              "aura pas de place sur ce disque. Le programme réessaie de les "
+                              "écrire pendant qu'il fonctionne.")}),
         MsgIcon::Exclamation, MsgButtons::Ok);
 }
 

@@ -43,6 +43,7 @@ class frmIntro : public QWidget
     void Timer1_Timer();
     void writeFirstStartSettings();
     void warnUnwritableFolder(QString folder);
+    void warnFullFolder(QString folder);
     void setDamagedFilesAside(const QString& folder);
 
     Services m_services;

@@ -128,7 +128,7 @@ void TrayIcon::setStatus(const TrayStatus& status)
     actConnexion->setText(status.connected ? QStringLiteral("&Déconnexion")
                                            : QStringLiteral("&Connexion"));
     actConnexion->setEnabled(!status.connection.isEmpty());
-    const QString text = trayTooltip(status);
+    const QString text = plainTooltip(trayTooltip(status));
     if (icon->toolTip() != text)
         icon->setToolTip(text);
     // The ring moves by whole percents: a new picture at most every 1 % of

@@ -95,7 +95,6 @@ void TestRecords::monthly_data()
     QTest::newRow("day 99") << "15/04/2026[99]" << QDate(2026, 4, 15) << true << "30/05/2026[31]";
     QTest::newRow("31/02 is the month's end")
         << "31/02/2026[31]" << QDate(2026, 2, 28) << true << "28/03/2026[31]";
-    QTest::newRow("garbage date") << "bientot[15]" << QDate(2026, 4, 15) << false << "";
     QTest::newRow("empty") << "" << QDate(2026, 4, 15) << false << "";
 }
 
@@ -132,6 +131,12 @@ void TestRecords::implausible_data()
         << "21/05/2026[21]" << QDate(2026, 4, 20) << false << "";
     QTest::newRow("one month, clamped: plausible")
         << "28/02/2026[31]" << QDate(2026, 1, 31) << false << "";
+    // A date that does not read is replaced the same way, its day kept.
+    QTest::newRow("unreadable date")
+        << "xx/yy/zzzz[07]" << QDate(2026, 4, 20) << true << "07/05/2026[07]";
+    QTest::newRow("garbage date") << "bientot[15]" << QDate(2026, 4, 20) << true
+                                  << "01/05/2026[01]"; // no day at its place: the 1st
+    QTest::newRow("empty: no reset kept") << "" << QDate(2026, 4, 20) << false << "";
 }
 
 void TestRecords::implausible()
@@ -144,7 +149,8 @@ void TestRecords::implausible()
     QVERIFY(!reset.due);
     QCOMPARE(reset.corrected, corrected);
     QCOMPARE(reset.nextValue, next);
-    QCOMPARE(plausibleResetDate(readDayFirst(stored), today), !corrected);
+    if (readDayFirst(stored).isValid())
+        QCOMPARE(plausibleResetDate(readDayFirst(stored), today), !corrected);
 }
 
 void TestRecords::nextReset_data()

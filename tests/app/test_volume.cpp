@@ -24,6 +24,8 @@ class TestVolume : public QObject
     void growth();
     void recordKeysResetWithTheTime();
     void volumeFileWriteAndRead();
+    void namesReadBack_data();
+    void namesReadBack();
     void damagedVolumeFile();
     void attachToJournalEntries();
 };
@@ -157,12 +159,40 @@ void TestVolume::volumeFileWriteAndRead()
     const QByteArray content = readFile(path);
     QVERIFY(content.startsWith(';'));
     QVERIFY(content.endsWith("2026-12-12\t23:59:58\t1234567\t89012\tDémo Un\r\n"
-                             "2026-12-13\t00:00:01\t0\t5497558138880\tNom avec tabulation\r\n"));
-    VolumeLine expectedSecond = second;
-    expectedSecond.connection = QStringLiteral("Nom avec tabulation");
-    QCOMPARE(readVolumeLines(content), (QList<VolumeLine>{first, expectedSecond}));
+                             "2026-12-13\t00:00:01\t0\t5497558138880\t\\Nom\\tavec "
+                             "tabulation\r\n"));
+    QCOMPARE(readVolumeLines(content), (QList<VolumeLine>{first, second}));
     // Nothing else is left in the folder (the replace is atomic).
     QCOMPARE(QDir(home.dataFolder()).entryList(QDir::Files), QStringList{kVolumeFile});
+}
+
+// Every name reads back as it was, and finds its journal line again; a name
+// with nothing to escape is written as it always was.
+void TestVolume::namesReadBack_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("asItIs");
+    QTest::newRow("plain") << QStringLiteral("Démo Un") << true;
+    QTest::newRow("backslash inside") << QStringLiteral("DOMAINE\\jean") << true;
+    QTest::newRow("backslash and t inside") << QStringLiteral("a\\tb") << true;
+    QTest::newRow("tab") << QStringLiteral("a\tb") << false;
+    QTest::newRow("line breaks") << QStringLiteral("a\r\nb\n") << false;
+    QTest::newRow("opening backslash") << QStringLiteral("\\tout") << false;
+    QTest::newRow("tab and backslashes") << QStringLiteral("\\\t\\\\") << false;
+}
+
+void TestVolume::namesReadBack()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, asItIs);
+    const VolumeLine line{QDate(2026, 12, 12), QTime(10, 0, 0), name, 1, 2};
+    const QString text = volumeLineText(line);
+    QCOMPARE(text.endsWith(QLatin1Char('\t') + name), asItIs);
+    QVERIFY(!text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n')));
+    QCOMPARE(readVolumeLines(text.toUtf8() + "\r\n"), QList<VolumeLine>{line});
+    QList<JournalEntry> entries = {{QDate(2026, 12, 12), name, QTime(10, 0, 0), 60}};
+    attachVolumes(entries, readVolumeLines(text.toUtf8()));
+    QCOMPARE(entries[0].received, qint64(1));
 }
 
 void TestVolume::damagedVolumeFile()

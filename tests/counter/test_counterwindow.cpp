@@ -3,6 +3,7 @@
 
 #include <QEvent>
 #include <QMouseEvent>
+#include <QTextDocument>
 #include <QtTest>
 
 using namespace chronelle;
@@ -28,6 +29,7 @@ class TestCounterWindow : public QObject
     void smallDurationsSizedForTheirValue();
     void buttonsOverTheBand();
     void tooltips();
+    void namesInTooltipsShownAsTyped();
     void minimisedCaption();
     void closeQuestions();
 };
@@ -436,6 +438,36 @@ void TestCounterWindow::tooltips()
     w->updateTooltip(w->lblTempsRestant);
     QCOMPARE(w->lblTempsRestant->toolTip(),
              QStringLiteral("Temps restant de la connexion: 000:50:00"));
+}
+
+// What a tooltip shows once rendered, as a user reads it.
+static QString renderedTooltip(const QString& tooltip)
+{
+    if (!Qt::mightBeRichText(tooltip))
+        return tooltip;
+    QTextDocument document;
+    document.setHtml(tooltip);
+    return document.toPlainText().replace(QChar::LineSeparator, QLatin1Char('\n'));
+}
+
+// A connection named with markup shows its name as typed in the tooltips: no
+// bold, no link, no local image.
+void TestCounterWindow::namesInTooltipsShownAsTyped()
+{
+    CounterFixture f;
+    const QString name = QStringLiteral("<b>Gras</b> <img src=\"file:///etc/hostname\"> & co");
+    f.dialup.addEntry(name, QStringLiteral("jean"), QStringLiteral("secret"));
+    QVERIFY(f.start());
+    frmChronelle* w = f.window.get();
+    w->cboFAI->setCurrentIndex(w->cboFAI->findText(name));
+    QCOMPARE(w->cboFAI->currentText(), name);
+    w->updateTooltip(w->Bouton[0]);
+    w->updateTooltip(w->cmdFAI);
+    QCOMPARE(renderedTooltip(w->Bouton[0]->toolTip()),
+             QStringLiteral("Connexion à Internet: ") + name);
+    QCOMPARE(renderedTooltip(w->cmdFAI->toolTip()),
+             QStringLiteral("Informations sur la connexion sélectionnée: ") + name);
+    QVERIFY(!w->cmdFAI->toolTip().contains(QStringLiteral("<img")));
 }
 
 void TestCounterWindow::minimisedCaption()

@@ -9,6 +9,7 @@
 #include "core/recovery.h"
 #include "core/singlecopy.h"
 #include "core/systemservices.h"
+#include "core/volume.h"
 #include "counterfixture.h"
 #include "dialup/demodialup.h"
 #include "support/testhome.h"
@@ -19,7 +20,9 @@
 
 #include <csignal>
 #include <cstring>
+#include <grp.h>
 #include <optional>
+#include <pwd.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -43,6 +46,7 @@ class TestHostileFiles : public QObject
     void damagedRecords();
     void recordFileIsAFolder();
     void unwritableDataFolder();
+    void fullDataFolderToldAtStart();
     void dataFolderUnderAFile();
     void damagedJournal_data();
     void damagedJournal();
@@ -65,6 +69,8 @@ class TestHostileFiles : public QObject
     void lockFailureNamesItsCause();
     void otherAccount_data();
     void otherAccount();
+    void groupSharedWithAnotherAccount_data();
+    void groupSharedWithAnotherAccount();
     void ledgerFailureToldOnce_data();
     void ledgerFailureToldOnce();
     void journalOnlyFailureNamed_data();
@@ -76,6 +82,12 @@ class TestHostileFiles : public QObject
     void unsavedWritesRetried();
     void unsavedLinesKeptInOrder();
     void unwritableJournalAtTheEnd();
+    void resetKeptUntilWritten();
+    void quitKeepsEveryConnection_data();
+    void quitKeepsEveryConnection();
+    void volumeKeptWithTheTimes_data();
+    void volumeKeptWithTheTimes();
+    void resetDateYearsAway_data();
     void resetDateYearsAway();
 };
 
@@ -535,6 +547,35 @@ class SmallDisk
 };
 } // namespace
 
+// A first start on a full disk says so at once, as for a folder that cannot be
+// written, instead of waiting for the first disconnection.
+void TestHostileFiles::fullDataFolderToldAtStart()
+{
+    SmallDisk disk;
+    if (!disk.mounted())
+        QSKIP("a tmpfs cannot be mounted here (needs root)");
+    TestHome home;
+    qputenv("CHRONELLE_HOME", QFile::encodeName(disk.path()));
+    disk.fill();
+    FakeMessageBox messages;
+    FakeShell shell;
+    FakeSettings settings;
+    FakeClock clock;
+    FakeScreen screen;
+    Services services;
+    services.messages = &messages;
+    services.shell = &shell;
+    services.settings = &settings;
+    services.clock = &clock;
+    services.screen = &screen;
+    frmIntro intro(services, {});
+    QVERIFY(intro.load(false));
+    QCOMPARE(messages.shown.size(), 1);
+    QVERIFY2(messages.lastText().contains(QStringLiteral("est plein")) &&
+                 messages.lastText().contains(disk.path()),
+             qPrintable(messages.lastText()));
+}
+
 // A FIFO, a link or a special file in the place of a program file is reported
 // as damaged at once: the read neither blocks, nor follows the link, nor fills
 // the memory.
@@ -578,7 +619,7 @@ void TestHostileFiles::specialFilesSetAsideAtStart_data()
     QTest::addColumn<QString>("file"); // in the data folder, or "settings"
     QTest::addColumn<int>("kind");
     for (const QString& file : {QStringLiteral("config.ini"), QStringLiteral("journal.txt"),
-                                kDemoPhonebookFile, QStringLiteral("settings")}) {
+                                kDemoPhonebookFile, QStringLiteral("settings"), kVolumeFile}) {
         QTest::addRow("%s, FIFO", qPrintable(file)) << file << int(Hostile::Fifo);
         QTest::addRow("%s, link to /dev/zero", qPrintable(file)) << file << int(Hostile::DevZero);
         QTest::addRow("%s, link to a private file", qPrintable(file))
@@ -683,17 +724,23 @@ void TestHostileFiles::longNamesSurviveTheLedger()
              journalLineStart(name, start.time()) + QStringLiteral("00h02mn17sec"));
 }
 
-// A new file gets what the umask allows; a replaced file keeps its mode.
+// A new file gets what the umask allows; a replaced file keeps its mode within
+// what the umask allows, and becomes the user's, whoever placed it.
 void TestHostileFiles::newFilesFollowTheUmask_data()
 {
     QTest::addColumn<int>("mask");
     QTest::addColumn<int>("before"); // mode of the file before; 0 = no file
     QTest::addColumn<int>("after");
-    QTest::newRow("new, umask 077") << 077 << 0 << 0600;
-    QTest::newRow("new, umask 027") << 027 << 0 << 0640;
-    QTest::newRow("new, umask 022") << 022 << 0 << 0644;
-    QTest::newRow("replaced 0600, umask 022") << 022 << 0600 << 0600;
-    QTest::newRow("replaced 0640, umask 077") << 077 << 0640 << 0640;
+    QTest::addColumn<bool>("foreign"); // the replaced file belongs to another account
+    QTest::newRow("new, umask 077") << 077 << 0 << 0600 << false;
+    QTest::newRow("new, umask 027") << 027 << 0 << 0640 << false;
+    QTest::newRow("new, umask 022") << 022 << 0 << 0644 << false;
+    QTest::newRow("replaced 0600, umask 022") << 022 << 0600 << 0600 << false;
+    QTest::newRow("replaced 0640, umask 027") << 027 << 0640 << 0640 << false;
+    QTest::newRow("replaced 0640, umask 077") << 077 << 0640 << 0600 << false;
+    QTest::newRow("replaced 0666, umask 022") << 022 << 0666 << 0644 << false;
+    QTest::newRow("another account's 0666, umask 077") << 077 << 0666 << 0600 << true;
+    QTest::newRow("another account's 0600, umask 022") << 022 << 0600 << 0644 << true;
 }
 
 void TestHostileFiles::newFilesFollowTheUmask()
@@ -701,11 +748,16 @@ void TestHostileFiles::newFilesFollowTheUmask()
     QFETCH(int, mask);
     QFETCH(int, before);
     QFETCH(int, after);
+    QFETCH(bool, foreign);
+    if (foreign && ::geteuid() != 0)
+        QSKIP("giving a file to another account needs root");
     TestHome home;
     const QString path = home.file(QStringLiteral("config.ini"));
     if (before != 0) {
         QVERIFY(writeFile(path, "ancien"));
         QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(before)), 0);
+        if (foreign)
+            QCOMPARE(::chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
     }
     const mode_t old = ::umask(mode_t(mask));
     const bool written = writeFileAtomically(path, "nouveau");
@@ -715,6 +767,7 @@ void TestHostileFiles::newFilesFollowTheUmask()
     };
     QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
     QCOMPARE(int(st.st_mode & 07777), after);
+    QCOMPARE(st.st_uid, ::geteuid());
     QCOMPARE(readFile(path), QByteArray("nouveau"));
 }
 
@@ -727,16 +780,25 @@ void TestHostileFiles::sharedDataFolderRefused_data()
     QTest::addColumn<bool>("otherOwner");
     QTest::addColumn<bool>("throughLink");
     QTest::addColumn<QString>("reason"); // "" = used
+    QTest::addColumn<int>("parentMode"); // of the folder that holds it
     const QString writable = QStringLiteral("accessible en écriture à d'autres comptes");
     const QString owned = QStringLiteral("appartient à un autre compte");
-    QTest::newRow("own, 0700") << 0700 << false << false << "";
-    QTest::newRow("own, 0755") << 0755 << false << false << "";
-    QTest::newRow("own, through a link") << 0700 << false << true << "";
-    QTest::newRow("own, writable by all") << 0777 << false << false << writable;
-    QTest::newRow("own, sticky and writable by all") << 01777 << false << false << writable;
-    QTest::newRow("own, writable by all, through a link") << 0777 << false << true << writable;
-    QTest::newRow("another account's") << 0700 << true << false << owned;
-    QTest::newRow("another account's, through a link") << 0755 << true << true << owned;
+    const QString swappable = QStringLiteral("que d'autres comptes peuvent modifier");
+    QTest::newRow("own, 0700") << 0700 << false << false << "" << 0700;
+    QTest::newRow("own, 0755") << 0755 << false << false << "" << 0700;
+    QTest::newRow("own, through a link") << 0700 << false << true << "" << 0700;
+    QTest::newRow("own, writable by all") << 0777 << false << false << writable << 0700;
+    QTest::newRow("own, sticky and writable by all") << 01777 << false << false << writable << 0700;
+    QTest::newRow("own, writable by all, through a link")
+        << 0777 << false << true << writable << 0700;
+    QTest::newRow("another account's") << 0700 << true << false << owned << 0700;
+    QTest::newRow("another account's, through a link") << 0755 << true << true << owned << 0700;
+    QTest::newRow("own, in a folder writable by all")
+        << 0700 << false << false << swappable << 0777;
+    QTest::newRow("own, through a link in a folder writable by all")
+        << 0700 << false << true << swappable << 0777;
+    QTest::newRow("own, in a sticky folder writable by all")
+        << 0700 << false << false << "" << 01777;
 }
 
 void TestHostileFiles::sharedDataFolderRefused()
@@ -745,9 +807,11 @@ void TestHostileFiles::sharedDataFolderRefused()
     QFETCH(bool, otherOwner);
     QFETCH(bool, throughLink);
     QFETCH(QString, reason);
+    QFETCH(int, parentMode);
     if (otherOwner && ::geteuid() != 0)
         QSKIP("giving a folder to another account needs root");
     QTemporaryDir dir;
+    QCOMPARE(::chmod(QFile::encodeName(dir.path()).constData(), mode_t(parentMode)), 0);
     const QString folder = dir.path() + QStringLiteral("/donnees");
     QVERIFY(QDir().mkpath(folder));
     const QByteArray name = QFile::encodeName(folder);
@@ -766,6 +830,7 @@ void TestHostileFiles::sharedDataFolderRefused()
         QVERIFY2(refusal.contains(reason), qPrintable(refusal));
         QVERIFY(refusal.contains(used));
     }
+    QCOMPARE(::chmod(QFile::encodeName(dir.path()).constData(), 0700), 0);
 }
 
 // One data folder, one program, whatever the runtime folder of each copy; the
@@ -779,6 +844,13 @@ void TestHostileFiles::oneCopyPerDataFolder()
     QVERIFY(QFileInfo(first->path()).absolutePath() == QDir::cleanPath(folder));
     QTemporaryDir otherRuntime;
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(otherRuntime.path()));
+    {
+        const DataFolderLock second(folder);
+        QCOMPARE(second.state(), DataFolderLock::State::OtherCopy);
+    }
+    // The lock file deleted while the first copy runs: a second copy still
+    // finds the folder taken.
+    QVERIFY(QFile::remove(first->path()));
     {
         const DataFolderLock second(folder);
         QCOMPARE(second.state(), DataFolderLock::State::OtherCopy);
@@ -883,6 +955,101 @@ void TestHostileFiles::otherAccount()
     QCOMPARE(out.split('\n').value(0), state);
     QVERIFY2(text.contains(says), qPrintable(text));
     QVERIFY(!text.contains(QStringLiteral("déjà en cours")));
+}
+
+namespace
+{
+// Accounts and groups made for one test (as root), removed when it ends.
+class TestAccounts
+{
+  public:
+    ~TestAccounts()
+    {
+        for (const QString& user : std::as_const(m_users))
+            run(QStringLiteral("userdel"), {user});
+        for (const QString& group : std::as_const(m_groups))
+            run(QStringLiteral("groupdel"), {group});
+    }
+    bool addGroup(const QString& name)
+    {
+        if (!run(QStringLiteral("groupadd"), {name}))
+            return false;
+        m_groups << name;
+        return true;
+    }
+    // An account without a home folder, `group` its main group, in `extra` too.
+    bool addUser(const QString& name, const QString& group, const QString& extra = {})
+    {
+        QStringList arguments{QStringLiteral("-M"), QStringLiteral("-N"),
+                              QStringLiteral("-g"), group,
+                              QStringLiteral("-s"), QStringLiteral("/usr/sbin/nologin")};
+        if (!extra.isEmpty())
+            arguments << QStringLiteral("-G") << extra;
+        if (!run(QStringLiteral("useradd"), arguments << name))
+            return false;
+        m_users.prepend(name);
+        return true;
+    }
+
+  private:
+    static bool run(const QString& program, const QStringList& arguments)
+    {
+        QProcess process;
+        process.start(program, arguments);
+        return process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit &&
+               process.exitCode() == 0;
+    }
+    QStringList m_users, m_groups;
+};
+} // namespace
+
+// A data folder its group can write is the user's alone only when no other
+// account is in that group: a member could otherwise plant a ledger or links.
+void TestHostileFiles::groupSharedWithAnotherAccount_data()
+{
+    QTest::addColumn<bool>("otherMember");
+    QTest::addColumn<QByteArray>("state");
+    QTest::newRow("group shared with another account") << true << QByteArray("refused");
+    QTest::newRow("the user's own group") << false << QByteArray("held");
+}
+
+void TestHostileFiles::groupSharedWithAnotherAccount()
+{
+    QFETCH(bool, otherMember);
+    QFETCH(QByteArray, state);
+    if (::geteuid() != 0)
+        QSKIP("making two accounts that share a group needs root");
+    const QString tag = QStringLiteral("chr%1").arg(::getpid());
+    const QString group = tag + QStringLiteral("g"), user = tag + QStringLiteral("a");
+    TestAccounts accounts;
+    QVERIFY(accounts.addGroup(group));
+    QVERIFY(accounts.addUser(user, group));
+    if (otherMember)
+        QVERIFY(accounts.addUser(tag + QStringLiteral("b"), QStringLiteral("users"), group));
+    const struct passwd* account = ::getpwnam(user.toLatin1().constData());
+    QVERIFY(account);
+    const uid_t uid = account->pw_uid;
+    const gid_t gid = account->pw_gid;
+
+    QTemporaryDir dir;
+    QCOMPARE(::chmod(QFile::encodeName(dir.path()).constData(), 0711), 0);
+    const QString folder = dir.path() + QStringLiteral("/donnees");
+    QVERIFY(QDir().mkpath(folder));
+    const QByteArray name = QFile::encodeName(folder);
+    QCOMPARE(::chown(name.constData(), uid, gid), 0);
+    QCOMPARE(::chmod(name.constData(), 0775), 0);
+
+    QProcess probe;
+    probe.start(QStringLiteral("setpriv"),
+                {QStringLiteral("--reuid=%1").arg(uid), QStringLiteral("--regid=%1").arg(gid),
+                 QStringLiteral("--clear-groups"), QStringLiteral(LOCKPROBE), folder});
+    QVERIFY(probe.waitForFinished(30000));
+    QVERIFY2(probe.exitCode() == 0, probe.readAllStandardError().constData());
+    const QByteArray out = probe.readAllStandardOutput();
+    QVERIFY2(out.split('\n').value(0) == state, out.constData());
+    if (otherMember)
+        QVERIFY(QString::fromUtf8(out).contains(
+            QStringLiteral("accessible en écriture à d'autres comptes")));
 }
 
 namespace
@@ -1038,6 +1205,9 @@ void TestHostileFiles::journalOnlyFailureNamed()
     QVERIFY2(text.contains(journal), qPrintable(text));
     QVERIFY(text.contains(QStringLiteral("a été enregistré, mais sa ligne du journal")));
     QVERIFY(!text.contains(f.ConfigFilePath));
+    QVERIFY2(text.contains(onSmallDisk ? QStringLiteral("Cause: il ne reste pas assez de place")
+                                       : QStringLiteral("Cause: un dossier occupe la place")),
+             qPrintable(text));
 
     // The line waits and is tried again while the program runs.
     QTimer* retry = f.session->retryTimer();
@@ -1244,21 +1414,184 @@ void TestHostileFiles::unwritableJournalAtTheEnd()
     QVERIFY(!QFileInfo::exists(RecoveryPath()));
 }
 
-// A connection made while the clock was years ahead stored a reset date years
-// away: the next connection brings it back to the next reset day, says so, and
-// keeps the used time.
-void TestHostileFiles::resetDateYearsAway()
+// The monthly reset made at a connection on a full disk waits with the times
+// and is written with them; the next connections do not reset again.
+void TestHostileFiles::resetKeptUntilWritten()
 {
     CounterFixture f;
     f.setRecord(kEntry, QStringLiteral("3600"), QStringLiteral("600"), QStringLiteral("3000"),
-                QStringLiteral("15/06/2031[15]"));
+                QStringLiteral("15/04/2026[15]"));
+    QVERIFY(f.start());
+    RoomTaker room(NoRoom::SizeLimit, f);
+    frmChronelle& w = *f.window;
+    room.take();
+    for (int seconds : {13, 7}) {
+        w.Bouton_Click(0);
+        f.tick(seconds);
+        w.Bouton_Click(0);
+    }
+    QCOMPARE(f.shown().used, 20);
+    QCOMPARE(f.record(kEntry, kTempsConnecte), QStringLiteral("600"));
+    room.giveBack();
+    QVERIFY(QMetaObject::invokeMethod(f.session->retryTimer(), "timeout"));
+    QCOMPARE(f.record(kEntry, kTempsConnecte), QStringLiteral("20"));
+    QCOMPARE(f.record(kEntry, kTempsRestant), QStringLiteral("3580"));
+    QCOMPARE(f.record(kEntry, kReinitialisation), QStringLiteral("15/05/2026[15]"));
+
+    w.Bouton_Click(0);
+    f.tick(5);
+    w.Bouton_Click(0);
+    QCOMPARE(f.record(kEntry, kTempsConnecte), QStringLiteral("25"));
+    QVERIFY(!QFileInfo::exists(RecoveryPath()));
+}
+
+// Quitting while writes still fail: the user is told which connections wait,
+// the ledger keeps every one of them, and the next start applies them all and
+// says what it wrote.
+void TestHostileFiles::quitKeepsEveryConnection_data()
+{
+    QTest::addColumn<bool>("timesFail"); // else only the journal fails
+    QTest::newRow("no room for a copy of the record file") << true;
+    QTest::newRow("journal is a folder") << false;
+}
+
+void TestHostileFiles::quitKeepsEveryConnection()
+{
+    QFETCH(bool, timesFail);
+    CounterFixture f;
+    RoomTaker room(timesFail ? NoRoom::FullDisk : NoRoom::SizeLimit, f);
+    if (!room.usable())
+        QSKIP("a tmpfs cannot be mounted here (needs root)");
+    twoRecords(f);
+    const QString journal = JournalPath();
+    if (timesFail) {
+        QFile config(f.ConfigFilePath);
+        QVERIFY(config.open(QIODevice::Append));
+        config.write(";" + QByteArray(24 * 1024, 'c') + "\r\n");
+    } else {
+        QVERIFY(QDir().mkpath(journal));
+    }
+    QVERIFY(f.start());
+    if (timesFail) {
+        // Room for the ledger, not for a copy of the record file.
+        room.take();
+        QFile fill(ProgramFolder() + QStringLiteral("remplissage"));
+        QVERIFY(fill.open(QIODevice::ReadWrite));
+        QVERIFY(fill.resize(std::max<qint64>(0, fill.size() - 12 * 1024)));
+    }
+    connectBothEntries(f);
+    f.messages.answer(MsgAnswer::Yes);
+    f.window->close();
+    QCOMPARE(f.ended, 1);
+    const QString warning = f.messages.lastText();
+    QVERIFY2(warning.contains(QStringLiteral("<Démo Un>, <Démo Deux>")) &&
+                 warning.contains(QStringLiteral("prochain démarrage")) &&
+                 warning.contains(RecoveryPath()),
+             qPrintable(warning));
+
+    if (timesFail)
+        room.giveBack();
+    else
+        QVERIFY(QDir(journal).removeRecursively());
+    const qsizetype before = f.messages.shown.size();
+    QVERIFY(f.start());
+    QVERIFY(f.messages.shown.size() > before);
+    const QString said = f.messages.shown.at(before).text;
+    QVERIFY2(!said.contains(QStringLiteral("normalement")), qPrintable(said));
+    QVERIFY(said.contains(QStringLiteral("<Démo Un>")) &&
+            said.contains(QStringLiteral("<Démo Deux>")));
+    if (timesFail) {
+        QVERIFY2(said.contains(QStringLiteral("(00h00mn10sec) a maintenant été enregistré")) &&
+                     said.contains(QStringLiteral("(00h00mn11sec) a maintenant été enregistré")),
+                 qPrintable(said));
+        QVERIFY(!said.contains(QStringLiteral("ligne du journal")));
+    } else {
+        QCOMPARE(said.count(QStringLiteral("Sa ligne du journal a maintenant été écrite")), 2);
+        QVERIFY(!said.contains(QStringLiteral("temps de connexion (")));
+    }
+    QCOMPARE(f.record(kEntry, kTempsConnecte), QStringLiteral("610"));
+    QCOMPARE(f.record(kDeux, kTempsConnecte), QStringLiteral("111"));
+    const QString day = journalSection(f.clock.now().date());
+    QVERIFY(
+        ReadIniValue(journal, day, QStringLiteral("1")).startsWith(QStringLiteral("Fai:Démo Un")));
+    QVERIFY(
+        ReadIniValue(journal, day, QStringLiteral("2")).endsWith(QStringLiteral("00h00mn11sec")));
+    QCOMPARE(ReadIniValue(journal, day, QStringLiteral("3")), QString());
+    QVERIFY(!QFileInfo::exists(RecoveryPath()));
+}
+
+// The volume of a connection whose writes fail waits with its times and its
+// journal line, and is written once there is room (the volume file's line after
+// its journal line).
+void TestHostileFiles::volumeKeptWithTheTimes_data()
+{
+    QTest::addColumn<bool>("journalOnly"); // else a file-size limit stops every write
+    QTest::newRow("journal is a folder") << true;
+    QTest::newRow("file-size limit") << false;
+}
+
+void TestHostileFiles::volumeKeptWithTheTimes()
+{
+    QFETCH(bool, journalOnly);
+    CounterFixture f;
+    f.setRecord(kEntry, QStringLiteral("3600"), QStringLiteral("600"), QStringLiteral("3000"));
+    f.dialup.counterReadings = {{1000, 100}, {5000, 900}};
+    const QString journal = JournalPath();
+    if (journalOnly)
+        QVERIFY(QDir().mkpath(journal));
+    QVERIFY(f.start());
+    RoomTaker room(NoRoom::SizeLimit, f);
+    frmChronelle& w = *f.window;
+    w.Bouton_Click(0);
+    f.tick(5);
+    if (!journalOnly)
+        room.take();
+    w.Bouton_Click(0);
+    room.giveBack();
+    QVERIFY(f.session->hasUnsaved());
+    QVERIFY(!QFileInfo::exists(VolumePath()));
+    QVERIFY(f.session->unsavedVolumes().isEmpty()); // the ledger keeps the connection
+    if (journalOnly)
+        QVERIFY(QDir(journal).removeRecursively());
+    QVERIFY(QMetaObject::invokeMethod(f.session->retryTimer(), "timeout"));
+    QVERIFY(!f.session->hasUnsaved());
+    QCOMPARE(f.record(kEntry, kTempsConnecte), QStringLiteral("605"));
+    QCOMPARE(f.record(kEntry, kOctetsRecus), QStringLiteral("4000"));
+    QCOMPARE(f.record(kEntry, kOctetsEnvoyes), QStringLiteral("800"));
+    const QList<VolumeLine> lines = readVolumeLines(readFile(VolumePath()));
+    QCOMPARE(lines.size(), 1);
+    QCOMPARE(lines[0].received, qint64(4000));
+    QList<JournalEntry> entries = readJournalFile(journal).entries;
+    attachVolumes(entries, lines);
+    QCOMPARE(entries.size(), 1);
+    QCOMPARE(entries[0].sent, qint64(800));
+}
+
+// A connection made while the clock was years ahead stored a reset date years
+// away, or the date does not read: the next connection brings it back to the
+// next reset day, says so, and keeps the used time.
+void TestHostileFiles::resetDateYearsAway_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<int>("day");
+    QTest::newRow("years away") << "15/06/2031[15]" << 15;
+    QTest::newRow("unreadable date") << "xx/yy/zzzz[07]" << 7;
+}
+
+void TestHostileFiles::resetDateYearsAway()
+{
+    QFETCH(QString, stored);
+    QFETCH(int, day);
+    CounterFixture f;
+    f.setRecord(kEntry, QStringLiteral("3600"), QStringLiteral("600"), QStringLiteral("3000"),
+                stored);
     QVERIFY(f.start());
     frmChronelle& w = *f.window;
     const QDate today = f.clock.now().date();
     w.Bouton_Click(0);
     f.tick(5);
     w.Bouton_Click(0);
-    const QString next = resetValue(upcomingResetDate(15, today), 15);
+    const QString next = resetValue(upcomingResetDate(day, today), day);
     QCOMPARE(f.record(kEntry, kReinitialisation), next);
     QCOMPARE(f.record(kEntry, kTempsConnecte), QStringLiteral("605"));
     QCOMPARE(f.messages.shown.size(), 1);

@@ -66,10 +66,67 @@ class TestRecovery : public QObject
     void damagedLedger_data();
     void damagedLedger();
     void unwritableRecordKeepsTheLedger();
+    void severalConnectionsAppliedOnce();
+    void earlierRunsEntriesStay();
     void staleTemporaries();
     void counterWindowKeepsTheLedger();
     void counterWindowAppliesItAtStart();
 };
+
+// Two connections that ended with nothing written, the first after a monthly
+// reset it could not write: both are applied in order, the reset once, and the
+// same ledger applied again changes nothing more.
+void TestRecovery::severalConnectionsAppliedOnce()
+{
+    Home h;
+    writeIniValue(kEntry, kReinitialisation, QStringLiteral("15/04/2026[15]"), h.config);
+    RecoveryEntry first = entry(0, 13);
+    first.ended = true;
+    first.reset = QStringLiteral("15/05/2026[15]");
+    RecoveryEntry second = entry(13, 7);
+    second.ended = true;
+    second.start = kStart.addSecs(60);
+    second.journalLine = journalLineStart(kEntry, second.start.time());
+    const QByteArray ledger = recoveryContent(std::vector<RecoveryEntry>{first, second});
+    QCOMPARE(readRecoveryEntries(ledger)->size(), std::size_t(2));
+    for (int round = 0; round < 2; ++round) {
+        QVERIFY(writeFile(h.ledger, ledger));
+        const RecoveryOutcome outcome = h.apply();
+        QCOMPARE(outcome.kind, round == 0 ? RecoveryOutcome::Recovered : RecoveryOutcome::Nothing);
+        if (round == 0) {
+            QCOMPARE(outcome.message.count(QStringLiteral("a maintenant été enregistré.")), 2);
+            QVERIFY(outcome.message.contains(QStringLiteral("réinitialisation mensuelle")));
+        }
+        QCOMPARE(h.value(kTempsConnecte), QStringLiteral("20"));
+        QCOMPARE(h.value(kTempsRestant), QStringLiteral("3580"));
+        QCOMPARE(h.value(kReinitialisation), QStringLiteral("15/05/2026[15]"));
+        QCOMPARE(h.journalValue(QStringLiteral("Nombre de connexions")), QStringLiteral("2"));
+        QVERIFY(h.journalValue(QStringLiteral("2")).endsWith(QStringLiteral("00h00mn07sec")));
+        QVERIFY(!QFile::exists(h.ledger));
+    }
+}
+
+// Entries an earlier run left and the start could not apply stay in the file
+// whatever this run writes for the same connection: its writes do not hold them.
+void TestRecovery::earlierRunsEntriesStay()
+{
+    Home h;
+    RecoveryLedger ledger(h.ledger);
+    RecoveryEntry earlier = entry(600, 14);
+    earlier.ended = true;
+    ledger.adopt({earlier});
+    QVERIFY(ledger.begin(entry(600, 0)));
+    QVERIFY(ledger.finish(5));
+    const int id = ledger.currentId();
+    QVERIFY(ledger.timesWritten(kEntry));
+    QVERIFY(ledger.lineWritten(id));
+    QCOMPARE(ledger.entries().size(), std::size_t(1));
+    const auto kept = readRecoveryEntries(readFile(h.ledger));
+    QVERIFY(kept);
+    QCOMPARE(kept->size(), std::size_t(1));
+    QCOMPARE(kept->front().seconds, 14);
+    QVERIFY(!kept->front().timesWritten);
+}
 
 void TestRecovery::ledgerLifecycle()
 {

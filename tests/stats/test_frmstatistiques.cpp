@@ -98,6 +98,7 @@ class TestFrmStatistiques : public QObject
     void twelveMonths();
     void everyControlIsNamed();
     void exportCsv();
+    void journalOverLimitTold();
     void exportImage();
     void exportCancelledOrFailing();
     void keys();
@@ -269,9 +270,26 @@ void TestFrmStatistiques::exportCancelledOrFailing()
     QTest::mouseClick(f.window->cmdExportCsv, Qt::LeftButton);
     QCOMPARE(f.messages.shown.size(), 1);
     QCOMPARE(f.messages.shown.first().text,
-             QStringLiteral("Impossible d'enregistrer le fichier:\r\n") + missing);
+             QStringLiteral("Impossible d'enregistrer le fichier:\r\n") + missing +
+                 QStringLiteral("\r\nCause: le dossier n'existe pas."));
     QCOMPARE(f.messages.shown.first().icon, MsgIcon::Exclamation);
     QVERIFY(!QFile::exists(missing));
+
+    // A folder, or a link to one, in the file's place: the cause says so and
+    // names the link.
+    const QString folder = f.home.file(QStringLiteral("dossier.csv"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString link = f.home.file(QStringLiteral("lien.csv"));
+    QVERIFY(QFile::link(folder, link));
+    f.saveDialog.answer = folder;
+    QTest::mouseClick(f.window->cmdExportCsv, Qt::LeftButton);
+    QVERIFY(f.messages.lastText().endsWith(
+        QStringLiteral("Cause: un dossier occupe la place du fichier.")));
+    f.saveDialog.answer = link;
+    QTest::mouseClick(f.window->cmdExportCsv, Qt::LeftButton);
+    QVERIFY2(f.messages.lastText().contains(QStringLiteral("lien symbolique")) &&
+                 f.messages.lastText().contains(link + QStringLiteral(" -> ") + folder),
+             qPrintable(f.messages.lastText()));
 }
 
 void TestFrmStatistiques::keys()
@@ -284,6 +302,23 @@ void TestFrmStatistiques::keys()
     QVERIFY(f.shell.opened.first().endsWith(QStringLiteral("/statistiques.htm")));
     QTest::keyClick(f.window->cboPeriode, Qt::Key_Escape);
     QVERIFY(!f.window->isVisible());
+}
+
+// A journal beyond its size limit is not read: the window says so and what
+// the next start does, instead of showing empty figures without a word.
+void TestFrmStatistiques::journalOverLimitTold()
+{
+    Fixture f;
+    QCOMPARE(f.messages.shown.size(), 0);
+    QFile journal(f.home.file(QStringLiteral("journal.txt")));
+    QVERIFY(journal.resize((qint64(1) << 30) + 1)); // sparse: nothing written
+    f.model.load(journal.fileName(), f.home.file(QStringLiteral("config.ini")),
+                 f.clock.now().date(), QStringLiteral("Orange"));
+    QVERIFY(f.model.journalOverLimit());
+    frmStatistiques window(f.services, f.saveDialog, f.model);
+    QCOMPARE(f.messages.shown.size(), 1);
+    QVERIFY(f.messages.lastText().contains(QStringLiteral("dépasse sa taille limite")));
+    QVERIFY(f.messages.lastText().contains(QStringLiteral("nouveau journal")));
 }
 
 QTEST_MAIN(TestFrmStatistiques)

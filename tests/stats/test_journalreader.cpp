@@ -63,6 +63,13 @@ void TestJournalReader::read_data()
                             << QStringList{"2026-12-12|Orange|09:00:00|1800|2026-12-12",
                                            "2026-12-12|Mon fournisseur|21:05:09|3723|2026-12-12"}
                             << 0;
+    // A line longer than 31 days is unreadable: never shared out day by day.
+    QTest::newRow("durations beyond 31 days")
+        << kHeader + "[samedi 12 décembre 2026]\r\nNombre de connexions=3\r\n"
+                     "1=Fai:A - Début:09:00:00 - Durée:99999999999h00mn00sec\r\n"
+                     "2=Fai:B - Début:09:00:00 - Durée:744h00mn01sec\r\n"
+                     "3=Fai:C - Début:09:00:00 - Durée:744h00mn00sec\r\n"
+        << frEn << QStringList{"2026-12-12|C|09:00:00|2678400|2026-11-11"} << 2;
     QTest::newRow("English, LF line ends")
         << QByteArray("[Saturday 12 December 2026]\nNombre de connexions=1\n"
                       "1=Fai:Free - Début:08:00:00 - Durée:100h00mn00sec\n")
@@ -161,6 +168,21 @@ void TestJournalReader::read()
     const JournalContent journal = readJournal(content, JournalDayNames(locales(languages)));
     QCOMPARE(described(journal.entries), entries);
     QCOMPARE(journal.unreadableLines, unreadable);
+    // The file, read a block at a time in the program's languages, reads the same.
+    for (const QString& language : languages) {
+        if (language != QLatin1String("fr_FR") && language != QLatin1String("en_GB"))
+            return;
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("journal.txt"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+    file.close();
+    const JournalContent read = readJournalFile(path);
+    QCOMPARE(described(read.entries), entries);
+    QCOMPARE(read.unreadableLines, unreadable);
+    QVERIFY(!read.overLimit);
 }
 
 void TestJournalReader::systemLanguageIsRead()
@@ -218,6 +240,18 @@ void TestJournalReader::emptyAndMissing()
         noise += char((i * 7919) % 256);
     const JournalContent damaged = readJournal(noise, JournalDayNames(journalLocales()));
     QVERIFY(damaged.entries.isEmpty());
+
+    // A journal beyond its limit (a sparse file: nothing written) is not read,
+    // and says so.
+    QTemporaryDir dir;
+    QFile huge(dir.filePath(QStringLiteral("journal.txt")));
+    QVERIFY(huge.open(QIODevice::WriteOnly));
+    QVERIFY(huge.resize((qint64(1) << 30) + 1));
+    huge.close();
+    const JournalContent over = readJournalFile(huge.fileName());
+    QVERIFY(over.overLimit);
+    QVERIFY(over.entries.isEmpty());
+    QVERIFY(!missing.overLimit);
 }
 
 QTEST_GUILESS_MAIN(TestJournalReader)

@@ -6,6 +6,8 @@
 
 #include <QtTest>
 
+#include <limits>
+
 using namespace chronelle;
 
 namespace
@@ -220,6 +222,18 @@ void TestPeriods::volumeTotals()
     QCOMPARE(months[0].received, qint64(8050));
     QCOMPARE(months[0].sent, qint64(805));
     QCOMPARE(months[1].received, qint64(0));
+
+    // Two volumes at the largest count: the sums stop there.
+    const qint64 most = std::numeric_limits<qint64>::max();
+    QList<JournalEntry> huge;
+    for (int i = 0; i < 2; ++i)
+        huge << JournalEntry{
+            d("15/12/2026"), QStringLiteral("Orange"), QTime(10, 0, 0), 60, most, most};
+    t = periodTotals(huge, {d("01/12/2026"), d("31/12/2026")}, QString());
+    QCOMPARE(t.received, most);
+    QCOMPARE(t.sent, most);
+    QCOMPARE(t.days[14].received, most);
+    QCOMPARE(lastTwelveMonths(huge, {QStringLiteral("Orange")}, d("16/12/2026"))[0].received, most);
 }
 
 void TestPeriods::allowance_data()
@@ -307,6 +321,22 @@ void TestPeriods::csvFields_data()
                                 << "\"a\r\nb\"";
     QTest::newRow("empty") << ""
                            << "";
+    QTest::newRow("formula") << "=1+2"
+                             << "'=1+2";
+    QTest::newRow("formula with a comma") << "=HYPERLINK(\"http://x\",\"y\")"
+                                          << "\"'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\"";
+    QTest::newRow("plus") << "+33 1"
+                          << "'+33 1";
+    QTest::newRow("minus") << "-2"
+                           << "'-2";
+    QTest::newRow("at") << "@SUM(A1)"
+                        << "'@SUM(A1)";
+    QTest::newRow("tab") << "\tx"
+                         << "'\tx";
+    QTest::newRow("carriage return") << "\rx"
+                                     << "\"'\rx\"";
+    QTest::newRow("sign inside") << "Orange=Pro"
+                                 << "Orange=Pro";
 }
 
 void TestPeriods::csvFields()

@@ -104,14 +104,20 @@ void TestDesktopNotifier::notifies()
 
 void TestDesktopNotifier::textEscapedForMarkup()
 {
-    // The mock reads texts as markup, as most desktops do.
+    // The mock reads texts as markup, as most desktops do. The text is escaped
+    // from the first notification on, before anything is known of the daemon
+    // (one that starts late or answers late), and after.
     DesktopNotifier notifier;
     QSignalSpy delivered(&notifier, &DesktopNotifier::delivered);
-    notifier.notify(QStringLiteral("Chronelle"), QStringLiteral("premier"));
-    QVERIFY(delivered.wait(5000));
-    notifier.notify(QStringLiteral("Chronelle"), QStringLiteral("Connexion <Ville & Co> coupée"));
-    QVERIFY(delivered.wait(5000));
-    QCOMPARE(notifyCalls().last().text, QStringLiteral("Connexion &lt;Ville &amp; Co&gt; coupée"));
+    for (int round = 0; round < 2; ++round) {
+        notifier.notify(QStringLiteral("Chronelle"),
+                        QStringLiteral("Connexion <Ville & Co> <img src=\"file:///x\"> coupée"));
+        QVERIFY(delivered.wait(5000));
+        QCOMPARE(
+            notifyCalls().last().text,
+            QStringLiteral("Connexion &lt;Ville &amp; Co&gt; &lt;img src=&quot;file:///x&quot;&gt; "
+                           "coupée"));
+    }
 }
 
 void TestDesktopNotifier::noServiceIsSilent()

@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
+#include <QTextDocument>
 #include <QtTest>
 
 #include <cmath>
@@ -57,6 +58,15 @@ void TestTrayIcon::tooltip()
     tray.setStatus(status);
     QCOMPARE(tray.tooltip(), text);
     QCOMPARE(tray.icon->toolTip(), text);
+
+    // A name with markup is shown as typed, the title line too.
+    status.connection = QStringLiteral("<b>Gras</b><img src=\"file:///etc/hostname\">");
+    tray.setStatus(status);
+    QVERIFY(!tray.tooltip().contains(QStringLiteral("<img")));
+    QTextDocument document;
+    document.setHtml(tray.tooltip());
+    QCOMPARE(document.toPlainText().replace(QChar::LineSeparator, QLatin1Char('\n')),
+             trayTooltip(status));
 }
 
 void TestTrayIcon::menu()

@@ -194,12 +194,14 @@ class Session:
     def settings_file(self):
         return os.path.join(self.root, "config", "Chronelle", "Chronelle.conf")
 
-    def launch(self, extra_env=None, args=()):
+    def launch(self, extra_env=None, args=(), preexec_fn=None):
+        """Starts the program; `preexec_fn` runs in the child before it (limits)."""
         env = dict(self.env)
         env.update(extra_env or {})
         self.log = os.path.join(self.root, f"chronelle-{len(self.programs)}.log")
         with open(self.log, "wb") as log:
-            p = subprocess.Popen([EXE, *args], env=env, stdout=log, stderr=subprocess.STDOUT)
+            p = subprocess.Popen([EXE, *args], env=env, stdout=log, stderr=subprocess.STDOUT,
+                                 preexec_fn=preexec_fn)
         self.programs.append(p)
         return p
 

@@ -2,6 +2,7 @@
 
 import os
 import re
+import resource
 import signal
 import sys
 import time
@@ -156,6 +157,26 @@ class WholeProgram(harness.SessionCase):
         proc.send_signal(signal.SIGTERM)
         self.assertEqual(proc.wait(15), 0)
         self.assertIsNone(find(lambda n: n.name == "Connexion", 1))
+
+    def test_file_size_limit(self):
+        # Under a file-size limit below the journal's size, the journal line a
+        # ledger brings cannot be written: the start says so, applies the time
+        # and goes on, instead of dying of SIGXFSZ.
+        s = self.session
+        s.write_data("demo-phonebook.ini", DEMO)
+        s.write_data("journal.txt", ";" + "j" * (96 * 1024) + "\r\n")
+        s.write_data("recuperation.ini",
+                     "[recuperation]\r\nconnexion=Démo Test\r\n"
+                     "debut=20/04/2026 21:05:09\r\ntemps connecte au debut=0\r\n"
+                     "ligne du journal=\r\nsecondes comptees=37\r\nterminee=1\r\n")
+        limit = 64 * 1024
+        proc = s.launch(preexec_fn=lambda: resource.setrlimit(resource.RLIMIT_FSIZE,
+                                                              (limit, limit)))
+        shown = wait_text("n'a pas pu être écrite", 30)
+        self.assertIsNotNone(shown, f"exit status {proc.poll()}")
+        self.assertIsNone(proc.poll())
+        self.assertEqual(ini_value(s.read("config.ini"), "Démo Test", "temps connecte"), "37")
+        self.assertTrue(os.path.exists(s.data("recuperation.ini")))
 
 
 if __name__ == "__main__":
