@@ -1,5 +1,6 @@
 #include "core/tracking.h"
 
+#include "core/connectionrecord.h"
 #include "core/duration.h"
 #include "core/records.h"
 
@@ -32,6 +33,21 @@ std::optional<qint64> nextMoment(const LimitMoments& moments, qint64 used)
             next = moment;
     }
     return next;
+}
+
+bool allowanceUsedUp(const ConnectionRecord& record, const QDate& today)
+{
+    ConnectionRecord atDial = record;
+    atDial.applyMonthlyReset(today);
+    return !atDial.unlimited() && atDial.used >= atDial.total;
+}
+
+QString allowanceUsedUpMessage(const QString& connection)
+{
+    return QStringLiteral("Le temps total de connexion de la connexion ") + connection +
+           QStringLiteral(" est épuisé.\r\nLa connexion serait coupée aussitôt établie.\r\n"
+                          "Pour vous connecter quand même, décochez « Raccrocher à la fin du "
+                          "temps de connexion total » dans la page Suivi des options.");
 }
 
 QString warningNotice(const QString& connection, qint64 remainingSeconds)
@@ -72,11 +88,15 @@ QString monthlyResetNotice(const QString& connection, const QDate& nextReset)
            dayFirst(nextReset) + QStringLiteral(").");
 }
 
-QString hangUpSoonNotice(const QString& connection)
+QString hangUpSoonNotice(const QString& connection, qint64 secondsLeft)
 {
-    return QStringLiteral("La connexion ") + connection +
-           QStringLiteral(" sera coupée dans une minute : le temps total de connexion est "
-                          "presque atteint.");
+    QString when = QStringLiteral("dans une minute");
+    if (secondsLeft < 60) {
+        const qint64 seconds = std::max<qint64>(1, secondsLeft);
+        when = QStringLiteral("dans %1 seconde%2").arg(seconds).arg(seconds > 1 ? "s" : "");
+    }
+    return QStringLiteral("La connexion ") + connection + QStringLiteral(" sera coupée ") + when +
+           QStringLiteral(" : le temps total de connexion est presque atteint.");
 }
 
 QString hungUpNotice(const QString& connection)

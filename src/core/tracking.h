@@ -27,6 +27,15 @@ LimitMoments limitMoments(qint64 total, qint64 warningSeconds, bool hangUpAtLimi
 // The first moment strictly after `used` seconds, if any.
 std::optional<qint64> nextMoment(const LimitMoments& moments, qint64 used);
 
+struct ConnectionRecord;
+
+// With the hang-up at the allowance on, a connection whose allowance is used up
+// on `today` (after the monthly reset due then) would be cut as soon as it is
+// up: it is not dialled.
+bool allowanceUsedUp(const ConnectionRecord& record, const QDate& today);
+// The message that says so, lines separated by CR LF.
+QString allowanceUsedUpMessage(const QString& connection);
+
 // Notification texts.
 QString warningNotice(const QString& connection, qint64 remainingSeconds);
 QString limitReachedNotice(const QString& connection);
@@ -34,7 +43,8 @@ QString takenOverNotice(const QString& connection);
 QString droppedNotice(const QString& connection, qint64 connectionSeconds);
 QString secondLineNotice(const QString& opened, const QString& counted);
 QString monthlyResetNotice(const QString& connection, const QDate& nextReset);
-QString hangUpSoonNotice(const QString& connection);
+// The real time left: a minute, or the seconds when less is left.
+QString hangUpSoonNotice(const QString& connection, qint64 secondsLeft);
 QString hungUpNotice(const QString& connection);
 
 } // namespace chronelle

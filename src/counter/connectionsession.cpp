@@ -3,6 +3,7 @@
 #include "core/journal.h"
 #include "core/paths.h"
 #include "core/settings.h"
+#include "core/tracking.h"
 #include "dialup/dialupservice.h"
 
 #include <QTimer>
@@ -90,6 +91,12 @@ void ConnectionSession::repairRecords(const QStringList& entries)
     const QDate today = m_services.clock->now().date();
     for (const QString& entry : entries)
         m_store.repairRecord(entry, today);
+}
+
+bool ConnectionSession::dialWouldBeCut() const
+{
+    return readTrackingSettings(*m_services.settings).hangUpAtLimit &&
+           allowanceUsedUp(m_record, m_services.clock->now().date());
 }
 
 void ConnectionSession::dial()

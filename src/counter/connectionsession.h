@@ -77,6 +77,9 @@ class ConnectionSession : public QObject
     // At start: the records of the listed connections, repaired where missing.
     void repairRecords(const QStringList& entries);
 
+    // The selected connection would be hung up as soon as it is up: its
+    // allowance is used up and the hang-up at the allowance is on.
+    bool dialWouldBeCut() const;
     // Dials the selected connection; dialSucceeded() or dialFailed() follows.
     void dial();
     // The listed line that is up and not dialled here, when the setting

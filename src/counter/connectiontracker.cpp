@@ -210,7 +210,7 @@ void ConnectionTracker::momentDue()
     if (warned)
         notify(warningNotice(name, record.total - used));
     if (soon)
-        notify(hangUpSoonNotice(name));
+        notify(hangUpSoonNotice(name, record.total - used));
     if (reached && m_moments.hangUp) {
         notify(hungUpNotice(name));
         m_session.finish(); // the record and the journal, then the hang-up

@@ -6,6 +6,7 @@
 #include "core/records.h"
 #include "core/recovery.h"
 #include "core/settings.h"
+#include "core/tracking.h"
 #include "dialup/dialupservice.h"
 #include "ui/appearance.h"
 #include "ui/dialupops.h"
@@ -522,6 +523,11 @@ void frmChronelle::connectSelected()
     if (m_session.password().isEmpty()) {
         missing(QStringLiteral(
             "Aucun mot de passe n'a été enregistré pour la connexion sélectionnée."));
+        return;
+    }
+    if (m_session.dialWouldBeCut()) {
+        m_services.messages->show(this, kTitle, allowanceUsedUpMessage(m_session.selectedName()),
+                                  MsgIcon::Information, MsgButtons::Ok);
         return;
     }
     if (IsInternetConnected(m_services)) {

@@ -90,6 +90,7 @@ class TestTracker : public QObject
     void takeOverAtStart();
     void warningToldOnce();
     void hangUpAtTheAllowance();
+    void lessThanAMinuteLeft();
     void allowanceUsedUpAtConnection();
     void noTickWhileHidden();
     void notificationsOff();
@@ -244,7 +245,7 @@ void TestTracker::hangUpAtTheAllowance()
     QVERIFY(f.session->isConnected());
     f.nextMoment(); // a minute before
     QCOMPARE(f.session->record().used, qint64(90));
-    QCOMPARE(f.told(), QStringList{hangUpSoonNotice(kUn)});
+    QCOMPARE(f.told(), QStringList{hangUpSoonNotice(kUn, 60)});
     f.second(30);
     QVERIFY(f.session->isConnected());
     f.nextMoment();
@@ -252,22 +253,58 @@ void TestTracker::hangUpAtTheAllowance()
     QCOMPARE(f.record(kUn, QStringLiteral("temps connecte")), QStringLiteral("150"));
     QCOMPARE(f.record(kUn, QStringLiteral("temps restant")), QStringLiteral("0"));
     QVERIFY(f.journal().contains(QStringLiteral("Durée:00h02mn00sec")));
-    QCOMPARE(f.told(), (QStringList{hangUpSoonNotice(kUn), hungUpNotice(kUn)}));
+    QCOMPARE(f.told(), (QStringList{hangUpSoonNotice(kUn, 60), hungUpNotice(kUn)}));
     QCOMPARE(f.dialup.calls.last(), QStringLiteral("hangup"));
 }
 
-// A connection that begins with the allowance used up is hung up at once.
-void TestTracker::allowanceUsedUpAtConnection()
+// Twenty seconds left at the connection: the notices tell those twenty seconds.
+void TestTracker::lessThanAMinuteLeft()
 {
     TrackerFixture f;
     f.settings.values[QStringLiteral("raccrocher a la limite")] = QStringLiteral("1");
-    f.setRecord(kUn, QStringLiteral("100"), QStringLiteral("100"), QStringLiteral("0"));
+    f.setRecord(kUn, QStringLiteral("100"), QStringLiteral("80"), QStringLiteral("20"));
     QVERIFY(f.startTracked());
     f.window->Bouton_Click(0);
+    QVERIFY(f.session->isConnected());
     QCOMPARE(f.nextMoment(), qint64(0));
+    QCOMPARE(f.told(), (QStringList{QStringLiteral("Il reste 000:00:20 sur la connexion Démo Un."),
+                                    hangUpSoonNotice(kUn, 20)}));
+    QVERIFY(f.told().last().contains(QStringLiteral("dans 20 secondes")));
+    QVERIFY(f.nextMoment() > 0);
     QVERIFY(!f.session->isConnected());
     QCOMPARE(f.record(kUn, QStringLiteral("temps connecte")), QStringLiteral("100"));
-    QCOMPARE(f.told(), QStringList{hungUpNotice(kUn)});
+}
+
+// A connection that begins with the allowance used up is not dialled.
+void TestTracker::allowanceUsedUpAtConnection()
+{
+    // Not dialled: a message says why, and nothing is counted or written.
+    TrackerFixture f;
+    f.settings.values[QStringLiteral("raccrocher a la limite")] = QStringLiteral("1");
+    f.settings.values[QStringLiteral("notifications")] = QStringLiteral("0");
+    f.setRecord(kUn, QStringLiteral("100"), QStringLiteral("120"), QStringLiteral("20"));
+    QVERIFY(f.startTracked());
+    const QString journalBefore = f.journal();
+    f.window->Bouton_Click(0);
+    QVERIFY(!f.dialup.calls.contains(QStringLiteral("dial:%1:jean:secret").arg(kUn)));
+    QVERIFY(!f.session->isConnected());
+    QCOMPARE(f.messages.shown.size(), 1);
+    QCOMPARE(f.messages.shown.last().title, QStringLiteral("Chronelle"));
+    QCOMPARE(f.messages.lastText(), allowanceUsedUpMessage(kUn));
+    QVERIFY(f.messages.lastText().contains(QStringLiteral("Raccrocher à la fin du temps")));
+    QCOMPARE(f.record(kUn, QStringLiteral("temps connecte")), QStringLiteral("120"));
+    QCOMPARE(f.journal(), journalBefore);
+    QVERIFY(f.shell.opened.isEmpty()); // no start page
+
+    // With the hang-up off, or once the monthly reset is due, it is dialled.
+    f.messages.shown.clear();
+    f.setRecord(
+        kUn, QStringLiteral("100"), QStringLiteral("120"), QStringLiteral("20"),
+        QStringLiteral("%1[01]").arg(f.clock.now().date().toString(QStringLiteral("dd/MM/yyyy"))));
+    f.session->reload();
+    f.window->Bouton_Click(0);
+    QVERIFY(f.session->isConnected());
+    QVERIFY(f.messages.shown.isEmpty());
 }
 
 void TestTracker::noTickWhileHidden()

@@ -231,9 +231,17 @@ void TestTrackingRules::notices_data()
         << monthlyResetNotice(name, QDate(2026, 6, 1))
         << "Le temps de connexion de Démo Un a été remis à zéro (prochaine réinitialisation le "
            "01/06/2026).";
-    QTest::newRow("hang-up soon") << hangUpSoonNotice(name)
+    QTest::newRow("hang-up soon") << hangUpSoonNotice(name, 60)
                                   << "La connexion Démo Un sera coupée dans une minute : le "
                                      "temps total de connexion est presque atteint.";
+    QTest::newRow("hang-up in less than a minute")
+        << hangUpSoonNotice(name, 20)
+        << "La connexion Démo Un sera coupée dans 20 secondes : le temps total de connexion est "
+           "presque atteint.";
+    QTest::newRow("hang-up in a second")
+        << hangUpSoonNotice(name, 1)
+        << "La connexion Démo Un sera coupée dans 1 seconde : le temps total de connexion est "
+           "presque atteint.";
     QTest::newRow("hung up") << hungUpNotice(name)
                              << "La connexion Démo Un a été coupée : le temps total de "
                                 "connexion est atteint.";
