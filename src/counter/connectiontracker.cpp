@@ -6,6 +6,7 @@
 #include "counter/connectionsession.h"
 #include "counter/frmchronelle.h"
 #include "dialup/dialupservice.h"
+#include "ui/trayhostwatcher.h"
 #include "ui/trayicon.h"
 
 #include <QAction>
@@ -56,6 +57,8 @@ void ConnectionTracker::applySettings()
     const bool wantTray = m_settings.trayIcon && TrayIcon::available();
     if (wantTray && !m_tray) {
         m_tray = new TrayIcon(this);
+        m_trayWatcher = new TrayHostWatcher(this);
+        connect(m_trayWatcher, &TrayHostWatcher::trayGone, this, &ConnectionTracker::onTrayGone);
         connect(m_tray, &TrayIcon::toggleWindowRequested, this, &ConnectionTracker::toggleCounter);
         if (m_counter) {
             // The counter window's own commands, questions included.
@@ -80,8 +83,9 @@ void ConnectionTracker::applySettings()
     } else if (!wantTray && m_tray) {
         delete m_tray;
         m_tray = nullptr;
-        if (m_counter && m_counter->isHidden())
-            m_counter->show(); // nothing else could bring it back
+        delete m_trayWatcher;
+        m_trayWatcher = nullptr;
+        onTrayGone();
     }
     if (m_session.isConnected()) {
         computeMoments();
@@ -99,6 +103,14 @@ void ConnectionTracker::toggleCounter()
         m_counter->show();
         m_counter->raise();
         m_counter->activateWindow();
+    }
+}
+
+void ConnectionTracker::onTrayGone()
+{
+    if (m_counter && m_counter->isHidden()) {
+        m_counter->show();
+        m_counter->raise();
     }
 }
 

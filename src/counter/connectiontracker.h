@@ -20,6 +20,7 @@ namespace chronelle
 
 class ConnectionSession;
 class TrayIcon;
+class TrayHostWatcher;
 class frmChronelle;
 struct TrayStatus;
 
@@ -44,6 +45,9 @@ class ConnectionTracker : public QObject
 
     // Shows or hides the counter window (a click on the tray icon).
     void toggleCounter();
+    // The tray went away under the icon: a hidden counter window comes back,
+    // since nothing else could bring it back.
+    void onTrayGone();
 
     // The timer of the next moment due in the running connection, and that
     // moment in seconds of used time (-1 for none).
@@ -70,7 +74,8 @@ class ConnectionTracker : public QObject
     frmChronelle* m_counter = nullptr;
     TrackingSettings m_settings;
     TrayIcon* m_tray = nullptr;
-    QTimer* m_moment = nullptr; // single shot, at the next moment due
+    TrayHostWatcher* m_trayWatcher = nullptr; // with the icon
+    QTimer* m_moment = nullptr;               // single shot, at the next moment due
     LimitMoments m_moments;
     // The used time up to which the moments of this connection were handled:
     // each is told once.

@@ -132,3 +132,51 @@ class SystemTray:
         if self.proc.poll() is None:
             self.proc.terminate()
             self.proc.wait(10)
+
+
+class XEmbedTray:
+    """A desktop's XEmbed system tray: trayer, docked at the top right of the
+    display. Qt uses it when no StatusNotifier host is on the session bus."""
+
+    def __init__(self, env):
+        self.env = env
+        self.proc = subprocess.Popen(["trayer", "--edge", "top", "--align", "right",
+                                      "--widthtype", "pixel", "--width", "48", "--height", "24"],
+                                     env=env, stdout=subprocess.DEVNULL,
+                                     stderr=subprocess.DEVNULL)
+        if not wait_until(lambda: self._panel() is not None, 10):
+            self.stop()
+            raise RuntimeError("trayer did not start")
+
+    def _tree(self):
+        return subprocess.run(["xwininfo", "-root", "-tree"], env=self.env, capture_output=True,
+                              text=True).stdout.splitlines()
+
+    def _panel(self):
+        for line in self._tree():
+            if '("panel" "trayer")' in line:
+                return line
+        return None
+
+    def icon(self):
+        """The window id of the program's icon docked in the tray, None when none."""
+        lines = self._tree()
+        for i, line in enumerate(lines):
+            if '("panel" "trayer")' not in line:
+                continue
+            depth = len(line) - len(line.lstrip())
+            for child in lines[i + 1:]:
+                if len(child) - len(child.lstrip()) <= depth:
+                    break
+                if '"Chronelle"' in child:
+                    return child.split()[0]
+        return None
+
+    def click(self):
+        subprocess.run(["xdotool", "mousemove", "--window", self.icon(), "11", "11", "click",
+                        "1"], env=self.env, check=True)
+
+    def stop(self):
+        if self.proc.poll() is None:
+            self.proc.terminate()
+            self.proc.wait(10)
