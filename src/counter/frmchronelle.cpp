@@ -22,6 +22,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -299,6 +300,7 @@ void frmChronelle::openStatistics()
 
 void frmChronelle::showInfo(const QString& text)
 {
+    m_warningShown = false;
     txtInfo->setPlainText(text);
     txtInfo->show();
     Frame1->hide();
@@ -306,6 +308,7 @@ void frmChronelle::showInfo(const QString& text)
 
 void frmChronelle::showFrame()
 {
+    m_warningShown = false;
     txtInfo->hide();
     if (!m_blocked)
         Frame1->show();
@@ -463,6 +466,7 @@ void frmChronelle::onWarning(int count)
     txtInfo->setFont(font);
     txtInfo->show();
     Frame1->hide();
+    m_warningShown = true;
 }
 
 void frmChronelle::Bouton_Click(int index)
@@ -812,8 +816,26 @@ bool frmChronelle::eventFilter(QObject* watched, QEvent* event)
             handleKey(key);
             return true;
         }
+        // The warning hides the buttons, not what they do: their keys and a
+        // click where "Déconnexion" stands still hang up.
+        if (m_warningShown && key == Qt::Key_D &&
+            static_cast<QKeyEvent*>(event)->modifiers() == Qt::AltModifier) {
+            Bouton_Click(0);
+            return true;
+        }
         break;
     }
+    case QEvent::MouseButtonPress:
+        if (m_warningShown && watched == txtInfo->viewport()) {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            const QPoint at = txtInfo->viewport()->mapTo(this, mouse->position().toPoint());
+            const QRect button(Frame1->mapTo(this, Bouton[0]->pos()), Bouton[0]->size());
+            if (mouse->button() == Qt::LeftButton && button.contains(at)) {
+                Bouton_Click(0);
+                return true;
+            }
+        }
+        break;
     case QEvent::MouseMove:
     case QEvent::Enter:
     case QEvent::ToolTip:

@@ -127,6 +127,7 @@ class frmChronelle : public QWidget
     bool m_closeRequested = false; // ask to close once the running command is over
     bool m_selectionJustChanged = false;
     bool m_remainingExceeded = false; // lblTempsRestant shows the exceeded colour
+    bool m_warningShown = false;      // the warning blinks in place of the buttons
 };
 
 } // namespace chronelle
