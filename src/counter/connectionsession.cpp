@@ -266,7 +266,12 @@ void ConnectionSession::finish()
         onHangUpFinished(true); // this line is down; the other one is not the program's
         return;
     }
-    m_services.dialup->startHangUp();
+    // Lines opened elsewhere being followed, another listed line up is another
+    // program's: only the counted one is hung up.
+    if (readTrackingSettings(*m_services.settings).automaticCounting)
+        m_services.dialup->startHangUpLine(m_lineName);
+    else
+        m_services.dialup->startHangUp();
 }
 
 void ConnectionSession::onHangUpFinished(bool linesDown)

@@ -269,16 +269,30 @@ void DemoDialup::startHangUp()
         ++m_dialCount;
         emit dialFinished(m_dialEntry, false);
     }
-    const QStringList down = m_order;
-    const QSet<QString> external = m_external;
+    closeLines(m_order);
+    emit hangUpFinished(true);
+}
+
+void DemoDialup::startHangUpLine(const QString& entry)
+{
+    closeLines(m_order.contains(entry) ? QStringList{entry} : QStringList());
+    emit hangUpFinished(true);
+}
+
+void DemoDialup::closeLines(QStringList down)
+{
+    if (down.isEmpty())
+        return;
     const qint64 now = nowMs();
-    for (const QString& name : down)
+    QSet<QString> external;
+    for (const QString& name : down) {
         lineEnded(name, now);
-    m_lines.clear();
-    m_order.clear();
-    m_dropTimer.stop();
-    // Lines opened outside are closed in the file too, so that setting the key
-    // to 1 again opens them again.
+        m_lines.remove(name);
+        m_order.removeAll(name);
+        if (m_external.contains(name))
+            external.insert(name);
+    }
+    armDropTimer();
     QByteArray content;
     bool exists = false;
     if (!external.isEmpty() && readWholeFile(m_path, &content, &exists) && exists) {
@@ -288,11 +302,10 @@ void DemoDialup::startHangUp()
                 changed = profile::withValue(changed, section, kExternal, QStringLiteral("0"));
         }
         if (changed != content && writeFileAtomically(m_path, changed))
-            m_external.clear();
+            m_external.subtract(external);
     }
     for (const QString& name : down)
         emit lineDown(name);
-    emit hangUpFinished(true);
 }
 
 bool DemoDialup::isConfigured()

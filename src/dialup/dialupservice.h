@@ -29,6 +29,14 @@ class DialupService : public QObject
     // Starts hanging up every active dial-up connection of this service;
     // hangUpFinished() tells whether the lines are down.
     virtual void startHangUp() = 0;
+    // Starts hanging up the line of one entry, leaving the other lines up;
+    // hangUpFinished() tells whether that line is down. A service that cannot
+    // tell its lines apart hangs them all up.
+    virtual void startHangUpLine(const QString& entry)
+    {
+        Q_UNUSED(entry);
+        startHangUp();
+    }
     // At least one dial-up connection is defined.
     virtual bool isConfigured() = 0;
     // A dial-up connection of this service is up.

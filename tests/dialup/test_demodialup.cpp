@@ -62,6 +62,7 @@ class TestDemoDialup : public QObject
     void countersGrowAtTheSimulatedRate_data();
     void countersGrowAtTheSimulatedRate();
     void hangUpEndsEveryLine();
+    void hangUpOneLine();
     void secondDialMeanwhileIsRefused();
     void windowsKeepPaintingDuringTheDial();
     void hangUpDuringTheDial();
@@ -230,6 +231,26 @@ void TestDemoDialup::hangUpEndsEveryLine()
     f.dialup.hangUpAll();
     QVERIFY(!f.dialup.isConnected());
     f.dialup.hangUpAll(); // nothing up: no harm
+    QVERIFY(!f.dialup.isConnected());
+}
+
+void TestDemoDialup::hangUpOneLine()
+{
+    Fixture f;
+    QVERIFY(f.dialup.dial(kConnects, QString(), QString()));
+    QVERIFY(f.dialup.dial(kNoPassword, QString(), QString()));
+    QSignalSpy down(&f.dialup, &DialupService::lineDown);
+    QSignalSpy finished(&f.dialup, &DialupService::hangUpFinished);
+    f.dialup.startHangUpLine(kConnects);
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(finished.first().first().toBool(), true);
+    QCOMPARE(down.size(), 1);
+    QCOMPARE(down.first().first().toString(), kConnects);
+    QVERIFY(f.dialup.isConnected());
+    QCOMPARE(f.dialup.connectedEntry(), kNoPassword);
+    f.dialup.startHangUpLine(kConnects); // down already: no harm
+    QCOMPARE(f.dialup.connectedEntry(), kNoPassword);
+    f.dialup.startHangUpLine(kNoPassword);
     QVERIFY(!f.dialup.isConnected());
 }
 

@@ -98,6 +98,24 @@ void FakeDialup::startHangUp()
     });
 }
 
+void FakeDialup::startHangUpLine(const QString& entry)
+{
+    calls << QStringLiteral("hangup:") + entry;
+    answer([this, entry] {
+        if (hangUpWorks) {
+            if (connected && entry == upEntry) {
+                if (otherLines.isEmpty())
+                    connected = false;
+                else
+                    upEntry = otherLines.takeFirst();
+            } else {
+                otherLines.removeAll(entry);
+            }
+        }
+        emit hangUpFinished(!(connected && upEntry == entry) && !otherLines.contains(entry));
+    });
+}
+
 void FakeDialup::answer(std::function<void()> emitResult)
 {
     if (answerLater)

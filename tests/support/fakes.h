@@ -104,6 +104,7 @@ class FakeDialup : public DialupService
     bool entryDialParams(const QString& entry, QString* user, QString* password) override;
     void startDial(const QString& entry, const QString& user, const QString& password) override;
     void startHangUp() override;
+    void startHangUpLine(const QString& entry) override;
     bool isConfigured() override { return configured; }
     bool isConnected() override { return connected; }
     QString connectedEntry() override { return connected ? upEntry : QString(); }
@@ -128,8 +129,9 @@ class FakeDialup : public DialupService
     bool hangUpWorks = true;
     bool editor = true;
     bool editorOpens = true;
-    QStringList calls;            // "dial:<entry>:<user>:<password>", "hangup", "editor"
-    std::function<void()> onDial; // runs inside startDial()
+    // "dial:<entry>:<user>:<password>", "hangup", "hangup:<entry>", "editor"
+    QStringList calls;
+    std::function<void()> onDial;                 // runs inside startDial()
     QList<QPair<qint64, qint64>> counterReadings; // bytes received and sent, in order
     QStringList counterRequests;                  // the entries asked for
     // Dials and hang-ups answer later, from the event loop (after `delayMs`),

@@ -86,6 +86,7 @@ class TestTracker : public QObject
     void lineOpenedOutside();
     void secondLineOnlyTold();
     void secondLineCountedWhenTheFirstDrops();
+    void disconnectionLeavesTheSecondLineUp();
     void takeOverAtStart_data();
     void takeOverAtStart();
     void warningToldOnce();
@@ -175,6 +176,26 @@ void TestTracker::secondLineCountedWhenTheFirstDrops()
     QVERIFY(!f.dialup.isConnected());
 }
 
+// "Déconnexion" hangs up the counted line only; another program's line stays
+// up, and is counted in its turn.
+void TestTracker::disconnectionLeavesTheSecondLineUp()
+{
+    TrackerFixture f;
+    QVERIFY(f.startTracked());
+    f.window->Bouton_Click(0);
+    QVERIFY(f.session->isConnected());
+    f.dialup.raiseLine(kDeux);
+    f.second(3);
+    f.window->Bouton_Click(0);
+    QCOMPARE(f.dialup.calls.last(), QStringLiteral("hangup:") + kUn);
+    QVERIFY(!f.dialup.calls.contains(QStringLiteral("hangup")));
+    QCOMPARE(f.record(kUn, QStringLiteral("temps connecte")), QStringLiteral("3"));
+    QVERIFY(f.dialup.isConnected());
+    QCOMPARE(f.dialup.connectedEntry(), kDeux);
+    QTRY_COMPARE(f.session->lineName(), kDeux);
+    QVERIFY(f.session->isConnected());
+}
+
 void TestTracker::takeOverAtStart_data()
 {
     QTest::addColumn<bool>("automatic");
@@ -254,7 +275,7 @@ void TestTracker::hangUpAtTheAllowance()
     QCOMPARE(f.record(kUn, QStringLiteral("temps restant")), QStringLiteral("0"));
     QVERIFY(f.journal().contains(QStringLiteral("Durée:00h02mn00sec")));
     QCOMPARE(f.told(), (QStringList{hangUpSoonNotice(kUn, 60), hungUpNotice(kUn)}));
-    QCOMPARE(f.dialup.calls.last(), QStringLiteral("hangup"));
+    QCOMPARE(f.dialup.calls.last(), QStringLiteral("hangup:") + kUn);
 }
 
 // Twenty seconds left at the connection: the notices tell those twenty seconds.
