@@ -64,6 +64,8 @@ class ConnectionSession : public QObject
     qint64 WarningSeconds() const { return m_warningSeconds; }
     qint32 WarningTickCount() const { return m_warningTickCount; }
     const QString& JournalLine() const { return m_journalLine; }
+    // The time of day the running connection is counted from.
+    QTime startTime() const { return m_startTime; }
 
     RecordStore& store() { return m_store; }
     QTimer* tickTimer() const { return m_tick; }

@@ -153,6 +153,10 @@ void ConnectionTracker::onConnected(const QString& name, bool reset, bool takenO
     if (reset)
         notify(monthlyResetNotice(name, m_session.record().nextReset));
     m_handled = -1; // moments already passed are due at once
+    const ConnectionRecord& record = m_session.record();
+    m_limitAt = QDateTime();
+    if (!record.unlimited() && record.used < record.total)
+        m_limitAt = m_services.clock->now().addMSecs(m_session.msUntilUsed(record.total));
     computeMoments();
     armMoment();
     updateTray();
@@ -249,6 +253,16 @@ TrayStatus ConnectionTracker::trayStatus() const
     status.used = FormatDuration(record.used);
     status.remaining = record.unlimited() ? kUnlimited : durationCaption(record.remaining, false);
     status.budget = dailyBudgetLine(record, m_services.clock->now().date());
+    status.unlimited = record.unlimited();
+    if (status.connected) {
+        status.since = m_session.startTime().toString(QStringLiteral("HH:mm:ss"));
+        if (m_limitAt.isValid()) {
+            const QDateTime at = m_limitAt.addMSecs(500); // to the nearest second
+            status.limitAt = at.date() == m_services.clock->now().date()
+                                 ? at.toString(QStringLiteral("'à' HH:mm:ss"))
+                                 : at.toString(QStringLiteral("'le' dd/MM/yyyy 'à' HH:mm:ss"));
+        }
+    }
     return status;
 }
 

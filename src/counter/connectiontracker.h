@@ -10,6 +10,7 @@
 #include "core/settings.h"
 #include "core/tracking.h"
 
+#include <QDateTime>
 #include <QObject>
 #include <QString>
 
@@ -81,6 +82,9 @@ class ConnectionTracker : public QObject
     // each is told once.
     qint64 m_handled = -1;
     qint64 m_armed = -1;
+    // The moment the running connection reaches its allowance, worked out once
+    // at the connection (invalid: unlimited or reached already).
+    QDateTime m_limitAt;
 };
 
 } // namespace chronelle

@@ -16,6 +16,18 @@ QString trayTooltip(const TrayStatus& status)
         lines << QStringLiteral("Aucune connexion sélectionnée");
         return lines.join(QLatin1Char('\n'));
     }
+    if (status.connected && !status.since.isEmpty()) {
+        // Read at any moment, never out of date: no update every second.
+        lines << QStringLiteral("Connecté à ") + status.connection + QStringLiteral(" depuis ") +
+                     status.since;
+        if (!status.limitAt.isEmpty())
+            lines << QStringLiteral("Temps total atteint ") + status.limitAt;
+        else if (status.unlimited)
+            lines << QStringLiteral("Temps restant: ") + status.remaining;
+        else
+            lines << QStringLiteral("Temps total atteint");
+        return lines.join(QLatin1Char('\n'));
+    }
     lines << (status.connected ? QStringLiteral("Connecté à ") : QStringLiteral("Connexion: ")) +
                  status.connection;
     lines << QStringLiteral("Temps utilisé: ") + status.used;

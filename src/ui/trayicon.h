@@ -20,6 +20,12 @@ struct TrayStatus {
     QString used;      // "hhh:mm:ss"
     QString remaining; // as the counter window shows it ("[ Illimité ]" included)
     QString budget;    // the daily budget line, "" for none
+    // While connected, what cannot go stale between two updates: the time the
+    // line was counted from ("14:03:05") and the moment the allowance is reached
+    // ("à 15:12:40", "le 14/05/2026 à 01:02:03"); "" when unlimited or reached already.
+    QString since;
+    QString limitAt;
+    bool unlimited = false;
 };
 
 QString trayTooltip(const TrayStatus& status);

@@ -5,6 +5,7 @@
 #include "core/settings.h"
 #include "counter/connectiontracker.h"
 #include "counterfixture.h"
+#include "ui/trayicon.h"
 
 #include <QFile>
 #include <QTimer>
@@ -94,6 +95,7 @@ class TestTracker : public QObject
     void lessThanAMinuteLeft();
     void allowanceUsedUpAtConnection();
     void noTickWhileHidden();
+    void trayTooltipNeverStale();
     void notificationsOff();
     void budgetInSummary_data();
     void budgetInSummary();
@@ -326,6 +328,25 @@ void TestTracker::allowanceUsedUpAtConnection()
     f.window->Bouton_Click(0);
     QVERIFY(f.session->isConnected());
     QVERIFY(f.messages.shown.isEmpty());
+}
+
+// The tooltip read at any second of a connection is right without being
+// updated every second.
+void TestTracker::trayTooltipNeverStale()
+{
+    TrackerFixture f;
+    f.setRecord(kUn, QStringLiteral("3600"), QStringLiteral("100"), QStringLiteral("3500"));
+    QVERIFY(f.startTracked());
+    f.window->Bouton_Click(0);
+    QVERIFY(f.session->isConnected());
+    const QString expected = QStringLiteral("Chronelle\nConnecté à Démo Un depuis 21:05:09\n"
+                                            "Temps total atteint à 22:03:29");
+    QCOMPARE(trayTooltip(f.tracker->trayStatus()), expected);
+    f.second(27);
+    QCOMPARE(trayTooltip(f.tracker->trayStatus()), expected);
+    f.window->Bouton_Click(0);
+    QVERIFY(
+        trayTooltip(f.tracker->trayStatus()).contains(QStringLiteral("Temps utilisé: 000:02:07")));
 }
 
 void TestTracker::noTickWhileHidden()
