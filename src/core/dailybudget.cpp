@@ -15,11 +15,10 @@ std::optional<DailyBudget> dailyBudget(qint64 total, qint64 used, const QString&
     QDate until = readDayFirst(reinitialisation.left(10));
     if (!until.isValid())
         return std::nullopt;
-    const MonthlyReset reset = monthlyReset(reinitialisation, today);
-    if (reset.due) {
-        used = 0;
-        until = readDayFirst(reset.nextValue.left(10));
-    }
+    // The reset is due: it takes place at the next connection, and until then
+    // the period the counter shows has no day left.
+    if (monthlyReset(reinitialisation, today).due)
+        return std::nullopt;
     const qint64 remaining = total - std::max<qint64>(used, 0);
     const qint64 days = today.daysTo(until);
     if (remaining <= 0 || days <= 0)
@@ -39,6 +38,8 @@ QString dailyBudgetText(const DailyBudget& budget)
 
 QString dailyBudgetLine(const ConnectionRecord& record, const QDate& today)
 {
+    if (monthlyReset(record.resetText(), today).due)
+        return kResetAtNextConnection;
     const auto budget = dailyBudget(record.total, record.used, record.resetText(), today);
     return budget ? dailyBudgetText(*budget) : QString();
 }

@@ -69,13 +69,14 @@ struct Fixture {
     StatisticsModel model;
     std::unique_ptr<frmStatistiques> window;
 
-    explicit Fixture(const QString& connection = QStringLiteral("Orange"))
+    explicit Fixture(const QString& connection = QStringLiteral("Orange"),
+                     const QDate& today = QDate(2026, 12, 12))
     {
         services.messages = &messages;
         services.shell = &shell;
         services.settings = &settings;
         services.clock = &clock;
-        clock.current = QDateTime(QDate(2026, 12, 12), QTime(10, 0));
+        clock.current = QDateTime(today, QTime(10, 0));
         writeFile(home.file(QStringLiteral("config.ini")), kRecords);
         writeFile(home.file(QStringLiteral("journal.txt")), kJournal);
         writeFile(home.file(QStringLiteral("volumes.txt")), kVolumes);
@@ -93,6 +94,7 @@ class TestFrmStatistiques : public QObject
     Q_OBJECT
   private slots:
     void opensOnTheConnectionAndItsPeriod();
+    void resetDayBeforeTheConnection();
     void chartOfThePeriod();
     void otherChoices();
     void twelveMonths();
@@ -128,6 +130,18 @@ void TestFrmStatistiques::opensOnTheConnectionAndItsPeriod()
     for (QLineEdit* figure :
          {w.txtForfait, w.txtRestant, w.txtBudget, w.txtIllisibles, w.txtRecus, w.txtEnvoyes})
         QVERIFY2(f.shown(figure), qPrintable(figure->objectName()));
+}
+
+// On the reset day the reset waits for the next connection: the current period
+// is still the one the counter shows, with no day left for a budget.
+void TestFrmStatistiques::resetDayBeforeTheConnection()
+{
+    Fixture f(QStringLiteral("Orange"), QDate(2026, 12, 15));
+    frmStatistiques& w = *f.window;
+    QCOMPARE(w.cboPeriode->currentText(),
+             QStringLiteral("Période en cours (du 15/11/2026 au 14/12/2026)"));
+    QCOMPARE(w.txtRestant->text(), QStringLiteral("006:30:00"));
+    QVERIFY(!f.shown(w.txtBudget));
 }
 
 void TestFrmStatistiques::chartOfThePeriod()

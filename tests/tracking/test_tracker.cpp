@@ -388,30 +388,48 @@ void TestTracker::budgetInSummary_data()
 {
     QTest::addColumn<QString>("total");
     QTest::addColumn<QString>("used");
+    QTest::addColumn<QString>("reinit");
     QTest::addColumn<QString>("lastLine");
     // 20/04/2026: eleven days to the reset of 01/05/2026, today included.
     QTest::newRow("allowance") << "3600"
                                << "0"
+                               << "01/05/2026[01]"
                                << "- Temps disponible par jour jusqu'au 01/05/2026: 00:05:27";
     QTest::newRow("unlimited: none") << "0"
                                      << "50"
+                                     << "01/05/2026[01]"
                                      << "- Page de démarrage: https://www.example.org/";
     QTest::newRow("exceeded: none") << "3600"
                                     << "4000"
+                                    << "01/05/2026[01]"
                                     << "- Page de démarrage: https://www.example.org/";
+    // The reset takes place at the next connection: the used time shown is the
+    // last period's, and no budget is worked out on a full allowance.
+    QTest::newRow("reset day, before the connection")
+        << "3600"
+        << "1000"
+        << "20/04/2026[20]"
+        << "- Le temps utilisé sera remis à zéro à la prochaine connexion.";
 }
 
-// The daily budget is the last line of the connection's summary (cmdFAI).
+// The daily budget is the last line of the connection's summary (cmdFAI) and
+// of the tray's tooltip.
 void TestTracker::budgetInSummary()
 {
     QFETCH(QString, total);
     QFETCH(QString, used);
+    QFETCH(QString, reinit);
     QFETCH(QString, lastLine);
     TrackerFixture f;
-    f.setRecord(kUn, total, used, QStringLiteral("0"));
+    f.setRecord(kUn, total, used, QStringLiteral("0"), reinit);
     QVERIFY(f.startTracked());
     f.window->cmdFAI_Click();
     QCOMPARE(f.messages.lastText().split(QStringLiteral("\r\n")).last(), lastLine);
+    const QString tooltipEnd = trayTooltip(f.tracker->trayStatus()).split(QLatin1Char('\n')).last();
+    if (lastLine.startsWith(QLatin1String("- Page")))
+        QVERIFY(tooltipEnd.startsWith(QLatin1String("Temps restant: ")));
+    else
+        QCOMPARE(tooltipEnd, lastLine.mid(2));
 }
 
 QTEST_MAIN(TestTracker)

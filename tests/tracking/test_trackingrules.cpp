@@ -44,14 +44,13 @@ void TestTrackingRules::budget_data()
     QTest::newRow("the day before the reset")
         << qint64(7200) << qint64(1200) << "01/05/2026[01]" << QDate(2026, 4, 30)
         << "Temps disponible par jour jusqu'au 01/05/2026: 01:40:00" << 1;
-    // On the reset day the reset is due: the whole allowance counts again,
-    // up to the next month's reset day.
+    // On the reset day, or after a missed one, the reset waits for the next
+    // connection: until then the counter shows the last period's used time,
+    // and no budget is worked out on a full allowance.
     QTest::newRow("the reset day itself")
-        << qint64(111600) << qint64(100000) << "01/05/2026[01]" << QDate(2026, 5, 1)
-        << "Temps disponible par jour jusqu'au 01/06/2026: 01:00:00" << 31;
+        << qint64(111600) << qint64(100000) << "01/05/2026[01]" << QDate(2026, 5, 1) << "" << 0;
     QTest::newRow("reset missed, this month's day to come")
-        << qint64(3600) << qint64(3000) << "15/03/2026[15]" << QDate(2026, 4, 10)
-        << "Temps disponible par jour jusqu'au 15/04/2026: 00:12:00" << 5;
+        << qint64(3600) << qint64(3000) << "15/03/2026[15]" << QDate(2026, 4, 10) << "" << 0;
     QTest::newRow("reset day 31 in February")
         << qint64(18 * 600) << qint64(0) << "28/02/2027[31]" << QDate(2027, 2, 10)
         << "Temps disponible par jour jusqu'au 28/02/2027: 00:10:00" << 18;
@@ -67,9 +66,8 @@ void TestTrackingRules::budget_data()
                               << QDate(2026, 4, 20) << "" << 0;
     QTest::newRow("used up to the second")
         << qint64(3600) << qint64(3600) << "01/05/2026[01]" << QDate(2026, 4, 20) << "" << 0;
-    QTest::newRow("exceeded, but the reset is due")
-        << qint64(3100) << qint64(4000) << "01/05/2026[01]" << QDate(2026, 5, 1)
-        << "Temps disponible par jour jusqu'au 01/06/2026: 00:01:40" << 31;
+    QTest::newRow("exceeded, and the reset is due")
+        << qint64(3100) << qint64(4000) << "01/05/2026[01]" << QDate(2026, 5, 1) << "" << 0;
     QTest::newRow("unreadable reset date")
         << qint64(3600) << qint64(0) << "bientôt" << QDate(2026, 4, 20) << "" << 0;
 }
