@@ -111,6 +111,8 @@ frmChronelle::frmChronelle(const Services& services, ConnectionSession& session,
     connect(&m_session, &ConnectionSession::resetDateReplaced, this,
             &frmChronelle::onResetDateReplaced);
     connect(&m_session, &ConnectionSession::warning, this, &frmChronelle::onWarning);
+    if (DialupService* dialup = m_services.dialup)
+        connect(dialup, &DialupService::entriesChanged, this, &frmChronelle::refreshConnectionList);
     connect(&m_session, &ConnectionSession::hangUpDone, this, [this](bool linesDown) {
         if (auto next = std::exchange(m_afterHangUp, nullptr))
             next(linesDown);
@@ -340,6 +342,7 @@ bool frmChronelle::start()
         for (int i = 0; i < cboFAI->count(); ++i)
             entries << cboFAI->itemText(i);
         m_session.repairRecords(entries);
+        m_listLoaded = true;
         show();
         if (cboFAI->count() > 0) {
             cboFAI->setCurrentIndex(-1);
@@ -626,6 +629,38 @@ void frmChronelle::onStateChanged()
     if (m_session.state() == ConnectionSession::LineState::HangingUp && !m_afterHangUp)
         showInfo(QStringLiteral("Déconnexion à ") + m_session.lineName() +
                  QStringLiteral(" en cours ..."));
+    if (idle) // changes told meanwhile
+        QTimer::singleShot(0, this, &frmChronelle::refreshConnectionList);
+}
+
+void frmChronelle::refreshConnectionList()
+{
+    // Before the start-up has listed them, or while a line is dialled, up or
+    // hung up (its entry stays as it is): the list is made again afterwards.
+    if (!m_listLoaded || m_blocked || m_session.state() != ConnectionSession::LineState::Idle)
+        return;
+    const QStringList entries = m_services.dialup->entries();
+    QStringList shown;
+    for (int i = 0; i < cboFAI->count(); ++i)
+        shown << cboFAI->itemText(i);
+    if (entries == shown)
+        return;
+    m_session.repairRecords(entries);
+    const QString selected = m_session.selectedName();
+    {
+        const QSignalBlocker quiet(cboFAI);
+        cboFAI->clear();
+        cboFAI->addItems(entries);
+        cboFAI->setCurrentIndex(
+            cboFAI->findText(selected, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    }
+    if (cboFAI->currentIndex() < 0) {
+        // The selected connection went: the first one is selected, as at start.
+        if (cboFAI->count() > 0)
+            cboFAI->setCurrentIndex(0);
+        else
+            m_session.clearSelection();
+    }
 }
 
 void frmChronelle::onConnectionFinished(const QString&, bool linesDown)

@@ -108,6 +108,9 @@ class frmChronelle : public QWidget
     void onResetDateReplaced(const QString& name, const QString& nextValue);
     void onWarning(int count);
     void onStateChanged();
+    // Connections added, removed or renamed in the dial-up service; the
+    // selected one stays selected.
+    void refreshConnectionList();
     void hangUpThen(std::function<void(bool linesDown)> next);
     void afterCommand();
     void endProgram();
@@ -128,6 +131,7 @@ class frmChronelle : public QWidget
     bool m_selectionJustChanged = false;
     bool m_remainingExceeded = false; // lblTempsRestant shows the exceeded colour
     bool m_warningShown = false;      // the warning blinks in place of the buttons
+    bool m_listLoaded = false;        // the start-up listed the connections
 };
 
 } // namespace chronelle

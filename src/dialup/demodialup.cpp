@@ -367,6 +367,12 @@ void DemoDialup::phonebookChanged()
     bool exists = false;
     if (!readWholeFile(m_path, &content, &exists))
         return; // unreadable for now: nothing is known to have changed
+    // Entries added, removed or renamed in the file (the list of a file that
+    // went stays as it was: the sample comes back at the next listing).
+    if (const QStringList listed = exists ? entries() : m_entries; listed != m_entries) {
+        m_entries = listed;
+        emit entriesChanged();
+    }
     const QSet<QString> now = exists ? externalLines(content) : QSet<QString>();
     if (now == m_external)
         return;

@@ -118,6 +118,7 @@ class DemoDialup : public DialupService
     QMap<QString, qint64> m_lines; // entry -> monotonic ms at which it drops, -1 never
     QStringList m_order;           // entries of m_lines in the order their lines came up
     QSet<QString> m_external;      // entries the file said were up outside, last read
+    QStringList m_entries;         // the entries last listed, to tell their changes
     QTimer m_dropTimer;
     QTimer m_changeTimer; // gathers the notices of one change of the file
     QFileSystemWatcher m_watcher;

@@ -66,6 +66,8 @@ class DialupService : public QObject
     // A line of a listed entry came up or went down, whoever opened or closed it.
     void lineUp(const QString& entry);
     void lineDown(const QString& entry);
+    // Entries may have been added, removed or renamed (entries() tells the list).
+    void entriesChanged();
     // The answer to requestCounters(): bytes received and sent, -1 when unknown.
     void countersRead(const QString& entry, qint64 received, qint64 sent);
 };

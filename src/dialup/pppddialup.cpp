@@ -212,6 +212,10 @@ PppdDialup::PppdDialup(Setup setup) : m_setup(std::move(setup))
             m_runWatcher.addPath(m_setup.runFolder);
     }
     readLinks();
+    connect(&m_peersWatcher, &QFileSystemWatcher::directoryChanged, this,
+            &DialupService::entriesChanged);
+    if (QFileInfo(m_setup.peersFolder).isDir())
+        m_peersWatcher.addPath(m_setup.peersFolder);
 }
 
 PppdDialup::~PppdDialup()

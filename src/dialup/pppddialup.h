@@ -116,6 +116,7 @@ class PppdDialup : public DialupService
     int m_netlink = -1;
     QSocketNotifier* m_netlinkNotifier = nullptr;
     QFileSystemWatcher m_runWatcher;
+    QFileSystemWatcher m_peersWatcher; // peers added or removed: entriesChanged()
 
     QProcess* m_dial = nullptr;
     QString m_dialEntry;

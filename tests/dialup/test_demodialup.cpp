@@ -68,6 +68,7 @@ class TestDemoDialup : public QObject
     void hangUpDuringTheDial();
     void lineDownIsToldWhenTheLineDrops();
     void linesOpenedOutside();
+    void entriesAddedOrRemoved();
     void lineUpOutsideAtStart();
     void namesAndCredentialsHoldAtMost256Bytes();
     void atMost256Entries();
@@ -331,6 +332,28 @@ void TestDemoDialup::lineDownIsToldWhenTheLineDrops()
     QCOMPARE(down.first().at(0).toString(), QStringLiteral("E"));
     QVERIFY(!dialup.isConnected());
     QCOMPARE(dialup.connectedEntry(), QString());
+}
+
+void TestDemoDialup::entriesAddedOrRemoved()
+{
+    TestHome home;
+    DemoDialup dialup(home.file(kDemoPhonebookFile));
+    QVERIFY(writeFileAtomically(dialup.phonebookPath(), "[A]\r\n[B]\r\n"));
+    QCOMPARE(dialup.entries(), (QStringList{"A", "B"}));
+    QSignalSpy changed(&dialup, &DialupService::entriesChanged);
+    QVERIFY(writeFileAtomically(dialup.phonebookPath(), "[A]\r\n[B]\r\n[C]\r\n"));
+    QVERIFY(changed.wait(2000));
+    QCOMPARE(dialup.entries(), (QStringList{"A", "B", "C"}));
+    changed.clear();
+    QVERIFY(writeFileAtomically(dialup.phonebookPath(), "[A]\r\n[C]\r\n"));
+    QVERIFY(changed.wait(2000));
+    QCOMPARE(dialup.entries(), (QStringList{"A", "C"}));
+    // A change of a line only is not a change of the entries.
+    changed.clear();
+    QSignalSpy up(&dialup, &DialupService::lineUp);
+    QVERIFY(writeFileAtomically(dialup.phonebookPath(), "[A]\r\nexterne=1\r\n[C]\r\n"));
+    QVERIFY(up.wait(2000));
+    QVERIFY(changed.isEmpty());
 }
 
 void TestDemoDialup::linesOpenedOutside()

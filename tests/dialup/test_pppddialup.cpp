@@ -306,6 +306,16 @@ void TestPppdDialup::entriesAreThePeerFiles()
     QVERIFY(!PppdDialup(empty).isConfigured());
     empty.peersFolder = tree.path(QStringLiteral("missing"));
     QVERIFY(PppdDialup(empty).entries().isEmpty());
+
+    // A peer added or removed while the program runs is told.
+    QSignalSpy changed(&dialup, &DialupService::entriesChanged);
+    tree.peer("nouveau", "user eve\n");
+    QVERIFY(changed.wait(2000));
+    QVERIFY(dialup.entries().contains(QStringLiteral("nouveau")));
+    changed.clear();
+    QVERIFY(QFile::remove(tree.path(QStringLiteral("peers/nouveau"))));
+    QVERIFY(changed.wait(2000));
+    QVERIFY(!dialup.entries().contains(QStringLiteral("nouveau")));
 }
 
 void TestPppdDialup::credentials_data()
