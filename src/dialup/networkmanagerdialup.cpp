@@ -250,10 +250,12 @@ void NetworkManagerDialup::setProfile(const QString& path, const Settings& setti
     for (Profile& profile : m_profiles) {
         if (profile.path == path) {
             profile.settings = settings;
+            emit entriesChanged(); // perhaps renamed
             return;
         }
     }
     m_profiles.append({path, settings});
+    emit entriesChanged();
 }
 
 void NetworkManagerDialup::profileAdded(const QDBusObjectPath& path)
@@ -263,7 +265,8 @@ void NetworkManagerDialup::profileAdded(const QDBusObjectPath& path)
 
 void NetworkManagerDialup::profileRemoved(const QDBusObjectPath& path)
 {
-    m_profiles.removeIf([&](const Profile& profile) { return profile.path == path.path(); });
+    if (m_profiles.removeIf([&](const Profile& profile) { return profile.path == path.path(); }))
+        emit entriesChanged();
 }
 
 void NetworkManagerDialup::profileUpdated(const QDBusMessage& message)
