@@ -65,6 +65,8 @@ class frmStatistiques : public QDialog
 
   private:
     void buildControls();
+    // Opens at its designed size, or the screen's room when that is smaller.
+    void fitOnScreen();
     void showModel();
     void showChart();
     void showMonths();

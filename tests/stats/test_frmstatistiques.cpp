@@ -99,6 +99,8 @@ class TestFrmStatistiques : public QObject
     void otherChoices();
     void twelveMonths();
     void everyControlIsNamed();
+    void fitsSmallScreens_data();
+    void fitsSmallScreens();
     void exportCsv();
     void exportImage();
     void exportCancelledOrFailing();
@@ -235,6 +237,56 @@ void TestFrmStatistiques::everyControlIsNamed()
         QVERIFY2(a && !a->text(QAccessible::Name).isEmpty(), qPrintable(w->objectName()));
     }
     QVERIFY(controls >= 10);
+}
+
+void TestFrmStatistiques::fitsSmallScreens_data()
+{
+    QTest::addColumn<QRect>("area");
+    QTest::newRow("1024 x 768") << QRect(0, 0, 1024, 740);
+    QTest::newRow("640 x 480") << QRect(0, 0, 640, 452);
+    QTest::newRow("scale 2 on 1920 x 1080") << QRect(0, 0, 960, 526);
+}
+
+// Opened wholly within the screen's room, its buttons in sight, every figure
+// wide enough for its whole text (the volume totals with their note).
+void TestFrmStatistiques::fitsSmallScreens()
+{
+    QFETCH(QRect, area);
+    FakeScreen screen;
+    screen.areas = {area};
+    TestHome home;
+    writeFile(home.file(QStringLiteral("config.ini")), kRecords);
+    writeFile(home.file(QStringLiteral("journal.txt")), kJournal);
+    writeFile(home.file(QStringLiteral("volumes.txt")), kVolumes);
+    FakeMessageBox messages;
+    FakeSaveDialog saveDialog;
+    Services services;
+    services.messages = &messages;
+    services.screen = &screen;
+    StatisticsModel model;
+    model.load(home.file(QStringLiteral("journal.txt")), home.file(QStringLiteral("config.ini")),
+               QDate(2026, 12, 12), QStringLiteral("Orange"));
+    frmStatistiques w(services, saveDialog, model);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY2(w.width() <= area.width() && w.height() <= area.height(),
+             qPrintable(QStringLiteral("%1 x %2").arg(w.width()).arg(w.height())));
+    for (QPushButton* button : {w.cmdExportCsv, w.cmdExportImage, w.cmdAide, w.cmdFermer}) {
+        const QRect at(button->mapTo(&w, QPoint(0, 0)), button->size());
+        QVERIFY2(w.rect().contains(at), qPrintable(button->objectName()));
+    }
+    for (QLineEdit* figure : {w.txtRecus, w.txtEnvoyes, w.txtBudget}) {
+        const int text = figure->fontMetrics().horizontalAdvance(figure->text());
+        QVERIFY2(figure->width() >= text + 4, qPrintable(figure->text()));
+    }
+    model.selectConnection(0); // every connection: "1,0 Mo (2 connexions sur 3)"
+    QVERIFY2(w.txtRecus->text().endsWith(QStringLiteral("(2 connexions sur 3)")),
+             qPrintable(w.txtRecus->text()));
+    QApplication::processEvents(); // the layout follows
+    for (QLineEdit* figure : {w.txtRecus, w.txtEnvoyes}) {
+        const int text = figure->fontMetrics().horizontalAdvance(figure->text());
+        QTRY_VERIFY2(figure->width() >= text + 4, qPrintable(figure->text()));
+    }
 }
 
 void TestFrmStatistiques::exportCsv()
