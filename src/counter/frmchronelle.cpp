@@ -474,12 +474,10 @@ void frmChronelle::onWarning(int count)
 
 void frmChronelle::Bouton_Click(int index)
 {
-    if (index == 1) {
-        mnuOption->popup(QCursor::pos());
-        return;
-    }
-    if (index == 2) {
-        mnuAide->popup(QCursor::pos());
+    if (index == 1 || index == 2) {
+        // Under its button, whether opened by a click, Alt+O or Space.
+        QPushButton* button = Bouton[index];
+        (index == 1 ? mnuOption : mnuAide)->popup(button->mapToGlobal(QPoint(0, button->height())));
         return;
     }
     if (m_session.isBusy())

@@ -2,6 +2,7 @@
 #include "ui/appearance.h"
 
 #include <QEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QtTest>
 
@@ -29,6 +30,7 @@ class TestCounterWindow : public QObject
     void minimisedCaption();
     void closeQuestions();
     void connectionsAddedOrRemoved();
+    void menusUnderTheirButtons();
 };
 
 void TestCounterWindow::startupChecks_data()
@@ -469,6 +471,23 @@ void TestCounterWindow::connectionsAddedOrRemoved()
     QVERIFY(!f.session->isConnected());
     QTRY_COMPARE(f.window->cboFAI->count(), 3);
     QCOMPARE(f.window->cboFAI->currentText(), QStringLiteral("Démo Un"));
+}
+
+// Alt+O, Space or a click: the menu opens under its button, never at the pointer.
+void TestCounterWindow::menusUnderTheirButtons()
+{
+    CounterFixture f;
+    QVERIFY(f.start());
+    QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+    QCursor::setPos(5, 5);
+    for (int index : {1, 2}) {
+        QMenu* menu = index == 1 ? f.window->mnuOption : f.window->mnuAide;
+        QPushButton* button = f.window->Bouton[index];
+        f.window->Bouton_Click(index);
+        QTRY_VERIFY(menu->isVisible());
+        QCOMPARE(menu->pos(), button->mapToGlobal(QPoint(0, button->height())));
+        menu->close();
+    }
 }
 
 QTEST_MAIN(TestCounterWindow)
