@@ -105,4 +105,12 @@ QString hungUpNotice(const QString& connection)
            QStringLiteral(" a été coupée : le temps total de connexion est atteint.");
 }
 
+QString dialFailedNotice(const QString& connection, const QString& reason)
+{
+    return QStringLiteral("La connexion ") + connection +
+           (reason.isEmpty()
+                ? QStringLiteral(" n'a pas pu être établie.")
+                : QStringLiteral(" n'a pas pu être établie : ") + reason + QLatin1Char('.'));
+}
+
 } // namespace chronelle

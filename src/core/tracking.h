@@ -46,5 +46,7 @@ QString monthlyResetNotice(const QString& connection, const QDate& nextReset);
 // The real time left: a minute, or the seconds when less is left.
 QString hangUpSoonNotice(const QString& connection, qint64 secondsLeft);
 QString hungUpNotice(const QString& connection);
+// A failed dial, with the reason the dial-up service gave ("" for none).
+QString dialFailedNotice(const QString& connection, const QString& reason);
 
 } // namespace chronelle

@@ -99,11 +99,21 @@ bool ConnectionSession::dialWouldBeCut() const
            allowanceUsedUp(m_record, m_services.clock->now().date());
 }
 
+void ConnectionSession::cancelDial()
+{
+    if (m_state != LineState::Dialling || m_cancelling)
+        return;
+    m_cancelling = true;
+    // Hanging up gives up the dial: the service answers it as failed.
+    m_services.dialup->startHangUp();
+}
+
 void ConnectionSession::dial()
 {
     if (m_state != LineState::Idle)
         return;
     m_lineName = m_selected;
+    m_cancelling = false;
     setState(LineState::Dialling);
     m_services.dialup->startDial(m_lineName, user(), password());
 }
@@ -114,7 +124,17 @@ void ConnectionSession::onDialFinished(const QString&, bool connected)
         return;
     if (!connected) {
         setState(LineState::Idle);
-        emit dialFailed(m_lineName);
+        if (std::exchange(m_cancelling, false))
+            emit dialCancelled(m_lineName);
+        else
+            emit dialFailed(m_lineName, m_services.dialup->dialFailure());
+        return;
+    }
+    if (std::exchange(m_cancelling, false)) {
+        // Up just as it was given up: the line is not kept.
+        setState(LineState::Idle);
+        emit dialCancelled(m_lineName);
+        hangUpLines();
         return;
     }
     const bool reset = beginCounting();

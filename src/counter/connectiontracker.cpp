@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace chronelle
 {
@@ -36,6 +37,7 @@ ConnectionTracker::ConnectionTracker(const Services& services, ConnectionSession
     connect(&m_session, &ConnectionSession::lineTakenOver, this,
             [this](const QString& name, bool reset) { onConnected(name, reset, true); });
     connect(&m_session, &ConnectionSession::lineDropped, this, &ConnectionTracker::onDropped);
+    connect(&m_session, &ConnectionSession::dialFailed, this, &ConnectionTracker::onDialFailed);
     // A listed line left up when the counted one ended is counted in its turn,
     // once the session has finished telling about the last connection.
     connect(&m_session, &ConnectionSession::connectionFinished, this,
@@ -169,6 +171,15 @@ void ConnectionTracker::takeOverNext()
     const QString up = m_session.lineToTakeOver();
     if (!up.isEmpty())
         m_session.takeOver(up);
+}
+
+void ConnectionTracker::onDialFailed(const QString& name, const QString& reason)
+{
+    // The counter window's message stays as it always was; the reason the
+    // service gave goes to the desktop and to the standard error.
+    const QString text = dialFailedNotice(name, reason);
+    std::fprintf(stderr, "Chronelle: %s\n", text.toLocal8Bit().constData());
+    notify(text);
 }
 
 void ConnectionTracker::onDropped(const QString& name, qint64 seconds)

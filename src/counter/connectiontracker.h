@@ -62,6 +62,7 @@ class ConnectionTracker : public QObject
     void onLineUp(const QString& entry);
     void onConnected(const QString& name, bool reset, bool takenOver);
     void onDropped(const QString& name, qint64 seconds);
+    void onDialFailed(const QString& name, const QString& reason);
     void takeOverNext();
     void onStateChanged();
     void computeMoments();

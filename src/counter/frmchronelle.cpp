@@ -101,7 +101,9 @@ frmChronelle::frmChronelle(const Services& services, ConnectionSession& session,
     });
     connect(&m_session, &ConnectionSession::stateChanged, this, &frmChronelle::onStateChanged);
     connect(&m_session, &ConnectionSession::dialSucceeded, this, &frmChronelle::onDialSucceeded);
-    connect(&m_session, &ConnectionSession::dialFailed, this, &frmChronelle::onDialFailed);
+    connect(&m_session, &ConnectionSession::dialFailed, this,
+            [this](const QString& name) { onDialFailed(name); });
+    connect(&m_session, &ConnectionSession::dialCancelled, this, &frmChronelle::onDialCancelled);
     connect(&m_session, &ConnectionSession::lineTakenOver, this, &frmChronelle::onLineTakenOver);
     connect(&m_session, &ConnectionSession::connectionFinished, this,
             &frmChronelle::onConnectionFinished);
@@ -235,6 +237,18 @@ void frmChronelle::buildControls()
     for (QWidget* control : Frame1->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         controls += control->geometry();
     Frame1->setMask(controls);
+
+    // While a dial runs the frame gives way to its message; the dial can be
+    // given up from where "Connexion" stands.
+    cmdAnnuler = new QPushButton(QStringLiteral("&Annuler"), this);
+    cmdAnnuler->setObjectName(QStringLiteral("cmdAnnuler"));
+    cmdAnnuler->setGeometry(Bouton[0]->geometry().translated(Frame1->pos()));
+    cmdAnnuler->setFont(small);
+    cmdAnnuler->setToolTip(QStringLiteral("Annuler la connexion en cours"));
+    cmdAnnuler->setAccessibleDescription(cmdAnnuler->toolTip());
+    cmdAnnuler->setCursor(Qt::PointingHandCursor);
+    cmdAnnuler->hide();
+    connect(cmdAnnuler, &QPushButton::clicked, &m_session, &ConnectionSession::cancelDial);
 
     Timer1 = m_session.tickTimer();
 
@@ -616,10 +630,20 @@ void frmChronelle::onDialFailed(const QString& name)
     afterCommand();
 }
 
+void frmChronelle::onDialCancelled()
+{
+    showFrame();
+    afterCommand();
+}
+
 void frmChronelle::onStateChanged()
 {
     // Nothing else is chosen while a line is dialled, up or hung up.
     const bool idle = m_session.state() == ConnectionSession::LineState::Idle;
+    const bool dialling = m_session.state() == ConnectionSession::LineState::Dialling;
+    cmdAnnuler->setVisible(dialling);
+    if (dialling)
+        cmdAnnuler->raise();
     Bouton[0]->setText(m_session.isConnected() ? kDisconnect : kConnect);
     Bouton[1]->setEnabled(idle);
     cmdFAI->setEnabled(idle);

@@ -71,6 +71,7 @@ class frmChronelle : public QWidget
     QLabel* Label1 = nullptr;
     QComboBox* cboFAI = nullptr;
     QPushButton* Bouton[3] = {};
+    QPushButton* cmdAnnuler = nullptr; // in place of "Connexion" while a dial runs
     QPlainTextEdit* txtInfo = nullptr;
     QLabel* lblTempsConnexion = nullptr;
     QLabel* lblTempsTotal = nullptr;
@@ -101,6 +102,7 @@ class frmChronelle : public QWidget
     void dialSelected();
     void onDialSucceeded(const QString& name, bool reset);
     void onDialFailed(const QString& name);
+    void onDialCancelled();
     void onLineTakenOver(const QString& name);
     void onConnectionFinished(const QString& name, bool linesDown);
     void onSaveFailed(const QString& name, bool timesWritten, bool journalWritten);

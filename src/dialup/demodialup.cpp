@@ -174,7 +174,9 @@ void DemoDialup::startDial(const QString& entry, const QString& user, const QStr
     const QList<Entry> list = m_dialling ? QList<Entry>() : readEntries(&content);
     const Entry* found = find(list, entry);
     if (!found) {
-        emit dialFinished(entry, false);
+        failDial(entry, m_dialling ? QStringLiteral("une numérotation est déjà en cours")
+                                   : QStringLiteral("l'entrée n'est pas dans le carnet de "
+                                                    "démonstration"));
         return;
     }
     const QString name = found->name;
@@ -216,7 +218,11 @@ void DemoDialup::dialTimeUp(int dial, const QString& entry, const QString& name,
             emit lineUp(name);
         }
     }
-    emit dialFinished(entry, !fails);
+    if (fails)
+        failDial(entry, QStringLiteral("le carnet de démonstration dit « resultat=echec » "
+                                       "pour cette entrée"));
+    else
+        emit dialFinished(entry, true);
 }
 
 qint64 DemoDialup::nowMs() const
@@ -267,7 +273,7 @@ void DemoDialup::startHangUp()
         // A dial under way ends unanswered.
         m_dialling = false;
         ++m_dialCount;
-        emit dialFinished(m_dialEntry, false);
+        failDial(m_dialEntry, QStringLiteral("la numérotation a été interrompue"));
     }
     closeLines(m_order);
     emit hangUpFinished(true);

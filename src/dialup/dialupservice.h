@@ -55,6 +55,10 @@ class DialupService : public QObject
     // The counters are read on request only (at a connection and at its end).
     virtual void requestCounters(const QString& entry) { emit countersRead(entry, -1, -1); }
 
+    // Why the last dial failed, as the service tells it (French, one line);
+    // "" when it did not say.
+    QString dialFailure() const { return m_dialFailure; }
+
     // Dials and waits in a local event loop for the result (windows stay painted).
     bool dial(const QString& entry, const QString& user, const QString& password);
     // Hangs up and waits in a local event loop until the service has answered.
@@ -70,6 +74,17 @@ class DialupService : public QObject
     void entriesChanged();
     // The answer to requestCounters(): bytes received and sent, -1 when unknown.
     void countersRead(const QString& entry, qint64 received, qint64 sent);
+
+  protected:
+    // Tells that the dial of `entry` failed, and why.
+    void failDial(const QString& entry, const QString& reason)
+    {
+        m_dialFailure = reason;
+        emit dialFinished(entry, false);
+    }
+
+  private:
+    QString m_dialFailure;
 };
 
 } // namespace chronelle

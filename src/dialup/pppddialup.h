@@ -35,6 +35,10 @@ bool pppdSecret(const QByteArray& secretsFile, const QString& user, const QStrin
 // A peer name that can be passed to "pppd call": not empty, no "/", no leading "-".
 bool isSafePeerName(const QString& name);
 
+// What pppd's exit status means (its manual's list), in French; a status < 0
+// is a pppd that did not start, was killed or took too long.
+QString pppdExitReason(int status);
+
 // What the kernel tells of a network interface in a routing netlink message.
 struct LinkEvent {
     QString name;
@@ -105,7 +109,7 @@ class PppdDialup : public DialupService
     void setLink(const QString& name, bool up);
     // The byte counters of an interface; false when they cannot be read.
     bool readCounters(const QString& interface, qint64* received, qint64* sent) const;
-    void dialEnded(bool connected);
+    void dialEnded(bool connected, const QString& reason = QString());
     void checkHangUp();
     void hangUpEnded();
 

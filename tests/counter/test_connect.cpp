@@ -21,6 +21,7 @@ class TestConnect : public QObject
     void ticks_data();
     void ticks();
     void warning();
+    void dialCancelled();
     void hangUpDuringTheWarning_data();
     void hangUpDuringTheWarning();
     void warningSwitchedOff();
@@ -334,6 +335,32 @@ void TestConnect::warning()
     QVERIFY(f.frameShown());
     QVERIFY(!f.infoShown());
     QCOMPARE(f.session->WarningTickCount(), 11);
+}
+
+// "Annuler" stands in place of "Connexion" while the dial runs, and gives it up
+// without the failure's message.
+void TestConnect::dialCancelled()
+{
+    CounterFixture f;
+    f.dialup.answerLater = true;
+    f.dialup.delayMs = 60000;
+    QVERIFY(f.start());
+    f.window->show();
+    f.window->Bouton_Click(0);
+    QCOMPARE(f.session->state(), ConnectionSession::LineState::Dialling);
+    QVERIFY(f.window->cmdAnnuler->isVisible());
+    QCOMPARE(f.window->cmdAnnuler->text(), QStringLiteral("&Annuler"));
+    QCOMPARE(f.window->cmdAnnuler->geometry(),
+             f.window->Bouton[0]->geometry().translated(f.window->Frame1->pos()));
+    QTest::mouseClick(f.window->cmdAnnuler, Qt::LeftButton);
+    QTRY_COMPARE(f.session->state(), ConnectionSession::LineState::Idle);
+    QVERIFY(f.dialup.calls.contains(QStringLiteral("hangup")));
+    QVERIFY(!f.session->isConnected());
+    QVERIFY(f.messages.shown.isEmpty());
+    QVERIFY(!f.window->cmdAnnuler->isVisible());
+    QVERIFY(f.frameShown());
+    QCOMPARE(f.record(QStringLiteral("Démo Un"), QStringLiteral("temps connecte")),
+             QStringLiteral("0"));
 }
 
 void TestConnect::hangUpDuringTheWarning_data()

@@ -2,6 +2,8 @@
 
 #include <QTimer>
 
+#include <utility>
+
 namespace chronelle::test
 {
 
@@ -69,12 +71,19 @@ void FakeDialup::startDial(const QString& entry, const QString& user, const QStr
     calls << QStringLiteral("dial:%1:%2:%3").arg(entry, user, password);
     if (onDial)
         onDial();
+    dialPending = true;
+    dialEntry = entry;
     answer([this, entry] {
+        if (!dialPending || dialEntry != entry)
+            return; // given up meanwhile
+        dialPending = false;
         if (dialResult) {
             connected = true;
             upEntry = entry;
+            emit dialFinished(entry, true);
+        } else {
+            failDial(entry, failure);
         }
-        emit dialFinished(entry, dialResult);
     });
 }
 
@@ -89,6 +98,8 @@ void FakeDialup::requestCounters(const QString& entry)
 void FakeDialup::startHangUp()
 {
     calls << QStringLiteral("hangup");
+    if (std::exchange(dialPending, false))
+        failDial(dialEntry, QStringLiteral("numérotation interrompue"));
     answer([this] {
         if (hangUpWorks) {
             connected = false;

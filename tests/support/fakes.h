@@ -124,6 +124,9 @@ class FakeDialup : public DialupService
     QMap<QString, QPair<QString, QString>> credentials;
     QSet<QString> unreadable; // entries whose credentials cannot be read
     bool dialResult = true;
+    QString failure = QStringLiteral("le fournisseur ne répond pas"); // a failed dial's reason
+    bool dialPending = false; // a dial not answered yet (answerLater)
+    QString dialEntry;
     bool configured = true;
     bool connected = false;
     bool hangUpWorks = true;

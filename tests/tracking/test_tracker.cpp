@@ -93,6 +93,7 @@ class TestTracker : public QObject
     void warningToldOnce();
     void hangUpAtTheAllowance();
     void lessThanAMinuteLeft();
+    void failedDialReason();
     void allowanceUsedUpAtConnection();
     void noTickWhileHidden();
     void trayTooltipNeverStale();
@@ -278,6 +279,20 @@ void TestTracker::hangUpAtTheAllowance()
     QVERIFY(f.journal().contains(QStringLiteral("Durée:00h02mn00sec")));
     QCOMPARE(f.told(), (QStringList{hangUpSoonNotice(kUn, 60), hungUpNotice(kUn)}));
     QCOMPARE(f.dialup.calls.last(), QStringLiteral("hangup:") + kUn);
+}
+
+// The reason the service gave is told; the counter's own message is unchanged.
+void TestTracker::failedDialReason()
+{
+    TrackerFixture f;
+    f.dialup.dialResult = false;
+    QVERIFY(f.startTracked());
+    f.window->Bouton_Click(0);
+    QVERIFY(!f.session->isConnected());
+    QCOMPARE(f.told(), QStringList{QStringLiteral(
+                           "La connexion Démo Un n'a pas pu être établie : le fournisseur ne "
+                           "répond pas.")});
+    QVERIFY(f.messages.lastText().startsWith(QStringLiteral("Erreur lors de la connexion.")));
 }
 
 // Twenty seconds left at the connection: the notices tell those twenty seconds.
