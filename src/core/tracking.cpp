@@ -44,7 +44,7 @@ bool allowanceUsedUp(const ConnectionRecord& record, const QDate& today)
 
 QString allowanceUsedUpMessage(const QString& connection)
 {
-    return QStringLiteral("Le temps total de connexion de la connexion ") + connection +
+    return QStringLiteral("Le temps total de la connexion ") + connection +
            QStringLiteral(" est épuisé.\r\nLa connexion serait coupée aussitôt établie.\r\n"
                           "Pour vous connecter quand même, décochez « Raccrocher à la fin du "
                           "temps de connexion total » dans la page Suivi des options.");
@@ -56,10 +56,10 @@ QString warningNotice(const QString& connection, qint64 remainingSeconds)
            QStringLiteral(" sur la connexion ") + connection + QLatin1Char('.');
 }
 
-QString limitReachedNotice(const QString& connection)
+QString limitReachedNotice(const QString& connection, bool exceeded)
 {
-    return QStringLiteral("Le temps total de connexion de ") + connection +
-           QStringLiteral(" est atteint.");
+    return QStringLiteral("Le temps total de la connexion ") + connection +
+           (exceeded ? QStringLiteral(" est dépassé.") : QStringLiteral(" est atteint."));
 }
 
 QString takenOverNotice(const QString& connection)
@@ -83,7 +83,7 @@ QString secondLineNotice(const QString& opened, const QString& counted)
 
 QString monthlyResetNotice(const QString& connection, const QDate& nextReset)
 {
-    return QStringLiteral("Le temps de connexion de ") + connection +
+    return QStringLiteral("Le temps de la connexion ") + connection +
            QStringLiteral(" a été remis à zéro (prochaine réinitialisation le ") +
            dayFirst(nextReset) + QStringLiteral(").");
 }

@@ -36,9 +36,19 @@ bool allowanceUsedUp(const ConnectionRecord& record, const QDate& today);
 // The message that says so, lines separated by CR LF.
 QString allowanceUsedUpMessage(const QString& connection);
 
-// Notification texts.
+// Notification summaries, one per kind, and texts.
+inline const QString kWarningSummary = QStringLiteral("Avertissement");
+inline const QString kLimitSummary = QStringLiteral("Temps total atteint");
+inline const QString kExceededSummary = QStringLiteral("Temps total dépassé");
+inline const QString kTakenOverSummary = QStringLiteral("Connexion comptée");
+inline const QString kDroppedSummary = QStringLiteral("Connexion coupée");
+inline const QString kSecondLineSummary = QStringLiteral("Seconde connexion");
+inline const QString kResetSummary = QStringLiteral("Remise à zéro");
+inline const QString kHangUpSoonSummary = QStringLiteral("Coupure imminente");
+inline const QString kDialFailedSummary = QStringLiteral("Échec de la connexion");
 QString warningNotice(const QString& connection, qint64 remainingSeconds);
-QString limitReachedNotice(const QString& connection);
+// `exceeded`: the allowance was passed already (a connection begun beyond it).
+QString limitReachedNotice(const QString& connection, bool exceeded = false);
 QString takenOverNotice(const QString& connection);
 QString droppedNotice(const QString& connection, qint64 connectionSeconds);
 QString secondLineNotice(const QString& opened, const QString& counted);

@@ -141,7 +141,7 @@ void ConnectionTracker::onLineUp(const QString& entry)
         break;
     case ConnectionSession::LineState::Connected:
         if (entry != m_session.lineName())
-            notify(secondLineNotice(entry, m_session.lineName()));
+            notify(kSecondLineSummary, secondLineNotice(entry, m_session.lineName()));
         break;
     default: // the program's own dial or hang-up: it follows that line itself
         break;
@@ -151,9 +151,9 @@ void ConnectionTracker::onLineUp(const QString& entry)
 void ConnectionTracker::onConnected(const QString& name, bool reset, bool takenOver)
 {
     if (takenOver)
-        notify(takenOverNotice(name));
+        notify(kTakenOverSummary, takenOverNotice(name));
     if (reset)
-        notify(monthlyResetNotice(name, m_session.record().nextReset));
+        notify(kResetSummary, monthlyResetNotice(name, m_session.record().nextReset));
     m_handled = -1; // moments already passed are due at once
     const ConnectionRecord& record = m_session.record();
     m_limitAt = QDateTime();
@@ -179,12 +179,12 @@ void ConnectionTracker::onDialFailed(const QString& name, const QString& reason)
     // service gave goes to the desktop and to the standard error.
     const QString text = dialFailedNotice(name, reason);
     std::fprintf(stderr, "Chronelle: %s\n", text.toLocal8Bit().constData());
-    notify(text);
+    notify(kDialFailedSummary, text);
 }
 
 void ConnectionTracker::onDropped(const QString& name, qint64 seconds)
 {
-    notify(droppedNotice(name, seconds));
+    notify(kDroppedSummary, droppedNotice(name, seconds));
 }
 
 void ConnectionTracker::onStateChanged()
@@ -235,24 +235,25 @@ void ConnectionTracker::momentDue()
     const bool soon = due(m_moments.hangUpNotice) && !reached && used < record.total;
     m_handled = std::max(m_handled, used);
     if (warned)
-        notify(warningNotice(name, record.total - used));
+        notify(kWarningSummary, warningNotice(name, record.total - used));
     if (soon)
-        notify(hangUpSoonNotice(name, record.total - used));
+        notify(kHangUpSoonSummary, hangUpSoonNotice(name, record.total - used), true);
     if (reached && m_moments.hangUp) {
-        notify(hungUpNotice(name));
+        notify(kDroppedSummary, hungUpNotice(name), true);
         m_session.finish(); // the record and the journal, then the hang-up
         return;
     }
     if (reached)
-        notify(limitReachedNotice(name));
+        notify(used > record.total ? kExceededSummary : kLimitSummary,
+               limitReachedNotice(name, used > record.total));
     armMoment();
     updateTray();
 }
 
-void ConnectionTracker::notify(const QString& text)
+void ConnectionTracker::notify(const QString& summary, const QString& text, bool critical)
 {
     if (m_settings.notifications && m_services.notifier)
-        m_services.notifier->notify(QStringLiteral("Chronelle"), text);
+        m_services.notifier->notify(summary, text, critical);
 }
 
 TrayStatus ConnectionTracker::trayStatus() const

@@ -68,7 +68,7 @@ class ConnectionTracker : public QObject
     void computeMoments();
     void armMoment();
     void momentDue();
-    void notify(const QString& text);
+    void notify(const QString& summary, const QString& text, bool critical = false);
     void updateTray();
 
     Services m_services;

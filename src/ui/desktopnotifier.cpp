@@ -58,7 +58,7 @@ void DesktopNotifier::askCapabilities()
     });
 }
 
-void DesktopNotifier::notify(const QString& title, const QString& text)
+void DesktopNotifier::notify(const QString& title, const QString& text, bool critical)
 {
     if (!m_bus.isConnected()) {
         emit notDelivered(QStringLiteral("no session bus"));
@@ -68,6 +68,8 @@ void DesktopNotifier::notify(const QString& title, const QString& text)
         QDBusMessage::createMethodCall(m_service, kPath, kInterface, QStringLiteral("Notify"));
     QVariantMap hints;
     hints.insert(QStringLiteral("desktop-entry"), QStringLiteral("chronelle"));
+    if (critical)
+        hints.insert(QStringLiteral("urgency"), QVariant::fromValue(uchar(2)));
     call << QStringLiteral("Chronelle") << uint(0) << m_icon << title
          << (m_markup ? text.toHtmlEscaped() : text) << QStringList() << hints << qint32(-1);
     auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);

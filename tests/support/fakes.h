@@ -176,8 +176,12 @@ class FakeNotifier : public Notifier
     struct Shown {
         QString title;
         QString text;
+        bool critical = false;
     };
-    void notify(const QString& title, const QString& text) override { shown.append({title, text}); }
+    void notify(const QString& title, const QString& text, bool critical = false) override
+    {
+        shown.append({title, text, critical});
+    }
     QList<Shown> shown;
 };
 

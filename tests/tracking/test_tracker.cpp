@@ -256,6 +256,19 @@ void TestTracker::warningToldOnce()
     QCOMPARE(f.told().last(), limitReachedNotice(kUn));
     QVERIFY(f.session->isConnected()); // not asked to hang up
     QVERIFY(!f.tracker->momentTimer()->isActive());
+    QCOMPARE(f.notifier.shown[0].title, QStringLiteral("Avertissement"));
+    QCOMPARE(f.notifier.shown[1].title, QStringLiteral("Temps total atteint"));
+    QVERIFY(!f.notifier.shown[0].critical && !f.notifier.shown[1].critical);
+
+    // A connection begun beyond its allowance: it is told as passed, not reached.
+    f.window->Bouton_Click(0);
+    f.notifier.shown.clear();
+    f.setRecord(kUn, QStringLiteral("400"), QStringLiteral("450"), QStringLiteral("50"));
+    f.session->reload();
+    f.window->Bouton_Click(0);
+    QCOMPARE(f.nextMoment(), qint64(0));
+    QCOMPARE(f.told().last(), limitReachedNotice(kUn, true));
+    QCOMPARE(f.notifier.shown.last().title, QStringLiteral("Temps total dépassé"));
 }
 
 void TestTracker::hangUpAtTheAllowance()
@@ -279,6 +292,10 @@ void TestTracker::hangUpAtTheAllowance()
     QVERIFY(f.journal().contains(QStringLiteral("Durée:00h02mn00sec")));
     QCOMPARE(f.told(), (QStringList{hangUpSoonNotice(kUn, 60), hungUpNotice(kUn)}));
     QCOMPARE(f.dialup.calls.last(), QStringLiteral("hangup:") + kUn);
+    // Each kind its own summary; the hang-up notices are critical.
+    QCOMPARE(f.notifier.shown[0].title, QStringLiteral("Coupure imminente"));
+    QCOMPARE(f.notifier.shown[1].title, QStringLiteral("Connexion coupée"));
+    QVERIFY(f.notifier.shown[0].critical && f.notifier.shown[1].critical);
 }
 
 // The reason the service gave is told; the counter's own message is unchanged.

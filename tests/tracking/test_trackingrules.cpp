@@ -216,7 +216,9 @@ void TestTrackingRules::notices_data()
     QTest::newRow("warning past the end")
         << warningNotice(name, -4) << "Il reste 000:00:00 sur la connexion Démo Un.";
     QTest::newRow("limit") << limitReachedNotice(name)
-                           << "Le temps total de connexion de Démo Un est atteint.";
+                           << "Le temps total de la connexion Démo Un est atteint.";
+    QTest::newRow("limit passed already")
+        << limitReachedNotice(name, true) << "Le temps total de la connexion Démo Un est dépassé.";
     QTest::newRow("taken over") << takenOverNotice(name)
                                 << "La connexion Démo Un, ouverte hors du programme, est comptée.";
     QTest::newRow("dropped") << droppedNotice(name, 3725)
@@ -227,7 +229,7 @@ void TestTrackingRules::notices_data()
            "Démo Un l'est déjà.";
     QTest::newRow("monthly reset")
         << monthlyResetNotice(name, QDate(2026, 6, 1))
-        << "Le temps de connexion de Démo Un a été remis à zéro (prochaine réinitialisation le "
+        << "Le temps de la connexion Démo Un a été remis à zéro (prochaine réinitialisation le "
            "01/06/2026).";
     QTest::newRow("hang-up soon") << hangUpSoonNotice(name, 60)
                                   << "La connexion Démo Un sera coupée dans une minute : le "
