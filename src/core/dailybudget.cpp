@@ -1,6 +1,7 @@
 #include "core/dailybudget.h"
 
 #include "core/connectionrecord.h"
+#include "core/duration.h"
 #include "core/records.h"
 #include "core/statsexport.h"
 
@@ -33,7 +34,7 @@ std::optional<DailyBudget> dailyBudget(qint64 total, qint64 used, const QString&
 QString dailyBudgetText(const DailyBudget& budget)
 {
     return QStringLiteral("Temps disponible par jour jusqu'au ") + dayFirst(budget.until) +
-           QStringLiteral(": ") + clockDuration(budget.secondsPerDay);
+           QStringLiteral(": ") + FormatDuration(budget.secondsPerDay);
 }
 
 QString dailyBudgetLine(const ConnectionRecord& record, const QDate& today)

@@ -25,7 +25,7 @@ struct DailyBudget {
 std::optional<DailyBudget> dailyBudget(qint64 total, qint64 used, const QString& reinitialisation,
                                        const QDate& today);
 
-// "Temps disponible par jour jusqu'au dd/mm/yyyy: hh:mm:ss" (hours on two digits at
+// "Temps disponible par jour jusqu'au dd/mm/yyyy: hhh:mm:ss" (hours on three digits at
 // least, never cut).
 QString dailyBudgetText(const DailyBudget& budget);
 

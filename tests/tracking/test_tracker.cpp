@@ -426,7 +426,7 @@ void TestTracker::budgetInSummary_data()
     QTest::newRow("allowance") << "3600"
                                << "0"
                                << "01/05/2026[01]"
-                               << "- Temps disponible par jour jusqu'au 01/05/2026: 00:05:27";
+                               << "- Temps disponible par jour jusqu'au 01/05/2026: 000:05:27";
     QTest::newRow("unlimited: none") << "0"
                                      << "50"
                                      << "01/05/2026[01]"

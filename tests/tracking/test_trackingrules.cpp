@@ -37,13 +37,13 @@ void TestTrackingRules::budget_data()
 
     QTest::newRow("mid-month") << qint64(36000) << qint64(0) << "01/05/2026[01]"
                                << QDate(2026, 4, 20)
-                               << "Temps disponible par jour jusqu'au 01/05/2026: 00:54:32" << 11;
+                               << "Temps disponible par jour jusqu'au 01/05/2026: 000:54:32" << 11;
     QTest::newRow("across a month end")
         << qint64(7200) << qint64(1200) << "05/01/2027[05]" << QDate(2026, 12, 30)
-        << "Temps disponible par jour jusqu'au 05/01/2027: 00:16:40" << 6;
+        << "Temps disponible par jour jusqu'au 05/01/2027: 000:16:40" << 6;
     QTest::newRow("the day before the reset")
         << qint64(7200) << qint64(1200) << "01/05/2026[01]" << QDate(2026, 4, 30)
-        << "Temps disponible par jour jusqu'au 01/05/2026: 01:40:00" << 1;
+        << "Temps disponible par jour jusqu'au 01/05/2026: 001:40:00" << 1;
     // On the reset day, or after a missed one, the reset waits for the next
     // connection: until then the counter shows the last period's used time,
     // and no budget is worked out on a full allowance.
@@ -53,10 +53,10 @@ void TestTrackingRules::budget_data()
         << qint64(3600) << qint64(3000) << "15/03/2026[15]" << QDate(2026, 4, 10) << "" << 0;
     QTest::newRow("reset day 31 in February")
         << qint64(18 * 600) << qint64(0) << "28/02/2027[31]" << QDate(2027, 2, 10)
-        << "Temps disponible par jour jusqu'au 28/02/2027: 00:10:00" << 18;
+        << "Temps disponible par jour jusqu'au 28/02/2027: 000:10:00" << 18;
     QTest::newRow("rounded down") << qint64(100) << qint64(0) << "01/05/2026[01]"
                                   << QDate(2026, 4, 28)
-                                  << "Temps disponible par jour jusqu'au 01/05/2026: 00:00:33" << 3;
+                                  << "Temps disponible par jour jusqu'au 01/05/2026: 000:00:33" << 3;
     QTest::newRow("more than 99 hours a day")
         << qint64(3600000) << qint64(0) << "21/04/2026[21]" << QDate(2026, 4, 20)
         << "Temps disponible par jour jusqu'au 21/04/2026: 1000:00:00" << 1;

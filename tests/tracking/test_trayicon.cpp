@@ -28,9 +28,9 @@ void TestTrayIcon::tooltip_data()
     QTest::addColumn<QString>("budget");
     QTest::addColumn<QString>("text");
     QTest::newRow("connected, with a budget")
-        << "Démo Un" << true << "Temps disponible par jour jusqu'au 01/05/2026: 00:54:32"
+        << "Démo Un" << true << "Temps disponible par jour jusqu'au 01/05/2026: 000:54:32"
         << "Chronelle\nConnecté à Démo Un\nTemps utilisé: 000:12:34\nTemps restant: "
-           "009:47:26\nTemps disponible par jour jusqu'au 01/05/2026: 00:54:32";
+           "009:47:26\nTemps disponible par jour jusqu'au 01/05/2026: 000:54:32";
     QTest::newRow("not connected, no budget")
         << "Démo Un" << false << ""
         << "Chronelle\nConnexion: Démo Un\nTemps utilisé: 000:12:34\nTemps restant: 009:47:26";
@@ -69,7 +69,7 @@ void TestTrayIcon::tooltipWhileConnected()
     status.connected = true;
     status.used = QStringLiteral("000:12:34");
     status.remaining = unlimited ? QStringLiteral("[ Illimité ]") : QStringLiteral("000:00:00");
-    status.budget = QStringLiteral("Temps disponible par jour jusqu'au 01/05/2026: 00:54:32");
+    status.budget = QStringLiteral("Temps disponible par jour jusqu'au 01/05/2026: 000:54:32");
     status.since = QStringLiteral("14:03:05");
     status.limitAt = limitAt;
     status.unlimited = unlimited;
