@@ -528,6 +528,12 @@ void frmOptions::ShowPage(int index)
         lblOptions[k]->setPalette(pal);
     }
     Cadre[index]->show();
+    // The selector is one Tab stop, the chosen page's caption; the arrow keys
+    // go from page to page. The pictures answer the mouse only.
+    for (int k = 0; k < kPages; ++k) {
+        imgOptions[k]->setFocusPolicy(Qt::NoFocus);
+        lblOptions[k]->setFocusPolicy(k == index ? Qt::StrongFocus : Qt::ClickFocus);
+    }
     QFont f = lblOptions[index]->font();
     f.setBold(true);
     lblOptions[index]->setFont(f);
@@ -789,6 +795,16 @@ bool frmOptions::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
+        const bool previous = key == Qt::Key_Up || key == Qt::Key_Left;
+        const bool next = key == Qt::Key_Down || key == Qt::Key_Right;
+        for (int k = 0; k < kPages && (previous || next); ++k) {
+            if (watched != lblOptions[k])
+                continue;
+            const int page = std::clamp(k + (next ? 1 : -1), 0, kPages - 1);
+            ShowPage(page);
+            lblOptions[page]->setFocus(Qt::TabFocusReason);
+            return true;
+        }
         const bool handled = (key >= Qt::Key_F1 && key <= Qt::Key_F3) || key == Qt::Key_Escape;
         // An open drop-down list keeps its own Escape.
         if (handled && !(key == Qt::Key_Escape && QApplication::activePopupWidget())) {

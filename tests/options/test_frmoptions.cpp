@@ -187,6 +187,25 @@ void TestFrmOptions::pageSelector()
     QCOMPARE(d.lblOptions[0]->text().simplified(), QStringLiteral("Connexions F.A.I"));
     QCOMPARE(d.lblOptions[2]->text(), QStringLiteral("Suivi"));
     QCOMPARE(d.lblOptions[2]->toolTip(), QStringLiteral("Options: suivi des connexions"));
+
+    // One Tab stop, the chosen page's caption; the arrow keys change the page.
+    const auto tabStops = [&] {
+        int stops = 0;
+        for (int k = 0; k < frmOptions::kPages; ++k)
+            for (QPushButton* b : {d.imgOptions[k], d.lblOptions[k]})
+                stops += (b->focusPolicy() & Qt::TabFocus) ? 1 : 0;
+        return stops;
+    };
+    QCOMPARE(tabStops(), 1);
+    QVERIFY(d.lblOptions[2]->focusPolicy() & Qt::TabFocus);
+    QTest::keyClick(d.lblOptions[2], Qt::Key_Up);
+    check(1);
+    QVERIFY(d.lblOptions[1]->focusPolicy() & Qt::TabFocus);
+    QTest::keyClick(d.lblOptions[1], Qt::Key_Down);
+    check(2);
+    QTest::keyClick(d.lblOptions[2], Qt::Key_Down); // the last stays
+    check(2);
+    QCOMPARE(tabStops(), 1);
     QVERIFY(!d.imgOptions[2]->icon().isNull());
     QCOMPARE(d.lblOptions[1]->toolTip(), QStringLiteral("Options: paramètres"));
     QCOMPARE(d.imgOptions[0]->toolTip(), QStringLiteral("Options: comptes"));
