@@ -81,6 +81,8 @@ void ConnectionTracker::applySettings()
             updateTray();
         });
         updateTray();
+        if (m_counter)
+            m_tray->setCounterShown(m_counter->isVisible());
         m_tray->setShown(true);
     } else if (!wantTray && m_tray) {
         delete m_tray;
@@ -118,6 +120,17 @@ void ConnectionTracker::onTrayGone()
 
 bool ConnectionTracker::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_counter && m_tray) {
+        // With the icon, closing the window (its title bar's button) puts it
+        // away in the tray; leaving stays in the icon's menu and on Escape.
+        if (event->type() == QEvent::Close && event->spontaneous()) {
+            event->ignore();
+            m_counter->hide();
+            return true;
+        }
+        if (event->type() == QEvent::Show || event->type() == QEvent::Hide)
+            m_tray->setCounterShown(event->type() == QEvent::Show);
+    }
     // Hidden from the tray (not minimised): nothing to repaint, no tick.
     if (watched == m_counter && !event->spontaneous() &&
         (event->type() == QEvent::Show || event->type() == QEvent::Hide))

@@ -41,6 +41,9 @@ TrayIcon::TrayIcon(QObject* parent) : QObject(parent)
 {
     menu = new QMenu;
     menu->setObjectName(QStringLiteral("mnuZoneNotification"));
+    actCompteur = menu->addAction(QStringLiteral("&Masquer le compteur"));
+    actCompteur->setObjectName(QStringLiteral("mnuZoneCompteur"));
+    menu->addSeparator();
     actConnexion = menu->addAction(QStringLiteral("&Connexion"));
     actConnexion->setObjectName(QStringLiteral("mnuZoneConnexion"));
     menu->addSeparator();
@@ -60,6 +63,7 @@ TrayIcon::TrayIcon(QObject* parent) : QObject(parent)
         else
             emit connectRequested();
     });
+    connect(actCompteur, &QAction::triggered, this, &TrayIcon::toggleWindowRequested);
     connect(actOptions, &QAction::triggered, this, &TrayIcon::optionsRequested);
     connect(actJournal, &QAction::triggered, this, &TrayIcon::journalRequested);
     connect(actStatistiques, &QAction::triggered, this, &TrayIcon::statisticsRequested);
@@ -106,6 +110,12 @@ void TrayIcon::setStatus(const TrayStatus& status)
     const QString text = trayTooltip(status);
     if (icon->toolTip() != text)
         icon->setToolTip(text);
+}
+
+void TrayIcon::setCounterShown(bool shown)
+{
+    actCompteur->setText(shown ? QStringLiteral("&Masquer le compteur")
+                               : QStringLiteral("&Afficher le compteur"));
 }
 
 QString TrayIcon::tooltip() const

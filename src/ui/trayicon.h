@@ -43,12 +43,16 @@ class TrayIcon : public QObject
     void setShown(bool shown);
     bool isShown() const;
 
-    // The tooltip and the first menu entry (Connexion or Déconnexion).
+    // The tooltip and the menu's Connexion or Déconnexion.
     void setStatus(const TrayStatus& status);
+    // The menu's first entry: "Afficher le compteur" or "Masquer le compteur".
+    void setCounterShown(bool shown);
     QString tooltip() const;
 
     QSystemTrayIcon* icon = nullptr;
     QMenu* menu = nullptr;
+    QAction* actCompteur = nullptr; // shows or hides the counter (trays that open the
+                                    // menu on a click need it)
     QAction* actConnexion = nullptr;
     QAction* actOptions = nullptr;
     QAction* actJournal = nullptr;

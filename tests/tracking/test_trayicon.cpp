@@ -104,8 +104,15 @@ void TestTrayIcon::menu()
         if (!action->isSeparator())
             captions << action->text();
     }
-    QCOMPARE(captions, (QStringList{"&Connexion", "&Options...", "&Journal des connexions...",
-                                    "&Statistiques...", "&Quitter"}));
+    QCOMPARE(captions, (QStringList{"&Masquer le compteur", "&Connexion", "&Options...",
+                                    "&Journal des connexions...", "&Statistiques...", "&Quitter"}));
+    tray.setCounterShown(false);
+    QCOMPARE(tray.actCompteur->text(), QStringLiteral("&Afficher le compteur"));
+    QSignalSpy toggle(&tray, &TrayIcon::toggleWindowRequested);
+    tray.actCompteur->trigger();
+    QCOMPARE(toggle.size(), 1);
+    tray.setCounterShown(true);
+    QCOMPARE(tray.actCompteur->text(), QStringLiteral("&Masquer le compteur"));
 
     QSignalSpy connect(&tray, &TrayIcon::connectRequested);
     QSignalSpy disconnect(&tray, &TrayIcon::disconnectRequested);
