@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QCursor>
+#include <QFileInfo>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -705,8 +706,9 @@ void frmChronelle::onSaveFailed(const QString& name, bool timesWritten, bool jou
 
 void frmChronelle::onLedgerUnwritable(const QString& path)
 {
-    m_services.messages->show(this, kTitle, ledgerUnwritableMessage(path), MsgIcon::Exclamation,
-                              MsgButtons::Ok);
+    const bool writable = FolderIsWritable(QFileInfo(path).absolutePath());
+    m_services.messages->show(this, kTitle, ledgerUnwritableMessage(path, writable),
+                              MsgIcon::Exclamation, MsgButtons::Ok);
 }
 
 void frmChronelle::onResetDateReplaced(const QString& name, const QString& nextValue)
