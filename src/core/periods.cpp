@@ -102,6 +102,7 @@ PeriodTotals periodTotals(const QList<JournalEntry>& entries, const Period& peri
             if (entry.received >= 0 && entry.sent >= 0) {
                 day.received += entry.received;
                 day.sent += entry.sent;
+                ++day.measured;
                 out.received += entry.received;
                 out.sent += entry.sent;
                 ++out.measured;

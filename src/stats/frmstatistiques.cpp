@@ -170,9 +170,14 @@ void frmStatistiques::buildControls()
     cmdFermer =
         button(QStringLiteral("&Fermer"), QStringLiteral("cmdFermer"), QStringLiteral("Fermer"));
     cmdFermer->setDefault(true);
+    // Says where the last export went.
+    lblEnregistrement = new QLabel(this);
+    lblEnregistrement->setObjectName(QStringLiteral("lblEnregistrement"));
+    lblEnregistrement->setMinimumWidth(0);
+    lblEnregistrement->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     buttons->addWidget(cmdExportCsv);
     buttons->addWidget(cmdExportImage);
-    buttons->addStretch(1);
+    buttons->addWidget(lblEnregistrement, 1);
     buttons->addWidget(cmdAide);
     buttons->addWidget(cmdFermer);
 
@@ -408,6 +413,14 @@ void frmStatistiques::cmdExportCsv_Click()
         return;
     if (!writeFileAtomically(path, m_model.csv()))
         saveFailed(path);
+    else
+        saved(path);
+}
+
+void frmStatistiques::saved(const QString& path)
+{
+    lblEnregistrement->setText(QStringLiteral("Fichier enregistré : ") + path);
+    lblEnregistrement->setToolTip(lblEnregistrement->text());
 }
 
 void frmStatistiques::cmdExportImage_Click()
@@ -418,11 +431,20 @@ void frmStatistiques::cmdExportImage_Click()
         QStringLiteral("Images PNG (*.png)"));
     if (path.isEmpty())
         return;
+    // The picture names what it shows: the connection and the period.
+    const QString title = m_chart->title();
+    m_chart->setTitle(title + QStringLiteral(" : ") +
+                      m_model.connectionChoices().value(m_model.connectionIndex()) +
+                      QStringLiteral(" – ") + m_model.period().label);
+    const QImage image = chartImage();
+    m_chart->setTitle(title);
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
-    if (!chartImage().save(&buffer, "PNG") || !writeFileAtomically(path, png))
+    if (!image.save(&buffer, "PNG") || !writeFileAtomically(path, png))
         saveFailed(path);
+    else
+        saved(path);
 }
 
 bool frmStatistiques::Form_KeyDown(int key)

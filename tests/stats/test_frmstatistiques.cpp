@@ -12,6 +12,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QPushButton>
@@ -302,11 +303,14 @@ void TestFrmStatistiques::exportCsv()
     QCOMPARE(csv, f.model.csv());
     const QList<QByteArray> rows = csv.split('\n');
     QCOMPARE(rows.size(), 1 + 30 + 1);
-    QCOMPARE(rows[0], QByteArray("Date,Connexion,Nombre de connexions,Secondes,Durée,"
+    QCOMPARE(rows[0], QByteArray("\xEF\xBB\xBF"
+                                 "Date,Connexion,Nombre de connexions,Secondes,Durée,"
                                  "Octets reçus,Octets envoyés\r"));
-    QCOMPARE(rows[1], QByteArray("2026-11-15,Orange,1,3600,01:00:00,0,0\r"));
+    // A volume that is not known is left empty, never 0.
+    QCOMPARE(rows[1], QByteArray("2026-11-15,Orange,1,3600,01:00:00,,\r"));
     QCOMPARE(rows[17], QByteArray("2026-12-01,Orange,1,7200,02:00:00,1048576,2048\r"));
     QVERIFY(f.messages.shown.isEmpty());
+    QCOMPARE(f.window->lblEnregistrement->text(), QStringLiteral("Fichier enregistré : ") + path);
 }
 
 void TestFrmStatistiques::exportImage()
