@@ -30,6 +30,7 @@ class TestFrmOptions : public QObject
   private slots:
     void window();
     void pageSelector();
+    void credentialsNote();
     void everyControlIsNamed();
     void loadConnection_data();
     void loadConnection();
@@ -153,6 +154,21 @@ void TestFrmOptions::window()
         else if (label->parentWidget() == d.Cadre[2]) // every line of a note shows
             QVERIFY2(label->heightForWidth(label->width()) <= label->height(),
                      qPrintable(label->text()));
+    }
+}
+
+// The user name and password typed here are not stored: a note under them and
+// their tooltips say where the stored ones change.
+void TestFrmOptions::credentialsNote()
+{
+    OptionsFixture f;
+    frmOptions& d = f.open();
+    QVERIFY(!d.lblIdentifiants->isHidden());
+    QVERIFY(d.lblIdentifiants->text().contains(QStringLiteral("propriétés de connexion")));
+    QVERIFY(d.lblIdentifiants->geometry().top() >= d.txtPasse->geometry().bottom());
+    for (QLineEdit* field : {d.txtUtilisateur, d.txtPasse}) {
+        QVERIFY(field->toolTip().contains(QStringLiteral("se changent dans les propriétés")));
+        QVERIFY(!field->isReadOnly()); // they still feed the checks
     }
 }
 
