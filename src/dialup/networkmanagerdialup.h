@@ -35,6 +35,10 @@
 namespace chronelle
 {
 
+// What an active connection's state reason means (NMActiveConnectionStateReason),
+// in French; a plain failure when it gives none.
+QString nmStateReason(uint reason);
+
 // The profile types dialled by default.
 QStringList defaultNetworkManagerTypes();
 // The default types widened by a comma-separated list of NetworkManager type
@@ -123,7 +127,8 @@ class NetworkManagerDialup : public DialupService
     void setProfile(const QString& path, const Settings& settings);
 
     const Profile* findProfile(const QString& entry) const;
-    void dialEnded(bool connected);
+    // `reason`: why a dial failed, as NetworkManager told it ("" for none).
+    void dialEnded(bool connected, const QString& reason = QString());
     void checkDial();
     void checkHangUp();
     void hangUpEnded();
@@ -144,7 +149,8 @@ class NetworkManagerDialup : public DialupService
 
     bool m_dialling = false;
     QString m_dialEntry;
-    QString m_dialPath; // the active connection made by the dial, once known
+    QString m_dialPath;    // the active connection made by the dial, once known
+    uint m_dialReason = 0; // the last state reason of that active connection
     int m_dialCount = 0;
     QTimer m_dialTimer;
 
