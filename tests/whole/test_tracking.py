@@ -13,7 +13,7 @@ sys.path.insert(0, os.path.dirname(__file__))
 import harness  # noqa: E402
 from harness import find, press, wait_until  # noqa: E402
 from tracking_common import (NotificationDaemon, SystemTray, XEmbedTray,  # noqa: E402
-                             journal_durations, prepare, used)
+                             ask_to_close, journal_durations, prepare, used)
 
 ENTRY = "Démo Test"
 PHONEBOOK = (f"[{ENTRY}]\r\nutilisateur=jean\r\nmot de passe=secret\r\nresultat=connecte\r\n"
@@ -115,6 +115,26 @@ class Tracking(harness.SessionCase):
         tray = SystemTray(self.session.env)
         try:
             self.hidden_then_tray_gone(tray, lambda: tray.items() != [])
+        finally:
+            tray.stop()
+
+    def test_close_puts_the_counter_away_in_the_tray(self):
+        """With the icon, the title bar's close button hides the counter: no
+        question, the program runs on, the icon's click brings it back."""
+        tray = SystemTray(self.session.env)
+        try:
+            prepare(self.session, ENTRY, 3600, zone_de_notification="1")
+            proc = self.start()
+            self.assertTrue(wait_until(lambda: tray.items() != [], 10), "no icon in the tray")
+            window = subprocess.run(["xdotool", "search", "--onlyvisible", "--name",
+                                     "^Chronelle$"], env=self.session.env, capture_output=True,
+                                    text=True).stdout.split()[0]
+            ask_to_close(self.session.env, window)
+            self.assertTrue(wait_until(lambda: not self.shown(), 10), "the counter is still shown")
+            self.assertIsNone(find(lambda n: "quitter le programme" in (n.name or ""), 1))
+            self.assertIsNone(proc.poll())
+            tray.click()
+            self.assertTrue(wait_until(self.shown, 10), "the counter is not shown again")
         finally:
             tray.stop()
 
