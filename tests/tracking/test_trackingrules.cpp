@@ -56,7 +56,8 @@ void TestTrackingRules::budget_data()
         << "Temps disponible par jour jusqu'au 28/02/2027: 000:10:00" << 18;
     QTest::newRow("rounded down") << qint64(100) << qint64(0) << "01/05/2026[01]"
                                   << QDate(2026, 4, 28)
-                                  << "Temps disponible par jour jusqu'au 01/05/2026: 000:00:33" << 3;
+                                  << "Temps disponible par jour jusqu'au 01/05/2026: 000:00:33"
+                                  << 3;
     QTest::newRow("more than 99 hours a day")
         << qint64(3600000) << qint64(0) << "21/04/2026[21]" << QDate(2026, 4, 20)
         << "Temps disponible par jour jusqu'au 21/04/2026: 1000:00:00" << 1;
