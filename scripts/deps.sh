@@ -19,7 +19,7 @@ chronelle_packages() {
               libgl-dev libxkbcommon-dev fonts-dejavu-core)
   if [ "$set" = test ]; then
     pkgs+=(xvfb xauth x11-utils x11-apps dbus python3-dbusmock faketime xdotool
-           python3-pyatspi at-spi2-core
+           python3-pyatspi at-spi2-core trayer
            iproute2 desktop-file-utils appstream dpkg-dev file
            clang-14 libclang-rt-14-dev tidy groff-base)
     if chronelle_real_nm_wanted; then

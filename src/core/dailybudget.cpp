@@ -1,6 +1,7 @@
 #include "core/dailybudget.h"
 
 #include "core/connectionrecord.h"
+#include "core/duration.h"
 #include "core/records.h"
 #include "core/statsexport.h"
 
@@ -15,11 +16,10 @@ std::optional<DailyBudget> dailyBudget(qint64 total, qint64 used, const QString&
     QDate until = readDayFirst(reinitialisation.left(10));
     if (!until.isValid())
         return std::nullopt;
-    const MonthlyReset reset = monthlyReset(reinitialisation, today);
-    if (reset.due) {
-        used = 0;
-        until = readDayFirst(reset.nextValue.left(10));
-    }
+    // The reset is due: it takes place at the next connection, and until then
+    // the period the counter shows has no day left.
+    if (monthlyReset(reinitialisation, today).due)
+        return std::nullopt;
     const qint64 remaining = total - std::max<qint64>(used, 0);
     const qint64 days = today.daysTo(until);
     if (remaining <= 0 || days <= 0)
@@ -34,11 +34,13 @@ std::optional<DailyBudget> dailyBudget(qint64 total, qint64 used, const QString&
 QString dailyBudgetText(const DailyBudget& budget)
 {
     return QStringLiteral("Temps disponible par jour jusqu'au ") + dayFirst(budget.until) +
-           QStringLiteral(": ") + clockDuration(budget.secondsPerDay);
+           QStringLiteral(": ") + FormatDuration(budget.secondsPerDay);
 }
 
 QString dailyBudgetLine(const ConnectionRecord& record, const QDate& today)
 {
+    if (monthlyReset(record.resetText(), today).due)
+        return kResetAtNextConnection;
     const auto budget = dailyBudget(record.total, record.used, record.resetText(), today);
     return budget ? dailyBudgetText(*budget) : QString();
 }

@@ -18,18 +18,23 @@ struct DailyBudget {
 };
 
 // The budget of a record with allowance `total` and `used` seconds on `today`,
-// whose "reinitialisation" value is `reinitialisation`. When the stored reset
-// date is today or past, the reset is due at the next connection: the whole
-// allowance counts again, up to the reset after that. None for an unlimited
-// allowance (total 0), for no time left, or for an unreadable reset date.
+// whose "reinitialisation" value is `reinitialisation`. None for an unlimited
+// allowance (total 0), for no time left, for an unreadable reset date, and when
+// the stored reset date is today or past: the reset takes place at the next
+// connection, and until then the used time shown is the last period's.
 std::optional<DailyBudget> dailyBudget(qint64 total, qint64 used, const QString& reinitialisation,
                                        const QDate& today);
 
-// "Temps disponible par jour jusqu'au dd/mm/yyyy: hh:mm:ss" (hours on two digits at
+// "Temps disponible par jour jusqu'au dd/mm/yyyy: hhh:mm:ss" (hours on three digits at
 // least, never cut).
 QString dailyBudgetText(const DailyBudget& budget);
 
-// That line for a connection's record on `today`, "" when it has no budget.
+// Said instead of the budget while the monthly reset waits for the next connection.
+inline const QString kResetAtNextConnection =
+    QStringLiteral("Le temps utilisé sera remis à zéro à la prochaine connexion.");
+
+// That line for a connection's record on `today` (kResetAtNextConnection while
+// the reset is due), "" when it has no budget.
 QString dailyBudgetLine(const ConnectionRecord& record, const QDate& today);
 
 } // namespace chronelle

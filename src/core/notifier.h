@@ -11,10 +11,10 @@ class Notifier
 {
   public:
     virtual ~Notifier() = default;
-    // Shows `title` and `text` on the desktop and returns at once, without
-    // waiting for the desktop's answer. Without a notification service on the
-    // desktop nothing happens.
-    virtual void notify(const QString& title, const QString& text) = 0;
+    // Shows `title` (the summary) and `text` on the desktop and returns at once,
+    // without waiting for the desktop's answer; `critical` asks the desktop to
+    // keep it in sight. Without a notification service nothing happens.
+    virtual void notify(const QString& title, const QString& text, bool critical = false) = 0;
 };
 
 } // namespace chronelle

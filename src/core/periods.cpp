@@ -111,6 +111,7 @@ PeriodTotals periodTotals(const QList<JournalEntry>& entries, const Period& peri
             if (entry.received >= 0 && entry.sent >= 0) {
                 addSaturated(day.received, entry.received);
                 addSaturated(day.sent, entry.sent);
+                ++day.measured;
                 addSaturated(out.received, entry.received);
                 addSaturated(out.sent, entry.sent);
                 ++out.measured;

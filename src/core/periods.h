@@ -41,6 +41,7 @@ struct DayTotal {
     // connection ended, as the connection does).
     qint64 received = 0;
     qint64 sent = 0;
+    int measured = 0; // connections of this day whose volume is known
     bool operator==(const DayTotal&) const = default;
 };
 

@@ -254,7 +254,7 @@ bool RecoveryLedger::takeFailureNotice()
     return true;
 }
 
-QString ledgerUnwritableMessage(const QString& ledgerPath)
+QString ledgerUnwritableMessage(const QString& ledgerPath, bool folderWritable)
 {
     return lines({QStringLiteral("Le fichier de récupération de la connexion en cours n'a pas "
                                  "pu être écrit:"),
@@ -262,7 +262,11 @@ QString ledgerUnwritableMessage(const QString& ledgerPath)
                   QStringLiteral("Le temps est toujours compté, mais si le programme "
                                  "s'arrêtait maintenant de façon imprévue, le temps compté "
                                  "depuis le dernier enregistrement serait perdu."),
-                  QStringLiteral("Vérifiez qu'il reste de la place sur le disque.")});
+                  folderWritable
+                      ? QStringLiteral("Vérifiez qu'il reste de la place sur le disque.")
+                      : QStringLiteral("Le dossier ") + QFileInfo(ledgerPath).absolutePath() +
+                            QStringLiteral(" ne peut pas être écrit : vérifiez ses droits et "
+                                           "qu'il n'est pas en lecture seule.")});
 }
 
 QString unsavedConnectionMessage(const QString& connection, bool timesWritten, bool journalWritten,

@@ -106,7 +106,9 @@ class RecoveryLedger
 };
 
 // For the user, when the ledger cannot be written.
-QString ledgerUnwritableMessage(const QString& ledgerPath);
+// `folderWritable`: whether the ledger's folder can be written at all (a
+// read-only folder is named as the cause, else the disk's free space).
+QString ledgerUnwritableMessage(const QString& ledgerPath, bool folderWritable = true);
 
 // How often the times and journal lines a disconnection could not write are
 // tried again while the program runs.

@@ -27,6 +27,17 @@ QString clockDuration(qint64 seconds)
         .arg(n % 60, 2, 10, QLatin1Char('0'));
 }
 
+namespace
+{
+
+// A day's volume; empty when none of its connections has a known volume.
+QString volumeField(const DayTotal& day, qint64 bytes)
+{
+    return day.measured > 0 ? QString::number(bytes) : QString();
+}
+
+} // namespace
+
 QByteArray dayTableCsv(const PeriodTotals& totals, const QString& connection)
 {
     const QLatin1String crlf("\r\n");
@@ -38,9 +49,11 @@ QByteArray dayTableCsv(const PeriodTotals& totals, const QString& connection)
         out += day.day.toString(Qt::ISODate) + QLatin1Char(',') + name + QLatin1Char(',') +
                QString::number(day.connections) + QLatin1Char(',') + QString::number(day.seconds) +
                QLatin1Char(',') + clockDuration(day.seconds) + QLatin1Char(',') +
-               QString::number(day.received) + QLatin1Char(',') + QString::number(day.sent) + crlf;
+               volumeField(day, day.received) + QLatin1Char(',') + volumeField(day, day.sent) +
+               crlf;
     }
-    return out.toUtf8();
+    // The byte-order mark: spreadsheets then read the file as UTF-8 (accents).
+    return QByteArray("\xEF\xBB\xBF") + out.toUtf8();
 }
 
 } // namespace chronelle

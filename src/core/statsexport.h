@@ -20,7 +20,8 @@ QString clockDuration(qint64 seconds);
 // Header "Date,Connexion,Nombre de connexions,Secondes,Durée,Octets reçus,Octets
 // envoyés", then one line per day of the period (ISO date), `connection` naming
 // what the figures cover. The bytes are those of the connections that ended that
-// day and whose volume is known.
+// day and whose volume is known, empty when none is. UTF-8 with a byte-order mark,
+// so that spreadsheets read the accents right.
 QByteArray dayTableCsv(const PeriodTotals& totals, const QString& connection);
 
 } // namespace chronelle

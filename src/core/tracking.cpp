@@ -1,5 +1,6 @@
 #include "core/tracking.h"
 
+#include "core/connectionrecord.h"
 #include "core/duration.h"
 #include "core/records.h"
 
@@ -34,16 +35,31 @@ std::optional<qint64> nextMoment(const LimitMoments& moments, qint64 used)
     return next;
 }
 
+bool allowanceUsedUp(const ConnectionRecord& record, const QDate& today)
+{
+    ConnectionRecord atDial = record;
+    atDial.applyMonthlyReset(today);
+    return !atDial.unlimited() && atDial.used >= atDial.total;
+}
+
+QString allowanceUsedUpMessage(const QString& connection)
+{
+    return QStringLiteral("Le temps total de la connexion ") + connection +
+           QStringLiteral(" est épuisé.\r\nLa connexion serait coupée aussitôt établie.\r\n"
+                          "Pour vous connecter quand même, décochez « Raccrocher à la fin du "
+                          "temps de connexion total » dans la page Suivi des options.");
+}
+
 QString warningNotice(const QString& connection, qint64 remainingSeconds)
 {
     return QStringLiteral("Il reste ") + FormatDuration(std::max<qint64>(0, remainingSeconds)) +
            QStringLiteral(" sur la connexion ") + connection + QLatin1Char('.');
 }
 
-QString limitReachedNotice(const QString& connection)
+QString limitReachedNotice(const QString& connection, bool exceeded)
 {
-    return QStringLiteral("Le temps total de connexion de ") + connection +
-           QStringLiteral(" est atteint.");
+    return QStringLiteral("Le temps total de la connexion ") + connection +
+           (exceeded ? QStringLiteral(" est dépassé.") : QStringLiteral(" est atteint."));
 }
 
 QString takenOverNotice(const QString& connection)
@@ -67,22 +83,34 @@ QString secondLineNotice(const QString& opened, const QString& counted)
 
 QString monthlyResetNotice(const QString& connection, const QDate& nextReset)
 {
-    return QStringLiteral("Le temps de connexion de ") + connection +
+    return QStringLiteral("Le temps de la connexion ") + connection +
            QStringLiteral(" a été remis à zéro (prochaine réinitialisation le ") +
            dayFirst(nextReset) + QStringLiteral(").");
 }
 
-QString hangUpSoonNotice(const QString& connection)
+QString hangUpSoonNotice(const QString& connection, qint64 secondsLeft)
 {
-    return QStringLiteral("La connexion ") + connection +
-           QStringLiteral(" sera coupée dans une minute : le temps total de connexion est "
-                          "presque atteint.");
+    QString when = QStringLiteral("dans une minute");
+    if (secondsLeft < 60) {
+        const qint64 seconds = std::max<qint64>(1, secondsLeft);
+        when = QStringLiteral("dans %1 seconde%2").arg(seconds).arg(seconds > 1 ? "s" : "");
+    }
+    return QStringLiteral("La connexion ") + connection + QStringLiteral(" sera coupée ") + when +
+           QStringLiteral(" : le temps total de connexion est presque atteint.");
 }
 
 QString hungUpNotice(const QString& connection)
 {
     return QStringLiteral("La connexion ") + connection +
            QStringLiteral(" a été coupée : le temps total de connexion est atteint.");
+}
+
+QString dialFailedNotice(const QString& connection, const QString& reason)
+{
+    return QStringLiteral("La connexion ") + connection +
+           (reason.isEmpty()
+                ? QStringLiteral(" n'a pas pu être établie.")
+                : QStringLiteral(" n'a pas pu être établie : ") + reason + QLatin1Char('.'));
 }
 
 } // namespace chronelle

@@ -27,14 +27,36 @@ LimitMoments limitMoments(qint64 total, qint64 warningSeconds, bool hangUpAtLimi
 // The first moment strictly after `used` seconds, if any.
 std::optional<qint64> nextMoment(const LimitMoments& moments, qint64 used);
 
-// Notification texts.
+struct ConnectionRecord;
+
+// With the hang-up at the allowance on, a connection whose allowance is used up
+// on `today` (after the monthly reset due then) would be cut as soon as it is
+// up: it is not dialled.
+bool allowanceUsedUp(const ConnectionRecord& record, const QDate& today);
+// The message that says so, lines separated by CR LF.
+QString allowanceUsedUpMessage(const QString& connection);
+
+// Notification summaries, one per kind, and texts.
+inline const QString kWarningSummary = QStringLiteral("Avertissement");
+inline const QString kLimitSummary = QStringLiteral("Temps total atteint");
+inline const QString kExceededSummary = QStringLiteral("Temps total dépassé");
+inline const QString kTakenOverSummary = QStringLiteral("Connexion comptée");
+inline const QString kDroppedSummary = QStringLiteral("Connexion coupée");
+inline const QString kSecondLineSummary = QStringLiteral("Seconde connexion");
+inline const QString kResetSummary = QStringLiteral("Remise à zéro");
+inline const QString kHangUpSoonSummary = QStringLiteral("Coupure imminente");
+inline const QString kDialFailedSummary = QStringLiteral("Échec de la connexion");
 QString warningNotice(const QString& connection, qint64 remainingSeconds);
-QString limitReachedNotice(const QString& connection);
+// `exceeded`: the allowance was passed already (a connection begun beyond it).
+QString limitReachedNotice(const QString& connection, bool exceeded = false);
 QString takenOverNotice(const QString& connection);
 QString droppedNotice(const QString& connection, qint64 connectionSeconds);
 QString secondLineNotice(const QString& opened, const QString& counted);
 QString monthlyResetNotice(const QString& connection, const QDate& nextReset);
-QString hangUpSoonNotice(const QString& connection);
+// The real time left: a minute, or the seconds when less is left.
+QString hangUpSoonNotice(const QString& connection, qint64 secondsLeft);
 QString hungUpNotice(const QString& connection);
+// A failed dial, with the reason the dial-up service gave ("" for none).
+QString dialFailedNotice(const QString& connection, const QString& reason);
 
 } // namespace chronelle

@@ -3,6 +3,7 @@
 #include "core/journal.h"
 #include "core/paths.h"
 #include "core/settings.h"
+#include "core/tracking.h"
 #include "dialup/dialupservice.h"
 
 #include <QTimer>
@@ -112,11 +113,27 @@ void ConnectionSession::repairRecords(const QStringList& entries)
         m_store.repairRecord(entry, today);
 }
 
+bool ConnectionSession::dialWouldBeCut() const
+{
+    return readTrackingSettings(*m_services.settings).hangUpAtLimit &&
+           allowanceUsedUp(m_record, m_services.clock->now().date());
+}
+
+void ConnectionSession::cancelDial()
+{
+    if (m_state != LineState::Dialling || m_cancelling)
+        return;
+    m_cancelling = true;
+    // Hanging up gives up the dial: the service answers it as failed.
+    m_services.dialup->startHangUp();
+}
+
 void ConnectionSession::dial()
 {
     if (m_state != LineState::Idle)
         return;
     m_lineName = m_selected;
+    m_cancelling = false;
     setState(LineState::Dialling);
     m_services.dialup->startDial(m_lineName, user(), password());
 }
@@ -127,7 +144,17 @@ void ConnectionSession::onDialFinished(const QString&, bool connected)
         return;
     if (!connected) {
         setState(LineState::Idle);
-        emit dialFailed(m_lineName);
+        if (std::exchange(m_cancelling, false))
+            emit dialCancelled(m_lineName);
+        else
+            emit dialFailed(m_lineName, m_services.dialup->dialFailure());
+        return;
+    }
+    if (std::exchange(m_cancelling, false)) {
+        // Up just as it was given up: the line is not kept.
+        setState(LineState::Idle);
+        emit dialCancelled(m_lineName);
+        hangUpLines();
         return;
     }
     const bool reset = beginCounting();
@@ -295,7 +322,12 @@ void ConnectionSession::finish()
         onHangUpFinished(true); // this line is down; the other one is not the program's
         return;
     }
-    m_services.dialup->startHangUp();
+    // Lines opened elsewhere being followed, another listed line up is another
+    // program's: only the counted one is hung up.
+    if (readTrackingSettings(*m_services.settings).automaticCounting)
+        m_services.dialup->startHangUpLine(m_lineName);
+    else
+        m_services.dialup->startHangUp();
 }
 
 void ConnectionSession::onHangUpFinished(bool linesDown)

@@ -67,6 +67,8 @@ class ConnectionSession : public QObject
     qint64 WarningSeconds() const { return m_warningSeconds; }
     qint32 WarningTickCount() const { return m_warningTickCount; }
     const QString& JournalLine() const { return m_journalLine; }
+    // The time of day the running connection is counted from.
+    QTime startTime() const { return m_startTime; }
 
     RecordStore& store() { return m_store; }
     QTimer* tickTimer() const { return m_tick; }
@@ -83,8 +85,13 @@ class ConnectionSession : public QObject
     // At start: the records of the listed connections, repaired where missing.
     void repairRecords(const QStringList& entries);
 
+    // The selected connection would be hung up as soon as it is up: its
+    // allowance is used up and the hang-up at the allowance is on.
+    bool dialWouldBeCut() const;
     // Dials the selected connection; dialSucceeded() or dialFailed() follows.
     void dial();
+    // Gives up the dial under way; dialCancelled() follows instead of dialFailed().
+    void cancelDial();
     // The listed line that is up and not dialled here, when the setting
     // "suivi automatique" asks to count such lines; "" otherwise.
     QString lineToTakeOver() const;
@@ -142,7 +149,9 @@ class ConnectionSession : public QObject
     void stateChanged(chronelle::ConnectionSession::LineState state);
     // `reset`: the monthly reset took place at this connection.
     void dialSucceeded(const QString& name, bool reset);
-    void dialFailed(const QString& name);
+    // `reason`: what the dial-up service said, "" when nothing.
+    void dialFailed(const QString& name, const QString& reason);
+    void dialCancelled(const QString& name);
     // A line opened outside the program is counted (takeOver()); `reset` as above.
     void lineTakenOver(const QString& name, bool reset);
     // The running connection's line went down by itself (the desktop, the
@@ -190,6 +199,7 @@ class ConnectionSession : public QObject
     LineState m_state = LineState::Idle;
     QString m_lineName;
     bool m_finishing = false;
+    bool m_cancelling = false; // the user gave up the dial under way
     bool m_ticking = true;
     bool m_leaveOtherLineUp = false; // a dropped line's finish() hangs up nothing
 

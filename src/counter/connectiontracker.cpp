@@ -6,6 +6,7 @@
 #include "counter/connectionsession.h"
 #include "counter/frmchronelle.h"
 #include "dialup/dialupservice.h"
+#include "ui/trayhostwatcher.h"
 #include "ui/trayicon.h"
 
 #include <QAction>
@@ -14,6 +15,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace chronelle
 {
@@ -35,6 +37,7 @@ ConnectionTracker::ConnectionTracker(const Services& services, ConnectionSession
     connect(&m_session, &ConnectionSession::lineTakenOver, this,
             [this](const QString& name, bool reset) { onConnected(name, reset, true); });
     connect(&m_session, &ConnectionSession::lineDropped, this, &ConnectionTracker::onDropped);
+    connect(&m_session, &ConnectionSession::dialFailed, this, &ConnectionTracker::onDialFailed);
     // A listed line left up when the counted one ended is counted in its turn,
     // once the session has finished telling about the last connection.
     connect(&m_session, &ConnectionSession::connectionFinished, this,
@@ -56,6 +59,8 @@ void ConnectionTracker::applySettings()
     const bool wantTray = m_settings.trayIcon && TrayIcon::available();
     if (wantTray && !m_tray) {
         m_tray = new TrayIcon(this);
+        m_trayWatcher = new TrayHostWatcher(this);
+        connect(m_trayWatcher, &TrayHostWatcher::trayGone, this, &ConnectionTracker::onTrayGone);
         connect(m_tray, &TrayIcon::toggleWindowRequested, this, &ConnectionTracker::toggleCounter);
         if (m_counter) {
             // The counter window's own commands, questions included.
@@ -76,12 +81,15 @@ void ConnectionTracker::applySettings()
             updateTray();
         });
         updateTray();
+        if (m_counter)
+            m_tray->setCounterShown(m_counter->isVisible());
         m_tray->setShown(true);
     } else if (!wantTray && m_tray) {
         delete m_tray;
         m_tray = nullptr;
-        if (m_counter && m_counter->isHidden())
-            m_counter->show(); // nothing else could bring it back
+        delete m_trayWatcher;
+        m_trayWatcher = nullptr;
+        onTrayGone();
     }
     if (m_session.isConnected()) {
         computeMoments();
@@ -102,8 +110,27 @@ void ConnectionTracker::toggleCounter()
     }
 }
 
+void ConnectionTracker::onTrayGone()
+{
+    if (m_counter && m_counter->isHidden()) {
+        m_counter->show();
+        m_counter->raise();
+    }
+}
+
 bool ConnectionTracker::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_counter && m_tray) {
+        // With the icon, closing the window (its title bar's button) puts it
+        // away in the tray; leaving stays in the icon's menu and on Escape.
+        if (event->type() == QEvent::Close && event->spontaneous()) {
+            event->ignore();
+            m_counter->hide();
+            return true;
+        }
+        if (event->type() == QEvent::Show || event->type() == QEvent::Hide)
+            m_tray->setCounterShown(event->type() == QEvent::Show);
+    }
     // Hidden from the tray (not minimised): nothing to repaint, no tick.
     if (watched == m_counter && !event->spontaneous() &&
         (event->type() == QEvent::Show || event->type() == QEvent::Hide))
@@ -127,7 +154,7 @@ void ConnectionTracker::onLineUp(const QString& entry)
         break;
     case ConnectionSession::LineState::Connected:
         if (entry != m_session.lineName())
-            notify(secondLineNotice(entry, m_session.lineName()));
+            notify(kSecondLineSummary, secondLineNotice(entry, m_session.lineName()));
         break;
     default: // the program's own dial or hang-up: it follows that line itself
         break;
@@ -137,10 +164,14 @@ void ConnectionTracker::onLineUp(const QString& entry)
 void ConnectionTracker::onConnected(const QString& name, bool reset, bool takenOver)
 {
     if (takenOver)
-        notify(takenOverNotice(name));
+        notify(kTakenOverSummary, takenOverNotice(name));
     if (reset)
-        notify(monthlyResetNotice(name, m_session.record().nextReset));
+        notify(kResetSummary, monthlyResetNotice(name, m_session.record().nextReset));
     m_handled = -1; // moments already passed are due at once
+    const ConnectionRecord& record = m_session.record();
+    m_limitAt = QDateTime();
+    if (!record.unlimited() && record.used < record.total)
+        m_limitAt = m_services.clock->now().addMSecs(m_session.msUntilUsed(record.total));
     computeMoments();
     armMoment();
     updateTray();
@@ -155,9 +186,18 @@ void ConnectionTracker::takeOverNext()
         m_session.takeOver(up);
 }
 
+void ConnectionTracker::onDialFailed(const QString& name, const QString& reason)
+{
+    // The counter window's message stays as it always was; the reason the
+    // service gave goes to the desktop and to the standard error.
+    const QString text = dialFailedNotice(name, reason);
+    std::fprintf(stderr, "Chronelle: %s\n", text.toLocal8Bit().constData());
+    notify(kDialFailedSummary, text);
+}
+
 void ConnectionTracker::onDropped(const QString& name, qint64 seconds)
 {
-    notify(droppedNotice(name, seconds));
+    notify(kDroppedSummary, droppedNotice(name, seconds));
 }
 
 void ConnectionTracker::onStateChanged()
@@ -208,24 +248,25 @@ void ConnectionTracker::momentDue()
     const bool soon = due(m_moments.hangUpNotice) && !reached && used < record.total;
     m_handled = std::max(m_handled, used);
     if (warned)
-        notify(warningNotice(name, record.total - used));
+        notify(kWarningSummary, warningNotice(name, record.total - used));
     if (soon)
-        notify(hangUpSoonNotice(name));
+        notify(kHangUpSoonSummary, hangUpSoonNotice(name, record.total - used), true);
     if (reached && m_moments.hangUp) {
-        notify(hungUpNotice(name));
+        notify(kDroppedSummary, hungUpNotice(name), true);
         m_session.finish(); // the record and the journal, then the hang-up
         return;
     }
     if (reached)
-        notify(limitReachedNotice(name));
+        notify(used > record.total ? kExceededSummary : kLimitSummary,
+               limitReachedNotice(name, used > record.total));
     armMoment();
     updateTray();
 }
 
-void ConnectionTracker::notify(const QString& text)
+void ConnectionTracker::notify(const QString& summary, const QString& text, bool critical)
 {
     if (m_settings.notifications && m_services.notifier)
-        m_services.notifier->notify(QStringLiteral("Chronelle"), text);
+        m_services.notifier->notify(summary, text, critical);
 }
 
 TrayStatus ConnectionTracker::trayStatus() const
@@ -242,6 +283,16 @@ TrayStatus ConnectionTracker::trayStatus() const
         status.exceeded = record.exceeded();
         const qint64 left = record.total - record.used;
         status.warning = m_session.isConnected() && left >= 0 && left <= m_session.WarningSeconds();
+    }
+    status.unlimited = record.unlimited();
+    if (status.connected) {
+        status.since = m_session.startTime().toString(QStringLiteral("HH:mm:ss"));
+        if (m_limitAt.isValid()) {
+            const QDateTime at = m_limitAt.addMSecs(500); // to the nearest second
+            status.limitAt = at.date() == m_services.clock->now().date()
+                                 ? at.toString(QStringLiteral("'à' HH:mm:ss"))
+                                 : at.toString(QStringLiteral("'le' dd/MM/yyyy 'à' HH:mm:ss"));
+        }
     }
     return status;
 }

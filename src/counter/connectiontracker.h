@@ -10,6 +10,7 @@
 #include "core/settings.h"
 #include "core/tracking.h"
 
+#include <QDateTime>
 #include <QObject>
 #include <QString>
 
@@ -20,6 +21,7 @@ namespace chronelle
 
 class ConnectionSession;
 class TrayIcon;
+class TrayHostWatcher;
 class frmChronelle;
 struct TrayStatus;
 
@@ -44,6 +46,9 @@ class ConnectionTracker : public QObject
 
     // Shows or hides the counter window (a click on the tray icon).
     void toggleCounter();
+    // The tray went away under the icon: a hidden counter window comes back,
+    // since nothing else could bring it back.
+    void onTrayGone();
 
     // The timer of the next moment due in the running connection, and that
     // moment in seconds of used time (-1 for none).
@@ -57,12 +62,13 @@ class ConnectionTracker : public QObject
     void onLineUp(const QString& entry);
     void onConnected(const QString& name, bool reset, bool takenOver);
     void onDropped(const QString& name, qint64 seconds);
+    void onDialFailed(const QString& name, const QString& reason);
     void takeOverNext();
     void onStateChanged();
     void computeMoments();
     void armMoment();
     void momentDue();
-    void notify(const QString& text);
+    void notify(const QString& summary, const QString& text, bool critical = false);
     void updateTray();
 
     Services m_services;
@@ -70,12 +76,16 @@ class ConnectionTracker : public QObject
     frmChronelle* m_counter = nullptr;
     TrackingSettings m_settings;
     TrayIcon* m_tray = nullptr;
-    QTimer* m_moment = nullptr; // single shot, at the next moment due
+    TrayHostWatcher* m_trayWatcher = nullptr; // with the icon
+    QTimer* m_moment = nullptr;               // single shot, at the next moment due
     LimitMoments m_moments;
     // The used time up to which the moments of this connection were handled:
     // each is told once.
     qint64 m_handled = -1;
     qint64 m_armed = -1;
+    // The moment the running connection reaches its allowance, worked out once
+    // at the connection (invalid: unlimited or reached already).
+    QDateTime m_limitAt;
 };
 
 } // namespace chronelle

@@ -7,6 +7,7 @@
 #include "core/records.h"
 #include "core/recovery.h"
 #include "core/settings.h"
+#include "core/tracking.h"
 #include "dialup/dialupservice.h"
 #include "ui/appearance.h"
 #include "ui/dialupops.h"
@@ -18,10 +19,12 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QCursor>
+#include <QFileInfo>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -101,7 +104,9 @@ frmChronelle::frmChronelle(const Services& services, ConnectionSession& session,
     });
     connect(&m_session, &ConnectionSession::stateChanged, this, &frmChronelle::onStateChanged);
     connect(&m_session, &ConnectionSession::dialSucceeded, this, &frmChronelle::onDialSucceeded);
-    connect(&m_session, &ConnectionSession::dialFailed, this, &frmChronelle::onDialFailed);
+    connect(&m_session, &ConnectionSession::dialFailed, this,
+            [this](const QString& name) { onDialFailed(name); });
+    connect(&m_session, &ConnectionSession::dialCancelled, this, &frmChronelle::onDialCancelled);
     connect(&m_session, &ConnectionSession::lineTakenOver, this, &frmChronelle::onLineTakenOver);
     connect(&m_session, &ConnectionSession::connectionFinished, this,
             &frmChronelle::onConnectionFinished);
@@ -111,6 +116,8 @@ frmChronelle::frmChronelle(const Services& services, ConnectionSession& session,
     connect(&m_session, &ConnectionSession::resetDateReplaced, this,
             &frmChronelle::onResetDateReplaced);
     connect(&m_session, &ConnectionSession::warning, this, &frmChronelle::onWarning);
+    if (DialupService* dialup = m_services.dialup)
+        connect(dialup, &DialupService::entriesChanged, this, &frmChronelle::refreshConnectionList);
     connect(&m_session, &ConnectionSession::hangUpDone, this, [this](bool linesDown) {
         if (auto next = std::exchange(m_afterHangUp, nullptr))
             next(linesDown);
@@ -234,6 +241,18 @@ void frmChronelle::buildControls()
         controls += control->geometry();
     Frame1->setMask(controls);
 
+    // While a dial runs the frame gives way to its message; the dial can be
+    // given up from where "Connexion" stands.
+    cmdAnnuler = new QPushButton(QStringLiteral("&Annuler"), this);
+    cmdAnnuler->setObjectName(QStringLiteral("cmdAnnuler"));
+    cmdAnnuler->setGeometry(Bouton[0]->geometry().translated(Frame1->pos()));
+    cmdAnnuler->setFont(small);
+    cmdAnnuler->setToolTip(QStringLiteral("Annuler la connexion en cours"));
+    cmdAnnuler->setAccessibleDescription(cmdAnnuler->toolTip());
+    cmdAnnuler->setCursor(Qt::PointingHandCursor);
+    cmdAnnuler->hide();
+    connect(cmdAnnuler, &QPushButton::clicked, &m_session, &ConnectionSession::cancelDial);
+
     Timer1 = m_session.tickTimer();
 
     // The window sees the function keys before its controls.
@@ -300,6 +319,7 @@ void frmChronelle::openStatistics()
 
 void frmChronelle::showInfo(const QString& text)
 {
+    m_warningShown = false;
     txtInfo->setPlainText(text);
     txtInfo->show();
     Frame1->hide();
@@ -307,6 +327,7 @@ void frmChronelle::showInfo(const QString& text)
 
 void frmChronelle::showFrame()
 {
+    m_warningShown = false;
     txtInfo->hide();
     if (!m_blocked)
         Frame1->show();
@@ -391,6 +412,7 @@ bool frmChronelle::startChecks()
         for (int i = 0; i < cboFAI->count(); ++i)
             entries << cboFAI->itemText(i);
         m_session.repairRecords(entries);
+        m_listLoaded = true;
         show();
         if (cboFAI->count() > 0) {
             cboFAI->setCurrentIndex(-1);
@@ -518,16 +540,15 @@ void frmChronelle::onWarning(int count)
     txtInfo->setFont(font);
     txtInfo->show();
     Frame1->hide();
+    m_warningShown = true;
 }
 
 void frmChronelle::Bouton_Click(int index)
 {
-    if (index == 1) {
-        mnuOption->popup(QCursor::pos());
-        return;
-    }
-    if (index == 2) {
-        mnuAide->popup(QCursor::pos());
+    if (index == 1 || index == 2) {
+        // Under its button, whether opened by a click, Alt+O or Space.
+        QPushButton* button = Bouton[index];
+        (index == 1 ? mnuOption : mnuAide)->popup(button->mapToGlobal(QPoint(0, button->height())));
         return;
     }
     if (m_session.isBusy())
@@ -578,6 +599,11 @@ void frmChronelle::connectSelected()
     if (m_session.password().isEmpty()) {
         missing(QStringLiteral(
             "Aucun mot de passe n'a été enregistré pour la connexion sélectionnée."));
+        return;
+    }
+    if (m_session.dialWouldBeCut()) {
+        m_services.messages->show(this, kTitle, allowanceUsedUpMessage(m_session.selectedName()),
+                                  MsgIcon::Information, MsgButtons::Ok);
         return;
     }
     if (IsInternetConnected(m_services)) {
@@ -661,10 +687,20 @@ void frmChronelle::onDialFailed(const QString& name)
     afterCommand();
 }
 
+void frmChronelle::onDialCancelled()
+{
+    showFrame();
+    afterCommand();
+}
+
 void frmChronelle::onStateChanged()
 {
     // Nothing else is chosen while a line is dialled, up or hung up.
     const bool idle = m_session.state() == ConnectionSession::LineState::Idle;
+    const bool dialling = m_session.state() == ConnectionSession::LineState::Dialling;
+    cmdAnnuler->setVisible(dialling);
+    if (dialling)
+        cmdAnnuler->raise();
     Bouton[0]->setText(m_session.isConnected() ? kDisconnect : kConnect);
     Bouton[1]->setEnabled(idle);
     cmdFAI->setEnabled(idle);
@@ -672,6 +708,38 @@ void frmChronelle::onStateChanged()
     if (m_session.state() == ConnectionSession::LineState::HangingUp && !m_afterHangUp)
         showInfo(QStringLiteral("Déconnexion à ") + m_session.lineName() +
                  QStringLiteral(" en cours ..."));
+    if (idle) // changes told meanwhile
+        QTimer::singleShot(0, this, &frmChronelle::refreshConnectionList);
+}
+
+void frmChronelle::refreshConnectionList()
+{
+    // Before the start-up has listed them, or while a line is dialled, up or
+    // hung up (its entry stays as it is): the list is made again afterwards.
+    if (!m_listLoaded || m_blocked || m_session.state() != ConnectionSession::LineState::Idle)
+        return;
+    const QStringList entries = m_services.dialup->entries();
+    QStringList shown;
+    for (int i = 0; i < cboFAI->count(); ++i)
+        shown << cboFAI->itemText(i);
+    if (entries == shown)
+        return;
+    m_session.repairRecords(entries);
+    const QString selected = m_session.selectedName();
+    {
+        const QSignalBlocker quiet(cboFAI);
+        cboFAI->clear();
+        cboFAI->addItems(entries);
+        cboFAI->setCurrentIndex(
+            cboFAI->findText(selected, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    }
+    if (cboFAI->currentIndex() < 0) {
+        // The selected connection went: the first one is selected, as at start.
+        if (cboFAI->count() > 0)
+            cboFAI->setCurrentIndex(0);
+        else
+            m_session.clearSelection();
+    }
 }
 
 void frmChronelle::onConnectionFinished(const QString&, bool linesDown)
@@ -697,8 +765,9 @@ void frmChronelle::onSaveFailed(const QString& name, bool timesWritten, bool jou
 
 void frmChronelle::onLedgerUnwritable(const QString& path)
 {
-    m_services.messages->show(this, kTitle, ledgerUnwritableMessage(path), MsgIcon::Exclamation,
-                              MsgButtons::Ok);
+    const bool writable = FolderIsWritable(QFileInfo(path).absolutePath());
+    m_services.messages->show(this, kTitle, ledgerUnwritableMessage(path, writable),
+                              MsgIcon::Exclamation, MsgButtons::Ok);
 }
 
 void frmChronelle::onResetDateReplaced(const QString& name, const QString& nextValue)
@@ -867,8 +936,26 @@ bool frmChronelle::eventFilter(QObject* watched, QEvent* event)
             handleKey(key);
             return true;
         }
+        // The warning hides the buttons, not what they do: their keys and a
+        // click where "Déconnexion" stands still hang up.
+        if (m_warningShown && key == Qt::Key_D &&
+            static_cast<QKeyEvent*>(event)->modifiers() == Qt::AltModifier) {
+            Bouton_Click(0);
+            return true;
+        }
         break;
     }
+    case QEvent::MouseButtonPress:
+        if (m_warningShown && watched == txtInfo->viewport()) {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            const QPoint at = txtInfo->viewport()->mapTo(this, mouse->position().toPoint());
+            const QRect button(Frame1->mapTo(this, Bouton[0]->pos()), Bouton[0]->size());
+            if (mouse->button() == Qt::LeftButton && button.contains(at)) {
+                Bouton_Click(0);
+                return true;
+            }
+        }
+        break;
     case QEvent::MouseMove:
     case QEvent::Enter:
     case QEvent::ToolTip:

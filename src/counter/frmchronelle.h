@@ -73,6 +73,7 @@ class frmChronelle : public QWidget
     QLabel* Label1 = nullptr;
     QComboBox* cboFAI = nullptr;
     QPushButton* Bouton[3] = {};
+    QPushButton* cmdAnnuler = nullptr; // in place of "Connexion" while a dial runs
     QPlainTextEdit* txtInfo = nullptr;
     QLabel* lblTempsConnexion = nullptr;
     QLabel* lblTempsTotal = nullptr;
@@ -106,6 +107,7 @@ class frmChronelle : public QWidget
     void dialSelected();
     void onDialSucceeded(const QString& name, bool reset);
     void onDialFailed(const QString& name);
+    void onDialCancelled();
     void onLineTakenOver(const QString& name);
     void onConnectionFinished(const QString& name, bool linesDown);
     void onSaveFailed(const QString& name, bool timesWritten, bool journalWritten);
@@ -113,6 +115,9 @@ class frmChronelle : public QWidget
     void onResetDateReplaced(const QString& name, const QString& nextValue);
     void onWarning(int count);
     void onStateChanged();
+    // Connections added, removed or renamed in the dial-up service; the
+    // selected one stays selected.
+    void refreshConnectionList();
     void hangUpThen(std::function<void(bool linesDown)> next);
     void afterCommand();
     void endProgram();
@@ -133,6 +138,8 @@ class frmChronelle : public QWidget
     bool m_closeRequested = false; // ask to close once the running command is over
     bool m_selectionJustChanged = false;
     bool m_remainingExceeded = false; // lblTempsRestant shows the exceeded colour
+    bool m_warningShown = false;      // the warning blinks in place of the buttons
+    bool m_listLoaded = false;        // the start-up listed the connections
 };
 
 } // namespace chronelle

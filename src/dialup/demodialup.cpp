@@ -174,7 +174,9 @@ void DemoDialup::startDial(const QString& entry, const QString& user, const QStr
     const QList<Entry> list = m_dialling ? QList<Entry>() : readEntries(&content);
     const Entry* found = find(list, entry);
     if (!found) {
-        emit dialFinished(entry, false);
+        failDial(entry, m_dialling ? QStringLiteral("une numérotation est déjà en cours")
+                                   : QStringLiteral("l'entrée n'est pas dans le carnet de "
+                                                    "démonstration"));
         return;
     }
     const QString name = found->name;
@@ -216,7 +218,11 @@ void DemoDialup::dialTimeUp(int dial, const QString& entry, const QString& name,
             emit lineUp(name);
         }
     }
-    emit dialFinished(entry, !fails);
+    if (fails)
+        failDial(entry, QStringLiteral("le carnet de démonstration dit « resultat=echec » "
+                                       "pour cette entrée"));
+    else
+        emit dialFinished(entry, true);
 }
 
 qint64 DemoDialup::nowMs() const
@@ -267,18 +273,32 @@ void DemoDialup::startHangUp()
         // A dial under way ends unanswered.
         m_dialling = false;
         ++m_dialCount;
-        emit dialFinished(m_dialEntry, false);
+        failDial(m_dialEntry, QStringLiteral("la numérotation a été interrompue"));
     }
-    const QStringList down = m_order;
-    const QSet<QString> external = m_external;
+    closeLines(m_order);
+    emit hangUpFinished(true);
+}
+
+void DemoDialup::startHangUpLine(const QString& entry)
+{
+    closeLines(m_order.contains(entry) ? QStringList{entry} : QStringList());
+    emit hangUpFinished(true);
+}
+
+void DemoDialup::closeLines(QStringList down)
+{
+    if (down.isEmpty())
+        return;
     const qint64 now = nowMs();
-    for (const QString& name : down)
+    QSet<QString> external;
+    for (const QString& name : down) {
         lineEnded(name, now);
-    m_lines.clear();
-    m_order.clear();
-    m_dropTimer.stop();
-    // Lines opened outside are closed in the file too, so that setting the key
-    // to 1 again opens them again.
+        m_lines.remove(name);
+        m_order.removeAll(name);
+        if (m_external.contains(name))
+            external.insert(name);
+    }
+    armDropTimer();
     QByteArray content;
     bool exists = false;
     if (!external.isEmpty() && readWholeFile(m_path, &content, &exists) && exists) {
@@ -288,11 +308,10 @@ void DemoDialup::startHangUp()
                 changed = profile::withValue(changed, section, kExternal, QStringLiteral("0"));
         }
         if (changed != content && writeFileAtomically(m_path, changed))
-            m_external.clear();
+            m_external.subtract(external);
     }
     for (const QString& name : down)
         emit lineDown(name);
-    emit hangUpFinished(true);
 }
 
 bool DemoDialup::isConfigured()
@@ -354,6 +373,12 @@ void DemoDialup::phonebookChanged()
     bool exists = false;
     if (!readWholeFile(m_path, &content, &exists))
         return; // unreadable for now: nothing is known to have changed
+    // Entries added, removed or renamed in the file (the list of a file that
+    // went stays as it was: the sample comes back at the next listing).
+    if (const QStringList listed = exists ? entries() : m_entries; listed != m_entries) {
+        m_entries = listed;
+        emit entriesChanged();
+    }
     const QSet<QString> now = exists ? externalLines(content) : QSet<QString>();
     if (now == m_external)
         return;

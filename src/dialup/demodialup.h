@@ -48,6 +48,7 @@ class DemoDialup : public DialupService
     bool entryDialParams(const QString& entry, QString* user, QString* password) override;
     void startDial(const QString& entry, const QString& user, const QString& password) override;
     void startHangUp() override;
+    void startHangUpLine(const QString& entry) override;
     bool isConfigured() override;
     bool isConnected() override;
     QString connectedEntry() override;
@@ -94,6 +95,9 @@ class DemoDialup : public DialupService
     QSet<QString> externalLines(const QByteArray& content) const;
     // A line came up: its counters start from zero at the rates of the file.
     void lineCameUp(const QString& name, const QByteArray& content);
+    // Hangs up the lines of `down`: a line opened outside is closed in the file
+    // too, so that setting its key to 1 again opens it again.
+    void closeLines(QStringList down); // a copy: m_order itself may be given
     // A line ended at monotonic `atMs`: its last counters are kept.
     void lineEnded(const QString& name, qint64 atMs);
 
@@ -114,6 +118,7 @@ class DemoDialup : public DialupService
     QMap<QString, qint64> m_lines; // entry -> monotonic ms at which it drops, -1 never
     QStringList m_order;           // entries of m_lines in the order their lines came up
     QSet<QString> m_external;      // entries the file said were up outside, last read
+    QStringList m_entries;         // the entries last listed, to tell their changes
     QTimer m_dropTimer;
     QTimer m_changeTimer; // gathers the notices of one change of the file
     QFileSystemWatcher m_watcher;

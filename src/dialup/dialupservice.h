@@ -37,6 +37,14 @@ class DialupService : public QObject
     // Starts hanging up every active dial-up connection of this service;
     // hangUpFinished() tells whether the lines are down.
     virtual void startHangUp() = 0;
+    // Starts hanging up the line of one entry, leaving the other lines up;
+    // hangUpFinished() tells whether that line is down. A service that cannot
+    // tell its lines apart hangs them all up.
+    virtual void startHangUpLine(const QString& entry)
+    {
+        Q_UNUSED(entry);
+        startHangUp();
+    }
     // At least one dial-up connection is defined.
     virtual bool isConfigured() = 0;
     // A dial-up connection of this service is up.
@@ -54,6 +62,10 @@ class DialupService : public QObject
     // has just gone down answers with the last counters the service saw of it.
     // The counters are read on request only (at a connection and at its end).
     virtual void requestCounters(const QString& entry) { emit countersRead(entry, -1, -1); }
+
+    // Why the last dial failed, as the service tells it (French, one line);
+    // "" when it did not say.
+    QString dialFailure() const { return m_dialFailure; }
 
     // Dials and waits in a local event loop for the result (windows stay painted).
     bool dial(const QString& entry, const QString& user, const QString& password);
@@ -73,6 +85,17 @@ class DialupService : public QObject
     void lineDown(const QString& entry);
     // The answer to requestCounters(): bytes received and sent, -1 when unknown.
     void countersRead(const QString& entry, qint64 received, qint64 sent);
+
+  protected:
+    // Tells that the dial of `entry` failed, and why.
+    void failDial(const QString& entry, const QString& reason)
+    {
+        m_dialFailure = reason;
+        emit dialFinished(entry, false);
+    }
+
+  private:
+    QString m_dialFailure;
 };
 
 } // namespace chronelle

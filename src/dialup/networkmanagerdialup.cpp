@@ -12,6 +12,7 @@
 #include <QDBusVariant>
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 Q_DECLARE_METATYPE(chronelle::NetworkManagerDialup::Settings)
@@ -135,7 +136,7 @@ NetworkManagerDialup::NetworkManagerDialup(QStringList types, QDBusConnection bu
     connect(&m_dialTimer, &QTimer::timeout, this, [this] {
         // Gave up: leave no half-made line behind.
         deactivate(m_dialPath);
-        dialEnded(false);
+        dialEnded(false, QStringLiteral("NetworkManager n'a pas établi la connexion à temps"));
     });
     connect(&m_hangUpTimer, &QTimer::timeout, this, &NetworkManagerDialup::hangUpEnded);
     connect(&m_returnTimer, &QTimer::timeout, this, &NetworkManagerDialup::releaseHeldLines);
@@ -616,8 +617,33 @@ void NetworkManagerDialup::lineChanged(const QString& path, bool wasUp)
 
 void NetworkManagerDialup::activeStateChanged(uint state, uint reason, const QDBusMessage& message)
 {
-    Q_UNUSED(reason)
+    if (m_dialling && message.path() == m_dialPath)
+        m_dialReason = reason; // told if the dial fails
     setState(message.path(), state);
+}
+
+QString nmStateReason(uint reason)
+{
+    static const char* const reasons[] = {"",
+                                          "",
+                                          "la connexion a été coupée par l'utilisateur",
+                                          "le périphérique a été déconnecté",
+                                          "le service du fournisseur s'est arrêté",
+                                          "la configuration IP est invalide",
+                                          "la connexion n'a pas abouti à temps",
+                                          "le service du fournisseur n'a pas démarré à temps",
+                                          "le service du fournisseur n'a pas pu démarrer",
+                                          "les secrets (mot de passe) n'ont pas été fournis",
+                                          "l'identification a échoué",
+                                          "la connexion a été supprimée",
+                                          "une connexion dont elle dépend a échoué",
+                                          "le périphérique n'a pas pu être créé",
+                                          "le périphérique a été retiré"};
+    const QString text =
+        reason < std::size(reasons) ? QString::fromUtf8(reasons[reason]) : QString();
+    return text.isEmpty() ? QStringLiteral("NetworkManager n'a pas établi la connexion")
+                          : QStringLiteral("NetworkManager : ") + text +
+                                QStringLiteral(" (raison %1)").arg(reason);
 }
 
 void NetworkManagerDialup::setState(const QString& path, uint state)
@@ -724,10 +750,12 @@ void NetworkManagerDialup::startDial(const QString& entry, const QString& user,
     Q_UNUSED(password)
     const Profile* profile = m_dialling ? nullptr : findProfile(entry);
     if (!profile) {
-        emit dialFinished(entry, false);
+        failDial(entry, m_dialling ? QStringLiteral("une numérotation est déjà en cours")
+                                   : QStringLiteral("NetworkManager n'a pas ce profil"));
         return;
     }
     m_dialling = true;
+    m_dialReason = 0;
     m_dialEntry = entry;
     m_dialPath.clear();
     m_heldDial.clear();
@@ -750,7 +778,9 @@ void NetworkManagerDialup::startDial(const QString& entry, const QString& user,
             return;
         }
         if (!made) {
-            dialEnded(false);
+            dialEnded(false, reply.type() == QDBusMessage::ErrorMessage
+                                 ? QStringLiteral("NetworkManager : ") + reply.errorMessage()
+                                 : QString());
             return;
         }
         m_dialPath = path;
@@ -785,7 +815,7 @@ void NetworkManagerDialup::checkDial()
     }
 }
 
-void NetworkManagerDialup::dialEnded(bool connected)
+void NetworkManagerDialup::dialEnded(bool connected, const QString& reason)
 {
     if (!m_dialling)
         return;
@@ -793,9 +823,12 @@ void NetworkManagerDialup::dialEnded(bool connected)
     m_dialling = false;
     const QString entry = m_dialEntry;
     m_dialEntry.clear();
-    if (!connected)
-        m_dialPath.clear();
-    emit dialFinished(entry, connected);
+    if (connected) {
+        emit dialFinished(entry, true);
+        return;
+    }
+    m_dialPath.clear();
+    failDial(entry, !reason.isEmpty() ? reason : nmStateReason(m_dialReason));
 }
 
 // --- hanging up -------------------------------------------------------------------

@@ -45,6 +45,10 @@
 namespace chronelle
 {
 
+// What an active connection's state reason means (NMActiveConnectionStateReason),
+// in French; a plain failure when it gives none.
+QString nmStateReason(uint reason);
+
 // The profile types dialled by default.
 QStringList defaultNetworkManagerTypes();
 // The default types widened by a comma-separated list of NetworkManager type
@@ -174,7 +178,8 @@ class NetworkManagerDialup : public DialupService
     // Lines held while NetworkManager was away that were not found again are down.
     void releaseHeldLines();
 
-    void dialEnded(bool connected);
+    // `reason`: why a dial failed, as NetworkManager told it ("" for none).
+    void dialEnded(bool connected, const QString& reason = QString());
     void checkDial();
     void checkHangUp();
     void hangUpEnded();
@@ -211,7 +216,8 @@ class NetworkManagerDialup : public DialupService
 
     bool m_dialling = false;
     QString m_dialEntry;
-    QString m_dialPath; // the active connection made by the dial, once known
+    QString m_dialPath;    // the active connection made by the dial, once known
+    uint m_dialReason = 0; // the last state reason of that active connection
     int m_dialCount = 0;
     QTimer m_dialTimer;
 

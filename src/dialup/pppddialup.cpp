@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <iterator>
 
 #include <linux/netlink.h>
 #include <linux/rtnetlink.h>
@@ -171,6 +172,10 @@ PppdDialup::PppdDialup(Setup setup) : m_setup(std::move(setup))
             m_runWatcher.addPath(m_setup.runFolder);
     }
     readLinks();
+    connect(&m_peersWatcher, &QFileSystemWatcher::directoryChanged, this,
+            &DialupService::entriesChanged);
+    if (QFileInfo(m_setup.peersFolder).isDir())
+        m_peersWatcher.addPath(m_setup.peersFolder);
 }
 
 PppdDialup::~PppdDialup()
@@ -276,7 +281,10 @@ void PppdDialup::startDial(const QString& entry, const QString& user, const QStr
     Q_UNUSED(user)
     Q_UNUSED(password)
     if (m_dial || !isSafePeerName(entry) || !entries().contains(entry)) {
-        emit dialFinished(entry, false);
+        failDial(entry, m_dial
+                            ? QStringLiteral("une numérotation est déjà en cours")
+                            : QStringLiteral("aucun fichier de pair utilisable de ce nom dans ") +
+                                  m_setup.peersFolder);
         return;
     }
     m_dialEntry = entry;
@@ -284,19 +292,56 @@ void PppdDialup::startDial(const QString& entry, const QString& user, const QStr
                      m_setup.dialMs, [this](int code) {
                          if (code == 0)
                              readLinks(); // the link is up: its interface tells which
-                         dialEnded(code == 0);
+                         dialEnded(code == 0, pppdExitReason(code));
                      });
     m_dial->start();
 }
 
-void PppdDialup::dialEnded(bool connected)
+void PppdDialup::dialEnded(bool connected, const QString& reason)
 {
     if (!m_dial)
         return;
     const QString entry = m_dialEntry;
     m_dial = nullptr;
     m_dialEntry.clear();
-    emit dialFinished(entry, connected);
+    if (connected)
+        emit dialFinished(entry, true);
+    else
+        failDial(entry,
+                 reason.isEmpty() ? QStringLiteral("la numérotation a été interrompue") : reason);
+}
+
+QString pppdExitReason(int status)
+{
+    static const char* const reasons[] = {
+        "",
+        "erreur fatale",
+        "erreur dans les options",
+        "pppd n'a pas les droits de l'administrateur",
+        "le noyau ne gère pas PPP",
+        "pppd a été arrêté par un signal",
+        "le port série n'a pas pu être verrouillé",
+        "le port série n'a pas pu être ouvert",
+        "le script de connexion a échoué",
+        "la commande pty a échoué",
+        "la négociation PPP a échoué",
+        "le fournisseur n'a pas pu s'authentifier",
+        "la liaison est restée inactive",
+        "la durée de connexion maximale est atteinte",
+        "rappel négocié",
+        "le fournisseur ne répond plus",
+        "le modem a raccroché",
+        "la ligne boucle sur elle-même",
+        "le script d'initialisation a échoué",
+        "l'authentification auprès du fournisseur a échoué (nom d'utilisateur ou mot de "
+        "passe)"};
+    if (status < 0)
+        return QStringLiteral("pppd n'a pas pu être lancé, a été arrêté ou n'a pas répondu à "
+                              "temps");
+    const QString text = status < int(std::size(reasons)) && status > 0
+                             ? QString::fromUtf8(reasons[status])
+                             : QStringLiteral("code inconnu");
+    return QStringLiteral("pppd s'est terminé avec le code %1 : %2").arg(status).arg(text);
 }
 
 void PppdDialup::stopByPidFiles()

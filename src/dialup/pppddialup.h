@@ -36,6 +36,10 @@ bool pppdSecret(const QByteArray& secretsFile, const QString& user, const QStrin
 // A peer name that can be passed to "pppd call": not empty, no "/", no leading "-".
 bool isSafePeerName(const QString& name);
 
+// What pppd's exit status means (its manual's list), in French; a status < 0
+// is a pppd that did not start, was killed or took too long.
+QString pppdExitReason(int status);
+
 // Where pppd and its files are; tests point them at a fake tree.
 struct PppdSetup {
     QString peersFolder = QStringLiteral("/etc/ppp/peers");
@@ -97,7 +101,7 @@ class PppdDialup : public DialupService
     void setLink(const QString& name, bool up, const LinkEvent* event = nullptr);
     // The byte counters of an interface; false when they cannot be read.
     bool readCounters(const QString& interface, qint64* received, qint64* sent);
-    void dialEnded(bool connected);
+    void dialEnded(bool connected, const QString& reason = QString());
     void checkHangUp();
     void hangUpEnded();
 
@@ -110,6 +114,7 @@ class PppdDialup : public DialupService
     int m_netlink = -1;
     QSocketNotifier* m_netlinkNotifier = nullptr;
     QFileSystemWatcher m_runWatcher;
+    QFileSystemWatcher m_peersWatcher; // peers added or removed: entriesChanged()
 
     QProcess* m_dial = nullptr;
     QString m_dialEntry;

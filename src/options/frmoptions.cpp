@@ -274,23 +274,39 @@ void frmOptions::buildConnectionPage()
     for (QWidget* input : std::initializer_list<QWidget*>{cboFAI, txtUtilisateur, txtPasse})
         input->setGeometry(fieldLeft, input->y(), px(kInner + 120) - fieldLeft, input->height());
 
-    staticLabel(page, QStringLiteral("Temps total de connexion:"), 120, 1800, kInner);
+    // The stored user name and password belong to the dial-up service: typed
+    // here they only feed the checks. A grey note says where they change.
+    const QString where = QStringLiteral(
+        "Le nom et le mot de passe enregistrés se changent dans les propriétés de la connexion "
+        "(bouton « Afficher la fenêtre des propriétés de connexion »).");
+    for (QLineEdit* credential : {txtUtilisateur, txtPasse})
+        credential->setToolTip(credential->toolTip() + QStringLiteral("\n") + where);
+    lblIdentifiants = staticLabel(
+        page, QStringLiteral("Modifiables dans les propriétés de connexion (bouton plus bas)."),
+        120, 1690, kInner, 240);
+    lblIdentifiants->setObjectName(QStringLiteral("lblIdentifiants"));
+    lblIdentifiants->setToolTip(where);
+    QPalette grey = lblIdentifiants->palette();
+    grey.setColor(QPalette::WindowText, QColor(96, 96, 96));
+    lblIdentifiants->setPalette(grey);
+
+    staticLabel(page, QStringLiteral("Temps total de connexion:"), 120, 1950, kInner);
     optTemps[1] =
         named(new QRadioButton(QStringLiteral("Défini"), page), QStringLiteral("optTemps_1"),
               QStringLiteral("Temps total de connexion défini"));
-    place(optTemps[1], 240, 2160, 900, 285);
+    place(optTemps[1], 240, 2310, 900, 285);
     cboTemps[0] = named(new QComboBox(page), QStringLiteral("cboTemps_0"),
                         QStringLiteral("Temps de connexion: HEURE"),
                         QStringLiteral("Temps de connexion: HEURE"));
-    place(cboTemps[0], 1140, 2130, 840, 315);
+    place(cboTemps[0], 1140, 2280, 840, 315);
     cboTemps[1] = named(new QComboBox(page), QStringLiteral("cboTemps_1"),
                         QStringLiteral("Temps de connexion: MINUTE"),
                         QStringLiteral("Temps de connexion: MINUTE"));
-    place(cboTemps[1], 2040, 2130, 720, 315);
+    place(cboTemps[1], 2040, 2280, 720, 315);
     optTemps[0] =
         named(new QRadioButton(QStringLiteral("Illimité"), page), QStringLiteral("optTemps_0"),
               QStringLiteral("Temps total de connexion illimité"));
-    place(optTemps[0], 2880, 2160, kInner + 120 - 2880, 285);
+    place(optTemps[0], 2880, 2310, kInner + 120 - 2880, 285);
     // The state change, not the click: assistive tools set the choice directly.
     for (int i = 0; i < 2; ++i)
         connect(optTemps[i], &QRadioButton::toggled, this, [this, i](bool checked) {
@@ -299,24 +315,24 @@ void frmOptions::buildConnectionPage()
         });
 
     QLabel* resetLabel =
-        staticLabel(page, QStringLiteral("Réinitialiser le temps le"), 120, 2640, 2100);
+        staticLabel(page, QStringLiteral("Réinitialiser le temps le"), 120, 2790, 2100);
     cboRAZ = named(new QComboBox(page), QStringLiteral("cboRAZ"),
                    QStringLiteral("Réinitialisation du temps"), resetLabel->text());
-    place(cboRAZ, 2220, 2580, 720, 315);
+    place(cboRAZ, 2220, 2730, 720, 315);
     resetLabel->setBuddy(cboRAZ);
-    staticLabel(page, QStringLiteral("du mois"), 3000, 2640, kInner + 120 - 3000);
+    staticLabel(page, QStringLiteral("du mois"), 3000, 2790, kInner + 120 - 3000);
 
-    QLabel* pageLabel = staticLabel(page, QStringLiteral("Page de démarrage:"), 120, 3060, kInner);
+    QLabel* pageLabel = staticLabel(page, QStringLiteral("Page de démarrage:"), 120, 3210, kInner);
     txtPageDemarrage =
         named(new QLineEdit(kMakerHomePage, page), QStringLiteral("txtPageDemarrage"),
               QStringLiteral("Page de démarrage de la connexion"), pageLabel->text());
-    place(txtPageDemarrage, 120, 3345, kInner, 315);
+    place(txtPageDemarrage, 120, 3495, kInner, 315);
     pageLabel->setBuddy(txtPageDemarrage);
 
     const QString connexion = QStringLiteral("Afficher la fenêtre des propriétés de &connexion");
     cmdConnexion = named(button(page, connexion), QStringLiteral("cmdConnexion"),
                          QStringLiteral("Afficher la fenêtre des propriétés de connexion"));
-    place(cmdConnexion, 120, 3840, kInner, 375);
+    place(cmdConnexion, 120, 3990, kInner, 375);
     connect(cmdConnexion, &QPushButton::clicked, this, &frmOptions::cmdConnexion_Click);
 
     const QString valider = QStringLiteral("&Enregistrer les paramètres de la connexion");
@@ -528,6 +544,12 @@ void frmOptions::ShowPage(int index)
         lblOptions[k]->setPalette(pal);
     }
     Cadre[index]->show();
+    // The selector is one Tab stop, the chosen page's caption; the arrow keys
+    // go from page to page. The pictures answer the mouse only.
+    for (int k = 0; k < kPages; ++k) {
+        imgOptions[k]->setFocusPolicy(Qt::NoFocus);
+        lblOptions[k]->setFocusPolicy(k == index ? Qt::StrongFocus : Qt::ClickFocus);
+    }
     QFont f = lblOptions[index]->font();
     f.setBold(true);
     lblOptions[index]->setFont(f);
@@ -791,6 +813,16 @@ bool frmOptions::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
+        const bool previous = key == Qt::Key_Up || key == Qt::Key_Left;
+        const bool next = key == Qt::Key_Down || key == Qt::Key_Right;
+        for (int k = 0; k < kPages && (previous || next); ++k) {
+            if (watched != lblOptions[k])
+                continue;
+            const int page = std::clamp(k + (next ? 1 : -1), 0, kPages - 1);
+            ShowPage(page);
+            lblOptions[page]->setFocus(Qt::TabFocusReason);
+            return true;
+        }
         const bool handled = (key >= Qt::Key_F1 && key <= Qt::Key_F3) || key == Qt::Key_Escape;
         // An open drop-down list keeps its own Escape.
         if (handled && !(key == Qt::Key_Escape && QApplication::activePopupWidget())) {

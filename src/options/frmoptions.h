@@ -60,6 +60,7 @@ class frmOptions : public QDialog
     QComboBox* cboFAI = nullptr;
     QLineEdit* txtUtilisateur = nullptr;
     QLineEdit* txtPasse = nullptr;
+    QLabel* lblIdentifiants = nullptr; // where the stored credentials change
     QRadioButton* optTemps[2] = {};
     QComboBox* cboTemps[2] = {};
     QComboBox* cboRAZ = nullptr;

@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <QValueAxis>
@@ -67,6 +68,11 @@ frmStatistiques::frmStatistiques(const Services& services, SaveDialogService& sa
             MsgIcon::Exclamation, MsgButtons::Ok);
 }
 
+namespace
+{
+const int kFigureWidth = 150; // the least width of a figure
+} // namespace
+
 QLineEdit* frmStatistiques::addFigure(QFormLayout* form, const QString& caption,
                                       const QString& name)
 {
@@ -75,7 +81,7 @@ QLineEdit* frmStatistiques::addFigure(QFormLayout* form, const QString& caption,
     figure->setReadOnly(true);
     figure->setFrame(false);
     figure->setAccessibleName(caption);
-    figure->setMinimumWidth(170);
+    figure->setMinimumWidth(kFigureWidth);
     auto* label = new QLabel(caption + QStringLiteral(" :"), this);
     label->setBuddy(figure);
     form->addRow(label, figure);
@@ -91,13 +97,13 @@ void frmStatistiques::buildControls()
     cboConnexion = new QComboBox(this);
     cboConnexion->setObjectName(QStringLiteral("cboConnexion"));
     cboConnexion->setAccessibleName(QStringLiteral("Connexion"));
-    cboConnexion->setMinimumContentsLength(22);
+    cboConnexion->setMinimumContentsLength(14);
     lblConnexion->setBuddy(cboConnexion);
     auto* lblPeriode = new QLabel(QStringLiteral("&Période :"), this);
     cboPeriode = new QComboBox(this);
     cboPeriode->setObjectName(QStringLiteral("cboPeriode"));
     cboPeriode->setAccessibleName(QStringLiteral("Période"));
-    cboPeriode->setMinimumContentsLength(36);
+    cboPeriode->setMinimumContentsLength(24);
     lblPeriode->setBuddy(cboPeriode);
     top->addWidget(lblConnexion);
     top->addWidget(cboConnexion, 1);
@@ -137,7 +143,7 @@ void frmStatistiques::buildControls()
     chtJours->setObjectName(QStringLiteral("chtJours"));
     chtJours->setAccessibleName(QStringLiteral("Temps par jour"));
     chtJours->setRenderHint(QPainter::Antialiasing);
-    chtJours->setMinimumSize(460, 300);
+    chtJours->setMinimumSize(240, 200);
 
     auto* middle = new QHBoxLayout;
     auto* left = new QVBoxLayout;
@@ -153,7 +159,7 @@ void frmStatistiques::buildControls()
     tblMois->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tblMois->setSelectionBehavior(QAbstractItemView::SelectRows);
     tblMois->verticalHeader()->setVisible(false);
-    tblMois->setMinimumHeight(150);
+    tblMois->setMinimumHeight(120);
     lblMois->setBuddy(tblMois);
 
     auto* buttons = new QHBoxLayout;
@@ -175,17 +181,36 @@ void frmStatistiques::buildControls()
     cmdFermer =
         button(QStringLiteral("&Fermer"), QStringLiteral("cmdFermer"), QStringLiteral("Fermer"));
     cmdFermer->setDefault(true);
+    // Says where the last export went.
+    lblEnregistrement = new QLabel(this);
+    lblEnregistrement->setObjectName(QStringLiteral("lblEnregistrement"));
+    lblEnregistrement->setMinimumWidth(0);
+    lblEnregistrement->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     buttons->addWidget(cmdExportCsv);
     buttons->addWidget(cmdExportImage);
-    buttons->addStretch(1);
+    buttons->addWidget(lblEnregistrement, 1);
     buttons->addWidget(cmdAide);
     buttons->addWidget(cmdFermer);
 
+    // Everything but the buttons scrolls when the screen is too small for it
+    // (640 x 480, a scaled screen): the buttons stay in sight.
+    auto* body = new QWidget;
+    body->setObjectName(QStringLiteral("corps"));
+    auto* content = new QVBoxLayout(body);
+    content->setContentsMargins(0, 0, 0, 0);
+    content->addLayout(top);
+    content->addLayout(middle, 3);
+    content->addWidget(lblMois);
+    content->addWidget(tblMois, 2);
+    auto* scroller = new QScrollArea(this);
+    scroller->setObjectName(QStringLiteral("defilement"));
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setWidgetResizable(true);
+    scroller->setFocusPolicy(Qt::NoFocus); // the controls inside take the focus, and are
+                                           // scrolled into sight when they do
+    scroller->setWidget(body);
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addLayout(middle, 3);
-    layout->addWidget(lblMois);
-    layout->addWidget(tblMois, 2);
+    layout->addWidget(scroller, 1);
     layout->addLayout(buttons);
 
     for (const QString& name : m_model.connectionChoices())
@@ -196,7 +221,19 @@ void frmStatistiques::buildControls()
     connect(cmdExportImage, &QPushButton::clicked, this, &frmStatistiques::cmdExportImage_Click);
     connect(cmdAide, &QPushButton::clicked, this, [this] { Form_KeyDown(Qt::Key_F1); });
     connect(cmdFermer, &QPushButton::clicked, this, &QDialog::accept);
-    resize(860, 640);
+    fitOnScreen();
+}
+
+void frmStatistiques::fitOnScreen()
+{
+    // The size it is designed for, within the room the screen has (frame and
+    // title bar left out).
+    const QList<QRect> areas =
+        m_services.screen ? m_services.screen->availableAreas() : desktopAreas();
+    QSize size(860, 640);
+    if (!areas.isEmpty())
+        size = size.boundedTo(areas.first().size() - QSize(16, 40));
+    resize(size.expandedTo(minimumSizeHint()));
 }
 
 void frmStatistiques::setFigureVisible(QLineEdit* figure, bool visible)
@@ -251,8 +288,12 @@ void frmStatistiques::showModel()
     txtEnvoyes->setText(formatVolume(totals.sent) + partial);
     setFigureVisible(txtIllisibles, m_model.unreadableLines() > 0);
     txtIllisibles->setText(QString::number(m_model.unreadableLines()));
-    for (QLineEdit* figure : findChildren<QLineEdit*>())
+    for (QLineEdit* figure : findChildren<QLineEdit*>()) {
+        // Wide enough for its whole text ("79,6 Mo (7 connexions sur 12)").
+        const int text = figure->fontMetrics().horizontalAdvance(figure->text());
+        figure->setMinimumWidth(std::max(kFigureWidth, text + 12));
         figure->setCursorPosition(0);
+    }
 
     showChart();
     showMonths();
@@ -385,6 +426,14 @@ void frmStatistiques::cmdExportCsv_Click()
         return;
     if (!writeFileAtomically(path, m_model.csv()))
         saveFailed(path);
+    else
+        saved(path);
+}
+
+void frmStatistiques::saved(const QString& path)
+{
+    lblEnregistrement->setText(QStringLiteral("Fichier enregistré : ") + path);
+    lblEnregistrement->setToolTip(lblEnregistrement->text());
 }
 
 void frmStatistiques::cmdExportImage_Click()
@@ -395,11 +444,20 @@ void frmStatistiques::cmdExportImage_Click()
         QStringLiteral("Images PNG (*.png)"));
     if (path.isEmpty())
         return;
+    // The picture names what it shows: the connection and the period.
+    const QString title = m_chart->title();
+    m_chart->setTitle(title + QStringLiteral(" : ") +
+                      m_model.connectionChoices().value(m_model.connectionIndex()) +
+                      QStringLiteral(" – ") + m_model.period().label);
+    const QImage image = chartImage();
+    m_chart->setTitle(title);
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
-    if (!chartImage().save(&buffer, "PNG") || !writeFileAtomically(path, png))
+    if (!image.save(&buffer, "PNG") || !writeFileAtomically(path, png))
         saveFailed(path);
+    else
+        saved(path);
 }
 
 bool frmStatistiques::Form_KeyDown(int key)

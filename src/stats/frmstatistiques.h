@@ -56,6 +56,7 @@ class frmStatistiques : public QDialog
     QPushButton* cmdExportImage = nullptr;
     QPushButton* cmdAide = nullptr;
     QPushButton* cmdFermer = nullptr;
+    QLabel* lblEnregistrement = nullptr; // "Fichier enregistré : ..." after an export
 
     // The chart as a picture, as the image export saves it.
     QImage chartImage() const;
@@ -65,12 +66,16 @@ class frmStatistiques : public QDialog
 
   private:
     void buildControls();
+    // Opens at its designed size, or the screen's room when that is smaller.
+    void fitOnScreen();
     void showModel();
     void showChart();
     void showMonths();
     QLineEdit* addFigure(QFormLayout* form, const QString& caption, const QString& name);
     void setFigureVisible(QLineEdit* figure, bool visible);
     void saveFailed(const QString& path);
+    // Tells in the window where an export went.
+    void saved(const QString& path);
 
     Services m_services;
     SaveDialogService& m_saveDialog;

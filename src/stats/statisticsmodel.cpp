@@ -161,7 +161,12 @@ void StatisticsModel::fillPeriods()
     const std::optional<Record> record = recordOf(connection());
     if (record) {
         const Record* it = &*record;
-        const Period current = allowancePeriod(it->reinitialisation, m_today);
+        // A reset that is due takes place at the next connection: until then the
+        // current period is the one the counter shows, up to the stored date.
+        QDate asOf = m_today;
+        if (monthlyReset(it->reinitialisation, m_today).due)
+            asOf = readDayFirst(it->reinitialisation.left(10)).addDays(-1);
+        const Period current = allowancePeriod(it->reinitialisation, asOf);
         const int day = resetDay(it->reinitialisation);
         for (int back = 0; back < 12; ++back) {
             const Period p = earlierAllowancePeriod(current, day, back);

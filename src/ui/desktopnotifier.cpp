@@ -42,7 +42,7 @@ DesktopNotifier::DesktopNotifier(const QDBusConnection& bus, const QString& serv
 {
 }
 
-void DesktopNotifier::notify(const QString& title, const QString& text)
+void DesktopNotifier::notify(const QString& title, const QString& text, bool critical)
 {
     if (!m_bus.isConnected()) {
         emit notDelivered(QStringLiteral("no session bus"));
@@ -52,6 +52,8 @@ void DesktopNotifier::notify(const QString& title, const QString& text)
         QDBusMessage::createMethodCall(m_service, kPath, kInterface, QStringLiteral("Notify"));
     QVariantMap hints;
     hints.insert(QStringLiteral("desktop-entry"), QStringLiteral("chronelle"));
+    if (critical)
+        hints.insert(QStringLiteral("urgency"), QVariant::fromValue(uchar(2)));
     // Always escaped: a daemon may read the body as markup whatever it said of
     // itself, or before it has said anything, and an escaped text reads the same
     // on every daemon.

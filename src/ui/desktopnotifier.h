@@ -21,7 +21,7 @@ class DesktopNotifier : public QObject, public Notifier
 
     // Sends the notification and returns at once; the answer arrives later as
     // delivered() or notDelivered().
-    void notify(const QString& title, const QString& text) override;
+    void notify(const QString& title, const QString& text, bool critical = false) override;
 
     // The icon named in every notification: the installed theme's icon, else
     // the program's picture in its resource folder.

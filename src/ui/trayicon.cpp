@@ -20,6 +20,18 @@ QString trayTooltip(const TrayStatus& status)
         lines << QStringLiteral("Aucune connexion sélectionnée");
         return lines.join(QLatin1Char('\n'));
     }
+    if (status.connected && !status.since.isEmpty()) {
+        // Read at any moment, never out of date: no update every second.
+        lines << QStringLiteral("Connecté à ") + status.connection + QStringLiteral(" depuis ") +
+                     status.since;
+        if (!status.limitAt.isEmpty())
+            lines << QStringLiteral("Temps total atteint ") + status.limitAt;
+        else if (status.unlimited)
+            lines << QStringLiteral("Temps restant: ") + status.remaining;
+        else
+            lines << QStringLiteral("Temps total atteint");
+        return lines.join(QLatin1Char('\n'));
+    }
     lines << (status.connected ? QStringLiteral("Connecté à ") : QStringLiteral("Connexion: ")) +
                  status.connection;
     lines << QStringLiteral("Temps utilisé: ") + status.used;
@@ -66,6 +78,9 @@ TrayIcon::TrayIcon(QObject* parent) : QObject(parent)
 {
     menu = new QMenu;
     menu->setObjectName(QStringLiteral("mnuZoneNotification"));
+    actCompteur = menu->addAction(QStringLiteral("&Masquer le compteur"));
+    actCompteur->setObjectName(QStringLiteral("mnuZoneCompteur"));
+    menu->addSeparator();
     actConnexion = menu->addAction(QStringLiteral("&Connexion"));
     actConnexion->setObjectName(QStringLiteral("mnuZoneConnexion"));
     menu->addSeparator();
@@ -85,6 +100,7 @@ TrayIcon::TrayIcon(QObject* parent) : QObject(parent)
         else
             emit connectRequested();
     });
+    connect(actCompteur, &QAction::triggered, this, &TrayIcon::toggleWindowRequested);
     connect(actOptions, &QAction::triggered, this, &TrayIcon::optionsRequested);
     connect(actJournal, &QAction::triggered, this, &TrayIcon::journalRequested);
     connect(actStatistiques, &QAction::triggered, this, &TrayIcon::statisticsRequested);
@@ -146,6 +162,12 @@ void TrayIcon::setStatus(const TrayStatus& status)
             drawn.addPixmap(QPixmap::fromImage(trayImage(programIcon(), status, size)));
         icon->setIcon(drawn);
     }
+}
+
+void TrayIcon::setCounterShown(bool shown)
+{
+    actCompteur->setText(shown ? QStringLiteral("&Masquer le compteur")
+                               : QStringLiteral("&Afficher le compteur"));
 }
 
 QString TrayIcon::tooltip() const

@@ -29,6 +29,12 @@ struct TrayStatus {
     std::optional<double> usedFraction;
     bool warning = false;
     bool exceeded = false;
+    // While connected, what cannot go stale between two updates: the time the
+    // line was counted from ("14:03:05") and the moment the allowance is reached
+    // ("à 15:12:40", "le 14/05/2026 à 01:02:03"); "" when unlimited or reached already.
+    QString since;
+    QString limitAt;
+    bool unlimited = false;
 };
 
 QString trayTooltip(const TrayStatus& status);
@@ -51,12 +57,16 @@ class TrayIcon : public QObject
     void setShown(bool shown);
     bool isShown() const;
 
-    // The tooltip and the first menu entry (Connexion or Déconnexion).
+    // The tooltip and the menu's Connexion or Déconnexion.
     void setStatus(const TrayStatus& status);
+    // The menu's first entry: "Afficher le compteur" or "Masquer le compteur".
+    void setCounterShown(bool shown);
     QString tooltip() const;
 
     QSystemTrayIcon* icon = nullptr;
     QMenu* menu = nullptr;
+    QAction* actCompteur = nullptr; // shows or hides the counter (trays that open the
+                                    // menu on a click need it)
     QAction* actConnexion = nullptr;
     QAction* actOptions = nullptr;
     QAction* actJournal = nullptr;

@@ -21,6 +21,9 @@ class TestConnect : public QObject
     void ticks_data();
     void ticks();
     void warning();
+    void dialCancelled();
+    void hangUpDuringTheWarning_data();
+    void hangUpDuringTheWarning();
     void warningSwitchedOff();
     void disconnectWritesRecordAndJournal();
     void droppedLine();
@@ -332,6 +335,69 @@ void TestConnect::warning()
     QVERIFY(f.frameShown());
     QVERIFY(!f.infoShown());
     QCOMPARE(f.session->WarningTickCount(), 11);
+}
+
+// "Annuler" stands in place of "Connexion" while the dial runs, and gives it up
+// without the failure's message.
+void TestConnect::dialCancelled()
+{
+    CounterFixture f;
+    f.dialup.answerLater = true;
+    f.dialup.delayMs = 60000;
+    QVERIFY(f.start());
+    f.window->show();
+    f.window->Bouton_Click(0);
+    QCOMPARE(f.session->state(), ConnectionSession::LineState::Dialling);
+    QVERIFY(f.window->cmdAnnuler->isVisible());
+    QCOMPARE(f.window->cmdAnnuler->text(), QStringLiteral("&Annuler"));
+    QCOMPARE(f.window->cmdAnnuler->geometry(),
+             f.window->Bouton[0]->geometry().translated(f.window->Frame1->pos()));
+    QTest::mouseClick(f.window->cmdAnnuler, Qt::LeftButton);
+    QTRY_COMPARE(f.session->state(), ConnectionSession::LineState::Idle);
+    QVERIFY(f.dialup.calls.contains(QStringLiteral("hangup")));
+    QVERIFY(!f.session->isConnected());
+    QVERIFY(f.messages.shown.isEmpty());
+    QVERIFY(!f.window->cmdAnnuler->isVisible());
+    QVERIFY(f.frameShown());
+    QCOMPARE(f.record(QStringLiteral("Démo Un"), QStringLiteral("temps connecte")),
+             QStringLiteral("0"));
+}
+
+void TestConnect::hangUpDuringTheWarning_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Alt+D") << "key";
+    QTest::newRow("a click where the button stands") << "click";
+    QTest::newRow("the tray's menu") << "menu";
+}
+
+// The warning hides the buttons; the line can still be hung up at once.
+void TestConnect::hangUpDuringTheWarning()
+{
+    QFETCH(QString, how);
+    CounterFixture f;
+    f.setRecord(QStringLiteral("Démo Un"), QStringLiteral("3600"), QStringLiteral("3299"),
+                QStringLiteral("301"));
+    QVERIFY(f.start());
+    f.window->show();
+    f.window->Bouton_Click(0);
+    f.tick(2);
+    QVERIFY(!f.frameShown());
+    QVERIFY(f.session->isConnected());
+    if (how == QLatin1String("key")) {
+        QTest::keyClick(f.window->txtInfo, Qt::Key_D, Qt::AltModifier);
+    } else if (how == QLatin1String("click")) {
+        const QPoint centre =
+            f.window->Frame1->mapTo(f.window.get(), f.window->Bouton[0]->geometry().center());
+        QWidget* viewport = f.window->txtInfo->viewport();
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, viewport->mapFrom(f.window.get(), centre));
+    } else {
+        f.window->Bouton_Click(0);
+    }
+    QVERIFY(!f.session->isConnected());
+    QCOMPARE(f.record(QStringLiteral("Démo Un"), QStringLiteral("temps connecte")),
+             QStringLiteral("3301"));
+    QVERIFY(f.frameShown());
 }
 
 void TestConnect::warningSwitchedOff()

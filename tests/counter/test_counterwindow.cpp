@@ -2,6 +2,7 @@
 #include "ui/appearance.h"
 
 #include <QEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QTextDocument>
 #include <QtTest>
@@ -32,6 +33,8 @@ class TestCounterWindow : public QObject
     void namesInTooltipsShownAsTyped();
     void minimisedCaption();
     void closeQuestions();
+    void connectionsAddedOrRemoved();
+    void menusUnderTheirButtons();
 };
 
 void TestCounterWindow::startupChecks_data()
@@ -513,6 +516,60 @@ void TestCounterWindow::closeQuestions()
     QCOMPARE(f.record(QStringLiteral("Démo Un"), QStringLiteral("temps connecte")),
              QStringLiteral("30"));
     QVERIFY(f.dialup.calls.contains(QStringLiteral("hangup")));
+}
+
+// The service tells of connections added or removed: the list follows, and the
+// selected connection stays selected while it exists.
+void TestCounterWindow::connectionsAddedOrRemoved()
+{
+    CounterFixture f;
+    QVERIFY(f.start());
+    f.window->cboFAI->setCurrentIndex(1);
+    QCOMPARE(f.session->selectedName(), QStringLiteral("Démo Deux"));
+    f.dialup.entryNames.prepend(QStringLiteral("Démo Trois"));
+    emit f.dialup.entriesChanged();
+    QCOMPARE(f.window->cboFAI->count(), 3);
+    QCOMPARE(f.window->cboFAI->itemText(0), QStringLiteral("Démo Trois"));
+    QCOMPARE(f.window->cboFAI->currentText(), QStringLiteral("Démo Deux"));
+    QCOMPARE(f.session->selectedName(), QStringLiteral("Démo Deux"));
+    QCOMPARE(f.record(QStringLiteral("Démo Trois"), QStringLiteral("temps total")),
+             QStringLiteral("0")); // its record made, as at start
+
+    // The selected one removed: the first is selected.
+    f.dialup.entryNames.removeAll(QStringLiteral("Démo Deux"));
+    emit f.dialup.entriesChanged();
+    QCOMPARE(f.window->cboFAI->count(), 2);
+    QCOMPARE(f.window->cboFAI->currentText(), QStringLiteral("Démo Trois"));
+    QCOMPARE(f.session->selectedName(), QStringLiteral("Démo Trois"));
+
+    // While a line is up the list waits for its end.
+    f.window->cboFAI->setCurrentIndex(1);
+    f.window->Bouton_Click(0);
+    QVERIFY(f.session->isConnected());
+    f.dialup.entryNames.append(QStringLiteral("Démo Quatre"));
+    emit f.dialup.entriesChanged();
+    QCOMPARE(f.window->cboFAI->count(), 2);
+    f.window->Bouton_Click(0);
+    QVERIFY(!f.session->isConnected());
+    QTRY_COMPARE(f.window->cboFAI->count(), 3);
+    QCOMPARE(f.window->cboFAI->currentText(), QStringLiteral("Démo Un"));
+}
+
+// Alt+O, Space or a click: the menu opens under its button, never at the pointer.
+void TestCounterWindow::menusUnderTheirButtons()
+{
+    CounterFixture f;
+    QVERIFY(f.start());
+    QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+    QCursor::setPos(5, 5);
+    for (int index : {1, 2}) {
+        QMenu* menu = index == 1 ? f.window->mnuOption : f.window->mnuAide;
+        QPushButton* button = f.window->Bouton[index];
+        f.window->Bouton_Click(index);
+        QTRY_VERIFY(menu->isVisible());
+        QCOMPARE(menu->pos(), button->mapToGlobal(QPoint(0, button->height())));
+        menu->close();
+    }
 }
 
 QTEST_MAIN(TestCounterWindow)

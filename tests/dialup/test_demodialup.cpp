@@ -62,11 +62,13 @@ class TestDemoDialup : public QObject
     void countersGrowAtTheSimulatedRate_data();
     void countersGrowAtTheSimulatedRate();
     void hangUpEndsEveryLine();
+    void hangUpOneLine();
     void secondDialMeanwhileIsRefused();
     void windowsKeepPaintingDuringTheDial();
     void hangUpDuringTheDial();
     void lineDownIsToldWhenTheLineDrops();
     void linesOpenedOutside();
+    void entriesAddedOrRemoved();
     void lineUpOutsideAtStart();
     void namesAndCredentialsHoldAtMost256Bytes();
     void atMost256Entries();
@@ -233,6 +235,26 @@ void TestDemoDialup::hangUpEndsEveryLine()
     QVERIFY(!f.dialup.isConnected());
 }
 
+void TestDemoDialup::hangUpOneLine()
+{
+    Fixture f;
+    QVERIFY(f.dialup.dial(kConnects, QString(), QString()));
+    QVERIFY(f.dialup.dial(kNoPassword, QString(), QString()));
+    QSignalSpy down(&f.dialup, &DialupService::lineDown);
+    QSignalSpy finished(&f.dialup, &DialupService::hangUpFinished);
+    f.dialup.startHangUpLine(kConnects);
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(finished.first().first().toBool(), true);
+    QCOMPARE(down.size(), 1);
+    QCOMPARE(down.first().first().toString(), kConnects);
+    QVERIFY(f.dialup.isConnected());
+    QCOMPARE(f.dialup.connectedEntry(), kNoPassword);
+    f.dialup.startHangUpLine(kConnects); // down already: no harm
+    QCOMPARE(f.dialup.connectedEntry(), kNoPassword);
+    f.dialup.startHangUpLine(kNoPassword);
+    QVERIFY(!f.dialup.isConnected());
+}
+
 void TestDemoDialup::secondDialMeanwhileIsRefused()
 {
     Fixture f;
@@ -310,6 +332,28 @@ void TestDemoDialup::lineDownIsToldWhenTheLineDrops()
     QCOMPARE(down.first().at(0).toString(), QStringLiteral("E"));
     QVERIFY(!dialup.isConnected());
     QCOMPARE(dialup.connectedEntry(), QString());
+}
+
+void TestDemoDialup::entriesAddedOrRemoved()
+{
+    TestHome home;
+    DemoDialup dialup(home.file(kDemoPhonebookFile));
+    QVERIFY(writeFileAtomically(dialup.phonebookPath(), "[A]\r\n[B]\r\n"));
+    QCOMPARE(dialup.entries(), (QStringList{"A", "B"}));
+    QSignalSpy changed(&dialup, &DialupService::entriesChanged);
+    QVERIFY(writeFileAtomically(dialup.phonebookPath(), "[A]\r\n[B]\r\n[C]\r\n"));
+    QVERIFY(changed.wait(2000));
+    QCOMPARE(dialup.entries(), (QStringList{"A", "B", "C"}));
+    changed.clear();
+    QVERIFY(writeFileAtomically(dialup.phonebookPath(), "[A]\r\n[C]\r\n"));
+    QVERIFY(changed.wait(2000));
+    QCOMPARE(dialup.entries(), (QStringList{"A", "C"}));
+    // A change of a line only is not a change of the entries.
+    changed.clear();
+    QSignalSpy up(&dialup, &DialupService::lineUp);
+    QVERIFY(writeFileAtomically(dialup.phonebookPath(), "[A]\r\nexterne=1\r\n[C]\r\n"));
+    QVERIFY(up.wait(2000));
+    QVERIFY(changed.isEmpty());
 }
 
 void TestDemoDialup::linesOpenedOutside()

@@ -408,6 +408,11 @@ void TestNmDialup::dialFails()
     QCOMPARE(dialup.connectedEntry(), QString());
     QVERIFY(activeConnections().isEmpty());
     QVERIFY(up.isEmpty());
+    // Why, as NetworkManager told it.
+    QVERIFY(dialup.dialFailure().contains(QStringLiteral("NetworkManager")));
+    if (mockSetting == QLatin1String("SetConnectionFails"))
+        QCOMPARE(dialup.dialFailure(),
+                 QStringLiteral("NetworkManager : l'identification a échoué (raison 10)"));
     // The failure does not stick: another entry still dials.
     QVERIFY(dialAndWait(dialup, QStringLiteral("Mobile A")));
 }

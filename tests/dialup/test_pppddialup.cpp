@@ -150,6 +150,8 @@ class TestPppdDialup : public QObject
     void linkMessages_data();
     void linkMessages();
     void entriesAreThePeerFiles();
+    void exitReasons_data();
+    void exitReasons();
     void credentials_data();
     void credentials();
     void unreadableSecretsGiveThePlaceholder();
@@ -294,6 +296,28 @@ void TestPppdDialup::linkMessages()
     QCOMPARE(parseLinkMessages(datagram), events);
 }
 
+void TestPppdDialup::exitReasons_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("login refused")
+        << 19
+        << "pppd s'est terminé avec le code 19 : l'authentification auprès du fournisseur a "
+           "échoué (nom d'utilisateur ou mot de passe)";
+    QTest::newRow("modem hung up")
+        << 16 << "pppd s'est terminé avec le code 16 : le modem a raccroché";
+    QTest::newRow("unknown") << 42 << "pppd s'est terminé avec le code 42 : code inconnu";
+    QTest::newRow("killed or too long")
+        << -1 << "pppd n'a pas pu être lancé, a été arrêté ou n'a pas répondu à temps";
+}
+
+void TestPppdDialup::exitReasons()
+{
+    QFETCH(int, status);
+    QFETCH(QString, reason);
+    QCOMPARE(pppdExitReason(status), reason);
+}
+
 void TestPppdDialup::entriesAreThePeerFiles()
 {
     Tree tree;
@@ -307,6 +331,16 @@ void TestPppdDialup::entriesAreThePeerFiles()
     QVERIFY(!PppdDialup(empty).isConfigured());
     empty.peersFolder = tree.path(QStringLiteral("missing"));
     QVERIFY(PppdDialup(empty).entries().isEmpty());
+
+    // A peer added or removed while the program runs is told.
+    QSignalSpy changed(&dialup, &DialupService::entriesChanged);
+    tree.peer("nouveau", "user eve\n");
+    QVERIFY(changed.wait(2000));
+    QVERIFY(dialup.entries().contains(QStringLiteral("nouveau")));
+    changed.clear();
+    QVERIFY(QFile::remove(tree.path(QStringLiteral("peers/nouveau"))));
+    QVERIFY(changed.wait(2000));
+    QVERIFY(!dialup.entries().contains(QStringLiteral("nouveau")));
 }
 
 void TestPppdDialup::credentials_data()
@@ -403,6 +437,10 @@ void TestPppdDialup::dialFails()
     QCOMPARE(tree.log(), log);
     QVERIFY(!dialup.isConnected());
     QVERIFY(up.isEmpty());
+    // The reason is told: pppd's exit status, or why pppd was not run.
+    QVERIFY(!dialup.dialFailure().isEmpty());
+    if (!log.isEmpty())
+        QCOMPARE(dialup.dialFailure(), pppdExitReason(19));
 
     // A pppd that cannot be started fails too.
     PppdSetup missing = tree.setup;

@@ -48,6 +48,7 @@ class TestFrmOptions : public QObject
   private slots:
     void window();
     void pageSelector();
+    void credentialsNote();
     void everyControlIsNamed();
     void loadConnection_data();
     void loadConnection();
@@ -174,6 +175,21 @@ void TestFrmOptions::window()
     }
 }
 
+// The user name and password typed here are not stored: a note under them and
+// their tooltips say where the stored ones change.
+void TestFrmOptions::credentialsNote()
+{
+    OptionsFixture f;
+    frmOptions& d = f.open();
+    QVERIFY(!d.lblIdentifiants->isHidden());
+    QVERIFY(d.lblIdentifiants->text().contains(QStringLiteral("propriétés de connexion")));
+    QVERIFY(d.lblIdentifiants->geometry().top() >= d.txtPasse->geometry().bottom());
+    for (QLineEdit* field : {d.txtUtilisateur, d.txtPasse}) {
+        QVERIFY(field->toolTip().contains(QStringLiteral("se changent dans les propriétés")));
+        QVERIFY(!field->isReadOnly()); // they still feed the checks
+    }
+}
+
 void TestFrmOptions::pageSelector()
 {
     OptionsFixture f;
@@ -205,6 +221,25 @@ void TestFrmOptions::pageSelector()
     QCOMPARE(d.lblOptions[0]->text().simplified(), QStringLiteral("Connexions F.A.I"));
     QCOMPARE(d.lblOptions[2]->text(), QStringLiteral("Suivi"));
     QCOMPARE(d.lblOptions[2]->toolTip(), QStringLiteral("Options: suivi des connexions"));
+
+    // One Tab stop, the chosen page's caption; the arrow keys change the page.
+    const auto tabStops = [&] {
+        int stops = 0;
+        for (int k = 0; k < frmOptions::kPages; ++k)
+            for (QPushButton* b : {d.imgOptions[k], d.lblOptions[k]})
+                stops += (b->focusPolicy() & Qt::TabFocus) ? 1 : 0;
+        return stops;
+    };
+    QCOMPARE(tabStops(), 1);
+    QVERIFY(d.lblOptions[2]->focusPolicy() & Qt::TabFocus);
+    QTest::keyClick(d.lblOptions[2], Qt::Key_Up);
+    check(1);
+    QVERIFY(d.lblOptions[1]->focusPolicy() & Qt::TabFocus);
+    QTest::keyClick(d.lblOptions[1], Qt::Key_Down);
+    check(2);
+    QTest::keyClick(d.lblOptions[2], Qt::Key_Down); // the last stays
+    check(2);
+    QCOMPARE(tabStops(), 1);
     QVERIFY(!d.imgOptions[2]->icon().isNull());
     QCOMPARE(d.lblOptions[1]->toolTip(), QStringLiteral("Options: paramètres"));
     QCOMPARE(d.imgOptions[0]->toolTip(), QStringLiteral("Options: comptes"));

@@ -69,6 +69,7 @@ class TestRecovery : public QObject
     void severalConnectionsAppliedOnce();
     void earlierRunsEntriesStay();
     void staleTemporaries();
+    void ledgerMessageNamesTheCause();
     void counterWindowKeepsTheLedger();
     void counterWindowAppliesItAtStart();
 };
@@ -331,6 +332,19 @@ void TestRecovery::unwritableRecordKeepsTheLedger()
     QVERIFY(QDir().mkpath(other.ledger));
     QCOMPARE(other.apply().kind, RecoveryOutcome::SetAside);
     QVERIFY(QFileInfo(other.ledger + QStringLiteral(".endommage")).isDir());
+}
+
+// A folder that cannot be written is named as the cause, not the disk's room.
+void TestRecovery::ledgerMessageNamesTheCause()
+{
+    const QString path = QStringLiteral("/donnees/chronelle/recuperation.ini");
+    const QString full = ledgerUnwritableMessage(path, true);
+    QVERIFY(full.endsWith(QStringLiteral("Vérifiez qu'il reste de la place sur le disque.")));
+    const QString readOnly = ledgerUnwritableMessage(path, false);
+    QVERIFY(!readOnly.contains(QStringLiteral("place sur le disque")));
+    QVERIFY(readOnly.endsWith(QStringLiteral("Le dossier /donnees/chronelle ne peut pas être "
+                                             "écrit : vérifiez ses droits et qu'il n'est pas en "
+                                             "lecture seule.")));
 }
 
 void TestRecovery::staleTemporaries()

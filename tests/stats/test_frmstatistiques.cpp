@@ -12,6 +12,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QPushButton>
@@ -69,13 +70,14 @@ struct Fixture {
     StatisticsModel model;
     std::unique_ptr<frmStatistiques> window;
 
-    explicit Fixture(const QString& connection = QStringLiteral("Orange"))
+    explicit Fixture(const QString& connection = QStringLiteral("Orange"),
+                     const QDate& today = QDate(2026, 12, 12))
     {
         services.messages = &messages;
         services.shell = &shell;
         services.settings = &settings;
         services.clock = &clock;
-        clock.current = QDateTime(QDate(2026, 12, 12), QTime(10, 0));
+        clock.current = QDateTime(today, QTime(10, 0));
         writeFile(home.file(QStringLiteral("config.ini")), kRecords);
         writeFile(home.file(QStringLiteral("journal.txt")), kJournal);
         writeFile(home.file(QStringLiteral("volumes.txt")), kVolumes);
@@ -93,10 +95,13 @@ class TestFrmStatistiques : public QObject
     Q_OBJECT
   private slots:
     void opensOnTheConnectionAndItsPeriod();
+    void resetDayBeforeTheConnection();
     void chartOfThePeriod();
     void otherChoices();
     void twelveMonths();
     void everyControlIsNamed();
+    void fitsSmallScreens_data();
+    void fitsSmallScreens();
     void exportCsv();
     void journalOverLimitTold();
     void exportImage();
@@ -129,6 +134,18 @@ void TestFrmStatistiques::opensOnTheConnectionAndItsPeriod()
     for (QLineEdit* figure :
          {w.txtForfait, w.txtRestant, w.txtBudget, w.txtIllisibles, w.txtRecus, w.txtEnvoyes})
         QVERIFY2(f.shown(figure), qPrintable(figure->objectName()));
+}
+
+// On the reset day the reset waits for the next connection: the current period
+// is still the one the counter shows, with no day left for a budget.
+void TestFrmStatistiques::resetDayBeforeTheConnection()
+{
+    Fixture f(QStringLiteral("Orange"), QDate(2026, 12, 15));
+    frmStatistiques& w = *f.window;
+    QCOMPARE(w.cboPeriode->currentText(),
+             QStringLiteral("Période en cours (du 15/11/2026 au 14/12/2026)"));
+    QCOMPARE(w.txtRestant->text(), QStringLiteral("006:30:00"));
+    QVERIFY(!f.shown(w.txtBudget));
 }
 
 void TestFrmStatistiques::chartOfThePeriod()
@@ -224,6 +241,56 @@ void TestFrmStatistiques::everyControlIsNamed()
     QVERIFY(controls >= 10);
 }
 
+void TestFrmStatistiques::fitsSmallScreens_data()
+{
+    QTest::addColumn<QRect>("area");
+    QTest::newRow("1024 x 768") << QRect(0, 0, 1024, 740);
+    QTest::newRow("640 x 480") << QRect(0, 0, 640, 452);
+    QTest::newRow("scale 2 on 1920 x 1080") << QRect(0, 0, 960, 526);
+}
+
+// Opened wholly within the screen's room, its buttons in sight, every figure
+// wide enough for its whole text (the volume totals with their note).
+void TestFrmStatistiques::fitsSmallScreens()
+{
+    QFETCH(QRect, area);
+    FakeScreen screen;
+    screen.areas = {area};
+    TestHome home;
+    writeFile(home.file(QStringLiteral("config.ini")), kRecords);
+    writeFile(home.file(QStringLiteral("journal.txt")), kJournal);
+    writeFile(home.file(QStringLiteral("volumes.txt")), kVolumes);
+    FakeMessageBox messages;
+    FakeSaveDialog saveDialog;
+    Services services;
+    services.messages = &messages;
+    services.screen = &screen;
+    StatisticsModel model;
+    model.load(home.file(QStringLiteral("journal.txt")), home.file(QStringLiteral("config.ini")),
+               QDate(2026, 12, 12), QStringLiteral("Orange"));
+    frmStatistiques w(services, saveDialog, model);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY2(w.width() <= area.width() && w.height() <= area.height(),
+             qPrintable(QStringLiteral("%1 x %2").arg(w.width()).arg(w.height())));
+    for (QPushButton* button : {w.cmdExportCsv, w.cmdExportImage, w.cmdAide, w.cmdFermer}) {
+        const QRect at(button->mapTo(&w, QPoint(0, 0)), button->size());
+        QVERIFY2(w.rect().contains(at), qPrintable(button->objectName()));
+    }
+    for (QLineEdit* figure : {w.txtRecus, w.txtEnvoyes, w.txtBudget}) {
+        const int text = figure->fontMetrics().horizontalAdvance(figure->text());
+        QVERIFY2(figure->width() >= text + 4, qPrintable(figure->text()));
+    }
+    model.selectConnection(0); // every connection: "1,0 Mo (2 connexions sur 3)"
+    QVERIFY2(w.txtRecus->text().endsWith(QStringLiteral("(2 connexions sur 3)")),
+             qPrintable(w.txtRecus->text()));
+    QApplication::processEvents(); // the layout follows
+    for (QLineEdit* figure : {w.txtRecus, w.txtEnvoyes}) {
+        const int text = figure->fontMetrics().horizontalAdvance(figure->text());
+        QTRY_VERIFY2(figure->width() >= text + 4, qPrintable(figure->text()));
+    }
+}
+
 void TestFrmStatistiques::exportCsv()
 {
     Fixture f;
@@ -237,11 +304,14 @@ void TestFrmStatistiques::exportCsv()
     QCOMPARE(csv, f.model.csv());
     const QList<QByteArray> rows = csv.split('\n');
     QCOMPARE(rows.size(), 1 + 30 + 1);
-    QCOMPARE(rows[0], QByteArray("Date,Connexion,Nombre de connexions,Secondes,Durée,"
+    QCOMPARE(rows[0], QByteArray("\xEF\xBB\xBF"
+                                 "Date,Connexion,Nombre de connexions,Secondes,Durée,"
                                  "Octets reçus,Octets envoyés\r"));
-    QCOMPARE(rows[1], QByteArray("2026-11-15,Orange,1,3600,01:00:00,0,0\r"));
+    // A volume that is not known is left empty, never 0.
+    QCOMPARE(rows[1], QByteArray("2026-11-15,Orange,1,3600,01:00:00,,\r"));
     QCOMPARE(rows[17], QByteArray("2026-12-01,Orange,1,7200,02:00:00,1048576,2048\r"));
     QVERIFY(f.messages.shown.isEmpty());
+    QCOMPARE(f.window->lblEnregistrement->text(), QStringLiteral("Fichier enregistré : ") + path);
 }
 
 void TestFrmStatistiques::exportImage()

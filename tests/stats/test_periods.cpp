@@ -351,11 +351,12 @@ void TestPeriods::csvDayTable()
     const PeriodTotals t =
         periodTotals(withVolumes(), {d("01/12/2026"), d("03/12/2026")}, QStringLiteral("Orange"));
     QCOMPARE(dayTableCsv(t, QStringLiteral("Orange, \"Pro\"")),
-             QByteArray("Date,Connexion,Nombre de connexions,Secondes,Dur\xC3\xA9"
+             QByteArray("\xEF\xBB\xBF" // UTF-8 for spreadsheets
+                        "Date,Connexion,Nombre de connexions,Secondes,Dur\xC3\xA9"
                         "e,Octets re\xC3\xA7us,Octets envoy\xC3\xA9s\r\n"
                         "2026-12-01,\"Orange, \"\"Pro\"\"\",1,3600,01:00:00,1000,100\r\n"
-                        "2026-12-02,\"Orange, \"\"Pro\"\"\",1,1800,00:30:00,0,0\r\n"
-                        "2026-12-03,\"Orange, \"\"Pro\"\"\",0,0,00:00:00,0,0\r\n"));
+                        "2026-12-02,\"Orange, \"\"Pro\"\"\",1,1800,00:30:00,,\r\n"
+                        "2026-12-03,\"Orange, \"\"Pro\"\"\",0,0,00:00:00,,\r\n"));
     QCOMPARE(clockDuration(360000), QStringLiteral("100:00:00"));
     QCOMPARE(clockDuration(3725), QStringLiteral("01:02:05"));
 }

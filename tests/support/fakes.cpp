@@ -2,6 +2,8 @@
 
 #include <QTimer>
 
+#include <utility>
+
 namespace chronelle::test
 {
 
@@ -81,12 +83,19 @@ void FakeDialup::startDial(const QString& entry, const QString& user, const QStr
     calls << QStringLiteral("dial:%1:%2:%3").arg(entry, user, password);
     if (onDial)
         onDial();
+    dialPending = true;
+    dialEntry = entry;
     answer([this, entry] {
+        if (!dialPending || dialEntry != entry)
+            return; // given up meanwhile
+        dialPending = false;
         if (dialResult) {
             connected = true;
             upEntry = entry;
+            emit dialFinished(entry, true);
+        } else {
+            failDial(entry, failure);
         }
-        emit dialFinished(entry, dialResult);
     });
 }
 
@@ -101,12 +110,32 @@ void FakeDialup::requestCounters(const QString& entry)
 void FakeDialup::startHangUp()
 {
     calls << QStringLiteral("hangup");
+    if (std::exchange(dialPending, false))
+        failDial(dialEntry, QStringLiteral("numérotation interrompue"));
     answer([this] {
         if (hangUpWorks) {
             connected = false;
             otherLines.clear();
         }
         emit hangUpFinished(!connected);
+    });
+}
+
+void FakeDialup::startHangUpLine(const QString& entry)
+{
+    calls << QStringLiteral("hangup:") + entry;
+    answer([this, entry] {
+        if (hangUpWorks) {
+            if (connected && entry == upEntry) {
+                if (otherLines.isEmpty())
+                    connected = false;
+                else
+                    upEntry = otherLines.takeFirst();
+            } else {
+                otherLines.removeAll(entry);
+            }
+        }
+        emit hangUpFinished(!(connected && upEntry == entry) && !otherLines.contains(entry));
     });
 }
 

@@ -114,6 +114,7 @@ class FakeDialup : public DialupService
     bool entryDialParams(const QString& entry, QString* user, QString* password) override;
     void startDial(const QString& entry, const QString& user, const QString& password) override;
     void startHangUp() override;
+    void startHangUpLine(const QString& entry) override;
     bool isConfigured() override { return configured; }
     bool isConnected() override { return connected; }
     QString connectedEntry() override { return connected ? upEntry : QString(); }
@@ -134,13 +135,17 @@ class FakeDialup : public DialupService
     QSet<QString> unreadable; // entries whose credentials cannot be read
     bool readyNow = true;     // false: the service has not answered yet
     bool dialResult = true;
+    QString failure = QStringLiteral("le fournisseur ne répond pas"); // a failed dial's reason
+    bool dialPending = false; // a dial not answered yet (answerLater)
+    QString dialEntry;
     bool configured = true;
     bool connected = false;
     bool hangUpWorks = true;
     bool editor = true;
     bool editorOpens = true;
-    QStringList calls;            // "dial:<entry>:<user>:<password>", "hangup", "editor"
-    std::function<void()> onDial; // runs inside startDial()
+    // "dial:<entry>:<user>:<password>", "hangup", "hangup:<entry>", "editor"
+    QStringList calls;
+    std::function<void()> onDial;                 // runs inside startDial()
     QList<QPair<qint64, qint64>> counterReadings; // bytes received and sent, in order
     QStringList counterRequests;                  // the entries asked for
     // Dials and hang-ups answer later, from the event loop (after `delayMs`),
@@ -182,8 +187,12 @@ class FakeNotifier : public Notifier
     struct Shown {
         QString title;
         QString text;
+        bool critical = false;
     };
-    void notify(const QString& title, const QString& text) override { shown.append({title, text}); }
+    void notify(const QString& title, const QString& text, bool critical = false) override
+    {
+        shown.append({title, text, critical});
+    }
     QList<Shown> shown;
 };
 

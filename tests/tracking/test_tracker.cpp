@@ -5,6 +5,7 @@
 #include "core/settings.h"
 #include "counter/connectiontracker.h"
 #include "counterfixture.h"
+#include "ui/trayicon.h"
 
 #include <QFile>
 #include <QTimer>
@@ -86,12 +87,16 @@ class TestTracker : public QObject
     void lineOpenedOutside();
     void secondLineOnlyTold();
     void secondLineCountedWhenTheFirstDrops();
+    void disconnectionLeavesTheSecondLineUp();
     void takeOverAtStart_data();
     void takeOverAtStart();
     void warningToldOnce();
     void hangUpAtTheAllowance();
+    void lessThanAMinuteLeft();
+    void failedDialReason();
     void allowanceUsedUpAtConnection();
     void noTickWhileHidden();
+    void trayTooltipNeverStale();
     void notificationsOff();
     void budgetInSummary_data();
     void budgetInSummary();
@@ -174,6 +179,26 @@ void TestTracker::secondLineCountedWhenTheFirstDrops()
     QVERIFY(!f.dialup.isConnected());
 }
 
+// "Déconnexion" hangs up the counted line only; another program's line stays
+// up, and is counted in its turn.
+void TestTracker::disconnectionLeavesTheSecondLineUp()
+{
+    TrackerFixture f;
+    QVERIFY(f.startTracked());
+    f.window->Bouton_Click(0);
+    QVERIFY(f.session->isConnected());
+    f.dialup.raiseLine(kDeux);
+    f.second(3);
+    f.window->Bouton_Click(0);
+    QCOMPARE(f.dialup.calls.last(), QStringLiteral("hangup:") + kUn);
+    QVERIFY(!f.dialup.calls.contains(QStringLiteral("hangup")));
+    QCOMPARE(f.record(kUn, QStringLiteral("temps connecte")), QStringLiteral("3"));
+    QVERIFY(f.dialup.isConnected());
+    QCOMPARE(f.dialup.connectedEntry(), kDeux);
+    QTRY_COMPARE(f.session->lineName(), kDeux);
+    QVERIFY(f.session->isConnected());
+}
+
 void TestTracker::takeOverAtStart_data()
 {
     QTest::addColumn<bool>("automatic");
@@ -231,6 +256,19 @@ void TestTracker::warningToldOnce()
     QCOMPARE(f.told().last(), limitReachedNotice(kUn));
     QVERIFY(f.session->isConnected()); // not asked to hang up
     QVERIFY(!f.tracker->momentTimer()->isActive());
+    QCOMPARE(f.notifier.shown[0].title, QStringLiteral("Avertissement"));
+    QCOMPARE(f.notifier.shown[1].title, QStringLiteral("Temps total atteint"));
+    QVERIFY(!f.notifier.shown[0].critical && !f.notifier.shown[1].critical);
+
+    // A connection begun beyond its allowance: it is told as passed, not reached.
+    f.window->Bouton_Click(0);
+    f.notifier.shown.clear();
+    f.setRecord(kUn, QStringLiteral("400"), QStringLiteral("450"), QStringLiteral("50"));
+    f.session->reload();
+    f.window->Bouton_Click(0);
+    QCOMPARE(f.nextMoment(), qint64(0));
+    QCOMPARE(f.told().last(), limitReachedNotice(kUn, true));
+    QCOMPARE(f.notifier.shown.last().title, QStringLiteral("Temps total dépassé"));
 }
 
 void TestTracker::hangUpAtTheAllowance()
@@ -244,7 +282,7 @@ void TestTracker::hangUpAtTheAllowance()
     QVERIFY(f.session->isConnected());
     f.nextMoment(); // a minute before
     QCOMPARE(f.session->record().used, qint64(90));
-    QCOMPARE(f.told(), QStringList{hangUpSoonNotice(kUn)});
+    QCOMPARE(f.told(), QStringList{hangUpSoonNotice(kUn, 60)});
     f.second(30);
     QVERIFY(f.session->isConnected());
     f.nextMoment();
@@ -252,22 +290,95 @@ void TestTracker::hangUpAtTheAllowance()
     QCOMPARE(f.record(kUn, QStringLiteral("temps connecte")), QStringLiteral("150"));
     QCOMPARE(f.record(kUn, QStringLiteral("temps restant")), QStringLiteral("0"));
     QVERIFY(f.journal().contains(QStringLiteral("Durée:00h02mn00sec")));
-    QCOMPARE(f.told(), (QStringList{hangUpSoonNotice(kUn), hungUpNotice(kUn)}));
-    QCOMPARE(f.dialup.calls.last(), QStringLiteral("hangup"));
+    QCOMPARE(f.told(), (QStringList{hangUpSoonNotice(kUn, 60), hungUpNotice(kUn)}));
+    QCOMPARE(f.dialup.calls.last(), QStringLiteral("hangup:") + kUn);
+    // Each kind its own summary; the hang-up notices are critical.
+    QCOMPARE(f.notifier.shown[0].title, QStringLiteral("Coupure imminente"));
+    QCOMPARE(f.notifier.shown[1].title, QStringLiteral("Connexion coupée"));
+    QVERIFY(f.notifier.shown[0].critical && f.notifier.shown[1].critical);
 }
 
-// A connection that begins with the allowance used up is hung up at once.
-void TestTracker::allowanceUsedUpAtConnection()
+// The reason the service gave is told; the counter's own message is unchanged.
+void TestTracker::failedDialReason()
+{
+    TrackerFixture f;
+    f.dialup.dialResult = false;
+    QVERIFY(f.startTracked());
+    f.window->Bouton_Click(0);
+    QVERIFY(!f.session->isConnected());
+    QCOMPARE(f.told(), QStringList{QStringLiteral(
+                           "La connexion Démo Un n'a pas pu être établie : le fournisseur ne "
+                           "répond pas.")});
+    QVERIFY(f.messages.lastText().startsWith(QStringLiteral("Erreur lors de la connexion.")));
+}
+
+// Twenty seconds left at the connection: the notices tell those twenty seconds.
+void TestTracker::lessThanAMinuteLeft()
 {
     TrackerFixture f;
     f.settings.values[QStringLiteral("raccrocher a la limite")] = QStringLiteral("1");
-    f.setRecord(kUn, QStringLiteral("100"), QStringLiteral("100"), QStringLiteral("0"));
+    f.setRecord(kUn, QStringLiteral("100"), QStringLiteral("80"), QStringLiteral("20"));
     QVERIFY(f.startTracked());
     f.window->Bouton_Click(0);
+    QVERIFY(f.session->isConnected());
     QCOMPARE(f.nextMoment(), qint64(0));
+    QCOMPARE(f.told(), (QStringList{QStringLiteral("Il reste 000:00:20 sur la connexion Démo Un."),
+                                    hangUpSoonNotice(kUn, 20)}));
+    QVERIFY(f.told().last().contains(QStringLiteral("dans 20 secondes")));
+    QVERIFY(f.nextMoment() > 0);
     QVERIFY(!f.session->isConnected());
     QCOMPARE(f.record(kUn, QStringLiteral("temps connecte")), QStringLiteral("100"));
-    QCOMPARE(f.told(), QStringList{hungUpNotice(kUn)});
+}
+
+// A connection that begins with the allowance used up is not dialled.
+void TestTracker::allowanceUsedUpAtConnection()
+{
+    // Not dialled: a message says why, and nothing is counted or written.
+    TrackerFixture f;
+    f.settings.values[QStringLiteral("raccrocher a la limite")] = QStringLiteral("1");
+    f.settings.values[QStringLiteral("notifications")] = QStringLiteral("0");
+    f.setRecord(kUn, QStringLiteral("100"), QStringLiteral("120"), QStringLiteral("20"));
+    QVERIFY(f.startTracked());
+    const QString journalBefore = f.journal();
+    f.window->Bouton_Click(0);
+    QVERIFY(!f.dialup.calls.contains(QStringLiteral("dial:%1:jean:secret").arg(kUn)));
+    QVERIFY(!f.session->isConnected());
+    QCOMPARE(f.messages.shown.size(), 1);
+    QCOMPARE(f.messages.shown.last().title, QStringLiteral("Chronelle"));
+    QCOMPARE(f.messages.lastText(), allowanceUsedUpMessage(kUn));
+    QVERIFY(f.messages.lastText().contains(QStringLiteral("Raccrocher à la fin du temps")));
+    QCOMPARE(f.record(kUn, QStringLiteral("temps connecte")), QStringLiteral("120"));
+    QCOMPARE(f.journal(), journalBefore);
+    QVERIFY(f.shell.opened.isEmpty()); // no start page
+
+    // With the hang-up off, or once the monthly reset is due, it is dialled.
+    f.messages.shown.clear();
+    f.setRecord(
+        kUn, QStringLiteral("100"), QStringLiteral("120"), QStringLiteral("20"),
+        QStringLiteral("%1[01]").arg(f.clock.now().date().toString(QStringLiteral("dd/MM/yyyy"))));
+    f.session->reload();
+    f.window->Bouton_Click(0);
+    QVERIFY(f.session->isConnected());
+    QVERIFY(f.messages.shown.isEmpty());
+}
+
+// The tooltip read at any second of a connection is right without being
+// updated every second.
+void TestTracker::trayTooltipNeverStale()
+{
+    TrackerFixture f;
+    f.setRecord(kUn, QStringLiteral("3600"), QStringLiteral("100"), QStringLiteral("3500"));
+    QVERIFY(f.startTracked());
+    f.window->Bouton_Click(0);
+    QVERIFY(f.session->isConnected());
+    const QString expected = QStringLiteral("Chronelle\nConnecté à Démo Un depuis 21:05:09\n"
+                                            "Temps total atteint à 22:03:29");
+    QCOMPARE(trayTooltip(f.tracker->trayStatus()), expected);
+    f.second(27);
+    QCOMPARE(trayTooltip(f.tracker->trayStatus()), expected);
+    f.window->Bouton_Click(0);
+    QVERIFY(
+        trayTooltip(f.tracker->trayStatus()).contains(QStringLiteral("Temps utilisé: 000:02:07")));
 }
 
 void TestTracker::noTickWhileHidden()
@@ -309,30 +420,48 @@ void TestTracker::budgetInSummary_data()
 {
     QTest::addColumn<QString>("total");
     QTest::addColumn<QString>("used");
+    QTest::addColumn<QString>("reinit");
     QTest::addColumn<QString>("lastLine");
     // 20/04/2026: eleven days to the reset of 01/05/2026, today included.
     QTest::newRow("allowance") << "3600"
                                << "0"
-                               << "- Temps disponible par jour jusqu'au 01/05/2026: 00:05:27";
+                               << "01/05/2026[01]"
+                               << "- Temps disponible par jour jusqu'au 01/05/2026: 000:05:27";
     QTest::newRow("unlimited: none") << "0"
                                      << "50"
+                                     << "01/05/2026[01]"
                                      << "- Page de démarrage: https://www.example.org/";
     QTest::newRow("exceeded: none") << "3600"
                                     << "4000"
+                                    << "01/05/2026[01]"
                                     << "- Page de démarrage: https://www.example.org/";
+    // The reset takes place at the next connection: the used time shown is the
+    // last period's, and no budget is worked out on a full allowance.
+    QTest::newRow("reset day, before the connection")
+        << "3600"
+        << "1000"
+        << "20/04/2026[20]"
+        << "- Le temps utilisé sera remis à zéro à la prochaine connexion.";
 }
 
-// The daily budget is the last line of the connection's summary (cmdFAI).
+// The daily budget is the last line of the connection's summary (cmdFAI) and
+// of the tray's tooltip.
 void TestTracker::budgetInSummary()
 {
     QFETCH(QString, total);
     QFETCH(QString, used);
+    QFETCH(QString, reinit);
     QFETCH(QString, lastLine);
     TrackerFixture f;
-    f.setRecord(kUn, total, used, QStringLiteral("0"));
+    f.setRecord(kUn, total, used, QStringLiteral("0"), reinit);
     QVERIFY(f.startTracked());
     f.window->cmdFAI_Click();
     QCOMPARE(f.messages.lastText().split(QStringLiteral("\r\n")).last(), lastLine);
+    const QString tooltipEnd = trayTooltip(f.tracker->trayStatus()).split(QLatin1Char('\n')).last();
+    if (lastLine.startsWith(QLatin1String("- Page")))
+        QVERIFY(tooltipEnd.startsWith(QLatin1String("Temps restant: ")));
+    else
+        QCOMPARE(tooltipEnd, lastLine.mid(2));
 }
 
 QTEST_MAIN(TestTracker)

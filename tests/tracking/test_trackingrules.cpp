@@ -37,27 +37,27 @@ void TestTrackingRules::budget_data()
 
     QTest::newRow("mid-month") << qint64(36000) << qint64(0) << "01/05/2026[01]"
                                << QDate(2026, 4, 20)
-                               << "Temps disponible par jour jusqu'au 01/05/2026: 00:54:32" << 11;
+                               << "Temps disponible par jour jusqu'au 01/05/2026: 000:54:32" << 11;
     QTest::newRow("across a month end")
         << qint64(7200) << qint64(1200) << "05/01/2027[05]" << QDate(2026, 12, 30)
-        << "Temps disponible par jour jusqu'au 05/01/2027: 00:16:40" << 6;
+        << "Temps disponible par jour jusqu'au 05/01/2027: 000:16:40" << 6;
     QTest::newRow("the day before the reset")
         << qint64(7200) << qint64(1200) << "01/05/2026[01]" << QDate(2026, 4, 30)
-        << "Temps disponible par jour jusqu'au 01/05/2026: 01:40:00" << 1;
-    // On the reset day the reset is due: the whole allowance counts again,
-    // up to the next month's reset day.
+        << "Temps disponible par jour jusqu'au 01/05/2026: 001:40:00" << 1;
+    // On the reset day, or after a missed one, the reset waits for the next
+    // connection: until then the counter shows the last period's used time,
+    // and no budget is worked out on a full allowance.
     QTest::newRow("the reset day itself")
-        << qint64(111600) << qint64(100000) << "01/05/2026[01]" << QDate(2026, 5, 1)
-        << "Temps disponible par jour jusqu'au 01/06/2026: 01:00:00" << 31;
+        << qint64(111600) << qint64(100000) << "01/05/2026[01]" << QDate(2026, 5, 1) << "" << 0;
     QTest::newRow("reset missed, this month's day to come")
-        << qint64(3600) << qint64(3000) << "15/03/2026[15]" << QDate(2026, 4, 10)
-        << "Temps disponible par jour jusqu'au 15/04/2026: 00:12:00" << 5;
+        << qint64(3600) << qint64(3000) << "15/03/2026[15]" << QDate(2026, 4, 10) << "" << 0;
     QTest::newRow("reset day 31 in February")
         << qint64(18 * 600) << qint64(0) << "28/02/2027[31]" << QDate(2027, 2, 10)
-        << "Temps disponible par jour jusqu'au 28/02/2027: 00:10:00" << 18;
+        << "Temps disponible par jour jusqu'au 28/02/2027: 000:10:00" << 18;
     QTest::newRow("rounded down") << qint64(100) << qint64(0) << "01/05/2026[01]"
                                   << QDate(2026, 4, 28)
-                                  << "Temps disponible par jour jusqu'au 01/05/2026: 00:00:33" << 3;
+                                  << "Temps disponible par jour jusqu'au 01/05/2026: 000:00:33"
+                                  << 3;
     QTest::newRow("more than 99 hours a day")
         << qint64(3600000) << qint64(0) << "21/04/2026[21]" << QDate(2026, 4, 20)
         << "Temps disponible par jour jusqu'au 21/04/2026: 1000:00:00" << 1;
@@ -67,9 +67,8 @@ void TestTrackingRules::budget_data()
                               << QDate(2026, 4, 20) << "" << 0;
     QTest::newRow("used up to the second")
         << qint64(3600) << qint64(3600) << "01/05/2026[01]" << QDate(2026, 4, 20) << "" << 0;
-    QTest::newRow("exceeded, but the reset is due")
-        << qint64(3100) << qint64(4000) << "01/05/2026[01]" << QDate(2026, 5, 1)
-        << "Temps disponible par jour jusqu'au 01/06/2026: 00:01:40" << 31;
+    QTest::newRow("exceeded, and the reset is due")
+        << qint64(3100) << qint64(4000) << "01/05/2026[01]" << QDate(2026, 5, 1) << "" << 0;
     QTest::newRow("unreadable reset date")
         << qint64(3600) << qint64(0) << "bientôt" << QDate(2026, 4, 20) << "" << 0;
 }
@@ -218,7 +217,9 @@ void TestTrackingRules::notices_data()
     QTest::newRow("warning past the end")
         << warningNotice(name, -4) << "Il reste 000:00:00 sur la connexion Démo Un.";
     QTest::newRow("limit") << limitReachedNotice(name)
-                           << "Le temps total de connexion de Démo Un est atteint.";
+                           << "Le temps total de la connexion Démo Un est atteint.";
+    QTest::newRow("limit passed already")
+        << limitReachedNotice(name, true) << "Le temps total de la connexion Démo Un est dépassé.";
     QTest::newRow("taken over") << takenOverNotice(name)
                                 << "La connexion Démo Un, ouverte hors du programme, est comptée.";
     QTest::newRow("dropped") << droppedNotice(name, 3725)
@@ -229,11 +230,19 @@ void TestTrackingRules::notices_data()
            "Démo Un l'est déjà.";
     QTest::newRow("monthly reset")
         << monthlyResetNotice(name, QDate(2026, 6, 1))
-        << "Le temps de connexion de Démo Un a été remis à zéro (prochaine réinitialisation le "
+        << "Le temps de la connexion Démo Un a été remis à zéro (prochaine réinitialisation le "
            "01/06/2026).";
-    QTest::newRow("hang-up soon") << hangUpSoonNotice(name)
+    QTest::newRow("hang-up soon") << hangUpSoonNotice(name, 60)
                                   << "La connexion Démo Un sera coupée dans une minute : le "
                                      "temps total de connexion est presque atteint.";
+    QTest::newRow("hang-up in less than a minute")
+        << hangUpSoonNotice(name, 20)
+        << "La connexion Démo Un sera coupée dans 20 secondes : le temps total de connexion est "
+           "presque atteint.";
+    QTest::newRow("hang-up in a second")
+        << hangUpSoonNotice(name, 1)
+        << "La connexion Démo Un sera coupée dans 1 seconde : le temps total de connexion est "
+           "presque atteint.";
     QTest::newRow("hung up") << hungUpNotice(name)
                              << "La connexion Démo Un a été coupée : le temps total de "
                                 "connexion est atteint.";

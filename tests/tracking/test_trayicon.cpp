@@ -17,6 +17,8 @@ class TestTrayIcon : public QObject
   private slots:
     void tooltip_data();
     void tooltip();
+    void tooltipWhileConnected_data();
+    void tooltipWhileConnected();
     void menu();
     void clickTogglesTheWindow();
     void shownOnlyWithATray();
@@ -31,14 +33,52 @@ void TestTrayIcon::tooltip_data()
     QTest::addColumn<QString>("budget");
     QTest::addColumn<QString>("text");
     QTest::newRow("connected, with a budget")
-        << "Démo Un" << true << "Temps disponible par jour jusqu'au 01/05/2026: 00:54:32"
+        << "Démo Un" << true << "Temps disponible par jour jusqu'au 01/05/2026: 000:54:32"
         << "Chronelle\nConnecté à Démo Un\nTemps utilisé: 000:12:34\nTemps restant: "
-           "009:47:26\nTemps disponible par jour jusqu'au 01/05/2026: 00:54:32";
+           "009:47:26\nTemps disponible par jour jusqu'au 01/05/2026: 000:54:32";
     QTest::newRow("not connected, no budget")
         << "Démo Un" << false << ""
         << "Chronelle\nConnexion: Démo Un\nTemps utilisé: 000:12:34\nTemps restant: 009:47:26";
     QTest::newRow("no connection") << "" << false << ""
                                    << "Chronelle\nAucune connexion sélectionnée";
+}
+
+// While connected the tooltip tells what stays true: when the line was counted
+// from and when the allowance is reached.
+void TestTrayIcon::tooltipWhileConnected_data()
+{
+    QTest::addColumn<QString>("limitAt");
+    QTest::addColumn<bool>("unlimited");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("today") << "à 15:12:40" << false
+                           << "Chronelle\nConnecté à Démo Un depuis 14:03:05\nTemps total "
+                              "atteint à 15:12:40";
+    QTest::newRow("another day")
+        << "le 02/05/2026 à 01:02:03" << false
+        << "Chronelle\nConnecté à Démo Un depuis 14:03:05\nTemps total atteint le 02/05/2026 à "
+           "01:02:03";
+    QTest::newRow("unlimited") << "" << true
+                               << "Chronelle\nConnecté à Démo Un depuis 14:03:05\nTemps restant: "
+                                  "[ Illimité ]";
+    QTest::newRow("reached already")
+        << "" << false << "Chronelle\nConnecté à Démo Un depuis 14:03:05\nTemps total atteint";
+}
+
+void TestTrayIcon::tooltipWhileConnected()
+{
+    QFETCH(QString, limitAt);
+    QFETCH(bool, unlimited);
+    QFETCH(QString, text);
+    TrayStatus status;
+    status.connection = QStringLiteral("Démo Un");
+    status.connected = true;
+    status.used = QStringLiteral("000:12:34");
+    status.remaining = unlimited ? QStringLiteral("[ Illimité ]") : QStringLiteral("000:00:00");
+    status.budget = QStringLiteral("Temps disponible par jour jusqu'au 01/05/2026: 000:54:32");
+    status.since = QStringLiteral("14:03:05");
+    status.limitAt = limitAt;
+    status.unlimited = unlimited;
+    QCOMPARE(trayTooltip(status), text);
 }
 
 void TestTrayIcon::tooltip()
@@ -78,8 +118,15 @@ void TestTrayIcon::menu()
         if (!action->isSeparator())
             captions << action->text();
     }
-    QCOMPARE(captions, (QStringList{"&Connexion", "&Options...", "&Journal des connexions...",
-                                    "&Statistiques...", "&Quitter"}));
+    QCOMPARE(captions, (QStringList{"&Masquer le compteur", "&Connexion", "&Options...",
+                                    "&Journal des connexions...", "&Statistiques...", "&Quitter"}));
+    tray.setCounterShown(false);
+    QCOMPARE(tray.actCompteur->text(), QStringLiteral("&Afficher le compteur"));
+    QSignalSpy toggle(&tray, &TrayIcon::toggleWindowRequested);
+    tray.actCompteur->trigger();
+    QCOMPARE(toggle.size(), 1);
+    tray.setCounterShown(true);
+    QCOMPARE(tray.actCompteur->text(), QStringLiteral("&Masquer le compteur"));
 
     QSignalSpy connect(&tray, &TrayIcon::connectRequested);
     QSignalSpy disconnect(&tray, &TrayIcon::disconnectRequested);

@@ -12,8 +12,8 @@ import unittest
 sys.path.insert(0, os.path.dirname(__file__))
 import harness  # noqa: E402
 from harness import find, press, wait_until  # noqa: E402
-from tracking_common import (NotificationDaemon, SystemTray, journal_durations,  # noqa: E402
-                             prepare, used)
+from tracking_common import (NotificationDaemon, SystemTray, XEmbedTray,  # noqa: E402
+                             ask_to_close, journal_durations, prepare, used)
 
 ENTRY = "Démo Test"
 PHONEBOOK = (f"[{ENTRY}]\r\nutilisateur=jean\r\nmot de passe=secret\r\nresultat=connecte\r\n"
@@ -90,6 +90,59 @@ class Tracking(harness.SessionCase):
             tray.click()
             self.assertTrue(wait_until(shown, 10), "the counter is not shown again")
             self.assertIsNone(proc.poll())
+        finally:
+            tray.stop()
+
+    def shown(self):
+        """The counter window is mapped on the display."""
+        return subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Chronelle$"],
+                              env=self.session.env, capture_output=True,
+                              text=True).stdout.strip() != ""
+
+    def hidden_then_tray_gone(self, tray, docked):
+        """Hidden by a click on the icon, the counter comes back when the tray
+        goes away, and the program runs on."""
+        prepare(self.session, ENTRY, 3600, zone_de_notification="1")
+        proc = self.start()
+        self.assertTrue(wait_until(docked, 10), "no icon in the tray")
+        self.assertTrue(self.shown())
+        tray.click()
+        self.assertTrue(wait_until(lambda: not self.shown(), 10), "the counter is still shown")
+        tray.stop()
+        self.assertTrue(wait_until(self.shown, 10), "the counter did not come back")
+        self.assertIsNone(proc.poll())
+
+    def test_counter_back_when_the_status_notifier_tray_goes(self):
+        tray = SystemTray(self.session.env)
+        try:
+            self.hidden_then_tray_gone(tray, lambda: tray.items() != [])
+        finally:
+            tray.stop()
+
+    def test_close_puts_the_counter_away_in_the_tray(self):
+        """With the icon, the title bar's close button hides the counter: no
+        question, the program runs on, the icon's click brings it back."""
+        tray = SystemTray(self.session.env)
+        try:
+            prepare(self.session, ENTRY, 3600, zone_de_notification="1")
+            proc = self.start()
+            self.assertTrue(wait_until(lambda: tray.items() != [], 10), "no icon in the tray")
+            window = subprocess.run(["xdotool", "search", "--onlyvisible", "--name",
+                                     "^Chronelle$"], env=self.session.env, capture_output=True,
+                                    text=True).stdout.split()[0]
+            ask_to_close(self.session.env, window)
+            self.assertTrue(wait_until(lambda: not self.shown(), 10), "the counter is still shown")
+            self.assertIsNone(find(lambda n: "quitter le programme" in (n.name or ""), 1))
+            self.assertIsNone(proc.poll())
+            tray.click()
+            self.assertTrue(wait_until(self.shown, 10), "the counter is not shown again")
+        finally:
+            tray.stop()
+
+    def test_counter_back_when_the_xembed_tray_goes(self):
+        tray = XEmbedTray(self.session.env)
+        try:
+            self.hidden_then_tray_gone(tray, lambda: tray.icon() is not None)
         finally:
             tray.stop()
 

@@ -2,6 +2,8 @@
 file, the record of one connection, the journal's durations, and the desktop's
 notification service (python3-dbusmock's notification_daemon template)."""
 
+import ctypes
+import ctypes.util
 import os
 import re
 import subprocess
@@ -132,3 +134,85 @@ class SystemTray:
         if self.proc.poll() is None:
             self.proc.terminate()
             self.proc.wait(10)
+
+
+class XEmbedTray:
+    """A desktop's XEmbed system tray: trayer, docked at the top right of the
+    display. Qt uses it when no StatusNotifier host is on the session bus."""
+
+    def __init__(self, env):
+        self.env = env
+        self.proc = subprocess.Popen(["trayer", "--edge", "top", "--align", "right",
+                                      "--widthtype", "pixel", "--width", "48", "--height", "24"],
+                                     env=env, stdout=subprocess.DEVNULL,
+                                     stderr=subprocess.DEVNULL)
+        if not wait_until(lambda: self._panel() is not None, 10):
+            self.stop()
+            raise RuntimeError("trayer did not start")
+
+    def _tree(self):
+        return subprocess.run(["xwininfo", "-root", "-tree"], env=self.env, capture_output=True,
+                              text=True).stdout.splitlines()
+
+    def _panel(self):
+        for line in self._tree():
+            if '("panel" "trayer")' in line:
+                return line
+        return None
+
+    def icon(self):
+        """The window id of the program's icon docked in the tray, None when none."""
+        lines = self._tree()
+        for i, line in enumerate(lines):
+            if '("panel" "trayer")' not in line:
+                continue
+            depth = len(line) - len(line.lstrip())
+            for child in lines[i + 1:]:
+                if len(child) - len(child.lstrip()) <= depth:
+                    break
+                if '"Chronelle"' in child:
+                    return child.split()[0]
+        return None
+
+    def click(self):
+        subprocess.run(["xdotool", "mousemove", "--window", self.icon(), "11", "11", "click",
+                        "1"], env=self.env, check=True)
+
+    def stop(self):
+        if self.proc.poll() is None:
+            self.proc.terminate()
+            self.proc.wait(10)
+
+
+def ask_to_close(env, window):
+    """What a window manager does on a click on the title bar's close button: a
+    WM_DELETE_WINDOW message to the window (libX11 through ctypes)."""
+
+    class ClientMessage(ctypes.Structure):
+        _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong),
+                    ("send_event", ctypes.c_int), ("display", ctypes.c_void_p),
+                    ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                    ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+
+    class Event(ctypes.Union):
+        _fields_ = [("xclient", ClientMessage), ("pad", ctypes.c_long * 24)]
+
+    x11 = ctypes.CDLL(ctypes.util.find_library("X11"))
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XInternAtom.restype = ctypes.c_ulong
+    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                               ctypes.POINTER(Event)]
+    x11.XFlush.argtypes = [ctypes.c_void_p]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    display = x11.XOpenDisplay(env["DISPLAY"].encode())
+    event = Event()
+    event.xclient.type = 33  # ClientMessage
+    event.xclient.window = int(window)
+    event.xclient.message_type = x11.XInternAtom(display, b"WM_PROTOCOLS", 0)
+    event.xclient.format = 32
+    event.xclient.data[0] = x11.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
+    x11.XSendEvent(display, int(window), 0, 0, ctypes.byref(event))
+    x11.XFlush(display)
+    x11.XCloseDisplay(display)
