@@ -2,6 +2,7 @@
 
 #include "core/duration.h"
 #include "core/records.h"
+#include "core/statsexport.h"
 
 #include <algorithm>
 
@@ -83,6 +84,12 @@ QString hungUpNotice(const QString& connection)
 {
     return QStringLiteral("La connexion ") + connection +
            QStringLiteral(" a été coupée : le temps total de connexion est atteint.");
+}
+
+QString sleptThroughNotice(qint64 sleptSeconds)
+{
+    return QStringLiteral("La connexion est restée ouverte pendant la mise en veille: ") +
+           clockDuration(sleptSeconds) + QStringLiteral(" comptées");
 }
 
 } // namespace chronelle

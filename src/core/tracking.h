@@ -36,5 +36,7 @@ QString secondLineNotice(const QString& opened, const QString& counted);
 QString monthlyResetNotice(const QString& connection, const QDate& nextReset);
 QString hangUpSoonNotice(const QString& connection);
 QString hungUpNotice(const QString& connection);
+// The line stayed up while the machine slept: those seconds are counted.
+QString sleptThroughNotice(qint64 sleptSeconds);
 
 } // namespace chronelle

@@ -35,6 +35,12 @@ ConnectionTracker::ConnectionTracker(const Services& services, ConnectionSession
     connect(&m_session, &ConnectionSession::lineTakenOver, this,
             [this](const QString& name, bool reset) { onConnected(name, reset, true); });
     connect(&m_session, &ConnectionSession::lineDropped, this, &ConnectionTracker::onDropped);
+    // The slept time is told once; the moments it went past are due now.
+    connect(&m_session, &ConnectionSession::sleptThrough, this,
+            [this](const QString&, qint64 slept) {
+                notify(sleptThroughNotice(slept));
+                momentDue();
+            });
     // A listed line left up when the counted one ended is counted in its turn,
     // once the session has finished telling about the last connection.
     connect(&m_session, &ConnectionSession::connectionFinished, this,
