@@ -20,6 +20,7 @@
 #include "ui/appearance.h"
 #include "ui/desktopnotifier.h"
 #include "ui/frmintro.h"
+#include "ui/logindsleepwatcher.h"
 #include "ui/platform.h"
 #include "ui/shellutils.h"
 
@@ -177,6 +178,10 @@ int main(int argc, char* argv[])
     // Desktop notifications; without a notification service they go nowhere.
     chronelle::DesktopNotifier notifier;
     services.notifier = &notifier;
+    // The machine's sleep as logind announces it: the ledger written before it,
+    // a line gone during it ended when the machine went to sleep.
+    chronelle::LogindSleepWatcher sleepWatcher;
+    services.sleep = &sleepWatcher;
     chronelle::ConnectionSession session(services, chronelle::RecordStore());
     chronelle::frmChronelle counter(services, session);
     // Lines opened elsewhere, notifications, the hang-up at the allowance and

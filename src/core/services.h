@@ -73,7 +73,8 @@ class Clock
   public:
     virtual ~Clock() = default;
     virtual QDateTime now() const = 0;
-    // Milliseconds on a monotonic clock (never goes back, ignores clock changes).
+    // Milliseconds on a monotonic clock (never goes back, ignores clock changes)
+    // that goes on while the machine sleeps.
     virtual qint64 monotonicMs() const = 0;
 };
 
@@ -90,6 +91,7 @@ class ScreenService
 
 class DialupService;
 class Notifier;
+class SleepWatcher;
 
 // Everything a window needs from outside, handed down from main.cpp.
 struct Services {
@@ -99,7 +101,8 @@ struct Services {
     Clock* clock = nullptr;
     ScreenService* screen = nullptr;
     DialupService* dialup = nullptr;
-    Notifier* notifier = nullptr; // core/notifier.h
+    Notifier* notifier = nullptr;  // core/notifier.h
+    SleepWatcher* sleep = nullptr; // core/sleepwatcher.h; null: sleep is not announced
 };
 
 } // namespace chronelle

@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <ctime>
+
 namespace chronelle
 {
 
@@ -57,6 +59,14 @@ QString QtSettingsStore::readGroup(const QString& group, const QString& key) con
 QString QtSettingsStore::fileName() const
 {
     return settingsPath();
+}
+
+qint64 bootTimeMs()
+{
+    timespec now{};
+    if (clock_gettime(CLOCK_BOOTTIME, &now) != 0)
+        clock_gettime(CLOCK_MONOTONIC, &now); // a kernel without it (before 2.6.39)
+    return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
 } // namespace chronelle

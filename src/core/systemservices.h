@@ -3,8 +3,6 @@
 
 #include "core/services.h"
 
-#include <QElapsedTimer>
-
 namespace chronelle
 {
 
@@ -22,15 +20,19 @@ class QtSettingsStore : public SettingsStore
     QString fileName() const override;
 };
 
+// Milliseconds since the machine started, sleep included (CLOCK_BOOTTIME): a
+// line that stays up while the machine sleeps is billed for that time.
+qint64 bootTimeMs();
+
 class SystemClock : public Clock
 {
   public:
-    SystemClock() { m_monotonic.start(); }
+    SystemClock() : m_start(bootTimeMs()) {}
     QDateTime now() const override { return QDateTime::currentDateTime(); }
-    qint64 monotonicMs() const override { return m_monotonic.elapsed(); }
+    qint64 monotonicMs() const override { return bootTimeMs() - m_start; }
 
   private:
-    QElapsedTimer m_monotonic;
+    qint64 m_start;
 };
 
 } // namespace chronelle

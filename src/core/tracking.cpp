@@ -3,6 +3,7 @@
 #include "core/connectionrecord.h"
 #include "core/duration.h"
 #include "core/records.h"
+#include "core/statsexport.h"
 
 #include <algorithm>
 
@@ -111,6 +112,12 @@ QString dialFailedNotice(const QString& connection, const QString& reason)
            (reason.isEmpty()
                 ? QStringLiteral(" n'a pas pu être établie.")
                 : QStringLiteral(" n'a pas pu être établie : ") + reason + QLatin1Char('.'));
+}
+
+QString sleptThroughNotice(qint64 sleptSeconds)
+{
+    return QStringLiteral("La connexion est restée ouverte pendant la mise en veille: ") +
+           clockDuration(sleptSeconds) + QStringLiteral(" comptées");
 }
 
 } // namespace chronelle

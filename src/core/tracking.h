@@ -46,6 +46,7 @@ inline const QString kSecondLineSummary = QStringLiteral("Seconde connexion");
 inline const QString kResetSummary = QStringLiteral("Remise à zéro");
 inline const QString kHangUpSoonSummary = QStringLiteral("Coupure imminente");
 inline const QString kDialFailedSummary = QStringLiteral("Échec de la connexion");
+inline const QString kSleptThroughSummary = QStringLiteral("Mise en veille");
 QString warningNotice(const QString& connection, qint64 remainingSeconds);
 // `exceeded`: the allowance was passed already (a connection begun beyond it).
 QString limitReachedNotice(const QString& connection, bool exceeded = false);
@@ -58,5 +59,7 @@ QString hangUpSoonNotice(const QString& connection, qint64 secondsLeft);
 QString hungUpNotice(const QString& connection);
 // A failed dial, with the reason the dial-up service gave ("" for none).
 QString dialFailedNotice(const QString& connection, const QString& reason);
+// The line stayed up while the machine slept: those seconds are counted.
+QString sleptThroughNotice(qint64 sleptSeconds);
 
 } // namespace chronelle

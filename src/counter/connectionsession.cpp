@@ -4,6 +4,7 @@
 #include "core/paths.h"
 #include "core/settings.h"
 #include "core/tracking.h"
+#include "core/sleepwatcher.h"
 #include "dialup/dialupservice.h"
 
 #include <QTimer>
@@ -54,6 +55,10 @@ ConnectionSession::ConnectionSession(const Services& services, RecordStore store
                 m_password = password;
             }
         });
+    }
+    if (SleepWatcher* sleep = m_services.sleep) {
+        connect(sleep, &SleepWatcher::aboutToSleep, this, &ConnectionSession::onAboutToSleep);
+        connect(sleep, &SleepWatcher::resumed, this, &ConnectionSession::onResumed);
     }
 }
 
@@ -170,6 +175,7 @@ bool ConnectionSession::beginCounting()
 {
     m_dialledAtMs = m_services.clock->monotonicMs();
     m_timerStartMs = 0;
+    m_sleptAtMs = -1;
     writeUnsaved();
     const QDateTime now = m_services.clock->now();
     m_selected = m_lineName;
@@ -203,6 +209,7 @@ bool ConnectionSession::beginCounting()
     if (!m_ledger.begin(entry))
         tellLedgerFailure();
     m_ledgerTimer->start();
+    delaySleep(true);
     setState(LineState::Connected);
     emit recordChanged();
     return reset;
@@ -287,6 +294,7 @@ void ConnectionSession::finish()
         countElapsedSeconds();
     m_tick->stop();
     m_ledgerTimer->stop();
+    delaySleep(false);
     // Earlier connections' writes first, so that the journal keeps its order.
     writeUnsaved();
     // The ledger then holds the final count: a crash from here on is recovered
@@ -294,7 +302,8 @@ void ConnectionSession::finish()
     m_ledger.finish(m_connectionSeconds);
     const bool journal = loadSettings(*m_services.settings).journal;
     const bool linesWaiting = !m_unsavedLines.empty();
-    const QDate day = m_services.clock->now().date();
+    // A line found down at the resume ended when the machine went to sleep.
+    const QDate day = m_sleptAtMs >= 0 ? m_sleptOn : m_services.clock->now().date();
     const int id = m_ledger.currentId();
     const auto waiting = m_unsaved.find(m_lineName);
     DisconnectionWrite written =
@@ -451,6 +460,47 @@ void ConnectionSession::tellLedgerFailure()
         emit ledgerUnwritable(m_ledger.path());
 }
 
+// The machine is about to sleep: the seconds so far are counted and reach the
+// ledger before the sleep may go on; the count then stands until the resume.
+void ConnectionSession::onAboutToSleep()
+{
+    if (m_state != LineState::Connected || m_sleptAtMs >= 0)
+        return;
+    if (!m_services.dialup->isConnected()) {
+        dropped();
+        return;
+    }
+    countElapsedSeconds();
+    m_sleptAtMs = m_services.clock->monotonicMs();
+    m_sleptOn = m_services.clock->now().date();
+    saveLedger();
+}
+
+// A line still up has been billed for the sleep: it counts. A line gone during
+// the sleep is finished at the moment the machine went to sleep.
+void ConnectionSession::onResumed()
+{
+    if (m_sleptAtMs < 0)
+        return;
+    if (m_state == LineState::Connected && !m_services.dialup->isConnected())
+        dropped();
+    if (m_state != LineState::Connected) {
+        m_sleptAtMs = -1;
+        return;
+    }
+    const qint64 slept = (m_services.clock->monotonicMs() - m_sleptAtMs) / 1000;
+    m_sleptAtMs = -1;
+    countElapsedSeconds();
+    saveLedger();
+    emit sleptThrough(m_lineName, std::max<qint64>(0, slept));
+}
+
+void ConnectionSession::delaySleep(bool delay)
+{
+    if (m_services.sleep)
+        m_services.sleep->setDelaySleep(delay);
+}
+
 bool ConnectionSession::saveBeforeExit()
 {
     writeUnsaved();
@@ -489,7 +539,7 @@ qint64 ConnectionSession::elapsedSeconds() const
     // ticks the event loop could not deliver in time are not lost. Seconds are
     // rounded from the timer's own start, which keeps a tick at exactly one
     // second however the timer's phase falls.
-    const qint64 now = m_services.clock->monotonicMs();
+    const qint64 now = m_sleptAtMs >= 0 ? m_sleptAtMs : m_services.clock->monotonicMs();
     if (m_timerStartMs == 0)
         return std::max<qint64>(0, (now - m_dialledAtMs) / 1000);
     return m_secondsBeforeTimer + std::max<qint64>(0, (now - m_timerStartMs + 500) / 1000);

@@ -1,6 +1,7 @@
 #pragma once
 // A connection session: the selected dial-up connection and its record, the
-// line's state, the seconds counted on the monotonic clock, the warning count
+// line's state, the seconds counted on the monotonic clock (sleep included:
+// a line that stays up while the machine sleeps is billed), the warning count
 // and the journal line of the running connection. Windows show it and forward
 // what the user does; the dial-up service tells it when a dial or hang-up ends
 // and when a line goes down.
@@ -173,6 +174,8 @@ class ConnectionSession : public QObject
     // and tried again with the times). It follows the connection's end once the
     // line's counters have been read; an unknown volume adds nothing.
     void volumeCounted(const QString& name, qint64 received, qint64 sent);
+    // The line stayed up while the machine slept `seconds`: they are counted.
+    void sleptThrough(const QString& name, qint64 seconds);
 
   private:
     void setState(LineState state);
@@ -190,6 +193,9 @@ class ConnectionSession : public QObject
     void keepUnsaved(const ConnectionRecord& record, bool written);
     void useUnsavedTimes();
     void tellLedgerFailure();
+    void onAboutToSleep();
+    void onResumed();
+    void delaySleep(bool delay);
 
     Services m_services;
     RecordStore m_store;
@@ -214,6 +220,11 @@ class ConnectionSession : public QObject
     QTimer* m_tick = nullptr;
     QTimer* m_ledgerTimer = nullptr;
     RecoveryLedger m_ledger{QString()};
+    // From the machine's announced sleep to its resume, the count stands at the
+    // moment it went to sleep (-1: awake): a line found down at the resume is
+    // finished then, a line still up gets the slept time.
+    qint64 m_sleptAtMs = -1;
+    QDate m_sleptOn;
 
     // The line's byte counters, read at the connection and at its end; the
     // volume is their growth. Requests are answered in the order asked.

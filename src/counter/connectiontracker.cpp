@@ -38,6 +38,12 @@ ConnectionTracker::ConnectionTracker(const Services& services, ConnectionSession
             [this](const QString& name, bool reset) { onConnected(name, reset, true); });
     connect(&m_session, &ConnectionSession::lineDropped, this, &ConnectionTracker::onDropped);
     connect(&m_session, &ConnectionSession::dialFailed, this, &ConnectionTracker::onDialFailed);
+    // The slept time is told once; the moments it went past are due now.
+    connect(&m_session, &ConnectionSession::sleptThrough, this,
+            [this](const QString&, qint64 slept) {
+                notify(kSleptThroughSummary, sleptThroughNotice(slept));
+                momentDue();
+            });
     // A listed line left up when the counted one ended is counted in its turn,
     // once the session has finished telling about the last connection.
     connect(&m_session, &ConnectionSession::connectionFinished, this,

@@ -3,6 +3,7 @@
 
 #include "core/notifier.h"
 #include "core/services.h"
+#include "core/sleepwatcher.h"
 #include "dialup/dialupservice.h"
 
 #include <QList>
@@ -178,6 +179,15 @@ class FakeDialup : public DialupService
 
   private:
     void answer(std::function<void()> emitResult);
+};
+
+// The machine's sleep, announced by the test: `emit aboutToSleep()`, `emit
+// resumed()`; records whether the session asks the sleep to wait.
+class FakeSleepWatcher : public SleepWatcher
+{
+  public:
+    void setDelaySleep(bool delay) override { delaying = delay; }
+    bool delaying = false;
 };
 
 // Records the notifications instead of showing them.

@@ -1,0 +1,107 @@
+#include "ui/logindsleepwatcher.h"
+
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QDBusServiceWatcher>
+
+namespace chronelle
+{
+
+namespace
+{
+
+const QString kService = QStringLiteral("org.freedesktop.login1");
+const QString kPath = QStringLiteral("/org/freedesktop/login1");
+const QString kManager = QStringLiteral("org.freedesktop.login1.Manager");
+const QString kReason = QStringLiteral("Enregistrer le temps de connexion avant la mise en veille");
+
+} // namespace
+
+LogindSleepWatcher::LogindSleepWatcher(QObject* parent)
+    : LogindSleepWatcher(QDBusConnection::systemBus(), parent)
+{
+}
+
+LogindSleepWatcher::LogindSleepWatcher(const QDBusConnection& bus, QObject* parent)
+    : SleepWatcher(parent), m_bus(bus)
+{
+    if (!m_bus.isConnected())
+        return;
+    // The owner is followed by its unique name, asked for without waiting (a
+    // signal subscription naming logind's well-known name would ask with a
+    // blocking call).
+    auto* owner =
+        new QDBusServiceWatcher(kService, m_bus, QDBusServiceWatcher::WatchForOwnerChange, this);
+    connect(owner, &QDBusServiceWatcher::serviceOwnerChanged, this,
+            [this](const QString&, const QString&, const QString& newOwner) {
+                m_ownerSeen = true;
+                m_owner = newOwner;
+                m_lock = QDBusUnixFileDescriptor(); // it belonged to the logind that left
+                takeLock();
+            });
+    m_bus.connect(QString(), kPath, kManager, QStringLiteral("PrepareForSleep"), this,
+                  SLOT(onPrepareForSleep(bool, QDBusMessage)));
+    QDBusMessage ask = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetNameOwner"));
+    ask << kService;
+    auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(ask), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {
+        const QDBusPendingReply<QString> reply = *w;
+        if (reply.isValid() && !m_ownerSeen)
+            m_owner = reply.value();
+        w->deleteLater();
+    });
+}
+
+void LogindSleepWatcher::setDelaySleep(bool delay)
+{
+    m_wanted = delay;
+    if (delay)
+        takeLock();
+    else
+        m_lock = QDBusUnixFileDescriptor();
+}
+
+void LogindSleepWatcher::takeLock()
+{
+    if (!m_wanted || m_asleep || m_asking || m_lock.isValid() || !m_bus.isConnected())
+        return;
+    m_asking = true;
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(kService, kPath, kManager, QStringLiteral("Inhibit"));
+    call << QStringLiteral("sleep") << QStringLiteral("Chronelle") << kReason
+         << QStringLiteral("delay");
+    auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {
+        m_asking = false;
+        const QDBusPendingReply<QDBusUnixFileDescriptor> reply = *w;
+        // A lock no longer wanted, or come while the machine goes to sleep,
+        // closes with the reply, which releases it.
+        if (reply.isValid() && m_wanted && !m_asleep && !m_lock.isValid())
+            m_lock = reply.value();
+        w->deleteLater();
+    });
+}
+
+void LogindSleepWatcher::onPrepareForSleep(bool start, const QDBusMessage& message)
+{
+    if (m_owner.isEmpty() || message.service() != m_owner)
+        return;
+    if (start) {
+        if (m_asleep)
+            return;
+        m_asleep = true;
+        emit aboutToSleep();                // what must be on disk is written before it returns
+        m_lock = QDBusUnixFileDescriptor(); // the sleep may go on
+        return;
+    }
+    if (!m_asleep)
+        return;
+    m_asleep = false;
+    emit resumed();
+    takeLock(); // the line may have ended meanwhile: only when still wanted
+}
+
+} // namespace chronelle
