@@ -3,8 +3,8 @@
 #include "core/journal.h"
 #include "core/paths.h"
 #include "core/settings.h"
-#include "core/tracking.h"
 #include "core/sleepwatcher.h"
+#include "core/tracking.h"
 #include "dialup/dialupservice.h"
 
 #include <QTimer>

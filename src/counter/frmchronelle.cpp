@@ -345,8 +345,6 @@ bool frmChronelle::start()
         m_services.messages->show(this, kTitle, recovered.message, icon, MsgButtons::Ok);
     }
     DialupService* dialup = m_services.dialup;
-    connect(dialup, &DialupService::entriesChanged, this, &frmChronelle::refillConnectionList,
-            Qt::UniqueConnection);
     if (dialup->isReady())
         return startChecks();
     // Nothing is said of the connections before the service has answered.
@@ -714,9 +712,16 @@ void frmChronelle::onStateChanged()
 
 void frmChronelle::refreshConnectionList()
 {
-    // Before the start-up has listed them, or while a line is dialled, up or
-    // hung up (its entry stays as it is): the list is made again afterwards.
-    if (!m_listLoaded || m_blocked || m_session.state() != ConnectionSession::LineState::Idle)
+    // Until the start-up has listed them, the list fills as the service
+    // answers.
+    if (!m_listLoaded) {
+        if (!m_ending)
+            refillConnectionList();
+        return;
+    }
+    // While a line is dialled, up or hung up (its entry stays as it is): the
+    // list is made again afterwards.
+    if (m_blocked || m_session.state() != ConnectionSession::LineState::Idle)
         return;
     const QStringList entries = m_services.dialup->entries();
     QStringList shown;
