@@ -358,8 +358,13 @@ void ConnectionSession::onHangUpFinished(bool linesDown)
 
 void ConnectionSession::onLineDown(const QString& entry)
 {
-    if (m_state == LineState::Connected && (entry.isEmpty() || entry == m_lineName))
-        dropped();
+    if (m_state != LineState::Connected || (!entry.isEmpty() && entry != m_lineName))
+        return;
+    // The service tells at once: the seconds since the last tick were connected
+    // ones. Without a tick (the window put away in the tray) they are all of
+    // the seconds since the count was last brought up to date.
+    countElapsedSeconds();
+    dropped();
 }
 
 void ConnectionSession::dropped()

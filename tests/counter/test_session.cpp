@@ -20,6 +20,7 @@ class TestSession : public QObject
     void finishRoutes_data();
     void finishRoutes();
     void ledgerSaveCountsNothing();
+    void droppedWhileHidden();
     void warningAfterLedgerSave();
     void escapeDuringDial();
     void escapeInOpenList();
@@ -117,6 +118,23 @@ void TestSession::finishRoutes()
              QStringLiteral("1"));
     QCOMPARE(journalLine(f), QStringLiteral("Fai:Démo Un - Début:21:05:09 - Durée:00h00mn04sec"));
     QVERIFY(!QFile::exists(f.home.file(kRecoveryFile)));
+}
+
+// Hidden in the tray the tick stops; a line the service tells dropped still
+// counts every second up to then.
+void TestSession::droppedWhileHidden()
+{
+    CounterFixture f;
+    f.setRecord(kEntry, QStringLiteral("3600"), QStringLiteral("100"), QStringLiteral("3500"));
+    QVERIFY(f.start());
+    f.window->Bouton_Click(0);
+    f.tick(4);
+    f.session->setTicking(false);
+    f.clock.advance(30);
+    f.dialup.dropLine(kEntry);
+    QCOMPARE(f.session->state(), LineState::Idle);
+    QCOMPARE(f.record(kEntry, QStringLiteral("temps connecte")), QStringLiteral("134"));
+    QCOMPARE(journalLine(f), QStringLiteral("Fai:Démo Un - Début:21:05:09 - Durée:00h00mn34sec"));
 }
 
 // The ledger's save reads the count; the next tick still counts its second.
