@@ -376,6 +376,8 @@ void frmChronelle::refillConnectionList()
         shown << cboFAI->itemText(i);
     if (shown == entries && (cboFAI->currentIndex() >= 0 || entries.isEmpty()))
         return;
+    // Listed, they can be picked and dialled: each has its record from now on.
+    m_session.repairRecords(entries);
     const QString selected = cboFAI->currentText();
     {
         const QSignalBlocker quiet(cboFAI);

@@ -144,6 +144,9 @@ void TestCounterWindow::startsBeforeTheServiceAnswers()
         emit f.dialup.entriesChanged();
         QCOMPARE(f.window->cboFAI->count(), 1);
         QCOMPARE(f.session->selectedName(), entries.first());
+        // Its record is made as it is listed: a dial from here on finds its
+        // allowance and start page.
+        QCOMPARE(f.record(entries.first(), QStringLiteral("temps total")), QStringLiteral("0"));
         f.dialup.entryNames = entries;
         emit f.dialup.entriesChanged();
         QCOMPARE(f.window->cboFAI->count(), entries.size());
