@@ -94,7 +94,9 @@ class Recovery(harness.SessionCase):
         xvfb, display = harness.start_xvfb()
         try:
             proc = self.connect_for({"DISPLAY": display})
-            xvfb.kill()
+            # Gone, as a crashed display would be, but leaving no lock file
+            # behind for the next server to race over.
+            xvfb.terminate()
             xvfb.wait(10)
             proc.wait(30)  # Qt leaves at once, without a last word to the program
         finally:

@@ -33,7 +33,21 @@ SLOWDOWN = max(1.0, float(os.environ.get("CHRONELLE_TEST_SLOWDOWN", "1") or 1))
 
 
 def start_xvfb(width=800, height=600):
-    """An X server of its own; returns the process and its display name."""
+    """An X server of its own; returns the process and its display name. A
+    server that does not answer (two servers started at once may both take
+    the display a killed one left behind) is replaced by another."""
+    for _ in range(5):
+        xvfb, display = _xvfb_once(width, height)
+        answers = subprocess.run(["xdpyinfo", "-display", display], capture_output=True,
+                                 check=False, timeout=60).returncode == 0
+        if answers and xvfb.poll() is None:
+            return xvfb, display
+        xvfb.terminate()
+        xvfb.wait(10)
+    raise RuntimeError("no X server answers")
+
+
+def _xvfb_once(width, height):
     r, w = os.pipe()
     xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0",
                              f"{width}x{height}x24", "-nolisten", "tcp"],
