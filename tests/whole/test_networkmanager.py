@@ -262,7 +262,10 @@ class OnNetworkManager(harness.SessionCase):
         s = self.session
         s.reset_home()
         self.nm.reset(200, more=(("Mobile Deux", "gsm"),))
-        self.nm.mock.SetReplyDelay(dbus.UInt32(int(3000 * SLOW)))
+        # Replies take 3 s whatever the build: the mock answers one call at a
+        # time, and a longer wait per reply queues them past the program's
+        # own time-out.
+        self.nm.mock.SetReplyDelay(dbus.UInt32(3000))
         try:
             proc = s.launch({"CHRONELLE_DIALUP": "networkmanager"})
             self.assertTrue(wait_until(lambda: visible_windows(s.env), 20, 0.02),
