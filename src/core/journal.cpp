@@ -7,7 +7,10 @@
 #include "core/records.h"
 #include "core/settings.h"
 
+#include <QFile>
 #include <QLocale>
+
+#include <sys/stat.h>
 
 namespace chronelle
 {
@@ -61,8 +64,39 @@ QString journalSectionInFile(const QString& journalPath, const QDate& day)
 
 } // namespace
 
-bool appendJournalLine(const QString& journalPath, const QDate& day, const QString& line)
+namespace
 {
+
+// What one more line may add to the journal besides its text: the day's section
+// name and its counter.
+constexpr qint64 kLineOverhead = 256;
+
+// The journal is a regular file the line would take beyond `limit`.
+bool wouldPassLimit(const QString& journalPath, const QString& line, qint64 limit)
+{
+    struct stat st {
+    };
+    if (::lstat(QFile::encodeName(journalPath).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    return qint64(st.st_size) + line.toUtf8().size() + kLineOverhead > limit;
+}
+
+} // namespace
+
+bool appendJournalLine(const QString& journalPath, const QDate& day, const QString& line,
+                       QString* setAside, qint64 limit)
+{
+    if (limit < 0)
+        limit = sizeLimitFor(journalPath);
+    if (wouldPassLimit(journalPath, line, limit)) {
+        // Set aside by a rename: nothing of the full journal is read or copied.
+        const QString aside = setFileAside(journalPath);
+        if (!aside.isEmpty()) {
+            if (setAside)
+                *setAside = aside;
+            WriteFileHeader(journalPath, day);
+        }
+    }
     const QString section = journalSectionInFile(journalPath, day);
     const QString countKey = QStringLiteral("Nombre de connexions");
     const qint64 count = leadingWhole(ReadIniValue(journalPath, section, countKey).trimmed());
@@ -71,6 +105,15 @@ bool appendJournalLine(const QString& journalPath, const QDate& day, const QStri
     // The day's counter first, then the line, in one replace of the file: the
     // journal is the largest file and each replace waits for the disk.
     return writeIniValues(section, {{countKey, numberText}, {numberText, line}}, journalPath);
+}
+
+QString journalSetAsideMessage(const QString& journalPath, const QString& aside)
+{
+    return lines({QStringLiteral("Le journal des connexions a atteint sa taille limite (1 Go):"),
+                  journalPath, QStringLiteral("Il a été mis de côté sous le nom:"), aside,
+                  QStringLiteral("Un nouveau journal a été commencé avec la dernière "
+                                 "connexion. Les statistiques ne comptent que les connexions "
+                                 "du nouveau journal.")});
 }
 
 QString lastJournalLine(const QString& journalPath, const QDate& day)
