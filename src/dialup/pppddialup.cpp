@@ -394,6 +394,24 @@ void PppdDialup::stopByPidFiles()
     }
 }
 
+QString PppdDialup::peerOfInterface(const QString& interface)
+{
+    QByteArray content;
+    bool exists = false;
+    if (!readSystemFile(QDir(m_setup.runFolder).filePath(interface + QStringLiteral(".pid")),
+                        &content, &exists, 256) ||
+        !exists)
+        return QString();
+    bool ok = false;
+    QByteArray commandLine;
+    const qint64 pid =
+        pppdProcess(content.split('\n').value(0).trimmed().toLongLong(&ok), &commandLine);
+    if (!ok || pid < 0)
+        return QString();
+    const QString peer = pppdCalledPeer(commandLine);
+    return isSafePeerName(peer) && entries().contains(peer) ? peer : QString();
+}
+
 QSet<qint64> PppdDialup::peerProcesses(const QString& entry) const
 {
     QSet<qint64> found;
@@ -609,8 +627,9 @@ void PppdDialup::setLink(const QString& name, bool up, const LinkEvent* event)
         return;
     }
     if (up) {
-        // A link that comes up while dialling is the dial's; else it was opened elsewhere.
-        const QString entry = m_dialEntry;
+        // A link that comes up while dialling is the dial's; else it was opened
+        // elsewhere, by the pppd of a peer its command line names ("pon NAME").
+        const QString entry = m_dialEntry.isEmpty() ? peerOfInterface(name) : m_dialEntry;
         m_links.insert(name, entry);
         m_downLinks.remove(name);
         m_tally.remove(name); // a new link counts afresh

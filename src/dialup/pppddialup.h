@@ -105,6 +105,9 @@ class PppdDialup : public DialupService
     // The pid of a running pppd, -1 when `pid` is not one (a stale pid file may
     // name another program by now); its command line in *commandLine.
     qint64 pppdProcess(qint64 pid, QByteArray* commandLine = nullptr) const;
+    // The listed peer whose pppd holds an interface (its pid file is named after
+    // the interface); "" when it is not known.
+    QString peerOfInterface(const QString& interface);
     // The running pppd processes of one peer.
     QSet<qint64> peerProcesses(const QString& entry) const;
     bool isEntryUp(const QString& entry) const;

@@ -602,6 +602,8 @@ void TestPppdDialup::hangUpOfOneLineLeavesTheOthers()
              0);
     QVERIFY(QFile::exists(theirs));
     QTRY_COMPARE(up.size(), 2);
+    // Known by its pppd's command line: the counter can follow it.
+    QCOMPARE(up.at(1).at(0).toString(), other);
 
     dialup.startHangUpLine(counted);
     QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 10000);
@@ -611,6 +613,7 @@ void TestPppdDialup::hangUpOfOneLineLeavesTheOthers()
     QVERIFY(!QFile::exists(ours));
     QVERIFY(QFile::exists(theirs));
     QVERIFY(dialup.isConnected());
+    QCOMPARE(dialup.connectedEntry(), other);
     QVERIFY(!tree.log().contains("poff"));
 
     // A name that is not one of the peers stops nothing.
