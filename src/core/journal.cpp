@@ -97,14 +97,21 @@ bool appendJournalLine(const QString& journalPath, const QDate& day, const QStri
             WriteFileHeader(journalPath, day);
         }
     }
-    const QString section = journalSectionInFile(journalPath, day);
+    // Read once: the journal is the largest file. A journal that cannot be read
+    // is never replaced.
+    QByteArray content;
+    if (!readWholeFile(journalPath, &content))
+        return false;
+    const QString section = journalSectionIn(content, day);
     const QString countKey = QStringLiteral("Nombre de connexions");
-    const qint64 count = leadingWhole(ReadIniValue(journalPath, section, countKey).trimmed());
+    const qint64 count = leadingWhole(profile::readValue(content, section, countKey).trimmed());
     const qint64 number = count >= 1 ? count + 1 : 1;
     const QString numberText = QString::number(number);
-    // The day's counter first, then the line, in one replace of the file: the
-    // journal is the largest file and each replace waits for the disk.
-    return writeIniValues(section, {{countKey, numberText}, {numberText, line}}, journalPath);
+    // The day's counter first, then the line, in one replace of the file: each
+    // replace waits for the disk. One copy at a time beside the one being made.
+    content = profile::withValue(content, section, countKey, numberText);
+    content = profile::withValue(content, section, numberText, line);
+    return writeFileAtomically(journalPath, content);
 }
 
 QString journalSetAsideMessage(const QString& journalPath, const QString& aside)
