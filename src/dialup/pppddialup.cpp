@@ -493,6 +493,15 @@ void PppdDialup::startHangUpLine(const QString& entry)
         emit hangUpFinished(!isEntryUp(entry));
         return;
     }
+    const QSet<qint64> pppds = peerProcesses(entry);
+    const bool othersUp = std::any_of(m_links.cbegin(), m_links.cend(),
+                                      [&entry](const QString& up) { return up != entry; });
+    if (pppds.isEmpty() && isEntryUp(entry) && !othersUp && !(m_dial && m_dialEntry != entry)) {
+        // Its pppd cannot be told apart (started from an options file, its pid
+        // file gone), and it is the only line: every pppd is stopped, as poff -a does.
+        startHangUp();
+        return;
+    }
     m_hangingUp = true;
     m_hangUpEntry = entry;
     if (m_dial && m_dialEntry == entry) {
@@ -502,7 +511,7 @@ void PppdDialup::startHangUpLine(const QString& entry)
         dial->terminate();
     }
     // The peer's pppd ends its link and removes its interface when told to stop.
-    for (const qint64 pid : peerProcesses(entry))
+    for (const qint64 pid : pppds)
         ::kill(pid_t(pid), SIGTERM);
     m_hangUpTimer.start(m_setup.hangUpMs);
     readLinks();

@@ -417,6 +417,16 @@ void TestPppdDialup::dialAndHangUp()
     QVERIFY(!dialup.isConnected());
     QCOMPARE(down.size(), 1);
     QCOMPARE(down.first().at(0).toString(), QStringLiteral("provider"));
+
+    // Its line alone, its pppd not found (this fake one does not stay): no
+    // other line being up, every pppd is stopped, as poff -a does.
+    QVERIFY(dialAndWait(dialup, QStringLiteral("provider")));
+    QSignalSpy finished(&dialup, &DialupService::hangUpFinished);
+    dialup.startHangUpLine(QStringLiteral("provider"));
+    QTRY_COMPARE(finished.size(), 1);
+    QCOMPARE(finished.first().at(0).toBool(), true);
+    QVERIFY(tree.log().endsWith("pppd call provider updetach\npoff -a\n"));
+    QVERIFY(!dialup.isConnected());
 }
 
 void TestPppdDialup::dialFails_data()
