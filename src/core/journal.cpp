@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QLocale>
 
+#include <cerrno>
+#include <cstdio>
 #include <sys/stat.h>
 
 namespace chronelle
@@ -81,6 +83,28 @@ bool wouldPassLimit(const QString& journalPath, const QString& line, qint64 limi
     return qint64(st.st_size) + line.toUtf8().size() + kLineOverhead > limit;
 }
 
+// Renames the journal aside as "journal.txt.endommage", or, that name being
+// taken by a journal set aside earlier, "journal.txt.endommage.2" and on: a
+// full journal is never replaced. The new name, "" when it could not be moved.
+QString setJournalAside(const QString& journalPath)
+{
+    const QString first = journalPath + QStringLiteral(".endommage");
+    for (int n = 1; n <= 999; ++n) {
+        const QString aside = n == 1 ? first : first + QStringLiteral(".%1").arg(n);
+        struct stat st {
+        };
+        if (::lstat(QFile::encodeName(aside).constData(), &st) == 0)
+            continue;
+        if (errno != ENOENT)
+            return QString();
+        return ::rename(QFile::encodeName(journalPath).constData(),
+                        QFile::encodeName(aside).constData()) == 0
+                   ? aside
+                   : QString();
+    }
+    return QString();
+}
+
 } // namespace
 
 bool appendJournalLine(const QString& journalPath, const QDate& day, const QString& line,
@@ -90,7 +114,7 @@ bool appendJournalLine(const QString& journalPath, const QDate& day, const QStri
         limit = sizeLimitFor(journalPath);
     if (wouldPassLimit(journalPath, line, limit)) {
         // Set aside by a rename: nothing of the full journal is read or copied.
-        const QString aside = setFileAside(journalPath);
+        const QString aside = setJournalAside(journalPath);
         if (!aside.isEmpty()) {
             if (setAside)
                 *setAside = aside;

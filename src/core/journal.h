@@ -26,8 +26,9 @@ QString journalSectionIn(const QByteArray& content, const QDate& day);
 // written first, then the line under the new number.
 // A journal that the line would take beyond its size limit (`limit`, -1 for the
 // journal's own: sizeLimitFor()) is never copied: it is renamed aside, as a
-// damaged file is at the start ("journal.txt.endommage"), and a new journal
-// begins with the line; *setAside then names the file set aside.
+// damaged file is at the start ("journal.txt.endommage", or
+// "journal.txt.endommage.2" and on when an earlier one is there: never
+// replaced), and a new journal begins with the line; *setAside then names it.
 bool appendJournalLine(const QString& journalPath, const QDate& day, const QString& line,
                        QString* setAside = nullptr, qint64 limit = -1);
 

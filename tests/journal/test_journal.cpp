@@ -162,8 +162,10 @@ void TestJournal::journalAtItsLimitIsSetAside()
                  QStringLiteral("2"));
         return;
     }
-    QCOMPARE(aside, path + QStringLiteral(".endommage"));
+    // A journal set aside earlier is kept.
+    QCOMPARE(aside, path + QStringLiteral(".endommage.2"));
     QCOMPARE(readFile(aside), full);
+    QCOMPARE(readFile(path + QStringLiteral(".endommage")), QByteArray("an older one"));
     // The new journal: its header, the day and the line as its first.
     const QByteArray fresh = readFile(path);
     QVERIFY(fresh.startsWith(profile::fileHeader(true, day)));
