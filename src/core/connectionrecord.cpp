@@ -199,7 +199,8 @@ DisconnectionWrite writeDisconnection(RecordStore& store, const FinishedConnecti
     if (journal) {
         const QString line = finished.journalLine + journalDuration(finished.seconds);
         if (!skipRepeatedLine || lastJournalLine(journalPath, finished.day) != line)
-            out.journalWritten = appendJournalLine(journalPath, finished.day, line);
+            out.journalWritten =
+                appendJournalLine(journalPath, finished.day, line, &out.journalSetAside);
     }
     return out;
 }

@@ -95,6 +95,7 @@ struct DisconnectionWrite {
     ConnectionRecord record; // as it was to be written
     bool recordWritten = true;
     bool journalWritten = true;
+    QString journalSetAside; // the full journal's new name, when it was set aside
 };
 // `journal`: the setting; `skipRepeatedLine`: no line when the day's last line
 // is already this one (a ledger applied twice).
