@@ -6,6 +6,7 @@
 #include "core/privateprofile.h"
 #include "core/records.h"
 #include "core/settings.h"
+#include "core/settingsfile.h"
 #include "core/singlecopy.h"
 #include "core/systemservices.h"
 
@@ -56,6 +57,31 @@ bool isNumberText(const QString& value)
         ++i;
     return i == text.size();
 }
+
+// The settings file read once, for the warning: the command only reads.
+class SettingsReadOnce : public SettingsStore
+{
+  public:
+    SettingsReadOnce() : m_path(QtSettingsStore().fileName())
+    {
+        if (!readWholeFile(m_path, &m_content))
+            m_content.clear(); // unreadable: the defaults
+    }
+    QString read(const QString& key) const override
+    {
+        return readGroup(QStringLiteral("parametres"), key);
+    }
+    bool write(const QString&, const QString&) override { return false; }
+    QString readGroup(const QString& group, const QString& key) const override
+    {
+        return settingsfile::readValue(m_content, group, key);
+    }
+    QString fileName() const override { return m_path; }
+
+  private:
+    QString m_path;
+    QByteArray m_content;
+};
 
 StatusAnswer wrongUse(const QString& text)
 {
@@ -171,9 +197,9 @@ StatusAnswer fileFigures(const QString& folder, const QString& connection, Statu
             return damaged(QStringLiteral("la valeur « ") + key + QStringLiteral(" » de [") + name +
                            QStringLiteral("] n'est pas un nombre."));
     }
-    ConnectionRecord record = RecordStore(path).load(name);
-    record.name = name;
-    const qint64 warning = loadSettings(QtSettingsStore()).warningSeconds;
+    // The content checked above, not the file read again: one version of it.
+    const ConnectionRecord record = RecordStore::fromContent(content, name);
+    const qint64 warning = loadSettings(SettingsReadOnce()).warningSeconds;
     *figures = figuresOf(record, record.used, warning, QDate::currentDate());
     return {};
 }
