@@ -15,8 +15,6 @@
 
 #include <climits>
 #include <dlfcn.h>
-#include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace chronelle
@@ -128,28 +126,6 @@ std::optional<StatusCommand> parseStatusCommand(const QStringList& args, StatusA
     return command;
 }
 
-bool lockIsHeld(const QString& path)
-{
-    struct stat st {
-    };
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return false;
-    QFile locks(QStringLiteral("/proc/locks"));
-    if (!locks.open(QIODevice::ReadOnly))
-        return false;
-    // "1: FLOCK  ADVISORY  WRITE 1234 08:01:5678 0 EOF": the file as
-    // major:minor:inode, the first two in hexadecimal.
-    const QByteArray key = QByteArray::number(major(st.st_dev), 16).rightJustified(2, '0') + ':' +
-                           QByteArray::number(minor(st.st_dev), 16).rightJustified(2, '0') + ':' +
-                           QByteArray::number(quint64(st.st_ino));
-    const QByteArray all = locks.readAll();
-    for (const QByteArray& line : all.split('\n'))
-        for (const QByteArray& field : line.simplified().split(' '))
-            if (field == key)
-                return true;
-    return false;
-}
-
 StatusAnswer fileFigures(const QString& folder, const QString& connection, StatusFigures* figures)
 {
     const QString path = folder + QStringLiteral("config.ini");
@@ -224,7 +200,7 @@ StatusAnswer runStatusCommand(const StatusCommand& command)
     const QString folder = dataFolderPath();
     std::optional<StatusFigures> figures;
     // The bus is asked only when the program holds its data folder's lock.
-    if (lockIsHeld(folder + kLockFile))
+    if (dataFolderLockHeld(folder + kLockFile))
         figures = liveFigures(folder, command.connection);
     if (!figures) {
         StatusFigures fromFiles;
