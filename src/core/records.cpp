@@ -1,6 +1,5 @@
 #include "core/records.h"
 
-
 #include <cmath>
 #include <limits>
 
