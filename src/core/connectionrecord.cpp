@@ -1,5 +1,6 @@
 #include "core/connectionrecord.h"
 
+#include "core/atomicfile.h"
 #include "core/journal.h"
 #include "core/paths.h"
 #include "core/privateprofile.h"
@@ -110,19 +111,28 @@ QString RecordFilePath()
 
 ConnectionRecord RecordStore::load(const QString& name) const
 {
+    QByteArray content;
+    if (!readWholeFile(m_path, &content))
+        content.clear(); // unreadable: every value absent
+    return fromContent(content, name);
+}
+
+ConnectionRecord RecordStore::fromContent(const QByteArray& content, const QString& name)
+{
+    const auto value = [&](const QString& key) { return profile::readValue(content, name, key); };
     ConnectionRecord record;
     record.name = name;
-    record.total = leadingWhole(ReadIniValue(m_path, name, kTempsTotal));
-    record.used = leadingWhole(ReadIniValue(m_path, name, kTempsConnecte));
-    record.remaining = leadingWhole(ReadIniValue(m_path, name, kTempsRestant));
-    const QString reset = ReadIniValue(m_path, name, kReinitialisation);
+    record.total = leadingWhole(value(kTempsTotal));
+    record.used = leadingWhole(value(kTempsConnecte));
+    record.remaining = leadingWhole(value(kTempsRestant));
+    const QString reset = value(kReinitialisation);
     record.nextReset = readDayFirst(reset.left(10));
     record.resetDay = resetDay(reset);
     record.resetUnreadable =
         !record.nextReset.isValid() && !reset.section(QLatin1Char('['), 0, 0).trimmed().isEmpty();
-    record.startPage = ReadIniValue(m_path, name, kPageDemarrage).trimmed();
-    record.received = readByteCount(ReadIniValue(m_path, name, kOctetsRecus));
-    record.sent = readByteCount(ReadIniValue(m_path, name, kOctetsEnvoyes));
+    record.startPage = value(kPageDemarrage).trimmed();
+    record.received = readByteCount(value(kOctetsRecus));
+    record.sent = readByteCount(value(kOctetsEnvoyes));
     return record;
 }
 
