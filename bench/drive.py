@@ -557,15 +557,89 @@ STATUS_NOTIFIER_WATCHER = os.path.join(os.path.dirname(os.path.abspath(__file__)
                                        "tests", "whole", "status_notifier_watcher.py")
 
 
-def measure_tray(program, seconds):
+class Traffic:
+    """Traffic on the loopback interface (about `rate` bytes a second each way,
+    UDP datagrams to a socket of our own), and NetworkManager's mock telling the
+    device's counters each second as the daemon does once a client (another
+    applet) has set the device's RefreshRateMs to 1000."""
+
+    def __init__(self, nm, device, rate=5000):
+        import socket
+        self.nm, self.device, self.rate = nm, device, rate
+        self.stopping = threading.Event()
+        self.sink = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+        self.sink.bind(("127.0.0.1", 0))
+        self.source = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+        nm.busctl("set-property", NM, device, NM + ".Device.Statistics", "RefreshRateMs",
+                  "u", "1000")
+        if nm.busctl("get-property", NM, device, NM + ".Device.Statistics",
+                     "RefreshRateMs").split() != ["u", "1000"]:
+            raise RuntimeError("the device's RefreshRateMs could not be set")
+        self.threads = [threading.Thread(target=self._send), threading.Thread(target=self._tell)]
+        for t in self.threads:
+            t.start()
+
+    def _send(self):
+        target = self.sink.getsockname()
+        while not self.stopping.wait(0.1):
+            self.source.sendto(b"x" * (self.rate // 10), target)
+            self.sink.recv(65536)
+
+    def _tell(self):
+        def counter(name):
+            with open(f"/sys/class/net/lo/statistics/{name}") as f:
+                return f.read().strip()
+        while not self.stopping.wait(1):
+            self.nm.busctl("call", NM, "/org/freedesktop", "org.freedesktop.DBus.Mock",
+                           "SetDeviceCounters", "ott", self.device, counter("rx_bytes"),
+                           counter("tx_bytes"))
+
+    def stop(self):
+        self.stopping.set()
+        for t in self.threads:
+            t.join(10)
+        self.sink.close()
+        self.source.close()
+
+
+def ledger_counters(data_folder):
+    """The counters the recovery ledger holds: (at the start, last), received."""
+    try:
+        with open(os.path.join(data_folder, "recuperation.ini"), encoding="utf-8") as f:
+            text = f.read()
+    except OSError:
+        return None
+    start = re.search(r"^octets recus au debut=(\d+)", text, re.M)
+    last = re.search(r"^octets recus=(\d+)", text, re.M)
+    return [int(start.group(1)), int(last.group(1))] if start and last else None
+
+
+def measure_tray(program, seconds, networkmanager=False):
     """Wake-ups of a connected program whose counter window is hidden in the
     system tray: a StatusNotifierWatcher mock (python3-dbusmock) on the session
-    bus stands for the desktop's tray, the icon is clicked through it."""
-    s = Session(program, "tray")
+    bus stands for the desktop's tray, the icon is clicked through it. With
+    `networkmanager`, the line is NetworkManager's (its mock on a private
+    system bus, the device's interface the loopback one) and carries traffic."""
+    s = Session(program, "tray-nm" if networkmanager else "tray")
     watcher = None
+    nm = None
+    traffic = None
     try:
         with open(os.path.join(s.root, "config/Chronelle/Chronelle.conf"), "a") as f:
             f.write("zone%20de%20notification=1\n")
+        extra_env = {}
+        if networkmanager:
+            nm = NetworkManagerBus(s.root)
+            device = re.findall(r'"(/[^"]+)"', nm.busctl(
+                "call", NM, "/org/freedesktop", "org.freedesktop.DBus.Mock", "AddModemDevice",
+                "ss", "bench0", "lo"))[0]
+            profile = re.findall(r'"(/[^"]+)"', nm.busctl(
+                "get-property", NM, "/org/freedesktop/NetworkManager/Settings",
+                NM + ".Settings", "Connections"))[0]
+            nm.busctl("call", NM, "/org/freedesktop", "org.freedesktop.DBus.Mock",
+                      "SetConnectionDevice", "oo", profile, device)
+            extra_env = {"CHRONELLE_DIALUP": "networkmanager",
+                         "DBUS_SYSTEM_BUS_ADDRESS": nm.address}
         s.start_display()
         watcher = subprocess.Popen(["/usr/bin/python3", "-m", "dbusmock", "--template",
                                     STATUS_NOTIFIER_WATCHER], env=s.env,
@@ -588,10 +662,12 @@ def measure_tray(program, seconds):
             if time.monotonic() > deadline:
                 raise RuntimeError("the tray's mock did not start")
             time.sleep(0.1)
-        pid = s.start_program()
+        pid = s.start_program(extra_env)
         window = s.counter_window(60)
         s.click_connect_button(window)
         s.wait_connected(30)
+        if networkmanager:
+            traffic = Traffic(nm, device)
         deadline = time.monotonic() + 10
         while not items():
             if time.monotonic() > deadline:
@@ -635,9 +711,19 @@ def measure_tray(program, seconds):
         result["loop_wakeups_timer"] = sum(1 for _, why in returns if why == "timer")
         result["loop_min_gap"] = round(min(gaps), 2) if gaps else None
         result["loop_seconds"] = 5 * seconds // 2
+        if networkmanager:
+            # The traffic reached the ledger's readings of the line's counters.
+            result["ledger_received"] = ledger_counters(s.data)
+            result["traffic_rate"] = traffic.rate
+            result["measured"] = datetime.datetime.utcnow().strftime("%Y-%m-%d %H:%M UTC")
+            result["load"] = [round(x, 2) for x in os.getloadavg()]
         return result
     finally:
+        if traffic:
+            traffic.stop()
         s.stop()
+        if nm:
+            nm.stop()
         if watcher and watcher.poll() is None:
             watcher.terminate()
             watcher.wait(10)
@@ -841,6 +927,16 @@ def main():
         except Exception as error:
             results["tray"] = {"error": str(error)}
             log("tray failed:", error)
+        save()
+
+    if "traynm" in only:
+        log(f"connected on NetworkManager with traffic, hidden in the tray: "
+            f"{args.idle_seconds} s")
+        try:
+            results["tray_networkmanager"] = measure_tray(args.program, args.idle_seconds, True)
+        except Exception as error:
+            results["tray_networkmanager"] = {"error": str(error)}
+            log("traynm failed:", error)
         save()
 
     if "status" in only:

@@ -427,6 +427,39 @@ def section_tray(out, program):
                "next moment (the warning) is hours away. Shown, the same connection wakes the "
                "program about 69 times a minute (section 5). The status service "
                "(`fr.trevalde.Chronelle1`) is on the session bus all along: it adds no timer.\n")
+    tray_figures(out, r)
+
+
+def section_tray_networkmanager(out, program):
+    out.append("## 11. Connected on NetworkManager with traffic, hidden in the tray\n")
+    r = program.get("tray_networkmanager", {})
+    rate = r.get("traffic_rate", 5000) if r else 5000
+    out.append("As section 8, the line being NetworkManager's: its mock (python3-dbusmock, "
+               "`tests/dialup/nm_dialup_mock.py`) on a private system bus, the profile "
+               "activated on a modem device whose interface is the loopback one. From the "
+               f"connection on, about {rate} bytes a second go each way over that interface "
+               "(UDP datagrams between two sockets of the benchmark), and another client has "
+               "set the device's `RefreshRateMs` to 1000, so that the mock tells the device's "
+               "counters each second (`PropertiesChanged` on `Device.Statistics`), as the "
+               "daemon does for a desktop applet. Chronelle reads the interface's counters "
+               "itself, at the connection, at each write of the recovery ledger and at the "
+               "end; it follows no statistics signal.\n")
+    tray_figures(out, r)
+    if r and "error" not in r:
+        held = r.get("ledger_received")
+        if held:
+            out.append(f"The ledger's last write held {held[1] - held[0]} bytes received on the "
+                       "line since the connection (the loopback interface's counters, the "
+                       "traffic included).\n")
+        else:
+            out.append("The ledger held no counters at the end.\n")
+        if r.get("load"):
+            out.append(f"Measured {r.get('measured', '')}; load average at the end: "
+                       + ", ".join(f"{x:.2f}" for x in r["load"])
+                       + " (the machine was shared; wake-ups do not depend on its load).\n")
+
+
+def tray_figures(out, r):
     if not r or "error" in r:
         out.append(f"Not measured {r.get('error', '') if r else ''}\n")
         return
@@ -620,6 +653,13 @@ def main():
         section_tray(section, program)
         update_section(sys.argv[2], 8, section)
         return 0
+    if sys.argv[1] == "--update-traynm":
+        with open(sys.argv[3]) as f:
+            program = json.load(f)
+        section = []
+        section_tray_networkmanager(section, program)
+        update_section(sys.argv[2], 11, section)
+        return 0
     if sys.argv[1] == "--update-status":
         with open(sys.argv[3]) as f:
             program = json.load(f)
@@ -657,6 +697,8 @@ def main():
     if bigjournal_path and os.path.exists(bigjournal_path):
         with open(bigjournal_path) as f:
             section_bigjournal(out, json.load(f))
+    if "tray_networkmanager" in program:
+        section_tray_networkmanager(out, program)
     print("\n".join(out))
     return 0
 

@@ -4,14 +4,15 @@
 # minutes of which are the exactness run.
 #
 #   CHRONELLE_BENCH_BUILD   build folder (default build-bench)
-#   CHRONELLE_BENCH_PARTS   store,startup,quiet,exactness,stats,tray,status,bigjournal
-#                           (default: all);
+#   CHRONELLE_BENCH_PARTS   store,startup,quiet,exactness,stats,tray,status,bigjournal,
+#                           traynm (default: all);
 #                           "quiet"
 #                           also measures a connected minute on NetworkManager's mock,
 #                           which "networkmanager" alone measures by itself; "stats"
 #                           alone rewrites only the statistics section of RESULTS.md;
 #                           "tray" (connected, the counter hidden in the tray) alone
-#                           rewrites only its own section, and so does "status"
+#                           rewrites only its own section, and so do "traynm" (the
+#                           same on NetworkManager's mock with traffic), "status"
 #                           (`chronelle --status=json` against `vnstat --json`), and
 #                           "bigjournal" (the statistics window on a 200 MB journal,
 #                           generated and removed)
@@ -23,11 +24,11 @@ chronelle_install_deps bench
 
 begin=$(date +%s)
 build=${CHRONELLE_BENCH_BUILD:-build-bench}
-parts=${CHRONELLE_BENCH_PARTS:-store,startup,quiet,exactness,stats,tray,status,bigjournal}
+parts=${CHRONELLE_BENCH_PARTS:-store,startup,quiet,exactness,stats,tray,status,bigjournal,traynm}
 chronelle_build "$build" -DCHRONELLE_BENCH=ON -DCHRONELLE_TESTS=OFF
 
 out=$build/bench-results
-[ "$parts" = store,startup,quiet,exactness,stats,tray,status,bigjournal ] && rm -rf "$out"
+[ "$parts" = store,startup,quiet,exactness,stats,tray,status,bigjournal,traynm ] && rm -rf "$out"
 mkdir -p "$out"
 start=$(date +%s)
 cut -d' ' -f1-3 /proc/loadavg >"$out/load-start.txt"
@@ -71,6 +72,15 @@ if [ "$parts" = tray ]; then
     "$out/tray.json" --only tray
   /usr/bin/python3 bench/report.py --update-tray bench/RESULTS.md "$out/tray.json"
   echo "bench/RESULTS.md: tray section rewritten." >&2
+  exit 0
+fi
+
+if [ "$parts" = traynm ]; then
+  echo "Connected on NetworkManager with traffic, hidden in the tray..." >&2
+  /usr/bin/python3 bench/drive.py "$build/bin/chronelle" "$build/bin/startwatch" \
+    "$out/traynm.json" --only traynm
+  /usr/bin/python3 bench/report.py --update-traynm bench/RESULTS.md "$out/traynm.json"
+  echo "bench/RESULTS.md: NetworkManager tray section rewritten." >&2
   exit 0
 fi
 

@@ -205,6 +205,8 @@ DisconnectionWrite writeDisconnection(RecordStore& store, const FinishedConnecti
         takeWaitingValues(out.record, *finished.pending);
     out.record.used = finished.usedAtStart;
     out.record.addUsed(finished.seconds);
+    if (finished.received >= 0 && finished.sent >= 0)
+        out.record.addVolume(finished.received, finished.sent);
     out.recordWritten = store.save(out.record);
     if (journal) {
         const QString line = finished.journalLine + journalDuration(finished.seconds);

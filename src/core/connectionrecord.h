@@ -82,8 +82,9 @@ class RecordStore
 
 // The bookkeeping of a finished connection, the same whether the program ends it
 // or the next start finds it in the recovery ledger: the record's used time grows
-// by the counted seconds (the remaining time follows unless unlimited), and the
-// journal line is finished with the duration and appended under `day`.
+// by the counted seconds (the remaining time follows unless unlimited) and its
+// volume by the connection's, in one replace of the file, and the journal line
+// is finished with the duration and appended under `day`.
 struct FinishedConnection {
     QString name;
     qint64 usedAtStart = 0; // "temps connecte" when counting began
@@ -93,6 +94,9 @@ struct FinishedConnection {
     // Values of the record that wait to be written (a reset, earlier times),
     // taken instead of the file's; null when none wait.
     const ConnectionRecord* pending = nullptr;
+    // Bytes received and sent in the connection; -1 when not known (nothing added).
+    qint64 received = -1;
+    qint64 sent = -1;
 };
 struct DisconnectionWrite {
     ConnectionRecord record; // as it was to be written

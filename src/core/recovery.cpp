@@ -7,6 +7,7 @@
 #include "core/privateprofile.h"
 #include "core/records.h"
 #include "core/settings.h"
+#include "core/volume.h"
 
 #include <QDir>
 #include <QFile>
@@ -51,6 +52,22 @@ namespace
 const QString kTimesWritten = QStringLiteral("temps ecrit");
 const QString kLineWritten = QStringLiteral("ligne ecrite");
 const QString kReset = QStringLiteral("reinitialisation");
+const QString kReceivedAtStart = QStringLiteral("octets recus au debut");
+const QString kSentAtStart = QStringLiteral("octets envoyes au debut");
+const QString kReceivedLast = QStringLiteral("octets recus");
+const QString kSentLast = QStringLiteral("octets envoyes");
+const QString kVolumeWaits = QStringLiteral("volume a ecrire");
+
+// A byte counter: digits only, within 64 bits; -1 (not known) otherwise, as in
+// a file written before the ledger kept the counters.
+qint64 counterValue(const QString& text)
+{
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,19}$"));
+    const QString t = text.trimmed();
+    bool ok = false;
+    const qint64 value = digits.match(t).hasMatch() ? t.toLongLong(&ok) : -1;
+    return ok ? value : -1;
+}
 
 QString sectionOf(std::size_t index)
 {
@@ -72,6 +89,16 @@ QByteArray withEntry(QByteArray out, const QString& section, const RecoveryEntry
         out = profile::withValue(out, section, kLineWritten, QStringLiteral("1"));
     if (!entry.reset.isEmpty())
         out = profile::withValue(out, section, kReset, entry.reset);
+    const auto counter = [&](const QString& key, qint64 value) {
+        if (value >= 0)
+            out = profile::withValue(out, section, key, QString::number(value));
+    };
+    counter(kReceivedAtStart, entry.receivedAtStart);
+    counter(kSentAtStart, entry.sentAtStart);
+    counter(kReceivedLast, entry.receivedLast);
+    counter(kSentLast, entry.sentLast);
+    if (entry.volumeWaits)
+        out = profile::withValue(out, section, kVolumeWaits, QStringLiteral("1"));
     return out;
 }
 
@@ -97,6 +124,14 @@ std::optional<RecoveryEntry> readEntry(const QByteArray& content, const QString&
     entry.ended = flag(kEnded);
     entry.timesWritten = flag(kTimesWritten);
     entry.lineWritten = flag(kLineWritten);
+    entry.volumeWaits = flag(kVolumeWaits);
+    const auto counter = [&](const QString& key) {
+        return counterValue(profile::readValue(content, section, key));
+    };
+    entry.receivedAtStart = counter(kReceivedAtStart);
+    entry.sentAtStart = counter(kSentAtStart);
+    entry.receivedLast = counter(kReceivedLast);
+    entry.sentLast = counter(kSentLast);
     entry.reset = profile::readValue(content, section, kReset).trimmed();
     if (!entry.reset.isEmpty() && !readDayFirst(entry.reset.left(10)).isValid())
         return std::nullopt;
@@ -105,6 +140,15 @@ std::optional<RecoveryEntry> readEntry(const QByteArray& content, const QString&
     return entry;
 }
 } // namespace
+
+QPair<qint64, qint64> recoveredVolume(const RecoveryEntry& entry)
+{
+    const qint64 received = counterGrowth(entry.receivedAtStart, entry.receivedLast);
+    const qint64 sent = counterGrowth(entry.sentAtStart, entry.sentLast);
+    if (received < 0 || sent < 0)
+        return {-1, -1};
+    return {received, sent};
+}
 
 QByteArray recoveryContent(const RecoveryEntry& entry)
 {
@@ -164,6 +208,9 @@ bool RecoveryLedger::begin(const RecoveryEntry& entry)
     added.ended = false;
     added.timesWritten = false;
     added.lineWritten = false;
+    added.volumeWaits = false;
+    added.receivedLast = added.receivedAtStart;
+    added.sentLast = added.sentAtStart;
     added.id = entry.id != 0 ? entry.id : m_nextId;
     m_nextId = std::max(m_nextId, added.id) + 1;
     m_entries.push_back(added);
@@ -188,6 +235,39 @@ bool RecoveryLedger::finish(qint64 seconds)
     return write();
 }
 
+void RecoveryLedger::setStartCounters(qint64 received, qint64 sent)
+{
+    if (!running() || received < 0 || sent < 0)
+        return;
+    RecoveryEntry& entry = m_entries.back();
+    entry.receivedAtStart = received;
+    entry.sentAtStart = sent;
+    if (entry.receivedLast < 0 || entry.sentLast < 0) {
+        entry.receivedLast = received;
+        entry.sentLast = sent;
+    }
+}
+
+void RecoveryLedger::setLastCounters(qint64 received, qint64 sent)
+{
+    if (!running() || received < 0 || sent < 0)
+        return;
+    m_entries.back().receivedLast = received;
+    m_entries.back().sentLast = sent;
+}
+
+void RecoveryLedger::setEndCounters(int id, qint64 received, qint64 sent)
+{
+    if (received < 0 || sent < 0)
+        return;
+    for (RecoveryEntry& entry : m_entries) {
+        if (entry.id == id && entry.ended && !entry.adopted) {
+            entry.receivedLast = received;
+            entry.sentLast = sent;
+        }
+    }
+}
+
 int RecoveryLedger::currentId() const
 {
     return m_entries.empty() ? 0 : m_entries.back().id;
@@ -196,7 +276,7 @@ int RecoveryLedger::currentId() const
 bool RecoveryLedger::prune()
 {
     const auto done = [](const RecoveryEntry& entry) {
-        return entry.ended && entry.timesWritten && entry.lineWritten;
+        return entry.ended && entry.timesWritten && entry.lineWritten && !entry.volumeWaits;
     };
     m_entries.erase(std::remove_if(m_entries.begin(), m_entries.end(), done), m_entries.end());
     if (m_entries.empty())
@@ -204,28 +284,68 @@ bool RecoveryLedger::prune()
     return write();
 }
 
-bool RecoveryLedger::timesWritten(const QString& name)
+namespace
+{
+// Marks the record of `name` written in every ended entry of this run; true
+// when one changed.
+bool markTimes(std::vector<RecoveryEntry>& entries, const QString& name)
 {
     bool changed = false;
-    for (RecoveryEntry& entry : m_entries) {
+    for (RecoveryEntry& entry : entries) {
         if (entry.ended && !entry.adopted && entry.connection == name && !entry.timesWritten) {
             entry.timesWritten = true;
             entry.reset.clear();
             changed = true;
         }
     }
-    return !changed || prune();
+    return changed;
+}
+
+bool markFlag(std::vector<RecoveryEntry>& entries, int id, bool RecoveryEntry::*flag)
+{
+    for (RecoveryEntry& entry : entries) {
+        if (entry.id == id && !(entry.*flag)) {
+            entry.*flag = true;
+            return true;
+        }
+    }
+    return false;
+}
+} // namespace
+
+bool RecoveryLedger::timesWritten(const QString& name)
+{
+    return !markTimes(m_entries, name) || prune();
 }
 
 bool RecoveryLedger::lineWritten(int id)
 {
+    return !markFlag(m_entries, id, &RecoveryEntry::lineWritten) || prune();
+}
+
+bool RecoveryLedger::volumeWritten(int id)
+{
     for (RecoveryEntry& entry : m_entries) {
-        if (entry.id == id && !entry.lineWritten) {
-            entry.lineWritten = true;
+        if (entry.id == id && entry.volumeWaits) {
+            entry.volumeWaits = false;
             return prune();
         }
     }
     return true;
+}
+
+bool RecoveryLedger::settle(int id, bool times, bool line, bool volumeWaits)
+{
+    const auto it = std::find_if(m_entries.begin(), m_entries.end(),
+                                 [id](const RecoveryEntry& entry) { return entry.id == id; });
+    if (it == m_entries.end())
+        return true;
+    if (times)
+        markTimes(m_entries, it->connection);
+    if (line)
+        markFlag(m_entries, id, &RecoveryEntry::lineWritten);
+    it->volumeWaits = volumeWaits;
+    return prune();
 }
 
 void RecoveryLedger::adopt(const std::vector<RecoveryEntry>& entries)
@@ -315,12 +435,19 @@ QString unsavedAtExitMessage(const QStringList& connections, bool kept, const QS
         return named;
     };
     QStringList parts;
+    // Kept in the ledger, the volume is written at the next start.
     if (!volumes.isEmpty())
-        parts << QStringLiteral("Le volume de données de ces connexions n'a pas pu être "
-                                "enregistré et sera perdu: ") +
+        parts << (kept ? QStringLiteral("Le volume de données de ces connexions n'a pas pu être "
+                                        "enregistré: ")
+                       : QStringLiteral("Le volume de données de ces connexions n'a pas pu être "
+                                        "enregistré et sera perdu: ")) +
                      namedList(volumes).join(QStringLiteral(", ")) + QLatin1Char('.');
-    if (connections.isEmpty())
+    if (connections.isEmpty()) {
+        if (kept && !volumes.isEmpty())
+            parts << QStringLiteral("Il est gardé dans le fichier:") << ledgerPath
+                  << QStringLiteral("et sera ajouté au prochain démarrage du programme.");
         return lines(parts);
+    }
     const QStringList named = namedList(connections);
     parts << QStringList{
         (connections.size() > 1
@@ -328,8 +455,12 @@ QString unsavedAtExitMessage(const QStringList& connections, bool kept, const QS
              : QStringLiteral("Le temps de la connexion suivante n'a pas pu être enregistré: ")) +
         named.join(QStringLiteral(", ")) + QLatin1Char('.')};
     if (kept)
-        parts << QStringLiteral("Il est gardé dans le fichier:") << ledgerPath
-              << QStringLiteral("et sera ajouté au prochain démarrage du programme.");
+        parts << (volumes.isEmpty() ? QStringLiteral("Il est gardé dans le fichier:")
+                                    : QStringLiteral("Ils sont gardés dans le fichier:"))
+              << ledgerPath
+              << (volumes.isEmpty()
+                      ? QStringLiteral("et sera ajouté au prochain démarrage du programme.")
+                      : QStringLiteral("et seront ajoutés au prochain démarrage du programme."));
     else
         parts << QStringLiteral("Le fichier de récupération n'a pas pu être écrit non plus:")
               << ledgerPath
@@ -362,9 +493,14 @@ std::optional<QStringList> applyEntry(const RecoveryEntry& entry, const QString&
         expected.sent = 0;
     }
     // As the disconnection would have written it, from the ledger's own count,
-    // so that applying it twice writes the same values.
+    // so that applying it twice writes the same values. The volume up to the
+    // last reading goes in the same replace as the times: times found written
+    // mean the volume is there too.
     expected.used = entry.usedAtStart;
     expected.addUsed(entry.seconds);
+    const QPair<qint64, qint64> volume = recoveredVolume(entry);
+    const bool volumeKnown = volume.first >= 0;
+    expected.addVolume(volume.first, volume.second);
     // A later count already written (at the disconnection or at the end of the
     // program, after the ledger's last write failed) is never lowered.
     const bool newer = !resetWaits && current > expected.used && current != entry.usedAtStart;
@@ -374,6 +510,14 @@ std::optional<QStringList> applyEntry(const RecoveryEntry& entry, const QString&
     const QString line = entry.journalLine + journalDuration(entry.seconds);
     const QDate day = entry.start.addSecs(entry.seconds).date();
     const bool lineThere = !journal || entry.lineWritten || journalHasLine(journalPath, day, line);
+    // The volume file's line, after the journal line, as a disconnection writes it.
+    const QString volumePath = QFileInfo(journalPath).dir().filePath(kVolumeFile);
+    const VolumeLine volumeLine{day, entry.start.time(), entry.connection, volume.first,
+                                volume.second};
+    // Written right after the journal line, or marked as waiting.
+    const bool volumeThere = !journal || !volumeKnown ||
+                             (entry.lineWritten && !entry.volumeWaits) ||
+                             volumeFileHasLine(volumePath, volumeLine);
 
     if (!timesThere && !store.save(expected)) {
         *failedFile = configPath;
@@ -384,6 +528,15 @@ std::optional<QStringList> applyEntry(const RecoveryEntry& entry, const QString&
         *failedFile = journalPath;
         return std::nullopt;
     }
+    if (!volumeThere && !appendVolumeLine(volumePath, volumeLine)) {
+        *failedFile = volumePath;
+        return std::nullopt;
+    }
+    const QString volumeSaid = volumeKnown
+                                   ? QStringLiteral("Volume de données ajouté: ") +
+                                         formatVolume(volume.first) + QStringLiteral(" reçus, ") +
+                                         formatVolume(volume.second) + QStringLiteral(" envoyés.")
+                                   : QString();
 
     QStringList said;
     if (!aside.isEmpty())
@@ -393,11 +546,13 @@ std::optional<QStringList> applyEntry(const RecoveryEntry& entry, const QString&
     if (!entry.ended) {
         said << QStringLiteral("La dernière connexion à <") + entry.connection +
                     QStringLiteral("> ne s'est pas terminée normalement.");
-        if (!newer && !entry.timesWritten)
+        if (!newer && !entry.timesWritten) {
             said << QStringLiteral("Le temps compté jusqu'alors a été récupéré et ajouté au "
                                    "temps de connexion: ") +
                         journalDuration(entry.seconds) + QLatin1Char('.');
-        else
+            if (!volumeSaid.isEmpty())
+                said << volumeSaid;
+        } else
             said << QStringLiteral("Son temps de connexion était déjà enregistré.");
         if (resetWaits && !timesThere)
             said << QStringLiteral("Sa réinitialisation mensuelle a été enregistrée.");
@@ -405,7 +560,7 @@ std::optional<QStringList> applyEntry(const RecoveryEntry& entry, const QString&
     }
     // The connection ended normally; what its end could not write is written
     // now, and said as it is.
-    if (timesThere && lineThere)
+    if (timesThere && lineThere && volumeThere)
         return said;
     const QDateTime end = entry.start.addSecs(entry.seconds);
     said << QStringLiteral("La connexion à <") + entry.connection +
@@ -415,10 +570,15 @@ std::optional<QStringList> applyEntry(const RecoveryEntry& entry, const QString&
     if (!timesThere)
         said << QStringLiteral("Son temps de connexion (") + journalDuration(entry.seconds) +
                     QStringLiteral(") a maintenant été enregistré.");
+    if (!timesThere && !volumeSaid.isEmpty())
+        said << volumeSaid;
     if (resetWaits && !timesThere)
         said << QStringLiteral("Sa réinitialisation mensuelle a maintenant été enregistrée.");
     if (!lineThere)
         said << QStringLiteral("Sa ligne du journal a maintenant été écrite.");
+    if (!volumeThere)
+        said << QStringLiteral("Son volume de données a maintenant été écrit dans le fichier "
+                               "des volumes.");
     return said;
 }
 } // namespace
@@ -476,9 +636,14 @@ RecoveryOutcome applyPendingRecovery(const QString& recoveryPath, const QString&
                             ? QStringLiteral("Le temps de connexion de <") + failed.connection +
                                   QStringLiteral("> n'a pas pu être enregistré dans le "
                                                  "fichier:")
-                            : QStringLiteral("La ligne du journal de la connexion à <") +
+                        : failedFile == journalPath
+                            ? QStringLiteral("La ligne du journal de la connexion à <") +
                                   failed.connection +
                                   QStringLiteral("> n'a pas pu être écrite dans le "
+                                                 "fichier:")
+                            : QStringLiteral("Le volume de données de la connexion à <") +
+                                  failed.connection +
+                                  QStringLiteral("> n'a pas pu être écrit dans le "
                                                  "fichier:"),
                         failedFile,
                         QStringLiteral("Vérifiez que le dossier est accessible en "

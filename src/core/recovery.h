@@ -2,14 +2,18 @@
 // The recovery ledger: while a connection runs, a small file in the data folder
 // holds what its disconnection would write, rewritten every minute. A crash, a
 // kill or the end of the X server leaves it behind, and the next start applies
-// it, so at most a minute of connected time is lost. Connections that ended but
-// whose times, reset or journal line could not be written stay in it too, each
-// in its own section, in the order of the connections, until they are written.
+// it, so at most a minute of connected time is lost. It keeps the line's byte
+// counters too, read at the start and at each write, so that the volume up to
+// the last write is recovered with the time. Connections that ended but whose
+// times, reset, journal line or volume could not be written stay in it too,
+// each in its own section, in the order of the connections, until they are
+// written.
 
 #include "core/services.h"
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QPair>
 #include <QString>
 
 #include <optional>
@@ -33,11 +37,27 @@ struct RecoveryEntry {
     // The monthly reset made at the connection's start while the record could not
     // be written ("dd/mm/yyyy[DD]", the next reset after it); "" when none waits.
     QString reset{};
+    // The line's byte counters (cumulative, as the dial-up service reads them)
+    // at the connection's start and at the last reading, the end's for a
+    // connection that ended; -1 when not known (a file written before the
+    // ledger kept them): the volume is their growth, unknown adds nothing.
+    qint64 receivedAtStart = -1;
+    qint64 sentAtStart = -1;
+    qint64 receivedLast = -1;
+    qint64 sentLast = -1;
+    // A connection that ended: its volume file's line waits to be written
+    // (after its journal line). The line of a connection whose journal line is
+    // not written yet is written with it.
+    bool volumeWaits = false;
     int id = 0; // in the running program only: which connection
     // In the running program only: left by an earlier run, applied at a later
     // start; what this run writes never stands for it.
     bool adopted = false;
 };
+
+// The bytes received and sent in the entry's connection up to its last
+// reading; -1 each when not known.
+QPair<qint64, qint64> recoveredVolume(const RecoveryEntry& entry);
 
 // The file's bytes, and back; nullopt when the content is damaged. The first
 // entry is in the section "recuperation", the next ones in "recuperation 2",
@@ -66,6 +86,12 @@ class RecoveryLedger
     // final count, marked as a connection that ended, so that a write that fails
     // leaves the file for the next start to finish.
     bool finish(qint64 seconds);
+    // The line's counters, kept in memory for the next write: at the running
+    // connection's start, at a reading while it runs (an unknown reading keeps
+    // the one before), at the end of connection `id`.
+    void setStartCounters(qint64 received, qint64 sent);
+    void setLastCounters(qint64 received, qint64 sent);
+    void setEndCounters(int id, qint64 received, qint64 sent);
     // The running connection, or the last one that ended; 0 when none.
     int currentId() const;
     // What was written since: the record of `name` (every connection of it, and
@@ -74,6 +100,12 @@ class RecoveryLedger
     // False when the file could not be written.
     bool timesWritten(const QString& name);
     bool lineWritten(int id);
+    bool volumeWritten(int id);
+    // What a disconnection wrote, in one write of the file: the record of
+    // connection `id`'s name, its journal line; whether its volume file's line
+    // still waits. The file is written even when nothing was, for the counters
+    // set since.
+    bool settle(int id, bool times, bool line, bool volumeWaits);
     // Entries left by an earlier run that could not be applied: kept in the file.
     void adopt(const std::vector<RecoveryEntry>& entries);
     // Writes the file again as it stands (at the end of the program, when the last
@@ -124,7 +156,8 @@ QString unsavedConnectionMessage(const QString& connection, bool timesWritten, b
 
 // For the user, at the end of the program, when connections' writes still fail:
 // which connections, and whether the ledger keeps them for the next start; which
-// connections' volume could not be written (the ledger does not keep it).
+// connections' volume alone could not be written (kept with them, or lost when
+// the ledger could not be written either).
 QString unsavedAtExitMessage(const QStringList& connections, bool kept, const QString& ledgerPath,
                              const QStringList& volumes = {});
 

@@ -5,6 +5,7 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -174,6 +175,18 @@ bool appendVolumeLine(const QString& path, const VolumeLine& line)
         content += "\r\n";
     content += volumeLineText(line).toUtf8() + "\r\n";
     return writeFileAtomically(path, content);
+}
+
+bool volumeFileHasLine(const QString& path, const VolumeLine& line)
+{
+    QByteArray content;
+    if (!readWholeFile(path, &content))
+        return false;
+    const QList<VolumeLine> lines = readVolumeLines(content);
+    return std::any_of(lines.begin(), lines.end(), [&](const VolumeLine& there) {
+        return there.day == line.day && there.start == line.start &&
+               there.connection == line.connection;
+    });
 }
 
 void attachVolumes(QList<JournalEntry>& entries, const QList<VolumeLine>& volumes)

@@ -67,6 +67,9 @@ QList<VolumeLine> readVolumeLines(const QByteArray& content);
 // Adds a line at the end of the file in one atomic replace; a file that exists
 // but cannot be read is left alone (false).
 bool appendVolumeLine(const QString& path, const VolumeLine& line);
+// Whether the file holds a line for the same journal day, start time and name
+// (a line written before a crash is not written twice).
+bool volumeFileHasLine(const QString& path, const VolumeLine& line);
 
 // Sets the volume of the journal entries that have a line in the volume file
 // (same day, start time and name; each line goes to one entry).

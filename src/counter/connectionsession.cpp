@@ -201,11 +201,16 @@ bool ConnectionSession::beginCounting()
     m_startTime = QTime(now.time().hour(), now.time().minute(), now.time().second());
     m_journalLine = journalLineStart(m_lineName, now.time());
     ++m_connectionCount;
-    requestCounters(false);
+    requestCounters(Reading::Start);
     m_ledger.setPath(RecoveryPath());
     RecoveryEntry entry{m_lineName, now, m_usedAtStart, m_journalLine, 0};
     if (reset && !saved)
         entry.reset = m_record.resetText();
+    // A first reading answered at once is in the ledger's first write.
+    const QPair<qint64, qint64> first =
+        m_startCounters.value(m_connectionCount, QPair<qint64, qint64>(-1, -1));
+    entry.receivedAtStart = first.first;
+    entry.sentAtStart = first.second;
     if (!m_ledger.begin(entry))
         tellLedgerFailure();
     m_ledgerTimer->start();
@@ -298,35 +303,25 @@ void ConnectionSession::finish()
     // Earlier connections' writes first, so that the journal keeps its order.
     writeUnsaved();
     // The ledger then holds the final count: a crash from here on is recovered
-    // as this disconnection would have written it, and only once.
+    // as this disconnection would have written it (the volume to the last
+    // reading), and only once.
     m_ledger.finish(m_connectionSeconds);
-    const bool journal = loadSettings(*m_services.settings).journal;
-    const bool linesWaiting = !m_unsavedLines.empty();
     // A line found down at the resume ended when the machine went to sleep.
     const QDate day = m_sleptAtMs >= 0 ? m_sleptOn : m_services.clock->now().date();
-    const int id = m_ledger.currentId();
-    const auto waiting = m_unsaved.find(m_lineName);
-    DisconnectionWrite written =
-        writeDisconnection(m_store,
-                           {m_lineName, m_usedAtStart, m_connectionSeconds, m_journalLine, day,
-                            waiting != m_unsaved.end() ? &waiting->second : nullptr},
-                           JournalPath(), journal && !linesWaiting);
-    if (journal && (linesWaiting || !written.journalWritten)) {
-        written.journalWritten = false;
-        m_unsavedLines.push_back({day, m_journalLine + journalDuration(m_connectionSeconds), id});
-    }
-    if (!written.journalSetAside.isEmpty())
-        tellJournalSetAside(written.journalSetAside);
-    m_failure = {!written.recordWritten, !written.journalWritten};
-    keepUnsaved(written.record, written.recordWritten);
-    // The ledger keeps what is not written yet, and nothing else.
-    if (written.recordWritten)
-        m_ledger.timesWritten(m_lineName);
-    if (written.journalWritten)
-        m_ledger.lineWritten(id);
-    // The line's counters at its end, before it is hung up. The volume file's
-    // line follows the journal line, now or once it is written.
-    requestCounters(true, {day, m_startTime, m_lineName, 0, 0}, journal, id);
+    m_ending = Ending{.name = m_lineName,
+                      .connection = m_connectionCount,
+                      .usedAtStart = m_usedAtStart,
+                      .seconds = m_connectionSeconds,
+                      .journalLine = m_journalLine,
+                      .day = day,
+                      .start = m_startTime,
+                      .journal = loadSettings(*m_services.settings).journal,
+                      .ledgerId = m_ledger.currentId()};
+    m_hungUpWhileEnding.reset();
+    // The line's counters at its end, before it is hung up: the record, the
+    // journal and the volume file are written once they are read (at once
+    // when the service knows them).
+    requestCounters(Reading::End);
     m_finishing = true;
     setState(LineState::HangingUp);
     if (std::exchange(m_leaveOtherLineUp, false)) {
@@ -345,6 +340,10 @@ void ConnectionSession::onHangUpFinished(bool linesDown)
 {
     if (m_state != LineState::HangingUp)
         return;
+    if (m_finishing && m_ending) {
+        m_hungUpWhileEnding = linesDown; // told once the record is written
+        return;
+    }
     const bool finishing = m_finishing;
     m_finishing = false;
     setState(LineState::Idle);
@@ -380,10 +379,9 @@ void ConnectionSession::dropped()
     emit lineDropped(name, m_connectionSeconds);
 }
 
-void ConnectionSession::requestCounters(bool atEnd, const VolumeLine& line, bool journal,
-                                        int ledgerId)
+void ConnectionSession::requestCounters(Reading kind)
 {
-    m_counterRequests.append({m_lineName, m_connectionCount, atEnd, line, journal, ledgerId});
+    m_counterRequests.append({m_lineName, m_connectionCount, kind});
     m_services.dialup->requestCounters(m_lineName);
 }
 
@@ -396,44 +394,82 @@ void ConnectionSession::onCountersRead(const QString& entry, qint64 received, qi
         return; // asked by someone else
     const CounterRequest request = *it;
     m_counterRequests.erase(it);
-    if (!request.atEnd) {
+    const bool current = request.connection == m_connectionCount;
+    switch (request.kind) {
+    case Reading::Start:
         m_startCounters.insert(request.connection, {received, sent});
+        if (current && m_state == LineState::Connected)
+            m_ledger.setStartCounters(received, sent);
+        return;
+    case Reading::Ledger:
+        // Kept for this write of the ledger when answered at once, else the next.
+        if (current && m_state == LineState::Connected)
+            m_ledger.setLastCounters(received, sent);
+        return;
+    case Reading::End:
+        if (m_ending && m_ending->connection == request.connection)
+            writeEnd(received, sent);
         return;
     }
+}
+
+// The finished connection's writes, with the line's last counters: the times
+// and the volume in one replace of the record file, then the journal line and
+// the volume file's line; what fails waits, kept in the ledger.
+void ConnectionSession::writeEnd(qint64 received, qint64 sent)
+{
+    const Ending ending = *m_ending;
+    m_ending.reset();
     const QPair<qint64, qint64> start =
-        m_startCounters.value(request.connection, QPair<qint64, qint64>(-1, -1));
-    m_startCounters.remove(request.connection);
-    const qint64 grownReceived = counterGrowth(start.first, received);
-    const qint64 grownSent = counterGrowth(start.second, sent);
-    if (grownReceived < 0 || grownSent < 0)
-        return; // not known: nothing is added
-    ConnectionRecord record = m_store.load(entry);
-    const auto waiting = m_unsaved.find(entry);
-    if (waiting != m_unsaved.end())
-        takeWaitingValues(record, waiting->second);
-    record.addVolume(grownReceived, grownSent);
-    if (m_store.save(record)) {
-        // Everything that waited for this record is in the file now.
-        if (waiting != m_unsaved.end()) {
-            m_unsaved.erase(waiting);
-            m_ledger.timesWritten(entry);
+        m_startCounters.value(ending.connection, QPair<qint64, qint64>(-1, -1));
+    m_startCounters.remove(ending.connection);
+    qint64 grownReceived = counterGrowth(start.first, received);
+    qint64 grownSent = counterGrowth(start.second, sent);
+    const bool volumeKnown = grownReceived >= 0 && grownSent >= 0;
+    if (!volumeKnown)
+        grownReceived = grownSent = -1; // not known: nothing is added
+    m_ledger.setEndCounters(ending.ledgerId, received, sent);
+
+    const bool linesWaiting = !m_unsavedLines.empty();
+    const auto waiting = m_unsaved.find(ending.name);
+    DisconnectionWrite written = writeDisconnection(
+        m_store,
+        {ending.name, ending.usedAtStart, ending.seconds, ending.journalLine, ending.day,
+         waiting != m_unsaved.end() ? &waiting->second : nullptr, grownReceived, grownSent},
+        JournalPath(), ending.journal && !linesWaiting);
+    if (ending.journal && (linesWaiting || !written.journalWritten)) {
+        written.journalWritten = false;
+        m_unsavedLines.push_back(
+            {ending.day, ending.journalLine + journalDuration(ending.seconds), ending.ledgerId});
+    }
+    if (!written.journalSetAside.isEmpty())
+        tellJournalSetAside(written.journalSetAside);
+    m_failure = {!written.recordWritten, !written.journalWritten};
+    keepUnsaved(written.record, written.recordWritten);
+    // The volume file's line follows the journal line, now or once it is written.
+    bool volumeDone = !ending.journal || !volumeKnown;
+    if (!volumeDone) {
+        const VolumeLine line{ending.day, ending.start, ending.name, grownReceived, grownSent};
+        if (written.journalWritten && m_unsavedVolumes.empty())
+            volumeDone = appendVolumeLine(VolumePath(), line);
+        if (!volumeDone)
+            m_unsavedVolumes.push_back({line, ending.ledgerId});
+    }
+    // The ledger keeps what is not written yet (with the counters), and nothing else.
+    m_ledger.settle(ending.ledgerId, written.recordWritten, written.journalWritten, !volumeDone);
+    if (hasUnsaved() && !m_retryTimer->isActive())
+        m_retryTimer->start();
+
+    if (volumeKnown) {
+        if (m_record.name == ending.name) {
+            m_record.received = written.record.received;
+            m_record.sent = written.record.sent;
+            emit recordChanged();
         }
-    } else {
-        keepUnsaved(record, false); // the volume waits with the times
+        emit volumeCounted(ending.name, grownReceived, grownSent);
     }
-    if (m_record.name == entry) {
-        m_record.received = record.received;
-        m_record.sent = record.sent;
-        emit recordChanged();
-    }
-    if (request.journal) {
-        VolumeLine line = request.line;
-        line.received = grownReceived;
-        line.sent = grownSent;
-        m_unsavedVolumes.push_back({line, request.ledgerId});
-        writeUnsaved();
-    }
-    emit volumeCounted(entry, grownReceived, grownSent);
+    if (m_hungUpWhileEnding)
+        onHangUpFinished(*std::exchange(m_hungUpWhileEnding, std::nullopt));
 }
 
 void ConnectionSession::tick()
@@ -457,7 +493,11 @@ void ConnectionSession::tick()
 
 void ConnectionSession::saveLedger()
 {
-    if (m_state == LineState::Connected && !m_ledger.update(elapsedSeconds()))
+    if (m_state != LineState::Connected)
+        return;
+    // The line's counters go with the seconds: read at once, in this write.
+    requestCounters(Reading::Ledger);
+    if (!m_ledger.update(elapsedSeconds()))
         tellLedgerFailure();
 }
 
@@ -510,6 +550,25 @@ void ConnectionSession::delaySleep(bool delay)
 
 bool ConnectionSession::saveBeforeExit()
 {
+    // A record still waiting for the line's last counters is written with the
+    // last ones the ledger holds.
+    if (m_ending) {
+        const int connection = m_ending->connection;
+        m_counterRequests.erase(std::remove_if(m_counterRequests.begin(), m_counterRequests.end(),
+                                               [connection](const CounterRequest& request) {
+                                                   return request.connection == connection &&
+                                                          request.kind == Reading::End;
+                                               }),
+                                m_counterRequests.end());
+        qint64 received = -1, sent = -1;
+        for (const RecoveryEntry& entry : m_ledger.entries()) {
+            if (entry.id == m_ending->ledgerId) {
+                received = entry.receivedLast;
+                sent = entry.sentLast;
+            }
+        }
+        writeEnd(received, sent);
+    }
     writeUnsaved();
     return !m_ledger.active() || m_ledger.flush();
 }
@@ -518,7 +577,8 @@ QStringList ConnectionSession::unsavedConnections() const
 {
     QStringList names;
     for (const RecoveryEntry& entry : m_ledger.entries()) {
-        if (entry.ended && !names.contains(entry.connection))
+        if (entry.ended && (!entry.timesWritten || !entry.lineWritten) &&
+            !names.contains(entry.connection))
             names << entry.connection;
     }
     return names;
@@ -526,16 +586,13 @@ QStringList ConnectionSession::unsavedConnections() const
 
 QStringList ConnectionSession::unsavedVolumes() const
 {
-    // A record that waits for nothing the ledger holds waits for its volume.
-    const QStringList kept = unsavedConnections();
+    // The times and the journal line written, the volume file's line waits.
+    const QStringList times = unsavedConnections();
     QStringList names;
-    for (const auto& [name, record] : m_unsaved) {
-        if (!kept.contains(name))
-            names << name;
-    }
-    for (const UnsavedVolume& volume : m_unsavedVolumes) {
-        if (!names.contains(volume.line.connection) && !kept.contains(volume.line.connection))
-            names << volume.line.connection;
+    for (const RecoveryEntry& entry : m_ledger.entries()) {
+        if (entry.ended && entry.timesWritten && entry.lineWritten && entry.volumeWaits &&
+            !times.contains(entry.connection) && !names.contains(entry.connection))
+            names << entry.connection;
     }
     return names;
 }
@@ -611,6 +668,7 @@ bool ConnectionSession::writeUnsaved()
                         [id](const UnsavedLine& waiting) { return waiting.id == id; });
         if (lineWaits || !appendVolumeLine(VolumePath(), volume->line))
             break;
+        m_ledger.volumeWritten(id);
         ++volume;
     }
     m_unsavedVolumes.erase(m_unsavedVolumes.begin(), volume);

@@ -20,6 +20,7 @@
 #include <QTime>
 
 #include <map>
+#include <optional>
 #include <vector>
 
 class QTimer;
@@ -127,10 +128,10 @@ class ConnectionSession : public QObject
     // the ledger could not be written either.
     bool saveBeforeExit();
     // The connections whose times, reset or journal line still wait to be
-    // written (kept in the ledger for the next start), in order.
+    // written (kept in the ledger for the next start, with their volume), in order.
     QStringList unsavedConnections() const;
-    // The connections whose volume (in the record or the volume file) still
-    // waits to be written and is not in the ledger: lost when the program ends.
+    // The connections whose volume file's line alone still waits to be
+    // written (kept in the ledger for the next start too).
     QStringList unsavedVolumes() const;
     // Times and journal lines that could not be written, written now if they
     // can be (the retry timer, and before any other write); true when nothing
@@ -187,8 +188,10 @@ class ConnectionSession : public QObject
     void onHangUpFinished(bool linesDown);
     void onLineDown(const QString& entry);
     void onCountersRead(const QString& entry, qint64 received, qint64 sent);
-    void requestCounters(bool atEnd, const VolumeLine& line = {}, bool journal = false,
-                         int ledgerId = 0);
+    // When the line's counters are read: at the start, at each ledger write, at the end.
+    enum class Reading { Start, Ledger, End };
+    void requestCounters(Reading kind);
+    void writeEnd(qint64 received, qint64 sent);
     bool beginCounting();
     void startTick();
     void dropped();
@@ -230,18 +233,33 @@ class ConnectionSession : public QObject
     qint64 m_sleptAtMs = -1;
     QDate m_sleptOn;
 
-    // The line's byte counters, read at the connection and at its end; the
+    // The line's byte counters, read at the connection, at each ledger write
+    // (kept there, so that a crash keeps the volume too) and at its end; the
     // volume is their growth. Requests are answered in the order asked.
     struct CounterRequest {
         QString entry;
         int connection = 0; // which connection (m_connectionCount) it belongs to
-        bool atEnd = false;
-        VolumeLine line;      // at the end: the journal line's key
-        bool journal = false; // at the end: the volume file gets a line
-        int ledgerId = 0;     // at the end: the connection's entry in the ledger
+        Reading kind = Reading::Start;
     };
     QList<CounterRequest> m_counterRequests;
     QMap<int, QPair<qint64, qint64>> m_startCounters; // connection -> its first reading
+    // A finished connection whose record and journal line wait for the line's
+    // last counters, so that its times and its volume go in one replace of the
+    // record file (the ledger holds its final seconds meanwhile).
+    struct Ending {
+        QString name;
+        int connection = 0;
+        qint64 usedAtStart = 0;
+        qint64 seconds = 0;
+        QString journalLine;
+        QDate day;
+        QTime start;
+        bool journal = false;
+        int ledgerId = 0;
+    };
+    std::optional<Ending> m_ending;
+    // The hang-up ended while the record still waited for the counters.
+    std::optional<bool> m_hungUpWhileEnding;
     int m_connectionCount = 0;
     QTime m_startTime;
 

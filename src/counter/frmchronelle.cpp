@@ -1055,7 +1055,7 @@ void frmChronelle::endProgram()
     if ((!waiting.isEmpty() || !volumes.isEmpty()) && !m_sessionEnding)
         m_services.messages->show(
             this, kTitle, unsavedAtExitMessage(waiting, kept, RecoveryPath(), volumes),
-            kept && volumes.isEmpty() ? MsgIcon::Exclamation : MsgIcon::Critical, MsgButtons::Ok);
+            kept ? MsgIcon::Exclamation : MsgIcon::Critical, MsgButtons::Ok);
     if (m_endProgram)
         m_endProgram();
 }

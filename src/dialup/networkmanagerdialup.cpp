@@ -7,6 +7,7 @@
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
 #include <QDBusReply>
 #include <QDBusServiceWatcher>
 #include <QDBusVariant>
@@ -157,16 +158,24 @@ NetworkManagerDialup::NetworkManagerDialup(QStringList types, QDBusConnection bu
 
 NetworkManagerDialup::~NetworkManagerDialup() = default;
 
-bool NetworkManagerDialup::answers(const QDBusConnection& bus, int timeoutMs)
+void NetworkManagerDialup::askAnswers(const QDBusConnection& bus, QObject* context,
+                                      std::function<void(bool)> answered, int timeoutMs)
 {
-    if (!bus.isConnected())
-        return false;
+    if (!bus.isConnected()) {
+        QTimer::singleShot(0, context, [answered = std::move(answered)] { answered(false); });
+        return;
+    }
     QDBusMessage call = QDBusMessage::createMethodCall(
         QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
         QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameHasOwner"));
     call << kService;
-    const QDBusReply<bool> reply = bus.call(call, QDBus::Block, timeoutMs);
-    return reply.isValid() && reply.value();
+    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, timeoutMs), context);
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, context,
+                     [watcher, answered = std::move(answered)] {
+                         watcher->deleteLater();
+                         const QDBusPendingReply<bool> reply = *watcher;
+                         answered(reply.isValid() && reply.value());
+                     });
 }
 
 void NetworkManagerDialup::listen()

@@ -105,8 +105,12 @@ class NetworkManagerDialup : public DialupService
     // Profiles read at the same time.
     static constexpr int kReadsInFlight = 16;
 
-    // NetworkManager answers on the bus (a quick check of the bus's own list).
-    static bool answers(const QDBusConnection& bus, int timeoutMs = 1000);
+    // Whether NetworkManager answers on the bus (a quick question to the bus's
+    // own list), asked without waiting: `answered` runs once, from the event
+    // loop, with false without a bus, on an error or after `timeoutMs`. Nothing
+    // runs once `context` is gone.
+    static void askAnswers(const QDBusConnection& bus, QObject* context,
+                           std::function<void(bool)> answered, int timeoutMs = 1000);
 
   private slots:
     void managerPropertiesChanged(const QString& interface, const QVariantMap& changed,

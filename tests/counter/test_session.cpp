@@ -1,4 +1,5 @@
 #include "core/journal.h"
+#include "core/recovery.h"
 #include "core/volume.h"
 #include "counterfixture.h"
 
@@ -28,6 +29,8 @@ class TestSession : public QObject
     void absentSettingsMeanDefaults();
     void volumeOfAConnection_data();
     void volumeOfAConnection();
+    void ledgerKeepsTheCounters_data();
+    void ledgerKeepsTheCounters();
 };
 
 namespace
@@ -61,12 +64,21 @@ void TestSession::dialThatTakesTime()
     QVERIFY(f.frameShown());
     QVERIFY(f.session->tickTimer()->isActive());
     f.tick(3);
+    QString usedWhenIdle;
+    connect(f.session.get(), &ConnectionSession::stateChanged, [&](LineState state) {
+        if (state == LineState::Idle)
+            usedWhenIdle = f.record(kEntry, QStringLiteral("temps connecte"));
+    });
     f.window->Bouton_Click(0);
     QCOMPARE(f.session->state(), LineState::HangingUp);
-    // The bookkeeping is done before the line is down.
-    QCOMPARE(f.record(kEntry, QStringLiteral("temps connecte")), QStringLiteral("3"));
-    QCOMPARE(journalLine(f), QStringLiteral("Fai:Démo Un - Début:21:05:09 - Durée:00h00mn03sec"));
+    // The ledger holds the final count at once; the record and the journal are
+    // written with the line's last counters, before the connection is over.
+    const auto ledger = readRecoveryEntries(readFile(RecoveryPath()));
+    QVERIFY(ledger && ledger->back().ended);
+    QCOMPARE(ledger->back().seconds, 3);
     QTRY_COMPARE(f.session->state(), LineState::Idle);
+    QCOMPARE(usedWhenIdle, QStringLiteral("3"));
+    QCOMPARE(journalLine(f), QStringLiteral("Fai:Démo Un - Début:21:05:09 - Durée:00h00mn03sec"));
     QVERIFY(!f.connectedCaption());
     QVERIFY(f.window->cboFAI->isEnabled());
     QCOMPARE(states.size(), 4);
@@ -304,7 +316,14 @@ void TestSession::volumeOfAConnection()
     f.tick(5); // the tick reads no counters
     QCOMPARE(f.dialup.counterRequests, QStringList{kEntry});
     f.window->Bouton_Click(0);
+    // The times and the volume go in one replace of the record file: while the
+    // last counters are being read, the file holds neither.
+    if (later) {
+        QCOMPARE(f.record(kEntry, kTempsConnecte), QStringLiteral("0"));
+        QCOMPARE(f.record(kEntry, kOctetsRecus), QStringLiteral("40"));
+    }
     QTRY_COMPARE(f.session->state(), LineState::Idle);
+    QCOMPARE(f.record(kEntry, kTempsConnecte), QStringLiteral("5"));
     QCOMPARE(f.dialup.counterRequests, (QStringList{kEntry, kEntry}));
     const QString volumes = f.home.file(kVolumeFile);
     if (received.isEmpty()) {
@@ -332,6 +351,52 @@ void TestSession::volumeOfAConnection()
     attachVolumes(entries, lines);
     QCOMPARE(entries.size(), 1);
     QCOMPARE(entries[0].received, received.toLongLong());
+}
+
+// Each write of the recovery ledger reads the line's counters and keeps them
+// with the seconds (a reading answered later goes in the next write), so that
+// a crash keeps the volume up to the last write.
+void TestSession::ledgerKeepsTheCounters_data()
+{
+    QTest::addColumn<bool>("later");
+    QTest::newRow("read at once") << false;
+    QTest::newRow("answered later") << true;
+}
+
+void TestSession::ledgerKeepsTheCounters()
+{
+    QFETCH(bool, later);
+    CounterFixture f;
+    f.setRecord(kEntry, QStringLiteral("3600"), QStringLiteral("0"), QStringLiteral("3600"));
+    f.dialup.answerLater = later;
+    f.dialup.counterReadings = {{1000, 100}, {61000, 700}, {121000, 1300}};
+    QVERIFY(f.start());
+    QSignalSpy answered(&f.dialup, &DialupService::countersRead);
+    f.window->Bouton_Click(0);
+    QTRY_COMPARE(f.session->state(), LineState::Connected);
+    const auto ledger = [] { return readRecoveryEntries(readFile(RecoveryPath()))->back(); };
+    QTRY_COMPARE(answered.size(), 1);
+    f.tick(12);
+    f.session->saveLedger();
+    if (later) {
+        // The reading answered after the write goes in the next one.
+        QCOMPARE(ledger().seconds, 12);
+        QCOMPARE(recoveredVolume(ledger()), qMakePair(qint64(0), qint64(0)));
+        QTRY_COMPARE(answered.size(), 2);
+        f.tick(12);
+        f.session->saveLedger();
+        QCOMPARE(recoveredVolume(ledger()), qMakePair(qint64(60000), qint64(600)));
+        QTRY_COMPARE(answered.size(), 3);
+        f.tick(1);
+        f.dialup.counterReadings = {{-1, -1}}; // an unknown reading keeps the last one
+        f.session->saveLedger();
+    }
+    const RecoveryEntry held = ledger();
+    QCOMPARE(held.receivedAtStart, 1000);
+    QCOMPARE(held.sentAtStart, 100);
+    QCOMPARE(held.receivedLast, later ? 121000 : 61000);
+    QCOMPARE(held.seconds, later ? 25 : 12);
+    QVERIFY(!held.ended);
 }
 
 QTEST_MAIN(TestSession)

@@ -18,6 +18,8 @@ class TestDialupFactory : public QObject
     void choice();
     void requested_data();
     void requested();
+    void detected_data();
+    void detected();
 };
 
 void TestDialupFactory::choice_data()
@@ -73,6 +75,59 @@ void TestDialupFactory::requested()
         QVERIFY(service->isConfigured());
         QVERIFY(QFile::exists(home.file(kDemoPhonebookFile)));
     }
+}
+
+// Detection never waits: the service is not ready until the bus answers, then
+// the backend is the one chooseDialupBackend() picks, and it answers through
+// the detected service.
+void TestDialupFactory::detected_data()
+{
+    QTest::addColumn<bool>("nm");
+    QTest::addColumn<bool>("peers");
+    QTest::addColumn<DialupBackend>("expected");
+    using B = DialupBackend;
+    QTest::newRow("NetworkManager answers") << true << true << B::NetworkManager;
+    QTest::newRow("no NetworkManager: pppd's peers") << false << true << B::Pppd;
+    QTest::newRow("nothing: the demo") << false << false << B::Demo;
+}
+
+void TestDialupFactory::detected()
+{
+    QFETCH(bool, nm);
+    QFETCH(bool, peers);
+    QFETCH(DialupBackend, expected);
+    std::function<void(bool)> answer;
+    QList<DialupBackend> made;
+    FakeDialup* inner = nullptr;
+    DetectedDialup detected(
+        [&](QObject*, std::function<void(bool)> answered) { answer = std::move(answered); },
+        [peers] { return peers; },
+        [&](DialupBackend backend) -> std::unique_ptr<DialupService> {
+            made << backend;
+            auto fake = std::make_unique<FakeDialup>();
+            fake->addEntry(QStringLiteral("Démo Un"), QStringLiteral("jean"), QString());
+            inner = fake.get();
+            return fake;
+        });
+    QVERIFY(answer);
+    QVERIFY(!detected.isReady());
+    QVERIFY(detected.entries().isEmpty());
+    QVERIFY(!detected.isConnected());
+    QSignalSpy readySpy(&detected, &DialupService::ready);
+    QSignalSpy failed(&detected, &DialupService::dialFinished);
+    answer(nm);
+    QCOMPARE(made, QList<DialupBackend>{expected});
+    QCOMPARE(readySpy.size(), 1);
+    QVERIFY(detected.isReady());
+    QCOMPARE(detected.entries(), QStringList{QStringLiteral("Démo Un")});
+    // Calls and answers go through, a failed dial's reason with them.
+    inner->dialResult = false;
+    detected.startDial(QStringLiteral("Démo Un"), QStringLiteral("jean"), QString());
+    QCOMPARE(failed.size(), 1);
+    QCOMPARE(failed.first().at(1).toBool(), false);
+    QCOMPARE(detected.dialFailure(), inner->failure);
+    answer(!nm); // a second answer changes nothing
+    QCOMPARE(made.size(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestDialupFactory)

@@ -1,6 +1,7 @@
 // The NetworkManager backend against a NetworkManager mock on a private system
 // bus; with_nm_mock.sh starts both and runs this program.
 
+#include "dialup/dialupfactory.h"
 #include "dialup/networkmanagerdialup.h"
 
 #include <QDBusArgument>
@@ -223,6 +224,7 @@ class TestNmDialup : public QObject
     void init();
     void listsDialupProfilesInOrder();
     void emptyPhonebook();
+    void detectedWithoutWaiting();
     void credentials_data();
     void credentials();
     void passwordNotStored();
@@ -255,7 +257,11 @@ void TestNmDialup::initTestCase()
         QSKIP("needs the NetworkManager mock: run through with_nm_mock.sh (ctest does)");
     qDBusRegisterMetaType<Settings>();
     QVERIFY2(bus().isConnected(), qPrintable(bus().lastError().message()));
-    QVERIFY(NetworkManagerDialup::answers(bus()));
+    bool answered = false, answers = false;
+    NetworkManagerDialup::askAnswers(bus(), this,
+                                     [&](bool yes) { answered = true, answers = yes; });
+    QTRY_VERIFY(answered);
+    QVERIFY(answers);
 }
 
 void TestNmDialup::init()
@@ -290,6 +296,31 @@ void TestNmDialup::listsDialupProfilesInOrder()
              (QStringList{"Mobile A", "DSL", "CDMA agent", "Phone DUN", "Locked"}));
     QVERIFY(dialup.isConfigured());
     QVERIFY(!dialup.isConnected());
+}
+
+// The start's detection asks the bus without waiting, then lists the
+// profiles as NetworkManager's own service does.
+void TestNmDialup::detectedWithoutWaiting()
+{
+    QList<DialupBackend> made;
+    DetectedDialup detected(
+        [](QObject* context, std::function<void(bool)> answered) {
+            NetworkManagerDialup::askAnswers(bus(), context, std::move(answered));
+        },
+        [] { return true; },
+        [&made](DialupBackend backend) -> std::unique_ptr<DialupService> {
+            made << backend;
+            return std::make_unique<NetworkManagerDialup>(defaultNetworkManagerTypes(), bus(),
+                                                          quick());
+        });
+    QVERIFY(!detected.isReady()); // nothing waited for
+    QVERIFY(detected.entries().isEmpty());
+    QSignalSpy readySpy(&detected, &DialupService::ready);
+    QTRY_COMPARE(readySpy.size(), 1);
+    QCOMPARE(made, QList<DialupBackend>{DialupBackend::NetworkManager});
+    QCOMPARE(detected.backendName(), QStringLiteral("networkmanager"));
+    QCOMPARE(detected.entries(),
+             (QStringList{"Mobile A", "DSL", "CDMA agent", "Phone DUN", "Locked"}));
 }
 
 void TestNmDialup::emptyPhonebook()

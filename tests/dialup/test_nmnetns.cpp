@@ -95,7 +95,11 @@ void TestNmNetns::initTestCase()
         QSKIP(("real NetworkManager test skipped: " + reason).constData());
     if (qEnvironmentVariableIsEmpty("CHRONELLE_NM_NETNS"))
         QSKIP("real NetworkManager test skipped: run through with_nm_netns.sh (ctest does)");
-    QVERIFY(NetworkManagerDialup::answers(QDBusConnection::systemBus()));
+    bool answered = false, answers = false;
+    NetworkManagerDialup::askAnswers(QDBusConnection::systemBus(), this,
+                                     [&](bool yes) { answered = true, answers = yes; });
+    QTRY_VERIFY(answered);
+    QVERIFY(answers);
 }
 
 void TestNmNetns::listsProfilesOfTheListedTypes()

@@ -97,7 +97,10 @@ void TestNmSettings::nothingAnswers()
     const QDBusConnection none = QDBusConnection::connectToBus(
         QStringLiteral("unix:path=/nonexistent/chronelle-bus"), QStringLiteral("none"));
     QVERIFY(!none.isConnected());
-    QVERIFY(!NetworkManagerDialup::answers(none));
+    int answered = 0;
+    NetworkManagerDialup::askAnswers(none, this, [&](bool yes) { answered = yes ? 2 : 1; });
+    QCOMPARE(answered, 0); // never before the event loop
+    QTRY_COMPARE(answered, 1);
     NetworkManagerDialup dialup(defaultNetworkManagerTypes(), none);
     QVERIFY(dialup.entries().isEmpty());
     QVERIFY(!dialup.isConfigured());

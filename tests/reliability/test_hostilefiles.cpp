@@ -1489,18 +1489,21 @@ void TestHostileFiles::quitKeepsEveryConnection()
     if (timesFail) {
         QFile config(f.ConfigFilePath);
         QVERIFY(config.open(QIODevice::Append));
-        config.write(";" + QByteArray(24 * 1024, 'c') + "\r\n");
+        config.write(";" + QByteArray(20 * 1024, 'c') + "\r\n");
     } else {
         QVERIFY(QDir().mkpath(journal));
     }
     QVERIFY(f.start());
     if (timesFail) {
-        // Room for the ledger, not for a copy of the record file.
+        // Room for the ledger, the journal and the volume file, not for a copy
+        // of the record file.
         room.take();
         QFile fill(ProgramFolder() + QStringLiteral("remplissage"));
         QVERIFY(fill.open(QIODevice::ReadWrite));
-        QVERIFY(fill.resize(std::max<qint64>(0, fill.size() - 12 * 1024)));
+        QVERIFY(fill.resize(std::max<qint64>(0, fill.size() - 16 * 1024)));
     }
+    // Each connection's volume is kept with its times.
+    f.dialup.counterReadings = {{1000, 100}, {4000, 300}, {50, 5}, {550, 55}};
     connectBothEntries(f);
     f.messages.answer(MsgAnswer::Yes);
     f.window->close();
@@ -1508,7 +1511,7 @@ void TestHostileFiles::quitKeepsEveryConnection()
     const QString warning = f.messages.lastText();
     QVERIFY2(warning.contains(QStringLiteral("<Démo Un>, <Démo Deux>")) &&
                  warning.contains(QStringLiteral("prochain démarrage")) &&
-                 warning.contains(RecoveryPath()),
+                 warning.contains(RecoveryPath()) && !warning.contains(QStringLiteral("perdu")),
              qPrintable(warning));
 
     if (timesFail)
@@ -1520,8 +1523,9 @@ void TestHostileFiles::quitKeepsEveryConnection()
     QVERIFY(f.messages.shown.size() > before);
     const QString said = f.messages.shown.at(before).text;
     QVERIFY2(!said.contains(QStringLiteral("normalement")), qPrintable(said));
-    QVERIFY(said.contains(QStringLiteral("<Démo Un>")) &&
-            said.contains(QStringLiteral("<Démo Deux>")));
+    QVERIFY2(said.contains(QStringLiteral("<Démo Un>")) &&
+                 said.contains(QStringLiteral("<Démo Deux>")),
+             qPrintable(said));
     if (timesFail) {
         QVERIFY2(said.contains(QStringLiteral("(00h00mn10sec) a maintenant été enregistré")) &&
                      said.contains(QStringLiteral("(00h00mn11sec) a maintenant été enregistré")),
@@ -1533,6 +1537,9 @@ void TestHostileFiles::quitKeepsEveryConnection()
     }
     QCOMPARE(f.record(kEntry, kTempsConnecte), QStringLiteral("610"));
     QCOMPARE(f.record(kDeux, kTempsConnecte), QStringLiteral("111"));
+    QCOMPARE(f.record(kEntry, kOctetsRecus), QStringLiteral("3000"));
+    QCOMPARE(f.record(kDeux, kOctetsEnvoyes), QStringLiteral("50"));
+    QCOMPARE(readVolumeLines(readFile(VolumePath())).size(), 2);
     const QString day = journalSection(f.clock.now().date());
     QVERIFY(
         ReadIniValue(journal, day, QStringLiteral("1")).startsWith(QStringLiteral("Fai:Démo Un")));

@@ -3,6 +3,7 @@
 
 #include "core/journal.h"
 #include "core/recovery.h"
+#include "core/volume.h"
 #include "counterfixture.h"
 
 #include <QTimer>
@@ -63,6 +64,10 @@ class TestRecovery : public QObject
     void apply_data();
     void apply();
     void applyingTwiceChangesNothingMore();
+    void volumeRecovered_data();
+    void volumeRecovered();
+    void exitMessageOnVolumes_data();
+    void exitMessageOnVolumes();
     void damagedLedger_data();
     void damagedLedger();
     void unwritableRecordKeepsTheLedger();
@@ -159,6 +164,22 @@ void TestRecovery::contentReadsBack()
     QCOMPARE(read->usedAtStart, e.usedAtStart);
     QCOMPARE(read->journalLine, e.journalLine);
     QCOMPARE(read->seconds, e.seconds);
+    // Counters unknown until read, as in a file written before they were kept.
+    QCOMPARE(read->receivedAtStart, -1);
+    QCOMPARE(read->sentLast, -1);
+    QVERIFY(!read->volumeWaits);
+    e.receivedAtStart = 5000000000;
+    e.sentAtStart = 0;
+    e.receivedLast = 9223372036854775807;
+    e.sentLast = 12;
+    e.volumeWaits = true;
+    const std::optional<RecoveryEntry> counted = readRecovery(recoveryContent(e));
+    QVERIFY(counted);
+    QCOMPARE(counted->receivedAtStart, e.receivedAtStart);
+    QCOMPARE(counted->sentAtStart, e.sentAtStart);
+    QCOMPARE(counted->receivedLast, e.receivedLast);
+    QCOMPARE(counted->sentLast, e.sentLast);
+    QVERIFY(counted->volumeWaits);
 }
 
 void TestRecovery::apply_data()
@@ -237,6 +258,148 @@ void TestRecovery::applyingTwiceChangesNothingMore()
     QCOMPARE(readFile(h.config), config);
     QCOMPARE(readFile(h.journal), journal);
     QCOMPARE(h.journalValue(QStringLiteral("Nombre de connexions")), QStringLiteral("1"));
+}
+
+// The ledger's counters give the volume up to its last write: added to the
+// record in the same replace as the times and to the volume file after the
+// journal line, once, as the disconnection would have; unknown counters (a
+// file written before the ledger kept them) add nothing.
+void TestRecovery::volumeRecovered_data()
+{
+    QTest::addColumn<QByteArray>("counters"); // the entry's counter lines
+    QTest::addColumn<bool>("ended");
+    QTest::addColumn<QByteArray>("flags"); // the entry's flags of what was written
+    QTest::addColumn<QString>("journalSetting");
+    QTest::addColumn<QString>("used");     // the record afterwards
+    QTest::addColumn<QString>("received"); // 40 before
+    QTest::addColumn<QString>("sent");     // 7 before
+    QTest::addColumn<int>("volumeLines");
+    const QByteArray counters = "octets recus au debut=1000\r\noctets envoyes au debut=100\r\n"
+                                "octets recus=301000\r\noctets envoyes=2100\r\n";
+    QTest::newRow("crashed") << counters << false << QByteArray() << "1"
+                             << "660"
+                             << "300040"
+                             << "2007" << 1;
+    QTest::newRow("crashed, journal off") << counters << false << QByteArray() << "0"
+                                          << "660"
+                                          << "300040"
+                                          << "2007" << 0;
+    QTest::newRow("older ledger: no counters") << QByteArray() << false << QByteArray() << "1"
+                                               << "660"
+                                               << "40"
+                                               << "7" << 0;
+    QTest::newRow("start only") << QByteArray("octets recus au debut=1000\r\n"
+                                              "octets envoyes au debut=100\r\n")
+                                << false << QByteArray() << "1"
+                                << "660"
+                                << "40"
+                                << "7" << 0;
+    QTest::newRow("counters made anew")
+        << QByteArray("octets recus au debut=1000\r\noctets envoyes au debut=100\r\n"
+                      "octets recus=600\r\noctets envoyes=50\r\n")
+        << false << QByteArray() << "1"
+        << "660"
+        << "640"
+        << "57" << 1;
+    QTest::newRow("damaged counter: not known")
+        << QByteArray("octets recus au debut=1000\r\noctets envoyes au debut=100\r\n"
+                      "octets recus=-5\r\noctets envoyes=2100\r\n")
+        << false << QByteArray() << "1"
+        << "660"
+        << "40"
+        << "7" << 0;
+    QTest::newRow("ended, nothing written") << counters << true << QByteArray() << "1"
+                                            << "660"
+                                            << "300040"
+                                            << "2007" << 1;
+    // The record was written with its volume: only the volume file's line waits.
+    QTest::newRow("ended, volume line waits")
+        << counters << true
+        << QByteArray("temps ecrit=1\r\nligne ecrite=1\r\nvolume a ecrire=1\r\n") << "1"
+        << "600"
+        << "40"
+        << "7" << 1;
+}
+
+void TestRecovery::volumeRecovered()
+{
+    QFETCH(QByteArray, counters);
+    QFETCH(bool, ended);
+    QFETCH(QByteArray, flags);
+    QFETCH(QString, journalSetting);
+    QFETCH(QString, used);
+    QFETCH(QString, received);
+    QFETCH(QString, sent);
+    QFETCH(int, volumeLines);
+    Home h;
+    h.settings.values[QStringLiteral("journal")] = journalSetting;
+    writeIniValue(kEntry, kOctetsRecus, QStringLiteral("40"), h.config);
+    writeIniValue(kEntry, kOctetsEnvoyes, QStringLiteral("7"), h.config);
+    QByteArray content = recoveryContent(entry(600, 60));
+    content += counters + (ended ? QByteArray("terminee=1\r\n") : QByteArray()) + flags;
+    const QString volumes = QFileInfo(h.journal).dir().filePath(kVolumeFile);
+    for (int round = 0; round < 2; ++round) {
+        QVERIFY(writeFile(h.ledger, content));
+        const RecoveryOutcome outcome = h.apply();
+        QVERIFY(outcome.kind != RecoveryOutcome::NotWritten);
+        if (round == 0 && !ended && received != QStringLiteral("40"))
+            QVERIFY2(outcome.message.contains(QStringLiteral("Volume de données ajouté: ")),
+                     qPrintable(outcome.message));
+        QCOMPARE(h.value(kTempsConnecte), used);
+        QCOMPARE(h.value(kOctetsRecus), received);
+        QCOMPARE(h.value(kOctetsEnvoyes), sent);
+        const QList<VolumeLine> lines = readVolumeLines(readFile(volumes));
+        QCOMPARE(lines.size(), volumeLines);
+        const QPair<qint64, qint64> volume = recoveredVolume(*readRecovery(content));
+        if (volumeLines > 0)
+            QCOMPARE(lines[0], (VolumeLine{kStart.addSecs(60).date(), kStart.time(), kEntry,
+                                           volume.first, volume.second}));
+        QVERIFY(!QFile::exists(h.ledger));
+    }
+}
+
+// At the end of the program, connections whose writes still fail: their volume
+// is kept with them in the ledger; only a ledger that cannot be written loses it.
+void TestRecovery::exitMessageOnVolumes_data()
+{
+    QTest::addColumn<QStringList>("times");
+    QTest::addColumn<QStringList>("volumes");
+    QTest::addColumn<bool>("kept");
+    QTest::addColumn<QStringList>("said");
+    QTest::addColumn<QStringList>("notSaid");
+    const QString lost = QStringLiteral("sera perdu");
+    QTest::newRow("volume alone, kept")
+        << QStringList{} << QStringList{kEntry} << true
+        << QStringList{QStringLiteral("Le volume de données de ces connexions n'a pas pu être "
+                                      "enregistré: <Démo Un>."),
+                       QStringLiteral("Il est gardé dans le fichier:"),
+                       QStringLiteral("et sera ajouté au prochain démarrage")}
+        << QStringList{lost};
+    QTest::newRow("times and volume, kept")
+        << QStringList{kEntry} << QStringList{QStringLiteral("Démo Deux")} << true
+        << QStringList{QStringLiteral("<Démo Deux>"), QStringLiteral("<Démo Un>"),
+                       QStringLiteral("Ils sont gardés dans le fichier:"),
+                       QStringLiteral("et seront ajoutés au prochain démarrage")}
+        << QStringList{lost};
+    QTest::newRow("volume alone, ledger not written")
+        << QStringList{} << QStringList{kEntry} << false
+        << QStringList{QStringLiteral("n'a pas pu être enregistré et sera perdu: <Démo Un>.")}
+        << QStringList{QStringLiteral("gardé")};
+}
+
+void TestRecovery::exitMessageOnVolumes()
+{
+    QFETCH(QStringList, times);
+    QFETCH(QStringList, volumes);
+    QFETCH(bool, kept);
+    QFETCH(QStringList, said);
+    QFETCH(QStringList, notSaid);
+    const QString message =
+        unsavedAtExitMessage(times, kept, QStringLiteral("/d/recuperation.ini"), volumes);
+    for (const QString& text : said)
+        QVERIFY2(message.contains(text), qPrintable(message));
+    for (const QString& text : notSaid)
+        QVERIFY2(!message.contains(text), qPrintable(message));
 }
 
 void TestRecovery::damagedLedger_data()

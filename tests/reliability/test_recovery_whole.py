@@ -1,8 +1,10 @@
 """The whole program loses at most one ledger interval of a connection it could
 not finish: connected until the recovery ledger holds two intervals, then
-killed (SIGKILL) or left without its X server, it records the time at the next
-start and says so. The ledger's interval is shortened to a few seconds here
-(CHRONELLE_LEDGER_SECONDS); the program's own is a minute."""
+killed (SIGKILL) or left without its X server, it records the time and the
+volume at the next start and says so. The ledger's interval is shortened to a
+few seconds here (CHRONELLE_LEDGER_SECONDS); the program's own is a minute. The
+demonstration line receives 5000 bytes a second: the recovered volume is at
+least the ledger's seconds times 5000 bytes, and what the ledger held."""
 
 import os
 import re
@@ -16,11 +18,12 @@ import harness  # noqa: E402
 from harness import find, press, wait_text, ini_value  # noqa: E402
 
 PHONEBOOK = "[Démo Test]\r\nutilisateur=jean\r\nmot de passe=secret\r\nresultat=connecte\r\n" \
-            "delai=200\r\nduree=\r\n"
+            "delai=200\r\nduree=\r\ndebit recu=5000\r\ndebit envoye=500\r\n"
 NAME = "Démo Test"
 INTERVAL = 5
 # The ledger's seconds when the program is stopped: two of its writes.
 LEDGER_HOLDS = 2 * INTERVAL
+RATE = 5000  # bytes received a second
 
 
 
@@ -39,13 +42,34 @@ class Recovery(harness.SessionCase):
     def used(self):
         return int(ini_value(self.session.read("config.ini"), NAME, "temps connecte") or 0)
 
-    def ledger_seconds(self):
+    def ledger(self):
         try:
-            ledger = self.session.read("recuperation.ini").decode("utf-8", "replace")
+            return self.session.read("recuperation.ini").decode("utf-8", "replace")
         except OSError:
-            return 0
-        found = re.search(r"secondes comptees=(\d+)", ledger)
+            return ""
+
+    def ledger_seconds(self):
+        found = re.search(r"secondes comptees=(\d+)", self.ledger())
         return int(found.group(1)) if found else 0
+
+    def ledger_volume(self):
+        """Bytes received and sent from the ledger's first reading to its last;
+        None while it holds no reading."""
+        ledger = self.ledger()
+        values = {}
+        for key in ("octets recus au debut", "octets envoyes au debut", "octets recus",
+                    "octets envoyes"):
+            found = re.search(r"^" + key + r"=(\d+)\r$", ledger, re.M)
+            if not found:
+                return None
+            values[key] = int(found.group(1))
+        return (values["octets recus"] - values["octets recus au debut"]
+                + values["octets envoyes"] - values["octets envoyes au debut"])
+
+    def volume(self):
+        config = self.session.read("config.ini")
+        return sum(int(ini_value(config, NAME, key) or 0)
+                   for key in ("octets recus", "octets envoyes"))
 
     def connect_for(self, extra_env=None):
         """Starts the program, connects, and lets it count until the ledger
@@ -56,10 +80,12 @@ class Recovery(harness.SessionCase):
         self.assertIsNotNone(find(lambda n: n.name == "Connexion", 60),
                              "no counter window: " + self.session.last_words())
         self.used_before = self.used()
+        self.volume_before = self.volume()
         press("Connexion")
         self.assertIsNotNone(find(lambda n: n.name == "Déconnexion", 30), "not connected")
-        self.assertTrue(harness.wait_until(lambda: self.ledger_seconds() >= LEDGER_HOLDS,
-                                           120, 0.1), self.ledger_seconds())
+        self.assertTrue(harness.wait_until(lambda: self.ledger_seconds() >= LEDGER_HOLDS
+                                           and self.ledger_volume() is not None,
+                                           120, 0.1), self.ledger())
         return proc
 
     def check_recovered(self):
@@ -67,15 +93,27 @@ class Recovery(harness.SessionCase):
         # The program is gone: what its ledger holds is what must come back.
         self.held = self.ledger_seconds()
         self.assertGreaterEqual(self.held, LEDGER_HOLDS)
+        held_volume = self.ledger_volume()
+        self.assertGreaterEqual(held_volume, self.held * RATE)
         self.assertTrue(os.path.exists(s.data("recuperation.ini")))
         again = s.launch()
         message = wait_text("ne s'est pas terminée normalement", 60)
         self.assertIsNotNone(message, harness.texts())
         self.assertIn(f"<{NAME}>", message)
         self.assertIn(f"ajouté au temps de connexion: 00h00mn{self.held:02d}sec.", message)
+        self.assertIn("Volume de données ajouté: ", message)
         press("OK")
         self.assertIsNotNone(find(lambda n: n.name == "Connexion", 30))
         self.assertEqual(self.used(), self.used_before + self.held)
+        # The volume up to the ledger's last write, in the record and the volume file.
+        recovered = self.volume() - self.volume_before
+        self.assertEqual(recovered, held_volume)
+        self.assertGreaterEqual(recovered, self.held * RATE)
+        volumes = s.read("volumes.txt").decode("utf-8").splitlines()
+        lines = [line.split("\t") for line in volumes if line and not line.startswith(";")]
+        self.assertEqual(len(lines), 1, volumes)
+        self.assertEqual(lines[0][4], NAME)
+        self.assertEqual(int(lines[0][2]) + int(lines[0][3]), held_volume)
         journal = s.read("journal.txt").decode("utf-8")
         line = re.search(r"^1=Fai:(.*) - Début:\d\d:\d\d:\d\d - Durée:00h00mn(\d\d)sec\r$",
                          journal, re.M)
