@@ -5,6 +5,8 @@
 #include <QDBusPendingReply>
 #include <QDBusServiceWatcher>
 
+#include <utility>
+
 namespace chronelle
 {
 
@@ -39,6 +41,7 @@ LogindSleepWatcher::LogindSleepWatcher(const QDBusConnection& bus, QObject* pare
                 m_owner = newOwner;
                 m_lock = QDBusUnixFileDescriptor(); // it belonged to the logind that left
                 takeLock();
+                ownerKnown();
             });
     m_bus.connect(QString(), kPath, kManager, QStringLiteral("PrepareForSleep"), this,
                   SLOT(onPrepareForSleep(bool, QDBusMessage)));
@@ -52,7 +55,20 @@ LogindSleepWatcher::LogindSleepWatcher(const QDBusConnection& bus, QObject* pare
         if (reply.isValid() && !m_ownerSeen)
             m_owner = reply.value();
         w->deleteLater();
+        ownerKnown();
     });
+}
+
+// Signals that came before the owner was known are judged now, in their order:
+// a sleep announced just as the program starts is not missed.
+void LogindSleepWatcher::ownerKnown()
+{
+    m_ownerKnown = true;
+    const auto early = std::exchange(m_early, {});
+    for (const auto& [start, sender] : early) {
+        if (!m_owner.isEmpty() && sender == m_owner)
+            prepareForSleep(start);
+    }
 }
 
 void LogindSleepWatcher::setDelaySleep(bool delay)
@@ -87,8 +103,17 @@ void LogindSleepWatcher::takeLock()
 
 void LogindSleepWatcher::onPrepareForSleep(bool start, const QDBusMessage& message)
 {
-    if (m_owner.isEmpty() || message.service() != m_owner)
+    if (!m_ownerKnown) {
+        if (m_early.size() < kEarlySignals)
+            m_early.append({start, message.service()});
         return;
+    }
+    if (!m_owner.isEmpty() && message.service() == m_owner)
+        prepareForSleep(start);
+}
+
+void LogindSleepWatcher::prepareForSleep(bool start)
+{
     if (start) {
         if (m_asleep)
             return;

@@ -9,6 +9,8 @@
 
 #include <QDBusConnection>
 #include <QDBusUnixFileDescriptor>
+#include <QList>
+#include <QPair>
 #include <QString>
 
 class QDBusMessage;
@@ -33,13 +35,19 @@ class LogindSleepWatcher : public SleepWatcher
 
   private:
     void takeLock();
+    void ownerKnown();
+    void prepareForSleep(bool start);
+
+    static constexpr qsizetype kEarlySignals = 8; // what anyone may queue before the answer
 
     QDBusConnection m_bus;
     // logind's unique name on the bus: any client may send a signal under
     // logind's path and interface, only logind's own are believed.
     QString m_owner;
-    bool m_ownerSeen = false;       // a change of owner came before the first answer
-    QDBusUnixFileDescriptor m_lock; // closing it releases the lock
+    bool m_ownerSeen = false;            // a change of owner came before the first answer
+    bool m_ownerKnown = false;           // answered, or a change of owner seen
+    QList<QPair<bool, QString>> m_early; // signals and their senders, before the owner was known
+    QDBusUnixFileDescriptor m_lock;      // closing it releases the lock
     bool m_wanted = false;
     bool m_asking = false;
     bool m_asleep = false;

@@ -137,10 +137,11 @@ void TestLogindSleep::otherSendersIgnored()
     LogindFixture f;
     QVERIFY(f.startTracked());
     f.window->Bouton_Click(0);
-    QTRY_COMPARE(inhibitors(), QStringList{kLock}); // logind's name is known by now
+    QTRY_COMPARE(inhibitors(), QStringList{kLock});
     QSignalSpy asleep(&f.watcher, &SleepWatcher::aboutToSleep);
     QSignalSpy resumed(&f.watcher, &SleepWatcher::resumed);
-    // A forged sleep, then logind's resume and logind's sleep: the bus keeps
+    // Known yet or not, logind's owner decides. A forged sleep, then logind's
+    // resume and logind's sleep: the bus keeps
     // each sender's order, and the forgery left the test's connection first.
     QDBusMessage forged =
         QDBusMessage::createSignal(kPath, kManager, QStringLiteral("PrepareForSleep"));
