@@ -107,9 +107,12 @@ class SystemTray:
         self.proc = subprocess.Popen(["/usr/bin/python3", "-m", "dbusmock", "--template",
                                       template], env=env, stdout=subprocess.DEVNULL,
                                      stderr=subprocess.DEVNULL)
+        # The mock takes its name before its properties are set: ready once it
+        # answers that a host is registered, as a panel's watcher would.
         if not wait_until(lambda: "boolean true" in self._send(
-                "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
-                "org.freedesktop.DBus.NameHasOwner", "string:org.kde.StatusNotifierWatcher"), 10):
+                "--dest=org.kde.StatusNotifierWatcher", "/StatusNotifierWatcher",
+                "org.freedesktop.DBus.Properties.Get", "string:org.kde.StatusNotifierWatcher",
+                "string:IsStatusNotifierHostRegistered"), 10):
             self.stop()
             raise RuntimeError("the tray's mock did not start")
 
