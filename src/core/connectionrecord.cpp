@@ -75,7 +75,7 @@ bool ConnectionRecord::applyMonthlyReset(const QDate& today, bool* corrected)
             *corrected = true;
         return false;
     }
-    const MonthlyReset reset = monthlyReset(resetText(), today);
+    const MonthlyReset reset = periodReset(period, resetText(), today);
     if (corrected)
         *corrected = reset.corrected;
     if (reset.corrected) {
@@ -88,6 +88,8 @@ bool ConnectionRecord::applyMonthlyReset(const QDate& today, bool* corrected)
     used = 0;
     received = 0;
     sent = 0;
+    told = {};
+    extensions = {};
     nextReset = readDayFirst(reset.nextValue.left(10));
     resetDay = chronelle::resetDay(reset.nextValue);
     return true;
@@ -101,6 +103,8 @@ void takeWaitingValues(ConnectionRecord& record, const ConnectionRecord& waiting
     record.resetDay = waiting.resetDay;
     record.received = waiting.received;
     record.sent = waiting.sent;
+    record.told = waiting.told;
+    record.extensions = waiting.extensions;
 }
 
 QString RecordFilePath()
@@ -123,6 +127,19 @@ ConnectionRecord RecordStore::load(const QString& name) const
     record.startPage = ReadIniValue(m_path, name, kPageDemarrage).trimmed();
     record.received = readByteCount(ReadIniValue(m_path, name, kOctetsRecus));
     record.sent = readByteCount(ReadIniValue(m_path, name, kOctetsEnvoyes));
+    bool damaged = false;
+    record.period = readPeriodRule(ReadIniValue(m_path, name, kPeriode),
+                                   ReadIniValue(m_path, name, kDebutDePeriode), &damaged);
+    if (damaged)
+        record.damagedKeys << kPeriode;
+    record.volumeTotal = readVolumeTotal(ReadIniValue(m_path, name, kVolumeTotal), &damaged);
+    if (damaged)
+        record.damagedKeys << kVolumeTotal;
+    record.volumeCount = readVolumeCount(ReadIniValue(m_path, name, kVolumeCompte), &damaged);
+    if (damaged)
+        record.damagedKeys << kVolumeCompte;
+    record.told = readToldAlerts(ReadIniValue(m_path, name, kAlertesDonnees));
+    record.extensions = readExtensions(ReadIniValue(m_path, name, kProlongation));
     return record;
 }
 
@@ -152,6 +169,22 @@ bool RecordStore::save(const ConnectionRecord& record)
     };
     bytes(kOctetsRecus, record.received);
     bytes(kOctetsEnvoyes, record.sent);
+    // The plan's keys appear once they differ from their defaults; a stored
+    // value that does not read stays as it is while the record keeps the default.
+    const PeriodRule storedRule = readPeriodRule(ReadIniValue(m_path, name, kPeriode),
+                                                 ReadIniValue(m_path, name, kDebutDePeriode));
+    if (storedRule.kind != record.period.kind || storedRule.days != record.period.days)
+        changed.append({kPeriode, periodeText(record.period)});
+    if (storedRule.start != record.period.start)
+        changed.append({kDebutDePeriode, dayFirst(record.period.start)});
+    if (readVolumeTotal(ReadIniValue(m_path, name, kVolumeTotal)) != record.volumeTotal)
+        changed.append({kVolumeTotal, QString::number(record.volumeTotal)});
+    if (readVolumeCount(ReadIniValue(m_path, name, kVolumeCompte)) != record.volumeCount)
+        changed.append({kVolumeCompte, QString::number(record.volumeCount)});
+    if (readToldAlerts(ReadIniValue(m_path, name, kAlertesDonnees)) != record.told)
+        changed.append({kAlertesDonnees, toldAlertsText(record.told)});
+    if (readExtensions(ReadIniValue(m_path, name, kProlongation)) != record.extensions)
+        changed.append({kProlongation, extensionsText(record.extensions)});
     if (changed.isEmpty())
         return true;
     return writeIniValues(name, changed, m_path);
