@@ -435,4 +435,36 @@ QString remainingVolumeText(qint64 remaining, int unit)
     return QStringLiteral("Volume restant : ") + formatVolumeIn(remaining, unit);
 }
 
+QString volumeLimitNotice(const QString& connection, bool hungUp)
+{
+    return QStringLiteral("La connexion ") + connection +
+           (hungUp ? QStringLiteral(" a été coupée : le volume total est atteint.")
+                   : QStringLiteral(" a atteint son volume total."));
+}
+
+QString volumeCutSoonNotice(const QString& connection, qint64 bytesLeft, int unit)
+{
+    return QStringLiteral("La connexion ") + connection + QStringLiteral(" sera coupée dans ") +
+           formatVolumeIn(std::max<qint64>(0, bytesLeft), unit) +
+           QStringLiteral(" : le volume total est presque atteint.");
+}
+
+bool volumeCutDue(qint64 counted, qint64 limit)
+{
+    return limit > 0 && counted >= limit;
+}
+
+qint64 volumeNoticeAt(qint64 total, qint64 limit)
+{
+    return std::max<qint64>(0, limit - total / 20);
+}
+
+int nextVolumeReadMs(qint64 counted, qint64 limit, double bytesPerSecond)
+{
+    if (limit <= 0 || counted >= limit || !(bytesPerSecond > 0))
+        return kVolumeReadMs;
+    const double ms = double(limit - counted) / bytesPerSecond * 1000.0 + 100;
+    return int(std::clamp(ms, 1000.0, double(kVolumeReadMs)));
+}
+
 } // namespace chronelle

@@ -167,5 +167,19 @@ QString packOverText(const QDate& lastDay);
 QString packOverDialMessage(const QString& connection);
 QString damagedValueMessage(const QString& connection, const QString& key);
 QString remainingVolumeText(qint64 remaining, int unit);
+inline const QString kVolumeLimitSummary = QStringLiteral("Volume total atteint");
+// The volume allowance is reached; `hungUp`: the line is cut for it.
+QString volumeLimitNotice(const QString& connection, bool hungUp);
+// The cut comes in `bytesLeft` (5 % of the allowance or less).
+QString volumeCutSoonNotice(const QString& connection, qint64 bytesLeft, int unit);
+// Hang-up at the limit: whether the line must be cut now, and when the
+// notice before the cut is due (5 % of the allowance before it).
+bool volumeCutDue(qint64 counted, qint64 limit);
+qint64 volumeNoticeAt(qint64 total, qint64 limit);
+// How long until the next reading of the line's counters while a volume
+// allowance is set: `kVolumeReadMs`, less when the limit is to be reached
+// sooner at `bytesPerSecond`, never under a second.
+inline constexpr int kVolumeReadMs = 5000;
+int nextVolumeReadMs(qint64 counted, qint64 limit, double bytesPerSecond);
 
 } // namespace chronelle

@@ -17,6 +17,7 @@ struct LimitMoments {
     std::optional<qint64> hangUpNotice; // a minute before the automatic hang-up
     std::optional<qint64> hangUp;       // the automatic hang-up
     std::optional<qint64> reached;      // the allowance is reached (told, hung up or not)
+    std::optional<qint64> percent;      // the next warning at a percentage of the allowance
 };
 
 // `total` 0 (unlimited) has no moments; `warningSeconds` 0 has no warning; the

@@ -94,6 +94,7 @@ bool ConnectionSession::select(const QString& name)
     m_store.repairEmptyTimes(name);
     m_record = m_store.load(name);
     useUnsavedTimes();
+    tellDamaged();
     emit selectionChanged(name);
     emit recordChanged();
     return read;
@@ -197,6 +198,8 @@ bool ConnectionSession::beginCounting()
     m_warningSeconds = loadSettings(*m_services.settings).warningSeconds;
     m_connectionSeconds = 0;
     m_warningTickCount = 0;
+    m_liveReceived = 0;
+    m_liveSent = 0;
     m_usedAtStart = m_record.used;
     m_startTime = QTime(now.time().hour(), now.time().minute(), now.time().second());
     m_journalLine = journalLineStart(m_lineName, now.time());
@@ -394,6 +397,19 @@ void ConnectionSession::onCountersRead(const QString& entry, qint64 received, qi
         return; // asked by someone else
     const CounterRequest request = *it;
     m_counterRequests.erase(it);
+    if (request.live) {
+        const QPair<qint64, qint64> start =
+            m_startCounters.value(request.connection, QPair<qint64, qint64>(-1, -1));
+        const qint64 grownReceived = counterGrowth(start.first, received);
+        const qint64 grownSent = counterGrowth(start.second, sent);
+        if (request.connection != m_connectionCount || m_state != LineState::Connected ||
+            grownReceived < 0 || grownSent < 0)
+            return;
+        m_liveReceived = grownReceived;
+        m_liveSent = grownSent;
+        emit liveVolume(liveCountedVolume());
+        return;
+    }
     if (!request.atEnd) {
         m_startCounters.insert(request.connection, {received, sent});
         return;
@@ -432,6 +448,54 @@ void ConnectionSession::onCountersRead(const QString& entry, qint64 received, qi
         writeUnsaved();
     }
     emit volumeCounted(entry, grownReceived, grownSent);
+}
+
+void ConnectionSession::readLiveVolume()
+{
+    if (m_state != LineState::Connected || !m_record.volumeLimited())
+        return;
+    m_counterRequests.append({m_lineName, m_connectionCount, false, {}, false, 0, true});
+    m_services.dialup->requestCounters(m_lineName);
+}
+
+qint64 ConnectionSession::liveCountedVolume() const
+{
+    ConnectionRecord now = m_record;
+    if (m_state == LineState::Connected)
+        now.addVolume(m_liveReceived, m_liveSent);
+    return now.countedVolume();
+}
+
+void ConnectionSession::keepPlanState(const ToldAlerts& told, const Extensions& extensions)
+{
+    if (m_record.told == told && m_record.extensions == extensions)
+        return;
+    m_record.told = told;
+    m_record.extensions = extensions;
+    ConnectionRecord stored = m_store.load(m_record.name);
+    const auto waiting = m_unsaved.find(m_record.name);
+    if (waiting != m_unsaved.end()) {
+        waiting->second.told = told;
+        waiting->second.extensions = extensions;
+        return; // written with the times that wait
+    }
+    stored.told = told;
+    stored.extensions = extensions;
+    m_store.save(stored);
+}
+
+void ConnectionSession::tellDamaged()
+{
+    QStringList keys;
+    for (const QString& key : std::as_const(m_record.damagedKeys)) {
+        const QString told = m_record.name + QLatin1Char('\n') + key;
+        if (!m_damagedTold.contains(told)) {
+            m_damagedTold << told;
+            keys << key;
+        }
+    }
+    if (!keys.isEmpty())
+        emit damagedValues(m_record.name, keys);
 }
 
 void ConnectionSession::tick()

@@ -17,6 +17,7 @@
 #include <QObject>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 #include <QTime>
 
 #include <map>
@@ -117,6 +118,17 @@ class ConnectionSession : public QObject
     // session all come here.
     void finish();
 
+    // The volume of the running connection as it is now: asks the line's
+    // counters (only while a volume allowance is set and the line is up);
+    // liveVolume() follows.
+    void readLiveVolume();
+    // The period's volume counted against the allowance, this connection's
+    // last reading included.
+    qint64 liveCountedVolume() const;
+    // The warnings told and the extensions taken in the period, kept in the
+    // record at once so that a restart does not tell them again.
+    void keepPlanState(const ToldAlerts& told, const Extensions& extensions);
+
     // The one-second tick: counts the elapsed seconds, sees a dropped line and
     // the warning range.
     void tick();
@@ -176,6 +188,12 @@ class ConnectionSession : public QObject
     void volumeCounted(const QString& name, qint64 received, qint64 sent);
     // The line stayed up while the machine slept `seconds`: they are counted.
     void sleptThrough(const QString& name, qint64 seconds);
+    // A reading of the line's counters during the connection: the period's
+    // volume counted against the allowance.
+    void liveVolume(qint64 counted);
+    // Values of the record that did not read and are taken as their defaults;
+    // once per connection and key while the program runs.
+    void damagedValues(const QString& name, const QStringList& keys);
 
   private:
     void setState(LineState state);
@@ -192,6 +210,7 @@ class ConnectionSession : public QObject
     qint64 countElapsedSeconds();
     void keepUnsaved(const ConnectionRecord& record, bool written);
     void useUnsavedTimes();
+    void tellDamaged();
     void tellLedgerFailure();
     void onAboutToSleep();
     void onResumed();
@@ -235,11 +254,16 @@ class ConnectionSession : public QObject
         VolumeLine line;      // at the end: the journal line's key
         bool journal = false; // at the end: the volume file gets a line
         int ledgerId = 0;     // at the end: the connection's entry in the ledger
+        bool live = false;    // during the connection, for the volume allowance
     };
     QList<CounterRequest> m_counterRequests;
     QMap<int, QPair<qint64, qint64>> m_startCounters; // connection -> its first reading
     int m_connectionCount = 0;
     QTime m_startTime;
+    // The running connection's volume at its last reading.
+    qint64 m_liveReceived = 0;
+    qint64 m_liveSent = 0;
+    QStringList m_damagedTold; // "name\nkey" told already
 
     // Finished connections whose record could not be written (a full disk, a
     // read-only folder), by name: written at the next chance instead of being lost.

@@ -5,6 +5,7 @@
 #include "core/notifier.h"
 #include "counter/connectionsession.h"
 #include "counter/frmchronelle.h"
+#include "counter/planwatcher.h"
 #include "dialup/dialupservice.h"
 #include "ui/trayhostwatcher.h"
 #include "ui/trayicon.h"
@@ -29,6 +30,20 @@ ConnectionTracker::ConnectionTracker(const Services& services, ConnectionSession
     m_moment->setSingleShot(true);
     m_moment->setTimerType(Qt::PreciseTimer);
     connect(m_moment, &QTimer::timeout, this, &ConnectionTracker::momentDue);
+    m_plan = new PlanWatcher(
+        m_services, m_session,
+        [this](const QString& summary, const QString& text, bool critical) {
+            notify(summary, text, critical);
+        },
+        this);
+    // An extension moves the cut: the moments are worked out again.
+    connect(m_plan, &PlanWatcher::extended, this, [this] {
+        if (m_session.isConnected()) {
+            computeMoments();
+            armMoment();
+        }
+        updateTray();
+    });
 
     if (DialupService* dialup = m_services.dialup)
         connect(dialup, &DialupService::lineUp, this, &ConnectionTracker::onLineUp);
@@ -62,6 +77,7 @@ ConnectionTracker::~ConnectionTracker() = default;
 void ConnectionTracker::applySettings()
 {
     m_settings = readTrackingSettings(*m_services.settings);
+    m_plan->applySettings(m_settings.hangUpAtLimit);
     const bool wantTray = m_settings.trayIcon && TrayIcon::available();
     if (wantTray && !m_tray) {
         m_tray = new TrayIcon(this);
@@ -220,6 +236,12 @@ void ConnectionTracker::computeMoments()
     const ConnectionRecord& record = m_session.record();
     m_moments = limitMoments(record.unlimited() ? 0 : record.total, m_session.WarningSeconds(),
                              m_settings.hangUpAtLimit);
+    // An extension taken in the period moves the cut, not the allowance.
+    if (m_moments.hangUp && record.timeLimit() != record.total) {
+        m_moments.hangUp = record.timeLimit();
+        m_moments.hangUpNotice = std::max<qint64>(0, record.timeLimit() - 60);
+    }
+    m_moments.percent = m_plan->nextTimeAlert();
 }
 
 void ConnectionTracker::armMoment()
@@ -250,14 +272,18 @@ void ConnectionTracker::momentDue()
         return moment && *moment > m_handled && *moment <= used;
     };
     const bool reached = due(m_moments.reached);
+    const bool cut = due(m_moments.hangUp);
     const bool warned = due(m_moments.warning) && used < record.total;
-    const bool soon = due(m_moments.hangUpNotice) && !reached && used < record.total;
+    const bool soon = due(m_moments.hangUpNotice) && !cut && used < record.timeLimit();
+    const bool percent = due(m_moments.percent);
     m_handled = std::max(m_handled, used);
+    if (percent || reached)
+        m_plan->tellTimeAlerts(used);
     if (warned)
         notify(kWarningSummary, warningNotice(name, record.total - used));
     if (soon)
-        notify(kHangUpSoonSummary, hangUpSoonNotice(name, record.total - used), true);
-    if (reached && m_moments.hangUp) {
+        notify(kHangUpSoonSummary, hangUpSoonNotice(name, record.timeLimit() - used), true);
+    if (cut) {
         notify(kDroppedSummary, hungUpNotice(name), true);
         m_session.finish(); // the record and the journal, then the hang-up
         return;
@@ -265,6 +291,8 @@ void ConnectionTracker::momentDue()
     if (reached)
         notify(used > record.total ? kExceededSummary : kLimitSummary,
                limitReachedNotice(name, used > record.total));
+    if (percent)
+        computeMoments(); // the next percentage
     armMoment();
     updateTray();
 }

@@ -20,6 +20,7 @@ namespace chronelle
 {
 
 class ConnectionSession;
+class PlanWatcher;
 class TrayIcon;
 class TrayHostWatcher;
 class frmChronelle;
@@ -53,6 +54,8 @@ class ConnectionTracker : public QObject
     // The timer of the next moment due in the running connection, and that
     // moment in seconds of used time (-1 for none).
     QTimer* momentTimer() const { return m_moment; }
+    // The plan beside the time: volume, percentages, forecast, extensions.
+    PlanWatcher* plan() const { return m_plan; }
     qint64 armedMoment() const { return m_armed; }
 
   protected:
@@ -78,6 +81,7 @@ class ConnectionTracker : public QObject
     TrayIcon* m_tray = nullptr;
     TrayHostWatcher* m_trayWatcher = nullptr; // with the icon
     QTimer* m_moment = nullptr;               // single shot, at the next moment due
+    PlanWatcher* m_plan = nullptr;
     LimitMoments m_moments;
     // The used time up to which the moments of this connection were handled:
     // each is told once.
