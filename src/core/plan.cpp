@@ -1,5 +1,6 @@
 #include "core/plan.h"
 
+#include "core/connectionrecord.h"
 #include "core/records.h"
 #include "core/volume.h"
 
@@ -465,6 +466,57 @@ int nextVolumeReadMs(qint64 counted, qint64 limit, double bytesPerSecond)
         return kVolumeReadMs;
     const double ms = double(limit - counted) / bytesPerSecond * 1000.0 + 100;
     return int(std::clamp(ms, 1000.0, double(kVolumeReadMs)));
+}
+
+std::optional<double> readAmount(const QString& text)
+{
+    QString t = text.trimmed();
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    static const QRegularExpression shape(QStringLiteral("^\\d{1,12}(\\.\\d{0,6})?$"));
+    if (!shape.match(t).hasMatch())
+        return std::nullopt;
+    return t.toDouble();
+}
+
+std::optional<qint64> readTypedDuration(const QString& text)
+{
+    static const QRegularExpression shape(
+        QStringLiteral("^(\\d{1,6})(?::([0-5]?\\d))?(?::([0-5]?\\d))?$"));
+    const QRegularExpressionMatch m = shape.match(text.trimmed());
+    if (!m.hasMatch())
+        return std::nullopt;
+    return m.captured(1).toLongLong() * 3600 + m.captured(2).toLongLong() * 60 +
+           m.captured(3).toLongLong();
+}
+
+void applyPlanChoices(ConnectionRecord& record, const PlanChoices& choices, const QDate& today)
+{
+    if (choices.rule != record.period) {
+        record.period = choices.rule;
+        const QString next = reinitialisationForRule(choices.rule, record.resetDay, today);
+        record.nextReset = readDayFirst(next.left(10));
+        record.resetUnreadable = false;
+    }
+    record.volumeTotal = std::max<qint64>(0, choices.volumeTotal);
+    record.volumeCount = choices.volumeCount == 1 ? 1 : 2;
+    if (choices.correct) {
+        record.used = std::max<qint64>(0, choices.usedSeconds);
+        record.setTotal(record.total);
+        record.received = std::max<qint64>(0, choices.usedBytes);
+        record.sent = 0;
+    }
+}
+
+QString correctionText(const QString& connection, const QDateTime& when, qint64 secondsBefore,
+                       qint64 secondsAfter, qint64 bytesBefore, qint64 bytesAfter)
+{
+    return QStringLiteral("correction du %1 %2 : temps %3 -> %4 s, volume %5 -> %6 octets : %7")
+        .arg(when.date().toString(Qt::ISODate), when.time().toString(QStringLiteral("HH:mm:ss")))
+        .arg(secondsBefore)
+        .arg(secondsAfter)
+        .arg(bytesBefore)
+        .arg(bytesAfter)
+        .arg(connection);
 }
 
 } // namespace chronelle

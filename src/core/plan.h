@@ -8,12 +8,15 @@
 #include "core/records.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <optional>
 
 namespace chronelle
 {
+
+struct ConnectionRecord;
 
 // Keys of a connection record in config.ini. Each is written only once it
 // differs from its default, so a record that never used them keeps its lines.
@@ -181,5 +184,29 @@ qint64 volumeNoticeAt(qint64 total, qint64 limit);
 // sooner at `bytesPerSecond`, never under a second.
 inline constexpr int kVolumeReadMs = 5000;
 int nextVolumeReadMs(qint64 counted, qint64 limit, double bytesPerSecond);
+
+// What the plan dialog returns for a connection.
+struct PlanChoices {
+    PeriodRule rule;
+    qint64 volumeTotal = 0; // bytes, 0 = unlimited
+    int volumeCount = 2;
+    // "Corriger la consommation": the time and volume used in the period, as
+    // the operator counts them.
+    bool correct = false;
+    qint64 usedSeconds = 0;
+    qint64 usedBytes = 0;
+};
+// An amount typed by the user ("2", "2,5", "0.5"); none when it does not read
+// or is negative.
+std::optional<double> readAmount(const QString& text);
+// A duration typed as "hh:mm:ss", "hh:mm" or whole hours; none when it does not read.
+std::optional<qint64> readTypedDuration(const QString& text);
+// The choices put in the record on `today`: a new rule gets its next reset
+// ("reinitialisation"); the correction sets the used time (the remaining
+// time follows) and the period's volume (all of it as received).
+void applyPlanChoices(ConnectionRecord& record, const PlanChoices& choices, const QDate& today);
+// The volume file's line of a correction (without its ";").
+QString correctionText(const QString& connection, const QDateTime& when, qint64 secondsBefore,
+                       qint64 secondsAfter, qint64 bytesBefore, qint64 bytesAfter);
 
 } // namespace chronelle

@@ -67,6 +67,9 @@ QList<VolumeLine> readVolumeLines(const QByteArray& content);
 // Adds a line at the end of the file in one atomic replace; a file that exists
 // but cannot be read is left alone (false).
 bool appendVolumeLine(const QString& path, const VolumeLine& line);
+// Adds a comment line (";" and `text`, line breaks and tabs made spaces) the same
+// way: a correction of the period's figures, which readers skip.
+bool appendVolumeComment(const QString& path, const QString& text);
 
 // Sets the volume of the journal entries that have a line in the volume file
 // (same day, start time and name; each line goes to one entry).
