@@ -468,6 +468,21 @@ int nextVolumeReadMs(qint64 counted, qint64 limit, double bytesPerSecond)
     return int(std::clamp(ms, 1000.0, double(kVolumeReadMs)));
 }
 
+QStringList planLines(const ConnectionRecord& record, qint64 counted, const QDate& today, int unit)
+{
+    QStringList lines;
+    const PlanPeriod plan = planPeriod(record.period, record.resetText(), today);
+    if (record.volumeLimited())
+        lines << remainingVolumeText(record.volumeTotal - counted, unit);
+    if (plan.notBegun || plan.packOver)
+        return lines;
+    if (const auto day = forecastExhaustion(record.total, record.used, plan.period, today))
+        lines << forecastText(Allowance::Time, *day);
+    if (const auto day = forecastExhaustion(record.volumeTotal, counted, plan.period, today))
+        lines << forecastText(Allowance::Volume, *day);
+    return lines;
+}
+
 std::optional<double> readAmount(const QString& text)
 {
     QString t = text.trimmed();

@@ -11,6 +11,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace chronelle
@@ -184,6 +185,13 @@ qint64 volumeNoticeAt(qint64 total, qint64 limit);
 // sooner at `bytesPerSecond`, never under a second.
 inline constexpr int kVolumeReadMs = 5000;
 int nextVolumeReadMs(qint64 counted, qint64 limit, double bytesPerSecond);
+
+// What the summary, the tray and the statistics tell of a record's plan on
+// `today`, one line each: where the period stands when it is not the month's
+// (not begun, pack over), the remaining volume when a volume allowance is
+// set, and the forecasts that fall in the period. `counted`: the volume
+// counted so far (the running connection's included).
+QStringList planLines(const ConnectionRecord& record, qint64 counted, const QDate& today, int unit);
 
 // What the plan dialog returns for a connection.
 struct PlanChoices {

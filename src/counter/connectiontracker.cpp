@@ -312,6 +312,11 @@ TrayStatus ConnectionTracker::trayStatus() const
     status.used = FormatDuration(record.used);
     status.remaining = record.unlimited() ? kUnlimited : durationCaption(record.remaining, false);
     status.budget = dailyBudgetLine(record, m_services.clock->now().date());
+    // The plan's lines (the other allowance, the forecasts) follow the budget's.
+    const QStringList plan = planLines(record, m_session.liveCountedVolume(),
+                                       m_services.clock->now().date(), m_plan->settings().unit);
+    if (!plan.isEmpty())
+        status.budget = (QStringList{status.budget} + plan).join(QLatin1Char('\n')).trimmed();
     if (!status.connection.isEmpty() && !record.unlimited()) {
         status.usedFraction = double(record.used) / double(record.total);
         status.exceeded = record.exceeded();

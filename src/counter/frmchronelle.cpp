@@ -4,6 +4,7 @@
 #include "core/dailybudget.h"
 #include "core/duration.h"
 #include "core/paths.h"
+#include "core/plan.h"
 #include "core/records.h"
 #include "core/recovery.h"
 #include "core/settings.h"
@@ -812,6 +813,8 @@ void frmChronelle::cmdFAI_Click()
     summary.received = record.received;
     summary.sent = record.sent;
     summary.budget = dailyBudgetLine(record, m_services.clock->now().date());
+    summary.plan = planLines(record, m_session.liveCountedVolume(), m_services.clock->now().date(),
+                             readUnits(m_services.settings->read(kUnitesSetting)));
     m_services.messages->show(this, kTitle, summaryText(summary), MsgIcon::Information,
                               MsgButtons::Ok);
 }
@@ -911,9 +914,15 @@ void frmChronelle::updateTooltip(QObject* control)
                                   lblTempsTotal->text());
     } else if (control == lblTempsRestant) {
         const bool exceeded = m_remainingExceeded;
-        lblTempsRestant->setToolTip(QStringLiteral("Temps restant de la connexion: ") +
-                                    (exceeded ? QStringLiteral("dépassé de ") : QString()) +
-                                    lblTempsRestant->text());
+        const ConnectionRecord& record = m_session.record();
+        lblTempsRestant->setToolTip(
+            QStringLiteral("Temps restant de la connexion: ") +
+            (exceeded ? QStringLiteral("dépassé de ") : QString()) + lblTempsRestant->text() +
+            (record.volumeLimited()
+                 ? QStringLiteral("\n") +
+                       remainingVolumeText(record.volumeTotal - m_session.liveCountedVolume(),
+                                           readUnits(m_services.settings->read(kUnitesSetting)))
+                 : QString()));
     } else if (control == Bouton[0]) {
         const QString caption = Bouton[0]->text();
         Bouton[0]->setToolTip(

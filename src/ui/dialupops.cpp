@@ -103,6 +103,8 @@ QString summaryText(const ConnectionSummary& s)
                      QStringLiteral("- Page de démarrage: ") + s.url};
     if (!s.budget.isEmpty())
         text << QStringLiteral("- ") + s.budget;
+    for (const QString& line : s.plan)
+        text << QStringLiteral("- ") + line;
     return lines(text);
 }
 

@@ -4,6 +4,8 @@
 
 #include "core/services.h"
 
+#include <QStringList>
+
 class QComboBox;
 class QWidget;
 
@@ -35,7 +37,8 @@ struct ConnectionSummary {
     QString name, user, password, url, resetDay, nextReset;
     qint64 total = 0, used = 0, remaining = 0;
     qint64 received = 0, sent = 0; // the data volume of the period
-    QString budget; // the daily budget line, "" for none (the last line)
+    QString budget;                // the daily budget line, "" for none
+    QStringList plan;              // the plan's lines (remaining volume, forecasts), after it
 };
 QString summaryText(const ConnectionSummary& summary);
 

@@ -62,6 +62,7 @@ class TestPlan : public QObject
     void recordPlanKeys();
     void damagedValuesReadAsDefaults();
     void resetForgetsTheToldAlerts();
+    void linesOfAPlan();
 };
 
 void TestPlan::readRule_data()
@@ -514,6 +515,26 @@ void TestPlan::resetForgetsTheToldAlerts()
     QVERIFY(record.told.empty());
     QCOMPARE(record.extensions, Extensions{});
     QCOMPARE(record.resetText(), QStringLiteral("10/01/2027[01]"));
+}
+
+void TestPlan::linesOfAPlan()
+{
+    ConnectionRecord record;
+    record.total = 31 * 3600;
+    record.used = 10 * 3600;
+    record.nextReset = d("01/06/2026");
+    record.resetDay = 1;
+    QCOMPARE(planLines(record, 0, d("10/05/2026"), 1024),
+             QStringList{QStringLiteral("À ce rythme, le forfait sera épuisé le 31/05/2026")});
+    record.volumeTotal = 3145728;
+    QCOMPARE(planLines(record, 2097152, d("10/05/2026"), 1024),
+             (QStringList{QStringLiteral("Volume restant : 1,0 Mo"),
+                          QStringLiteral("À ce rythme, le forfait sera épuisé le 31/05/2026"),
+                          QStringLiteral("À ce rythme, le volume du forfait sera épuisé le "
+                                         "15/05/2026")}));
+    record.total = 0;
+    record.volumeTotal = 0;
+    QVERIFY(planLines(record, 2097152, d("10/05/2026"), 1024).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestPlan)

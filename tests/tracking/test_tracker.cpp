@@ -488,7 +488,7 @@ void TestTracker::volumeLimitMidConnection()
     QTimer* reading = f.tracker->plan()->volumeTimer();
     int readings = 0;
     while (f.session->isConnected() && reading->isActive() && readings < 10) {
-        const int wait = reading->remainingTime();
+        const int wait = reading->interval();
         QVERIFY(wait >= 1000 && wait <= kVolumeReadMs);
         f.clock.advance(wait / 1000);
         reading->stop();
@@ -503,6 +503,8 @@ void TestTracker::volumeLimitMidConnection()
     QCOMPARE(f.record(kUn, QStringLiteral("octets recus")), QStringLiteral("2100000"));
     QCOMPARE(f.record(kUn, kAlertesDonnees), QStringLiteral("v80,v100"));
     QVERIFY(!reading->isActive());
+    QVERIFY2(f.tracker->trayStatus().budget.contains(QStringLiteral("Volume dépassé de 2,8 Ko")),
+             qPrintable(f.tracker->trayStatus().budget));
 }
 
 // Without a volume allowance the line's counters are read at the connection
