@@ -137,17 +137,21 @@ MonthlyReset periodReset(const PeriodRule& rule, const QString& reinitialisation
     const PlanPeriod plan = planPeriod(rule, reinitialisation, today);
     const bool unreadable =
         !stored.isValid() && !reinitialisation.section(QLatin1Char('['), 0, 0).trimmed().isEmpty();
-    // A pack not begun is reset at its start; once begun, at its end at the latest.
-    const QDate latest = plan.notBegun ? plan.nextReset : plan.period.last.addDays(1);
+    // A date no reset could have stored on a right clock: beyond a month and a
+    // day (what the month's rule allows), beyond one period and a day, and
+    // beyond the start of a period not begun.
+    const QDate latest =
+        std::max({today.addMonths(1).addDays(1), today.addDays(rule.days + 1), plan.nextReset});
     if (unreadable || (stored.isValid() && stored > latest)) {
         out.corrected = true;
         out.nextValue = resetValue(plan.nextReset, day);
         return out;
     }
-    if (!stored.isValid() || stored > today)
+    // The current period's reset is made once its next date is stored; any
+    // other date (an earlier period, a month's date left from before) resets.
+    // A pack whose end is stored is over and not renewed.
+    if (!stored.isValid() || stored == plan.nextReset)
         return out;
-    if (rule.kind == PeriodKind::Single && !plan.notBegun && stored >= plan.nextReset)
-        return out; // the pack is not renewed
     out.due = true;
     out.nextValue = resetValue(plan.nextReset, day);
     return out;
@@ -417,16 +421,15 @@ QString packOverText(const QDate& lastDay)
 
 QString packOverDialMessage(const QString& connection)
 {
-    return QStringLiteral("Le forfait de <") + connection +
-           QStringLiteral("> est terminé.\r\n"
-                          "La connexion reste possible, mais elle n'est plus comptée dans un "
-                          "forfait.");
+    return QStringLiteral("Le forfait de la connexion ") + connection +
+           QStringLiteral(" est terminé : la connexion reste possible, mais elle n'est plus "
+                          "comptée dans un forfait.");
 }
 
 QString damagedValueMessage(const QString& connection, const QString& key)
 {
-    return QStringLiteral("La valeur « ") + key + QStringLiteral(" » de <") + connection +
-           QStringLiteral("> est illisible : la valeur par défaut est utilisée.");
+    return QStringLiteral("La valeur « ") + key + QStringLiteral(" » de la connexion ") +
+           connection + QStringLiteral(" est illisible : la valeur par défaut est utilisée.");
 }
 
 QString remainingVolumeText(qint64 remaining, int unit)

@@ -68,10 +68,11 @@ struct PlanPeriod {
 PlanPeriod planPeriod(const PeriodRule& rule, const QString& reinitialisation, const QDate& today);
 
 // The reset at a connection, for every kind: the month's rule unchanged; for
-// the others due when the stored date is today or past (missed periods skip to
-// the period holding today; a pack is not renewed once over), and a stored date
-// that no reset could have written (beyond the next period's start) or that does
-// not read is replaced without resetting. The day in brackets is kept.
+// the others due unless the stored date is the current period's next reset
+// (missed periods skip to the period holding today; a pack whose end is stored
+// is not renewed), and a stored date that no reset could have written (beyond a
+// month, or a period, and a day from today) or that does not read is replaced
+// without resetting. The day in brackets is kept.
 MonthlyReset periodReset(const PeriodRule& rule, const QString& reinitialisation,
                          const QDate& today);
 // The "reinitialisation" a record gets when the user sets a new rule on

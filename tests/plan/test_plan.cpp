@@ -213,6 +213,10 @@ void TestPlan::resets_data()
         << "jours 30"
         << "11/11/2026"
         << "01/12/2026[01]" << d("12/12/2026") << true << false << "10/01/2027[01]";
+    QTest::newRow("30 days, a month's date left ahead")
+        << "jours 30"
+        << "11/11/2026"
+        << "01/01/2027[01]" << d("12/12/2026") << true << false << "10/01/2027[01]";
     QTest::newRow("30 days, missed periods")
         << "jours 30"
         << "01/01/2026"
