@@ -13,6 +13,8 @@
 #include <QAction>
 #include <QComboBox>
 #include <QEvent>
+#include <QMenu>
+#include <QPointer>
 #include <QTimer>
 
 #include <algorithm>
@@ -32,9 +34,8 @@ ConnectionTracker::ConnectionTracker(const Services& services, ConnectionSession
     connect(m_moment, &QTimer::timeout, this, &ConnectionTracker::momentDue);
     m_plan = new PlanWatcher(
         m_services, m_session,
-        [this](const QString& summary, const QString& text, bool critical) {
-            notify(summary, text, critical);
-        },
+        [this](const QString& summary, const QString& text, bool critical,
+               std::optional<Allowance> offer) { notify(summary, text, critical, offer); },
         this);
     // An extension moves the cut: the moments are worked out again.
     connect(m_plan, &PlanWatcher::extended, this, [this] {
@@ -81,6 +82,7 @@ void ConnectionTracker::applySettings()
     const bool wantTray = m_settings.trayIcon && TrayIcon::available();
     if (wantTray && !m_tray) {
         m_tray = new TrayIcon(this);
+        addExtensionActions();
         m_trayWatcher = new TrayHostWatcher(this);
         connect(m_trayWatcher, &TrayHostWatcher::trayGone, this, &ConnectionTracker::onTrayGone);
         connect(m_tray, &TrayIcon::toggleWindowRequested, this, &ConnectionTracker::toggleCounter);
@@ -109,6 +111,7 @@ void ConnectionTracker::applySettings()
     } else if (!wantTray && m_tray) {
         delete m_tray;
         m_tray = nullptr;
+        m_extendTime = m_extendVolume = nullptr; // the menu's, gone with it
         delete m_trayWatcher;
         m_trayWatcher = nullptr;
         onTrayGone();
@@ -282,7 +285,8 @@ void ConnectionTracker::momentDue()
     if (warned)
         notify(kWarningSummary, warningNotice(name, record.total - used));
     if (soon)
-        notify(kHangUpSoonSummary, hangUpSoonNotice(name, record.timeLimit() - used), true);
+        notify(kHangUpSoonSummary, hangUpSoonNotice(name, record.timeLimit() - used), true,
+               Allowance::Time);
     if (cut) {
         notify(kDroppedSummary, hungUpNotice(name), true);
         m_session.finish(); // the record and the journal, then the hang-up
@@ -297,10 +301,36 @@ void ConnectionTracker::momentDue()
     updateTray();
 }
 
-void ConnectionTracker::notify(const QString& summary, const QString& text, bool critical)
+void ConnectionTracker::notify(const QString& summary, const QString& text, bool critical,
+                               std::optional<Allowance> offer)
 {
-    if (m_settings.notifications && m_services.notifier)
-        m_services.notifier->notify(summary, text, critical);
+    if (!m_settings.notifications || !m_services.notifier)
+        return;
+    if (offer && m_plan->canExtend(*offer)) {
+        QPointer<PlanWatcher> plan = m_plan;
+        m_services.notifier->notifyWithAction(summary, text, critical, extensionLabel(*offer),
+                                              [plan, allowance = *offer] {
+                                                  if (plan)
+                                                      plan->extend(allowance);
+                                              });
+        return;
+    }
+    m_services.notifier->notify(summary, text, critical);
+}
+
+// "Prolonger de 15 minutes" and "Prolonger de 100 Mo" in the tray's menu, shown
+// while the running connection may take them.
+void ConnectionTracker::addExtensionActions()
+{
+    QAction* before = m_tray->actOptions;
+    m_extendTime = new QAction(extensionLabel(Allowance::Time), m_tray->menu);
+    m_extendTime->setObjectName(QStringLiteral("actProlongerTemps"));
+    m_extendVolume = new QAction(extensionLabel(Allowance::Volume), m_tray->menu);
+    m_extendVolume->setObjectName(QStringLiteral("actProlongerVolume"));
+    m_tray->menu->insertActions(before, {m_extendTime, m_extendVolume});
+    connect(m_extendTime, &QAction::triggered, m_plan, [this] { m_plan->extend(Allowance::Time); });
+    connect(m_extendVolume, &QAction::triggered, m_plan,
+            [this] { m_plan->extend(Allowance::Volume); });
 }
 
 TrayStatus ConnectionTracker::trayStatus() const
@@ -342,6 +372,11 @@ void ConnectionTracker::updateTray()
         return;
     m_tray->setStatus(trayStatus());
     m_tray->actOptions->setEnabled(m_session.state() == ConnectionSession::LineState::Idle);
+    if (m_extendTime) {
+        const bool hangUp = m_session.isConnected() && m_settings.hangUpAtLimit;
+        m_extendTime->setVisible(hangUp && m_plan->canExtend(Allowance::Time));
+        m_extendVolume->setVisible(hangUp && m_plan->canExtend(Allowance::Volume));
+    }
 }
 
 } // namespace chronelle

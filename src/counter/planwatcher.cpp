@@ -35,7 +35,7 @@ PlanWatcher::PlanWatcher(const Services& services, ConnectionSession& session, N
             [this](const QString& name, const QStringList& keys) {
                 for (const QString& key : keys)
                     m_notify(QStringLiteral("Valeur illisible"), damagedValueMessage(name, key),
-                             false);
+                             false, std::nullopt);
             });
 }
 
@@ -53,7 +53,8 @@ void PlanWatcher::onConnected()
     const QDate today = m_services.clock->now().date();
     if (record.period.kind == PeriodKind::Single &&
         planPeriod(record.period, record.resetText(), today).packOver)
-        m_notify(kPercentAlertSummary, packOverDialMessage(m_session.lineName()), false);
+        m_notify(kPercentAlertSummary, packOverDialMessage(m_session.lineName()), false,
+                 std::nullopt);
     tellForecasts();
     if (record.volumeLimited())
         scheduleVolumeRead(kVolumeReadMs);
@@ -98,7 +99,8 @@ void PlanWatcher::tellTimeAlerts(qint64 used)
         // 100 % is the limit's own notice.
         if (p < 100 && p == due.last())
             m_notify(kPercentAlertSummary,
-                     percentAlertNotice(m_session.lineName(), Allowance::Time, p), false);
+                     percentAlertNotice(m_session.lineName(), Allowance::Time, p), false,
+                     std::nullopt);
     }
     std::sort(told.time.begin(), told.time.end());
     m_session.keepPlanState(told, record.extensions);
@@ -128,13 +130,13 @@ void PlanWatcher::onLiveVolume(qint64 counted)
             m_notify(kPercentAlertSummary,
                      p >= 100 ? volumeLimitNotice(name, false)
                               : percentAlertNotice(name, Allowance::Volume, p),
-                     p >= 100);
+                     p >= 100, std::nullopt);
         }
     }
     std::sort(told.volume.begin(), told.volume.end());
     m_session.keepPlanState(told, record.extensions);
     if (cut) {
-        m_notify(kVolumeLimitSummary, volumeLimitNotice(name, true), true);
+        m_notify(kVolumeLimitSummary, volumeLimitNotice(name, true), true, std::nullopt);
         m_session.finish();
         return;
     }
@@ -142,7 +144,8 @@ void PlanWatcher::onLiveVolume(qint64 counted)
         counted >= volumeNoticeAt(record.volumeTotal, limit)) {
         m_cutNoticeTold = true;
         m_notify(QStringLiteral("Coupure imminente"),
-                 volumeCutSoonNotice(name, limit - counted, m_settings.unit), true);
+                 volumeCutSoonNotice(name, limit - counted, m_settings.unit), true,
+                 Allowance::Volume);
     }
     scheduleVolumeRead(m_hangUpAtLimit ? nextVolumeReadMs(counted, limit, pace) : kVolumeReadMs);
 }
@@ -159,7 +162,7 @@ void PlanWatcher::tellForecasts()
         const std::optional<QDate> day = forecastExhaustion(total, used, period, today);
         if (day && forecastWorthTelling(*day, period)) {
             flag = true;
-            m_notify(kPercentAlertSummary, forecastText(allowance, *day), false);
+            m_notify(kPercentAlertSummary, forecastText(allowance, *day), false, std::nullopt);
         }
     };
     if (m_settings.timeAlerts)

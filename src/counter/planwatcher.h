@@ -37,7 +37,9 @@ class PlanWatcher : public QObject
 {
     Q_OBJECT
   public:
-    using Notify = std::function<void(const QString& summary, const QString& text, bool critical)>;
+    // Tells the user; `offer`: the extension offered with it, if any.
+    using Notify = std::function<void(const QString& summary, const QString& text, bool critical,
+                                      std::optional<Allowance> offer)>;
     PlanWatcher(const Services& services, ConnectionSession& session, Notify notify,
                 QObject* parent = nullptr);
 

@@ -500,6 +500,7 @@ void TestTracker::volumeLimitMidConnection()
     QCOMPARE(f.told(), (QStringList{percentAlertNotice(kUn, Allowance::Volume, 80),
                                     volumeCutSoonNotice(kUn, 2097152 - 2000000, 1024),
                                     volumeLimitNotice(kUn, true)}));
+    QCOMPARE(f.notifier.shown[1].action, QStringLiteral("Prolonger de 100 Mo"));
     QCOMPARE(f.record(kUn, QStringLiteral("octets recus")), QStringLiteral("2100000"));
     QCOMPARE(f.record(kUn, kAlertesDonnees), QStringLiteral("v80,v100"));
     QVERIFY(!reading->isActive());
@@ -559,10 +560,12 @@ void TestTracker::timeExtension()
     f.setRecord(kUn, QStringLiteral("150"), QStringLiteral("30"), QStringLiteral("120"));
     QVERIFY(f.startTracked());
     f.window->Bouton_Click(0);
-    f.nextMoment(); // a minute before
+    f.nextMoment(); // a minute before: the notice offers the extension
     PlanWatcher* plan = f.tracker->plan();
+    QCOMPARE(f.notifier.shown.last().action, QStringLiteral("Prolonger de 15 minutes"));
     QVERIFY(plan->canExtend(Allowance::Time));
-    plan->extend(Allowance::Time);
+    f.notifier.lastChosen(); // the user chooses it
+    QVERIFY(f.session->isConnected());
     QVERIFY(!plan->canExtend(Allowance::Time));
     QCOMPARE(f.record(kUn, kProlongation), QStringLiteral("temps"));
     f.nextMoment(); // the allowance is reached, not cut
