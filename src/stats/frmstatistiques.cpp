@@ -132,6 +132,10 @@ void frmStatistiques::buildControls()
     txtRecus = addFigure(m_figures, QStringLiteral("Données reçues"), QStringLiteral("txtRecus"));
     txtEnvoyes =
         addFigure(m_figures, QStringLiteral("Données envoyées"), QStringLiteral("txtEnvoyes"));
+    txtRythmeVolume = addFigure(m_figures, QStringLiteral("Volume : rythme régulier"),
+                                QStringLiteral("txtRythmeVolume"));
+    txtPrevision =
+        addFigure(m_figures, QStringLiteral("Prévision"), QStringLiteral("txtPrevision"));
     txtIllisibles = addFigure(m_figures, QStringLiteral("Lignes illisibles du journal"),
                               QStringLiteral("txtIllisibles"));
 
@@ -286,6 +290,13 @@ void frmStatistiques::showModel()
     txtRecus->setText(formatVolume(totals.received) + partial);
     setFigureVisible(txtEnvoyes, measured);
     txtEnvoyes->setText(formatVolume(totals.sent) + partial);
+    const AllowanceFigures& volume = m_model.volumeAllowance();
+    setFigureVisible(txtRythmeVolume, volume.limited);
+    txtRythmeVolume->setText(formatVolume(qint64(volume.evenPacePerDay)) +
+                             QStringLiteral(" par jour"));
+    setFigureVisible(txtPrevision, !m_model.forecasts().isEmpty());
+    txtPrevision->setText(m_model.forecasts().join(QStringLiteral(" ; ")));
+    txtPrevision->setToolTip(m_model.forecasts().join(QLatin1Char('\n')));
     setFigureVisible(txtIllisibles, m_model.unreadableLines() > 0);
     txtIllisibles->setText(QString::number(m_model.unreadableLines()));
     for (QLineEdit* figure : findChildren<QLineEdit*>()) {
