@@ -198,6 +198,7 @@ bool ConnectionSession::beginCounting()
     m_warningSeconds = loadSettings(*m_services.settings).warningSeconds;
     m_connectionSeconds = 0;
     m_warningTickCount = 0;
+    m_blinkTicks = 0;
     m_liveReceived = 0;
     m_liveSent = 0;
     m_usedAtStart = m_record.used;
@@ -466,6 +467,14 @@ qint64 ConnectionSession::liveCountedVolume() const
     return now.countedVolume();
 }
 
+void ConnectionSession::blinkWarning()
+{
+    if (m_state != LineState::Connected)
+        return;
+    m_warningTickCount = 0;
+    m_blinkTicks = 11; // ten blinking ticks, the eleventh shows the frame again
+}
+
 void ConnectionSession::keepPlanState(const ToldAlerts& told, const Extensions& extensions)
 {
     if (m_record.told == told && m_record.extensions == extensions)
@@ -510,6 +519,14 @@ void ConnectionSession::tick()
     }
     if (countElapsedSeconds() < 1 || m_record.unlimited())
         return;
+    if (m_blinkTicks > 0) {
+        --m_blinkTicks;
+        ++m_warningTickCount;
+        emit warning(m_warningTickCount);
+        if (m_blinkTicks == 0)
+            m_warningTickCount = 0; // the warning range blinks in its turn
+        return;
+    }
     const qint64 remaining = m_record.total - m_record.used;
     if (remaining < 0 || remaining > m_warningSeconds)
         return;

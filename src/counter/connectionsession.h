@@ -125,6 +125,9 @@ class ConnectionSession : public QObject
     // The period's volume counted against the allowance, this connection's
     // last reading included.
     qint64 liveCountedVolume() const;
+    // The warning's blinking for the next ticks (ten, then the frame again): a
+    // percentage of the time allowance was reached.
+    void blinkWarning();
     // The warnings told and the extensions taken in the period, kept in the
     // record at once so that a restart does not tell them again.
     void keepPlanState(const ToldAlerts& told, const Extensions& extensions);
@@ -231,6 +234,7 @@ class ConnectionSession : public QObject
     qint32 m_connectionSeconds = 0;
     qint64 m_warningSeconds = 0;
     qint32 m_warningTickCount = 0;
+    int m_blinkTicks = 0; // ticks left of a percentage's blinking
     QString m_journalLine;
     qint64 m_usedAtStart = 0;
     qint64 m_dialledAtMs = 0;

@@ -97,10 +97,12 @@ void PlanWatcher::tellTimeAlerts(qint64 used)
     for (int p : due) {
         told.time << p;
         // 100 % is the limit's own notice.
-        if (p < 100 && p == due.last())
+        if (p < 100 && p == due.last()) {
             m_notify(kPercentAlertSummary,
                      percentAlertNotice(m_session.lineName(), Allowance::Time, p), false,
                      std::nullopt);
+            m_session.blinkWarning();
+        }
     }
     std::sort(told.time.begin(), told.time.end());
     m_session.keepPlanState(told, record.extensions);

@@ -537,6 +537,11 @@ void TestTracker::timePercentagesOncePerPeriod()
     QCOMPARE(f.session->record().used, qint64(50));
     QCOMPARE(f.told(), QStringList{percentAlertNotice(kUn, Allowance::Time, 50)});
     QCOMPARE(f.record(kUn, kAlertesDonnees), QStringLiteral("t50"));
+    // The counter blinks as for the warning, ten ticks, then shows its frame.
+    QSignalSpy blinks(f.session.get(), &ConnectionSession::warning);
+    f.second(12);
+    QCOMPARE(blinks.size(), 11);
+    QCOMPARE(blinks.last().first().toInt(), 11);
     f.window->Bouton_Click(0); // disconnected at 50 s
     QVERIFY(!f.session->isConnected());
     f.notifier.shown.clear();
