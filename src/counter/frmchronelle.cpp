@@ -813,8 +813,9 @@ void frmChronelle::cmdFAI_Click()
     summary.received = record.received;
     summary.sent = record.sent;
     summary.budget = dailyBudgetLine(record, m_services.clock->now().date());
+    summary.unit = readUnits(m_services.settings->read(kUnitesSetting));
     summary.plan = planLines(record, m_session.liveCountedVolume(), m_services.clock->now().date(),
-                             readUnits(m_services.settings->read(kUnitesSetting)));
+                             summary.unit);
     m_services.messages->show(this, kTitle, summaryText(summary), MsgIcon::Information,
                               MsgButtons::Ok);
 }

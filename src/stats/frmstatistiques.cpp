@@ -3,6 +3,7 @@
 #include "core/atomicfile.h"
 #include "core/duration.h"
 #include "core/paths.h"
+#include "core/plan.h"
 #include "core/statsexport.h"
 #include "core/volume.h"
 #include "ui/appearance.h"
@@ -247,6 +248,8 @@ void frmStatistiques::setFigureVisible(QLineEdit* figure, bool visible)
 
 void frmStatistiques::showModel()
 {
+    const int unit =
+        m_services.settings ? readUnits(m_services.settings->read(kUnitesSetting)) : 1024;
     cboConnexion->setCurrentIndex(m_model.connectionIndex());
     cboPeriode->clear();
     for (const StatisticsModel::PeriodChoice& choice : m_model.periodChoices())
@@ -287,12 +290,12 @@ void frmStatistiques::showModel()
                                       .arg(totals.connections)
                                 : QString();
     setFigureVisible(txtRecus, measured);
-    txtRecus->setText(formatVolume(totals.received) + partial);
+    txtRecus->setText(formatVolumeIn(totals.received, unit) + partial);
     setFigureVisible(txtEnvoyes, measured);
-    txtEnvoyes->setText(formatVolume(totals.sent) + partial);
+    txtEnvoyes->setText(formatVolumeIn(totals.sent, unit) + partial);
     const AllowanceFigures& volume = m_model.volumeAllowance();
     setFigureVisible(txtRythmeVolume, volume.limited);
-    txtRythmeVolume->setText(formatVolume(qint64(volume.evenPacePerDay)) +
+    txtRythmeVolume->setText(formatVolumeIn(qint64(volume.evenPacePerDay), unit) +
                              QStringLiteral(" par jour"));
     setFigureVisible(txtPrevision, !m_model.forecasts().isEmpty());
     txtPrevision->setText(m_model.forecasts().join(QStringLiteral(" ; ")));
@@ -374,6 +377,8 @@ void frmStatistiques::showChart()
 
 void frmStatistiques::showMonths()
 {
+    const int unit =
+        m_services.settings ? readUnits(m_services.settings->read(kUnitesSetting)) : 1024;
     const QStringList& columns = m_model.monthColumns();
     const QList<MonthRow>& rows = m_model.months();
     QStringList headers{QStringLiteral("Mois")};
@@ -404,7 +409,8 @@ void frmStatistiques::showMonths()
         if (volume) {
             const int at = int(columns.size()) + 2;
             for (int v = 0; v < 2; ++v) {
-                auto* item = new QTableWidgetItem(formatVolume(v == 0 ? row.received : row.sent));
+                auto* item =
+                    new QTableWidgetItem(formatVolumeIn(v == 0 ? row.received : row.sent, unit));
                 item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
                 tblMois->setItem(r, at + v, item);
             }

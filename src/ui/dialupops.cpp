@@ -1,6 +1,7 @@
 #include "ui/dialupops.h"
 
 #include "core/duration.h"
+#include "core/plan.h"
 #include "core/records.h"
 #include "core/volume.h"
 #include "dialup/dialupservice.h"
@@ -95,8 +96,8 @@ QString summaryText(const ConnectionSummary& s)
                      QStringLiteral("- Temps utilisé de connexion: ") +
                          durationCaption(s.used, false),
                      QStringLiteral("- Temps restant de connexion: ") + remaining,
-                     QStringLiteral("- Données reçues: ") + formatVolume(s.received),
-                     QStringLiteral("- Données envoyées: ") + formatVolume(s.sent),
+                     QStringLiteral("- Données reçues: ") + formatVolumeIn(s.received, s.unit),
+                     QStringLiteral("- Données envoyées: ") + formatVolumeIn(s.sent, s.unit),
                      QStringLiteral("- Réinitialisation: le ") + s.resetDay +
                          QStringLiteral(" de chaque mois (prochaine réinitialisation le ") +
                          s.nextReset + QStringLiteral(")"),

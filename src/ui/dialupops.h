@@ -39,6 +39,7 @@ struct ConnectionSummary {
     qint64 received = 0, sent = 0; // the data volume of the period
     QString budget;                // the daily budget line, "" for none
     QStringList plan;              // the plan's lines (remaining volume, forecasts), after it
+    int unit = 1024;               // "unites": volumes in Ko/Mo/Go (1024) or kB/MB/GB (1000)
 };
 QString summaryText(const ConnectionSummary& summary);
 
