@@ -43,6 +43,13 @@ void PlanWatcher::applySettings(bool hangUpAtLimit)
 {
     m_settings = readPlanSettings(*m_services.settings);
     m_hangUpAtLimit = hangUpAtLimit;
+    if (m_settings.damaged && !m_settingsDamageTold) {
+        m_settingsDamageTold = true;
+        m_notify(QStringLiteral("Valeur illisible"),
+                 QStringLiteral("Le réglage « alertes » ou « unites » est illisible : la valeur "
+                                "par défaut est utilisée."),
+                 false, std::nullopt);
+    }
 }
 
 void PlanWatcher::onConnected()

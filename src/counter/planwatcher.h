@@ -80,6 +80,7 @@ class PlanWatcher : public QObject
     qint64 m_lastCounted = -1;
     qint64 m_lastReadMs = 0;
     bool m_cutNoticeTold = false;
+    bool m_settingsDamageTold = false; // once while the program runs
 };
 
 } // namespace chronelle

@@ -2,6 +2,7 @@
 // record, warnings at percentages, forecasts and units.
 
 #include "core/connectionrecord.h"
+#include "core/dailybudget.h"
 #include "core/plan.h"
 #include "core/privateprofile.h"
 
@@ -63,6 +64,7 @@ class TestPlan : public QObject
     void damagedValuesReadAsDefaults();
     void resetForgetsTheToldAlerts();
     void linesOfAPlan();
+    void counterSaysWhereThePeriodStands();
 };
 
 void TestPlan::readRule_data()
@@ -539,6 +541,25 @@ void TestPlan::linesOfAPlan()
     record.total = 0;
     record.volumeTotal = 0;
     QVERIFY(planLines(record, 2097152, d("10/05/2026"), 1024).isEmpty());
+}
+
+// The budget's line says a pack is over, or from when a period begins.
+void TestPlan::counterSaysWhereThePeriodStands()
+{
+    ConnectionRecord record;
+    record.total = 3600;
+    record.period = rule("unique 7", "04/12/2026");
+    record.nextReset = d("11/12/2026");
+    QCOMPARE(dailyBudgetLine(record, d("12/12/2026")),
+             QStringLiteral("Le forfait est terminé depuis le 11/12/2026 : définissez un nouveau "
+                            "forfait dans les options."));
+    record.period = rule("jours 30", "20/12/2026");
+    record.nextReset = d("20/12/2026");
+    QCOMPARE(dailyBudgetLine(record, d("12/12/2026")),
+             QStringLiteral("La période commence le 20/12/2026."));
+    record.period = rule("jours 30", "11/11/2026");
+    record.nextReset = d("01/12/2026"); // a month's date left: reset at the connection
+    QCOMPARE(dailyBudgetLine(record, d("12/12/2026")), kResetAtNextConnection);
 }
 
 QTEST_GUILESS_MAIN(TestPlan)
