@@ -373,6 +373,43 @@ void frmStatistiques::showChart()
     }
     yAxis->setRange(0, std::max(10.0, top * 1.1));
     yAxis->applyNiceNumbers();
+
+    // With a volume allowance: the volume of each day against the volume's even
+    // pace, in Mo (or MB), on an axis of their own at the right.
+    const AllowanceFigures& volume = m_model.volumeAllowance();
+    if (volume.limited && !totals.days.isEmpty()) {
+        const int unit =
+            m_services.settings ? readUnits(m_services.settings->read(kUnitesSetting)) : 1024;
+        const double mega = double(unit) * unit;
+        auto* perDay = new QLineSeries;
+        perDay->setName(QStringLiteral("Volume par jour"));
+        double volumeTop = volume.evenPacePerDay / mega;
+        for (int i = 0; i < totals.days.size(); ++i) {
+            const DayTotal& day = totals.days[i];
+            const double value = (day.received + day.sent) / mega;
+            perDay->append(i, value);
+            volumeTop = std::max(volumeTop, value);
+        }
+        auto* pace = new QLineSeries;
+        pace->setName(QStringLiteral("Rythme régulier du volume"));
+        pace->append(-0.5, volume.evenPacePerDay / mega);
+        pace->append(totals.days.size() - 0.5, volume.evenPacePerDay / mega);
+        QPen pen(QColor(30, 90, 200));
+        pen.setWidth(2);
+        perDay->setPen(pen);
+        pen.setStyle(Qt::DashLine);
+        pace->setPen(pen);
+        auto* volumeAxis = new QValueAxis;
+        volumeAxis->setTitleText(unitName(2, unit));
+        volumeAxis->setRange(0, std::max(1.0, volumeTop * 1.1));
+        volumeAxis->applyNiceNumbers();
+        m_chart->addAxis(volumeAxis, Qt::AlignRight);
+        for (QLineSeries* line : {perDay, pace}) {
+            m_chart->addSeries(line);
+            line->attachAxis(xAxis);
+            line->attachAxis(volumeAxis);
+        }
+    }
 }
 
 void frmStatistiques::showMonths()

@@ -408,6 +408,13 @@ void TestFrmStatistiques::periodOfDaysWithVolume()
     QCOMPARE(w.txtPrevision->text(),
              QStringLiteral("À ce rythme, le volume du forfait sera épuisé le 11/12/2026"));
     QVERIFY(f.shown(w.txtPrevision) && f.shown(w.txtRythmeVolume));
+    // The chart adds the volume per day and its even pace, in Mo at the right.
+    QStringList names;
+    for (QAbstractSeries* series : w.chtJours->chart()->series())
+        names << series->name();
+    QVERIFY2(names.contains(QStringLiteral("Volume par jour")) &&
+                 names.contains(QStringLiteral("Rythme régulier du volume")),
+             qPrintable(names.join(QLatin1Char(','))));
     // Without a volume allowance or a forecast, neither shows.
     Fixture plain;
     QVERIFY(!plain.shown(plain.window->txtPrevision));
