@@ -557,15 +557,21 @@ STATUS_NOTIFIER_WATCHER = os.path.join(os.path.dirname(os.path.abspath(__file__)
                                        "tests", "whole", "status_notifier_watcher.py")
 
 
-def measure_tray(program, seconds):
+def measure_tray(program, seconds, volume=False):
     """Wake-ups of a connected program whose counter window is hidden in the
     system tray: a StatusNotifierWatcher mock (python3-dbusmock) on the session
-    bus stands for the desktop's tray, the icon is clicked through it."""
-    s = Session(program, "tray")
+    bus stands for the desktop's tray, the icon is clicked through it. With
+    `volume`, the connection has a volume allowance (10 Go, far from reached at
+    the demo's rate), whose readings of the line's counters add their wake-ups."""
+    s = Session(program, "tray-volume" if volume else "tray")
     watcher = None
     try:
         with open(os.path.join(s.root, "config/Chronelle/Chronelle.conf"), "a") as f:
             f.write("zone%20de%20notification=1\n")
+        if volume:
+            with open(os.path.join(s.data, "config.ini"), "a", encoding="utf-8",
+                      newline="") as f:
+                f.write(f"volume total={10 * 1024 ** 3}\r\n")
         s.start_display()
         watcher = subprocess.Popen(["/usr/bin/python3", "-m", "dbusmock", "--template",
                                     STATUS_NOTIFIER_WATCHER], env=s.env,
@@ -831,6 +837,13 @@ def main():
         except Exception as error:
             results["tray"] = {"error": str(error)}
             log("tray failed:", error)
+        save()
+        log(f"the same with a volume allowance: {args.idle_seconds} s")
+        try:
+            results["tray_volume"] = measure_tray(args.program, args.idle_seconds, True)
+        except Exception as error:
+            results["tray_volume"] = {"error": str(error)}
+            log("tray with a volume allowance failed:", error)
         save()
 
     if "status" in only:

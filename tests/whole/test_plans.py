@@ -6,7 +6,6 @@ that still lets the user connect."""
 import datetime
 import os
 import sys
-import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
