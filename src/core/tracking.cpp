@@ -52,6 +52,20 @@ QString allowanceUsedUpMessage(const QString& connection)
                           "temps de connexion total » dans la page Suivi des options.");
 }
 
+QString allowanceUsedUpMessage(const ConnectionRecord& record, const QDate& today)
+{
+    ConnectionRecord atDial = record;
+    atDial.applyMonthlyReset(today);
+    if (atDial.unlimited() || atDial.used < atDial.timeLimit())
+        if (atDial.volumeLimited() && atDial.countedVolume() >= atDial.volumeLimit(1024))
+            return QStringLiteral("Le volume total de la connexion ") + record.name +
+                   QStringLiteral(" est épuisé.\r\nLa connexion serait coupée aussitôt "
+                                  "établie.\r\nPour vous connecter quand même, décochez "
+                                  "« Raccrocher à la fin du temps de connexion total » dans la "
+                                  "page Suivi des options.");
+    return allowanceUsedUpMessage(record.name);
+}
+
 QString warningNotice(const QString& connection, qint64 remainingSeconds)
 {
     return QStringLiteral("Il reste ") + FormatDuration(std::max<qint64>(0, remainingSeconds)) +

@@ -36,6 +36,9 @@ struct ConnectionRecord;
 bool allowanceUsedUp(const ConnectionRecord& record, const QDate& today);
 // The message that says so, lines separated by CR LF.
 QString allowanceUsedUpMessage(const QString& connection);
+// The same for `record` on `today`: the volume's words when only its volume
+// allowance is used up.
+QString allowanceUsedUpMessage(const ConnectionRecord& record, const QDate& today);
 
 // Notification summaries, one per kind, and texts.
 inline const QString kWarningSummary = QStringLiteral("Avertissement");

@@ -603,8 +603,10 @@ void frmChronelle::connectSelected()
         return;
     }
     if (m_session.dialWouldBeCut()) {
-        m_services.messages->show(this, kTitle, allowanceUsedUpMessage(m_session.selectedName()),
-                                  MsgIcon::Information, MsgButtons::Ok);
+        m_services.messages->show(
+            this, kTitle,
+            allowanceUsedUpMessage(m_session.record(), m_services.clock->now().date()),
+            MsgIcon::Information, MsgButtons::Ok);
         return;
     }
     if (IsInternetConnected(m_services)) {

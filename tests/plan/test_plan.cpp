@@ -5,6 +5,7 @@
 #include "core/dailybudget.h"
 #include "core/plan.h"
 #include "core/privateprofile.h"
+#include "core/tracking.h"
 
 #include <QtTest>
 
@@ -65,6 +66,7 @@ class TestPlan : public QObject
     void resetForgetsTheToldAlerts();
     void linesOfAPlan();
     void counterSaysWhereThePeriodStands();
+    void volumeUsedUpAtTheDial();
 };
 
 void TestPlan::readRule_data()
@@ -560,6 +562,26 @@ void TestPlan::counterSaysWhereThePeriodStands()
     record.period = rule("jours 30", "11/11/2026");
     record.nextReset = d("01/12/2026"); // a month's date left: reset at the connection
     QCOMPARE(dailyBudgetLine(record, d("12/12/2026")), kResetAtNextConnection);
+}
+
+// With the hang-up at the limit, a volume used up is not dialled either, and
+// the message names the volume.
+void TestPlan::volumeUsedUpAtTheDial()
+{
+    ConnectionRecord record;
+    record.name = QStringLiteral("Free");
+    record.nextReset = d("01/01/2027");
+    record.volumeTotal = 1000;
+    record.received = 900;
+    record.sent = 100;
+    QVERIFY(allowanceUsedUp(record, d("12/12/2026")));
+    QVERIFY(allowanceUsedUpMessage(record, d("12/12/2026"))
+                .startsWith(QStringLiteral("Le volume total de la connexion Free est épuisé.")));
+    record.volumeCount = 1; // received only: 900 of 1000
+    QVERIFY(!allowanceUsedUp(record, d("12/12/2026")));
+    record.total = 60;
+    record.used = 60;
+    QCOMPARE(allowanceUsedUpMessage(record, d("12/12/2026")), allowanceUsedUpMessage(record.name));
 }
 
 QTEST_GUILESS_MAIN(TestPlan)
