@@ -694,6 +694,16 @@ def measure_status(program, pairs):
         status = [program, "--status=json"]
         result = {"pairs": pairs}
         for key in ("stopped", "running"):
+            if key == "stopped":
+                # As after any earlier run: the program's lock file is there, free
+                # (the command asks it whether the program runs).
+                s.start_program()
+                s.counter_window(60)
+                s.proc.terminate()
+                s.proc.wait(60)
+                lock = os.path.join(s.env["CHRONELLE_HOME"], "chronelle.lock")
+                if not os.path.exists(lock):
+                    raise RuntimeError(f"no lock file left: {lock}")
             if key == "running":
                 s.start_program()
                 window = s.counter_window(60)

@@ -481,8 +481,9 @@ def section_status(out, program):
                "file and a database made for the loopback interface), run one after the other, "
                "the order swapped every pair, in the same run on the same machine; wall time "
                "of each process from start to end. First without the program, the command "
-               "reading the files; then with the program running and connected, the command "
-               "asking it over the session bus.\n")
+               "reading the files (the program has run and ended before, so that its lock file "
+               "is there, free, as on any machine where it is used); then with the program "
+               "running and connected, the command asking it over the session bus.\n")
     if not r or "error" in r:
         out.append(f"Not measured {r.get('error', '') if r else ''}\n")
         return
@@ -504,17 +505,45 @@ def section_status(out, program):
                "programs move with its load, and Chronelle's more, since most of its time is the "
                "loading of Qt Core and ICU (a Qt Core program that only prints a number takes "
                "about as long as `chronelle --status` reading the files).\n")
+    out.append("Where the time goes, profiled by hand (2026-12-13, `callgrind` instruction "
+               "counts, which the load does not move; `strace`, `LD_DEBUG=statistics`, `perf`). "
+               "Not running, on the demo record: `chronelle --status=json` runs 4.51 M "
+               "instructions, 4.13 M of them in the dynamic loader (mapping and relocating Qt "
+               "Core and the twelve libraries it needs: ICU, GLib, PCRE2, zstd...); a Qt Core "
+               "program that only prints a number runs 4.14 M, `vnstat --json` 3.34 M. The "
+               "command's own work is the remaining 0.37 M (the two files read once each, the "
+               "figures, the JSON): it was 0.69 M before the stored dates were read without a "
+               "regular expression (building it and its first match: 0.26 M) and the files read once "
+               "instead of once per value (fourteen opens). The binary links Qt Core alone and "
+               "builds no application object. To learn whether the program runs, the command used to "
+               "read `/proc/locks` (until 2026-12-13), whenever the program's lock file was there "
+               "(always, once the program has run): the kernel holds up every lock change of "
+               "the machine while it lists them, which took 2.3 ms a run here (running: 6.39 ms "
+               "against 8.69 ms, in the same rounds); it now asks `F_OFD_GETLK` about an open "
+               "file description lock the program holds beside its own, which takes none. "
+               "Running: the D-Bus library and what it needs "
+               "(libsystemd, libgcrypt, liblzma, liblz4, libcap, libgpg-error) take about "
+               "0.6 ms to load (a program that only loads them, 1.42 ms against 0.82 ms), and "
+               "the answer takes four round trips through the bus daemon (the authentication's "
+               "two, `Hello`, the `GetAll` to the program); sd-bus, tried in its place, was "
+               "slower (6.45 ms against 4.90 ms for the same call from a C program, in the same "
+               "rounds).\n")
     why = {"stopped": "what is left above `--version` is the work itself (the record file, "
                       "the settings, the JSON); the rest is the loading of Qt Core, which a "
                       "Qt Core program cannot do without",
            "running": "the command loads the D-Bus library, connects to the session bus and "
-                      "waits for the program's answer (the bus's handshake and two round trips "
-                      "through the bus daemon and the program's event loop), each of which "
-                      "waits its turn on a busy machine"}
+                      "waits for the program's answer (four round trips through the bus daemon "
+                      "and the program's event loop), each of which waits its turn on a busy "
+                      "machine"}
     for key, label in (("stopped", "not running"), ("running", "running")):
-        ratio = r[key]["ratio"]
+        m = r[key]
+        ratio = m["ratio"]
+        floor = ""
+        if "version_ms" in m and m["vnstat_ms"] > 0:
+            floor = (f" (`chronelle --version` alone is {m['version_ms'] / m['vnstat_ms']:.2f} × "
+                     "vnStat's median in the same rounds)")
         out.append(f"**Goal:** within 1.5 × vnStat's median, {label} — {verdict(ratio <= 1.5)} "
-                   f"({ratio:.2f} ×)" + ("." if ratio <= 1.5 else f": {why[key]}."))
+                   f"({ratio:.2f} ×)" + ("." if ratio <= 1.5 else f": {why[key]}{floor}."))
     out.append("")
 
 

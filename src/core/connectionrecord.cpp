@@ -1,5 +1,6 @@
 #include "core/connectionrecord.h"
 
+#include "core/atomicfile.h"
 #include "core/journal.h"
 #include "core/paths.h"
 #include "core/privateprofile.h"
@@ -114,32 +115,40 @@ QString RecordFilePath()
 
 ConnectionRecord RecordStore::load(const QString& name) const
 {
+    QByteArray content;
+    if (!readWholeFile(m_path, &content))
+        content.clear(); // unreadable: every value absent
+    return fromContent(content, name);
+}
+
+ConnectionRecord RecordStore::fromContent(const QByteArray& content, const QString& name)
+{
+    const auto value = [&](const QString& key) { return profile::readValue(content, name, key); };
     ConnectionRecord record;
     record.name = name;
-    record.total = leadingWhole(ReadIniValue(m_path, name, kTempsTotal));
-    record.used = leadingWhole(ReadIniValue(m_path, name, kTempsConnecte));
-    record.remaining = leadingWhole(ReadIniValue(m_path, name, kTempsRestant));
-    const QString reset = ReadIniValue(m_path, name, kReinitialisation);
+    record.total = leadingWhole(value(kTempsTotal));
+    record.used = leadingWhole(value(kTempsConnecte));
+    record.remaining = leadingWhole(value(kTempsRestant));
+    const QString reset = value(kReinitialisation);
     record.nextReset = readDayFirst(reset.left(10));
     record.resetDay = resetDay(reset);
     record.resetUnreadable =
         !record.nextReset.isValid() && !reset.section(QLatin1Char('['), 0, 0).trimmed().isEmpty();
-    record.startPage = ReadIniValue(m_path, name, kPageDemarrage).trimmed();
-    record.received = readByteCount(ReadIniValue(m_path, name, kOctetsRecus));
-    record.sent = readByteCount(ReadIniValue(m_path, name, kOctetsEnvoyes));
+    record.startPage = value(kPageDemarrage).trimmed();
+    record.received = readByteCount(value(kOctetsRecus));
+    record.sent = readByteCount(value(kOctetsEnvoyes));
     bool damaged = false;
-    record.period = readPeriodRule(ReadIniValue(m_path, name, kPeriode),
-                                   ReadIniValue(m_path, name, kDebutDePeriode), &damaged);
+    record.period = readPeriodRule(value(kPeriode), value(kDebutDePeriode), &damaged);
     if (damaged)
         record.damagedKeys << kPeriode;
-    record.volumeTotal = readVolumeTotal(ReadIniValue(m_path, name, kVolumeTotal), &damaged);
+    record.volumeTotal = readVolumeTotal(value(kVolumeTotal), &damaged);
     if (damaged)
         record.damagedKeys << kVolumeTotal;
-    record.volumeCount = readVolumeCount(ReadIniValue(m_path, name, kVolumeCompte), &damaged);
+    record.volumeCount = readVolumeCount(value(kVolumeCompte), &damaged);
     if (damaged)
         record.damagedKeys << kVolumeCompte;
-    record.told = readToldAlerts(ReadIniValue(m_path, name, kAlertesDonnees));
-    record.extensions = readExtensions(ReadIniValue(m_path, name, kProlongation));
+    record.told = readToldAlerts(value(kAlertesDonnees));
+    record.extensions = readExtensions(value(kProlongation));
     return record;
 }
 
@@ -171,19 +180,22 @@ bool RecordStore::save(const ConnectionRecord& record)
     bytes(kOctetsEnvoyes, record.sent);
     // The plan's keys appear once they differ from their defaults; a stored
     // value that does not read stays as it is while the record keeps the default.
-    const PeriodRule storedRule = readPeriodRule(ReadIniValue(m_path, name, kPeriode),
-                                                 ReadIniValue(m_path, name, kDebutDePeriode));
+    QByteArray content;
+    if (!readWholeFile(m_path, &content))
+        content.clear();
+    const auto stored = [&](const QString& key) { return profile::readValue(content, name, key); };
+    const PeriodRule storedRule = readPeriodRule(stored(kPeriode), stored(kDebutDePeriode));
     if (storedRule.kind != record.period.kind || storedRule.days != record.period.days)
         changed.append({kPeriode, periodeText(record.period)});
     if (storedRule.start != record.period.start)
         changed.append({kDebutDePeriode, dayFirst(record.period.start)});
-    if (readVolumeTotal(ReadIniValue(m_path, name, kVolumeTotal)) != record.volumeTotal)
+    if (readVolumeTotal(stored(kVolumeTotal)) != record.volumeTotal)
         changed.append({kVolumeTotal, QString::number(record.volumeTotal)});
-    if (readVolumeCount(ReadIniValue(m_path, name, kVolumeCompte)) != record.volumeCount)
+    if (readVolumeCount(stored(kVolumeCompte)) != record.volumeCount)
         changed.append({kVolumeCompte, QString::number(record.volumeCount)});
-    if (readToldAlerts(ReadIniValue(m_path, name, kAlertesDonnees)) != record.told)
+    if (readToldAlerts(stored(kAlertesDonnees)) != record.told)
         changed.append({kAlertesDonnees, toldAlertsText(record.told)});
-    if (readExtensions(ReadIniValue(m_path, name, kProlongation)) != record.extensions)
+    if (readExtensions(stored(kProlongation)) != record.extensions)
         changed.append({kProlongation, extensionsText(record.extensions)});
     if (changed.isEmpty())
         return true;
@@ -232,7 +244,8 @@ DisconnectionWrite writeDisconnection(RecordStore& store, const FinishedConnecti
     if (journal) {
         const QString line = finished.journalLine + journalDuration(finished.seconds);
         if (!skipRepeatedLine || lastJournalLine(journalPath, finished.day) != line)
-            out.journalWritten = appendJournalLine(journalPath, finished.day, line);
+            out.journalWritten =
+                appendJournalLine(journalPath, finished.day, line, &out.journalSetAside);
     }
     return out;
 }

@@ -81,8 +81,11 @@ class RecordStore
     explicit RecordStore(QString path = RecordFilePath()) : m_path(std::move(path)) {}
     const QString& path() const { return m_path; }
 
-    // The record as stored; absent or unreadable times read as 0.
+    // The record as stored; absent or unreadable times read as 0. The file is
+    // read once: every value comes from the same version of it.
     ConnectionRecord load(const QString& name) const;
+    // The same from the file's content, already read.
+    static ConnectionRecord fromContent(const QByteArray& content, const QString& name);
     // Writes every value that differs from the file's in one atomic replace of the
     // file; values that read the same are left as written. True when nothing
     // needed writing.
@@ -117,6 +120,7 @@ struct DisconnectionWrite {
     ConnectionRecord record; // as it was to be written
     bool recordWritten = true;
     bool journalWritten = true;
+    QString journalSetAside; // the full journal's new name, when it was set aside
 };
 // `journal`: the setting; `skipRepeatedLine`: no line when the day's last line
 // is already this one (a ledger applied twice).

@@ -7,7 +7,12 @@
 #include "core/records.h"
 #include "core/settings.h"
 
+#include <QFile>
 #include <QLocale>
+
+#include <cerrno>
+#include <cstdio>
+#include <sys/stat.h>
 
 namespace chronelle
 {
@@ -61,16 +66,85 @@ QString journalSectionInFile(const QString& journalPath, const QDate& day)
 
 } // namespace
 
-bool appendJournalLine(const QString& journalPath, const QDate& day, const QString& line)
+namespace
 {
-    const QString section = journalSectionInFile(journalPath, day);
+
+// What one more line may add to the journal besides its text: the day's section
+// name and its counter.
+constexpr qint64 kLineOverhead = 256;
+
+// The journal is a regular file the line would take beyond `limit`.
+bool wouldPassLimit(const QString& journalPath, const QString& line, qint64 limit)
+{
+    struct stat st {
+    };
+    if (::lstat(QFile::encodeName(journalPath).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    return qint64(st.st_size) + line.toUtf8().size() + kLineOverhead > limit;
+}
+
+// Renames the journal aside as "journal.txt.endommage", or, that name being
+// taken by a journal set aside earlier, "journal.txt.endommage.2" and on: a
+// full journal is never replaced. The new name, "" when it could not be moved.
+QString setJournalAside(const QString& journalPath)
+{
+    const QString first = journalPath + QStringLiteral(".endommage");
+    for (int n = 1; n <= 999; ++n) {
+        const QString aside = n == 1 ? first : first + QStringLiteral(".%1").arg(n);
+        struct stat st {
+        };
+        if (::lstat(QFile::encodeName(aside).constData(), &st) == 0)
+            continue;
+        if (errno != ENOENT)
+            return QString();
+        return ::rename(QFile::encodeName(journalPath).constData(),
+                        QFile::encodeName(aside).constData()) == 0
+                   ? aside
+                   : QString();
+    }
+    return QString();
+}
+
+} // namespace
+
+bool appendJournalLine(const QString& journalPath, const QDate& day, const QString& line,
+                       QString* setAside, qint64 limit)
+{
+    if (limit < 0)
+        limit = sizeLimitFor(journalPath);
+    if (wouldPassLimit(journalPath, line, limit)) {
+        // Set aside by a rename: nothing of the full journal is read or copied.
+        const QString aside = setJournalAside(journalPath);
+        if (!aside.isEmpty()) {
+            if (setAside)
+                *setAside = aside;
+            WriteFileHeader(journalPath, day);
+        }
+    }
+    // Read once: the journal is the largest file. A journal that cannot be read
+    // is never replaced.
+    QByteArray content;
+    if (!readWholeFile(journalPath, &content))
+        return false;
+    const QString section = journalSectionIn(content, day);
     const QString countKey = QStringLiteral("Nombre de connexions");
-    const qint64 count = leadingWhole(ReadIniValue(journalPath, section, countKey).trimmed());
+    const qint64 count = leadingWhole(profile::readValue(content, section, countKey).trimmed());
     const qint64 number = count >= 1 ? count + 1 : 1;
     const QString numberText = QString::number(number);
-    // The day's counter first, then the line, in one replace of the file: the
-    // journal is the largest file and each replace waits for the disk.
-    return writeIniValues(section, {{countKey, numberText}, {numberText, line}}, journalPath);
+    // The day's counter first, then the line, in one replace of the file: each
+    // replace waits for the disk. One copy at a time beside the one being made.
+    content = profile::withValue(content, section, countKey, numberText);
+    content = profile::withValue(content, section, numberText, line);
+    return writeFileAtomically(journalPath, content);
+}
+
+QString journalSetAsideMessage(const QString& journalPath, const QString& aside)
+{
+    return lines({QStringLiteral("Le journal des connexions a atteint sa taille limite (1 Go):"),
+                  journalPath, QStringLiteral("Il a été mis de côté sous le nom:"), aside,
+                  QStringLiteral("Un nouveau journal a été commencé avec la dernière "
+                                 "connexion. Les statistiques ne comptent que les connexions "
+                                 "du nouveau journal.")});
 }
 
 QString lastJournalLine(const QString& journalPath, const QDate& day)

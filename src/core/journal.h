@@ -24,7 +24,16 @@ QString journalSectionIn(const QByteArray& content, const QDate& day);
 
 // Appends a finished line under `day` in `journalPath`: the day's counter is
 // written first, then the line under the new number.
-bool appendJournalLine(const QString& journalPath, const QDate& day, const QString& line);
+// A journal that the line would take beyond its size limit (`limit`, -1 for the
+// journal's own: sizeLimitFor()) is never copied: it is renamed aside, as a
+// damaged file is at the start ("journal.txt.endommage", or
+// "journal.txt.endommage.2" and on when an earlier one is there: never
+// replaced), and a new journal begins with the line; *setAside then names it.
+bool appendJournalLine(const QString& journalPath, const QDate& day, const QString& line,
+                       QString* setAside = nullptr, qint64 limit = -1);
+
+// What the user is told when the journal was set aside at its size limit.
+QString journalSetAsideMessage(const QString& journalPath, const QString& aside);
 
 // The last line written under `day` ("" when none).
 QString lastJournalLine(const QString& journalPath, const QDate& day);

@@ -6,6 +6,7 @@
 #include <QHash>
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -36,36 +37,89 @@ QStringView trimmedView(QStringView text)
     return text.mid(b, e - b);
 }
 
-bool allDigits(QStringView text)
+// The journal's fixed parts are ASCII: the same reading serves text (QStringView)
+// and the file's bytes (QByteArrayView).
+char16_t unit(QChar c)
+{
+    return c.unicode();
+}
+char16_t unit(char c)
+{
+    return char16_t(uchar(c));
+}
+
+template <typename View> bool allDigits(View text)
 {
     if (text.isEmpty())
         return false;
-    for (QChar c : text)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (unit(text[i]) < u'0' || unit(text[i]) > u'9')
             return false;
     return true;
 }
 
-// Two digits "00" to `top`; -1 otherwise.
-int twoDigits(QStringView text, int top)
+// The value of a run of digits (allDigits()) short enough not to overflow.
+template <typename View> qint64 digitsValue(View text)
 {
-    if (text.size() != 2 || !allDigits(text))
+    qint64 value = 0;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        value = value * 10 + (unit(text[i]) - u'0');
+    return value;
+}
+
+// Two digits "00" to `top` at `at`; -1 otherwise.
+template <typename View> int twoDigits(View text, qsizetype at, int top)
+{
+    if (at + 2 > text.size() || !allDigits(text.sliced(at, 2)))
         return -1;
-    const int value = text.toInt();
+    const int value = int(digitsValue(text.sliced(at, 2)));
     return value <= top ? value : -1;
 }
 
 // "hh:mm:ss", 24-hour.
-QTime parseClock(QStringView text)
+template <typename View> QTime parseClock(View text)
 {
-    if (text.size() != 8 || text[2] != QLatin1Char(':') || text[5] != QLatin1Char(':'))
+    if (text.size() != 8 || unit(text[2]) != u':' || unit(text[5]) != u':')
         return QTime();
-    const int h = twoDigits(text.mid(0, 2), 23);
-    const int m = twoDigits(text.mid(3, 2), 59);
-    const int s = twoDigits(text.mid(6, 2), 59);
+    const int h = twoDigits(text, 0, 23);
+    const int m = twoDigits(text, 3, 59);
+    const int s = twoDigits(text, 6, 59);
     if (h < 0 || m < 0 || s < 0)
         return QTime();
     return QTime(h, m, s);
+}
+
+// H "h" MM "mn" SS "sec", hours of one to twelve digits; -1 when it is not one.
+template <typename View> qint64 parseDuration(View text)
+{
+    qsizetype h = 0;
+    while (h < text.size() && unit(text[h]) != u'h')
+        ++h;
+    if (h < 1 || h > 12 || text.size() != h + 1 + 2 + 2 + 2 + 3)
+        return -1;
+    if (!allDigits(text.first(h)) || unit(text[h + 3]) != u'm' || unit(text[h + 4]) != u'n' ||
+        unit(text[h + 7]) != u's' || unit(text[h + 8]) != u'e' || unit(text[h + 9]) != u'c')
+        return -1;
+    const int minutes = twoDigits(text, h + 1, 59);
+    const int seconds = twoDigits(text, h + 5, 59);
+    if (minutes < 0 || seconds < 0)
+        return -1;
+    return digitsValue(text.first(h)) * 3600 + minutes * 60 + seconds;
+}
+
+bool isBlankByte(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+QByteArrayView trimmedBytes(QByteArrayView text)
+{
+    qsizetype b = 0, e = text.size();
+    while (b < e && isBlankByte(text[b]))
+        ++b;
+    while (e > b && isBlankByte(text[e - 1]))
+        --e;
+    return text.sliced(b, e - b);
 }
 
 // "Fai:<name> - Début:hh:mm:ss - Durée:<duration>"; false when it is not one.
@@ -113,19 +167,7 @@ QDate JournalEntry::startDay() const
 
 qint64 parseJournalDuration(QStringView text)
 {
-    // H "h" MM "mn" SS "sec", hours of at least one digit.
-    const qsizetype h = text.indexOf(QLatin1Char('h'));
-    if (h < 1 || h > 12 || text.size() != h + 1 + 2 + 2 + 2 + 3)
-        return -1;
-    const QStringView hours = text.left(h);
-    if (!allDigits(hours) || text.mid(h + 3, 2) != QLatin1String("mn") ||
-        text.mid(h + 7) != QLatin1String("sec"))
-        return -1;
-    const int minutes = twoDigits(text.mid(h + 1, 2), 59);
-    const int seconds = twoDigits(text.mid(h + 5, 2), 59);
-    if (minutes < 0 || seconds < 0)
-        return -1;
-    return hours.toLongLong() * 3600 + minutes * 60 + seconds;
+    return parseDuration(text);
 }
 
 QString foldedJournalName(QStringView name)
@@ -244,6 +286,8 @@ class JournalParser
 
     void line(QByteArrayView bytes)
     {
+        if (m_where == Where::Day && quickLine(bytes))
+            return;
         static const QString counterKey = QStringLiteral("nombre de connexions");
         const QString text = decodeLine(bytes);
         const QStringView line = trimmedView(text);
@@ -281,10 +325,15 @@ class JournalParser
     qsizetype lines(QByteArrayView data, qsizetype from, bool last)
     {
         const qsizetype size = data.size();
+        const char* const begin = data.data();
         while (from < size) {
-            qsizetype end = from;
-            while (end < size && data[end] != '\r' && data[end] != '\n')
-                ++end;
+            // The line ends at the first CR or LF.
+            const auto* lf =
+                static_cast<const char*>(std::memchr(begin + from, '\n', size_t(size - from)));
+            const qsizetype lfAt = lf ? lf - begin : size;
+            const auto* cr =
+                static_cast<const char*>(std::memchr(begin + from, '\r', size_t(lfAt - from)));
+            const qsizetype end = cr ? cr - begin : lfAt;
             if (end == size && !last)
                 return from;
             // A CR at the end of a block may be followed by its LF in the next.
@@ -302,6 +351,64 @@ class JournalParser
     JournalContent take() { return std::move(m_out); }
 
   private:
+    // A connection line in UTF-8 read from its bytes, without making a string
+    // of it (most of a journal): true when it was one and is taken. Anything
+    // else (a Latin-1 line, a damaged one, a counter) is read the general way,
+    // which takes such a line the same.
+    bool quickLine(QByteArrayView bytes)
+    {
+        static constexpr QByteArrayView fai("Fai:");
+        static constexpr QByteArrayView debut(" - D\xC3\xA9"
+                                              "but:");
+        static constexpr QByteArrayView duree(" - Dur\xC3\xA9"
+                                              "e:");
+        const QByteArrayView line = trimmedBytes(bytes);
+        const qsizetype eq = line.indexOf('=');
+        if (eq <= 0)
+            return false;
+        const QByteArrayView key = trimmedBytes(line.first(eq));
+        if (key.size() > 18 || !allDigits(key) || digitsValue(key) < 1)
+            return false;
+        const QByteArrayView value = trimmedBytes(line.sliced(eq + 1));
+        if (!value.startsWith(fai))
+            return false;
+        // The name may hold anything, so the fixed parts are found from the end.
+        const qsizetype at = value.lastIndexOf(debut);
+        if (at < fai.size())
+            return false;
+        const QByteArrayView rest = value.sliced(at + debut.size());
+        if (rest.size() < 8 || !rest.sliced(8).startsWith(duree))
+            return false;
+        JournalEntry entry;
+        entry.start = parseClock(rest.first(8));
+        entry.seconds = parseDuration(trimmedBytes(rest.sliced(8 + duree.size())));
+        if (!entry.start.isValid() || entry.seconds < 0 || entry.seconds > kLongestConnection)
+            return false;
+        // The rest of the line is ASCII and UTF-8: the line is UTF-8 when its name is.
+        if (!keptUtf8(value.sliced(fai.size(), at - fai.size()), &entry.connection))
+            return false;
+        entry.day = m_day;
+        m_out.entries << entry;
+        return true;
+    }
+
+    // The name of UTF-8 bytes, shared as kept() does; false when they are not UTF-8.
+    bool keptUtf8(QByteArrayView bytes, QString* name)
+    {
+        for (const auto& [known, text] : std::as_const(m_recentBytes)) {
+            if (bytes == known) {
+                *name = text;
+                return true;
+            }
+        }
+        if (!bytes.isValidUtf8())
+            return false;
+        *name = kept(QString::fromUtf8(bytes));
+        if (m_recentBytes.size() < 16)
+            m_recentBytes.append({bytes.toByteArray(), *name});
+        return true;
+    }
+
     // One copy of each name, shared by its lines; the few names a journal
     // holds are found without making a string.
     QString kept(QStringView name)
@@ -325,6 +432,7 @@ class JournalParser
     QDate m_day;
     QHash<QString, QString> m_names_seen;
     QList<QString> m_recent;
+    QList<QPair<QByteArray, QString>> m_recentBytes; // the same, by their UTF-8 bytes
     JournalContent m_out;
 };
 } // namespace

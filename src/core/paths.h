@@ -8,6 +8,8 @@ namespace chronelle
 {
 
 inline const QString kTitle = QStringLiteral("Chronelle");
+// The demonstration service's phonebook, in the data folder.
+inline const QString kDemoPhonebookFile = QStringLiteral("demo-phonebook.ini");
 // Lines of a message are joined with CR LF.
 QString lines(const QStringList& parts);
 

@@ -93,10 +93,11 @@ PeriodTotals periodTotals(const QList<JournalEntry>& entries, const Period& peri
         out.days.append(DayTotal{period.first.addDays(i), 0, 0});
     qint64 connectionSeconds = 0;
     for (const JournalEntry& entry : entries) {
-        if (!connection.isEmpty() && entry.connection != connection)
-            continue;
-        // Only entries that can touch the period are shared out.
+        // Only entries that can touch the period are shared out (the dates
+        // first: comparing names costs more).
         if (entry.day < period.first || entry.startDay() > period.last)
+            continue;
+        if (!connection.isEmpty() && entry.connection != connection)
             continue;
         shareOut(entry, [&](const QDate& day, qint64 seconds) {
             if (period.contains(day)) {

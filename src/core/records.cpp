@@ -1,7 +1,5 @@
 #include "core/records.h"
 
-#include <QRegularExpression>
-
 #include <cmath>
 #include <limits>
 
@@ -59,13 +57,28 @@ QString dayFirst(const QDate& date)
 
 QDate readDayFirst(const QString& text)
 {
-    static const QRegularExpression pattern(QStringLiteral("^\\s*(\\d{1,2})/(\\d{1,2})/(\\d{4})"));
-    const QRegularExpressionMatch match = pattern.match(text);
-    if (!match.hasMatch())
-        return QDate();
-    const int day = match.captured(1).toInt();
-    const int month = match.captured(2).toInt();
-    const int year = match.captured(3).toInt();
+    // "d/m/yyyy" after any spaces, the day and month of one or two digits;
+    // read by hand: a regular expression costs more to build than
+    // `chronelle --status` spends on everything else.
+    qsizetype at = 0;
+    while (at < text.size() && text[at].isSpace())
+        ++at;
+    const auto number = [&text, &at](int fewest, int most, QChar after) {
+        int value = 0;
+        int digits = 0;
+        while (digits < most && at < text.size() && text[at] >= QLatin1Char('0') &&
+               text[at] <= QLatin1Char('9')) {
+            value = value * 10 + (text[at].unicode() - '0');
+            ++digits;
+            ++at;
+        }
+        if (digits < fewest || (!after.isNull() && (at >= text.size() || text[at++] != after)))
+            return -1;
+        return value;
+    };
+    const int day = number(1, 2, QLatin1Char('/'));
+    const int month = day < 0 ? -1 : number(1, 2, QLatin1Char('/'));
+    const int year = month < 0 ? -1 : number(4, 4, QChar());
     if (month < 1 || month > 12 || day < 1 || year < 1)
         return QDate();
     const QDate first(year, month, 1);

@@ -379,12 +379,17 @@ std::optional<QStringList> applyEntry(const RecoveryEntry& entry, const QString&
         *failedFile = configPath;
         return std::nullopt;
     }
-    if (!lineThere && !appendJournalLine(journalPath, day, line)) {
+    QString aside;
+    if (!lineThere && !appendJournalLine(journalPath, day, line, &aside)) {
         *failedFile = journalPath;
         return std::nullopt;
     }
 
     QStringList said;
+    if (!aside.isEmpty())
+        said << QStringLiteral("Le journal des connexions avait atteint sa taille limite (1 Go); "
+                               "il a été mis de côté sous le nom: ") +
+                    aside + QStringLiteral(", et un nouveau journal a été commencé.");
     if (!entry.ended) {
         said << QStringLiteral("La dernière connexion à <") + entry.connection +
                     QStringLiteral("> ne s'est pas terminée normalement.");

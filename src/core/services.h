@@ -11,7 +11,7 @@
 #include <QString>
 #include <QStringList>
 
-class QWidget;
+class QObject;
 
 namespace chronelle
 {
@@ -24,8 +24,9 @@ class MessageBoxService
 {
   public:
     virtual ~MessageBoxService() = default;
-    // `text` uses CR LF between lines.
-    virtual MsgAnswer show(QWidget* parent, const QString& title, const QString& text, MsgIcon icon,
+    // `text` uses CR LF between lines. `parent`: the window the question belongs
+    // to, if any (a window is placed over it; anything else is ignored).
+    virtual MsgAnswer show(QObject* parent, const QString& title, const QString& text, MsgIcon icon,
                            MsgButtons buttons) = 0;
 };
 
@@ -39,7 +40,7 @@ class ShellService
     // Opens a local file path or an address with the desktop's associated application.
     virtual ShellResult open(const QString& target) = 0;
     // Prints a local text or HTML document (the print dialog); other types: NoAssociation.
-    virtual ShellResult print(const QString& path, QWidget* parent) = 0;
+    virtual ShellResult print(const QString& path, QObject* parent) = 0;
     // Starts a program without a shell and without waiting for it.
     virtual bool startProgram(const QString& program, const QStringList& arguments) = 0;
     // Absolute path of an installed program found on PATH, or "" when absent.

@@ -92,6 +92,15 @@ DataFolderLock::DataFolderLock(const QString& folder)
         locked = ::flock(fd, LOCK_EX | LOCK_NB);
     while (locked != 0 && errno == EINTR);
     if (locked == 0) {
+        // Beside the flock, which keeps a second copy out: an open file
+        // description lock on the whole file, which another process can test
+        // without taking it (dataFolderLockHeld). Without it the program runs
+        // the same; only `chronelle --status` reads the files instead of asking it.
+        struct flock whole {
+        };
+        whole.l_type = F_WRLCK;
+        whole.l_whence = SEEK_SET;
+        ::fcntl(fd, F_OFD_SETLK, &whole);
         m_fd = fd;
         m_state = State::Held;
         return;
@@ -105,6 +114,27 @@ DataFolderLock::DataFolderLock(const QString& folder)
     m_message = lines({QStringLiteral("Le dossier des données n'a pas pu être verrouillé:"), m_path,
                        QStringLiteral("Cause: ") + systemErrorText(error) + QLatin1Char('.'),
                        QStringLiteral("Le programme ne peut pas démarrer.")});
+}
+
+bool dataFolderLockHeld(const QString& path)
+{
+    // F_OFD_GETLK asks who would block a read lock and takes none. (Reading
+    // /proc/locks instead holds up every lock change of the machine while the
+    // kernel lists them: milliseconds.)
+    int fd = -1;
+    do
+        fd = ::open(QFile::encodeName(path).constData(),
+                    O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return false;
+    struct flock probe {
+    };
+    probe.l_type = F_RDLCK;
+    probe.l_whence = SEEK_SET;
+    const bool held = ::fcntl(fd, F_OFD_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
+    ::close(fd);
+    return held;
 }
 
 DataFolderLock::~DataFolderLock()

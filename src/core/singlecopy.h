@@ -44,6 +44,11 @@ class DataFolderLock
     int m_folderFd = -1; // the data folder, locked as well
 };
 
+// Whether a running program holds the lock file `path`, asked without taking
+// any lock and without changing anything: `chronelle --status` runs while the
+// program starts and must never make it believe another copy runs.
+bool dataFolderLockHeld(const QString& path);
+
 // The cause of a failed file operation in the user's words ("disque plein").
 QString systemErrorText(int error);
 

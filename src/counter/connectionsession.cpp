@@ -319,6 +319,8 @@ void ConnectionSession::finish()
         written.journalWritten = false;
         m_unsavedLines.push_back({day, m_journalLine + journalDuration(m_connectionSeconds), id});
     }
+    if (!written.journalSetAside.isEmpty())
+        tellJournalSetAside(written.journalSetAside);
     m_failure = {!written.recordWritten, !written.journalWritten};
     keepUnsaved(written.record, written.recordWritten);
     // The ledger keeps what is not written yet, and nothing else.
@@ -650,6 +652,14 @@ qint64 ConnectionSession::countElapsedSeconds()
     return added;
 }
 
+void ConnectionSession::tellJournalSetAside(const QString& aside)
+{
+    // Told once back in the event loop: a message box shown meanwhile must not
+    // hold back the hang-up or the count.
+    QMetaObject::invokeMethod(
+        this, [this, aside] { emit journalSetAside(JournalPath(), aside); }, Qt::QueuedConnection);
+}
+
 bool ConnectionSession::writeUnsaved()
 {
     for (auto it = m_unsaved.begin(); it != m_unsaved.end();) {
@@ -664,11 +674,14 @@ bool ConnectionSession::writeUnsaved()
     }
     // In order: the first line that cannot be written holds back the later ones.
     auto line = m_unsavedLines.begin();
+    QString aside;
     while (line != m_unsavedLines.end() &&
-           appendJournalLine(JournalPath(), line->day, line->line)) {
+           appendJournalLine(JournalPath(), line->day, line->line, &aside)) {
         m_ledger.lineWritten(line->id);
         ++line;
     }
+    if (!aside.isEmpty())
+        tellJournalSetAside(aside);
     m_unsavedLines.erase(m_unsavedLines.begin(), line);
     // Volume lines in order too, each after its journal line.
     auto volume = m_unsavedVolumes.begin();

@@ -183,6 +183,8 @@ class ConnectionSession : public QObject
     void ledgerUnwritable(const QString& path);
     // At a connection, the stored reset date could not be right (a clock once
     // far ahead) and was replaced; the used time was kept.
+    // The journal reached its size limit: it was renamed `aside` and a new one begun.
+    void journalSetAside(const QString& journalPath, const QString& aside);
     void resetDateReplaced(const QString& name, const QString& nextValue);
     // The data volume of a finished connection was added to its record (and,
     // with the journal, to the volume file; what cannot be written yet is kept
@@ -200,6 +202,8 @@ class ConnectionSession : public QObject
 
   private:
     void setState(LineState state);
+    // Tells, back in the event loop, that the journal was set aside at its limit.
+    void tellJournalSetAside(const QString& aside);
     void onDialFinished(const QString& entry, bool connected);
     void onHangUpFinished(bool linesDown);
     void onLineDown(const QString& entry);

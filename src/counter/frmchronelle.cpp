@@ -3,6 +3,7 @@
 #include "core/atomicfile.h"
 #include "core/dailybudget.h"
 #include "core/duration.h"
+#include "core/journal.h"
 #include "core/paths.h"
 #include "core/plan.h"
 #include "core/records.h"
@@ -116,6 +117,11 @@ frmChronelle::frmChronelle(const Services& services, ConnectionSession& session,
             &frmChronelle::onLedgerUnwritable);
     connect(&m_session, &ConnectionSession::resetDateReplaced, this,
             &frmChronelle::onResetDateReplaced);
+    connect(&m_session, &ConnectionSession::journalSetAside, this,
+            [this](const QString& journalPath, const QString& aside) {
+                m_services.messages->show(this, kTitle, journalSetAsideMessage(journalPath, aside),
+                                          MsgIcon::Information, MsgButtons::Ok);
+            });
     connect(&m_session, &ConnectionSession::warning, this, &frmChronelle::onWarning);
     if (DialupService* dialup = m_services.dialup)
         connect(dialup, &DialupService::entriesChanged, this, &frmChronelle::refreshConnectionList);

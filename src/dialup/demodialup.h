@@ -8,6 +8,7 @@
 // entry's simulated rates ("debit recu", "debit envoye": bytes per second)
 // from the moment it came up.
 
+#include "core/paths.h"
 #include "dialup/dialupservice.h"
 
 #include <QByteArray>
@@ -24,8 +25,6 @@ namespace chronelle
 {
 
 class Clock;
-
-inline const QString kDemoPhonebookFile = QStringLiteral("demo-phonebook.ini");
 
 // The phonebook written when none exists: entries that connect, fail, have no
 // password, and drop by themselves.

@@ -835,28 +835,72 @@ void NetworkManagerDialup::dialEnded(bool connected, const QString& reason)
 
 void NetworkManagerDialup::startHangUp()
 {
-    if (m_hangingUp)
-        return; // the hang-up under way tells for both
+    hangUp(std::nullopt);
+}
+
+void NetworkManagerDialup::startHangUpLine(const QString& entry)
+{
+    hangUp(entry);
+}
+
+bool NetworkManagerDialup::isEntryUp(const QString& entry) const
+{
+    return m_held.contains(entry) ||
+           std::any_of(m_active.cbegin(), m_active.cend(), [&](const Active& active) {
+               return active.id == entry && isLineUp(active);
+           });
+}
+
+bool NetworkManagerDialup::hungUp() const
+{
+    if (m_hangUpEvery)
+        return m_held.isEmpty() &&
+               std::none_of(m_active.cbegin(), m_active.cend(),
+                            [this](const Active& active) { return isLineUp(active); });
+    return std::none_of(m_hangUpEntries.cbegin(), m_hangUpEntries.cend(),
+                        [this](const QString& entry) { return isEntryUp(entry); });
+}
+
+void NetworkManagerDialup::hangUp(const std::optional<QString>& entry)
+{
+    const auto wanted = [&entry](const QString& id) { return !entry || id == *entry; };
     // Lines held while NetworkManager is away are hung up when it is back;
     // meanwhile they are still up, and told so.
-    for (auto it = m_held.cbegin(); it != m_held.cend(); ++it)
-        m_hangUpHeld.insert(it.key());
+    for (auto it = m_held.cbegin(); it != m_held.cend(); ++it) {
+        if (wanted(it.key()))
+            m_hangUpHeld.insert(it.key());
+    }
     QStringList lines;
     for (auto it = m_active.cbegin(); it != m_active.cend(); ++it) {
-        // Every line of a listed type, up or on its way (never the LAN or loopback).
-        if (it->known && !it->damaged && m_types.contains(it->type) && it->state < kDeactivating)
+        // Every line of a listed type, up or on its way (never the LAN or
+        // loopback); with an entry, only the lines of its profile.
+        if (it->known && !it->damaged && m_types.contains(it->type) && it->state < kDeactivating &&
+            wanted(it->id) && !m_hangingUpPaths.contains(it.key()))
             lines.append(it.key());
     }
-    if (lines.isEmpty()) {
-        emit hangUpFinished(!isConnected());
+    if (!m_hangingUp) {
+        m_hangUpEvery = !entry;
+        m_hangUpEntries.clear();
+    }
+    if (entry)
+        m_hangUpEntries.insert(*entry);
+    else
+        m_hangUpEvery = true;
+    if (!m_hangingUp && lines.isEmpty()) {
+        emit hangUpFinished(hungUp());
         return;
     }
-    m_hangingUp = true;
-    const int hangUp = ++m_hangUpCount;
-    m_hangingUpPaths = QSet<QString>(lines.cbegin(), lines.cend());
-    m_deactivationsPending = int(lines.size());
+    if (!m_hangingUp) {
+        m_hangingUp = true;
+        ++m_hangUpCount;
+    }
+    // A hang-up under way waits for these lines too, and tells for both.
+    const int hangUp = m_hangUpCount;
+    m_hangingUpPaths.unite(QSet<QString>(lines.cbegin(), lines.cend()));
+    m_deactivationsPending += int(lines.size());
     m_hangUpTimer.start(m_timeouts.hangUpMs);
     for (const QString& path : std::as_const(lines)) {
+        // Only that active connection: another profile's line stays up.
         callLater(managerCall(QStringLiteral("DeactivateConnection"),
                               {QVariant::fromValue(QDBusObjectPath(path))}),
                   m_timeouts.callMs, [this, hangUp, path](const QDBusMessage& reply) {
@@ -893,7 +937,9 @@ void NetworkManagerDialup::hangUpEnded()
     m_hangingUp = false;
     m_hangingUpPaths.clear();
     m_deactivationsPending = 0;
-    emit hangUpFinished(!isConnected());
+    const bool down = hungUp();
+    m_hangUpEntries.clear();
+    emit hangUpFinished(down);
 }
 
 // --- byte counters ------------------------------------------------------------------

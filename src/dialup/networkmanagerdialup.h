@@ -41,6 +41,7 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <optional>
 
 namespace chronelle
 {
@@ -85,6 +86,8 @@ class NetworkManagerDialup : public DialupService
     bool entryDialParams(const QString& entry, QString* user, QString* password) override;
     void startDial(const QString& entry, const QString& user, const QString& password) override;
     void startHangUp() override;
+    // Deactivates the active connections of that profile only.
+    void startHangUpLine(const QString& entry) override;
     bool isConfigured() override;
     bool isConnected() override;
     QString connectedEntry() override;
@@ -181,6 +184,11 @@ class NetworkManagerDialup : public DialupService
     // `reason`: why a dial failed, as NetworkManager told it ("" for none).
     void dialEnded(bool connected, const QString& reason = QString());
     void checkDial();
+    // Hangs up the lines of `entry`, or every dial-up line when none is given.
+    void hangUp(const std::optional<QString>& entry);
+    bool isEntryUp(const QString& entry) const;
+    // The lines the hang-up under way is for are down.
+    bool hungUp() const;
     void checkHangUp();
     void hangUpEnded();
 
@@ -223,6 +231,8 @@ class NetworkManagerDialup : public DialupService
 
     bool m_hangingUp = false;
     QSet<QString> m_hangingUpPaths; // lines still to leave the activated state
+    bool m_hangUpEvery = false;     // the hang-up under way is for every line
+    QSet<QString> m_hangUpEntries;  // else for the lines of these entries
     int m_deactivationsPending = 0;
     int m_hangUpCount = 0;
     QTimer m_hangUpTimer;

@@ -10,6 +10,7 @@
 #include <QSocketNotifier>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <iterator>
@@ -344,6 +345,38 @@ QString pppdExitReason(int status)
     return QStringLiteral("pppd s'est terminé avec le code %1 : %2").arg(status).arg(text);
 }
 
+bool pppdCallsPeer(const QByteArray& commandLine, const QString& peer)
+{
+    return !peer.isEmpty() && pppdCalledPeer(commandLine) == peer;
+}
+
+QString pppdCalledPeer(const QByteArray& commandLine)
+{
+    const QList<QByteArray> arguments = commandLine.split('\0');
+    QString peer;
+    // pppd takes the last "call" given.
+    for (qsizetype i = 1; i + 1 < arguments.size(); ++i) {
+        if (arguments.at(i) == "call")
+            peer = QString::fromUtf8(arguments.at(++i));
+    }
+    return peer;
+}
+
+qint64 PppdDialup::pppdProcess(qint64 pid, QByteArray* commandLine) const
+{
+    if (pid <= 1)
+        return -1;
+    const QString folder = m_setup.procFolder + QStringLiteral("/%1/").arg(pid);
+    QByteArray command;
+    bool exists = false;
+    if (!readSystemFile(folder + QStringLiteral("comm"), &command, &exists, 64) || !exists ||
+        command.trimmed() != "pppd")
+        return -1;
+    if (commandLine && !readSystemFile(folder + QStringLiteral("cmdline"), commandLine))
+        commandLine->clear();
+    return pid;
+}
+
 void PppdDialup::stopByPidFiles()
 {
     const QDir run(m_setup.runFolder);
@@ -353,24 +386,69 @@ void PppdDialup::stopByPidFiles()
         if (!readSystemFile(run.filePath(name), &content))
             continue;
         bool ok = false;
-        const qint64 pid = content.split('\n').value(0).trimmed().toLongLong(&ok);
-        if (!ok || pid <= 1 || stopped.contains(pid))
-            continue;
-        // A stale pid file may name another program by now.
-        QByteArray command;
-        const QString comm = m_setup.procFolder + QStringLiteral("/%1/comm").arg(pid);
-        if (!readSystemFile(comm, &command) || command.trimmed() != "pppd")
+        const qint64 pid = pppdProcess(content.split('\n').value(0).trimmed().toLongLong(&ok));
+        if (!ok || pid < 0 || stopped.contains(pid))
             continue;
         ::kill(pid_t(pid), SIGTERM);
         stopped.insert(pid);
     }
 }
 
+QString PppdDialup::peerOfInterface(const QString& interface)
+{
+    QByteArray content;
+    bool exists = false;
+    if (!readSystemFile(QDir(m_setup.runFolder).filePath(interface + QStringLiteral(".pid")),
+                        &content, &exists, 256) ||
+        !exists)
+        return QString();
+    bool ok = false;
+    QByteArray commandLine;
+    const qint64 pid =
+        pppdProcess(content.split('\n').value(0).trimmed().toLongLong(&ok), &commandLine);
+    if (!ok || pid < 0)
+        return QString();
+    const QString peer = pppdCalledPeer(commandLine);
+    return isSafePeerName(peer) && entries().contains(peer) ? peer : QString();
+}
+
+QSet<qint64> PppdDialup::peerProcesses(const QString& entry) const
+{
+    QSet<qint64> found;
+    // Every pppd that calls this peer, whoever started it.
+    const QDir proc(m_setup.procFolder);
+    for (const QString& name : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool ok = false;
+        QByteArray commandLine;
+        const qint64 pid = pppdProcess(name.toLongLong(&ok), &commandLine);
+        if (ok && pid > 0 && pppdCallsPeer(commandLine, entry))
+            found.insert(pid);
+    }
+    // The pppd holding an interface this peer was dialled on (its pid file is
+    // named after the interface), unless it calls another peer.
+    const QDir run(m_setup.runFolder);
+    for (auto it = m_links.cbegin(); it != m_links.cend(); ++it) {
+        QByteArray content;
+        if (it.value() != entry ||
+            !readSystemFile(run.filePath(it.key() + QStringLiteral(".pid")), &content))
+            continue;
+        bool ok = false;
+        QByteArray commandLine;
+        const qint64 pid =
+            pppdProcess(content.split('\n').value(0).trimmed().toLongLong(&ok), &commandLine);
+        const QString called = pppdCalledPeer(commandLine);
+        if (ok && pid > 0 && (called.isEmpty() || called == entry))
+            found.insert(pid);
+    }
+    return found;
+}
+
 void PppdDialup::startHangUp()
 {
-    if (m_hangingUp)
+    if (m_hangingUp && !m_hangUpEntry)
         return; // the hang-up under way tells for both
     m_hangingUp = true;
+    m_hangUpEntry.reset();
     if (m_dial) {
         // A dial under way is given up: its pppd is stopped with the others.
         QProcess* dial = m_dial;
@@ -405,9 +483,56 @@ void PppdDialup::startHangUp()
     m_hangUp->start();
 }
 
+void PppdDialup::startHangUpLine(const QString& entry)
+{
+    if (m_hangingUp)
+        return; // the hang-up under way tells
+    // Only a peer of the peers folder is looked for: a name from elsewhere
+    // stops nothing.
+    if (!isSafePeerName(entry) || !entries().contains(entry)) {
+        emit hangUpFinished(!isEntryUp(entry));
+        return;
+    }
+    const QSet<qint64> pppds = peerProcesses(entry);
+    const bool othersUp = std::any_of(m_links.cbegin(), m_links.cend(),
+                                      [&entry](const QString& up) { return up != entry; });
+    if (pppds.isEmpty() && isEntryUp(entry) && !othersUp && !(m_dial && m_dialEntry != entry)) {
+        // Its pppd cannot be told apart (started from an options file, its pid
+        // file gone), and it is the only line: every pppd is stopped, as poff -a does.
+        startHangUp();
+        return;
+    }
+    m_hangingUp = true;
+    m_hangUpEntry = entry;
+    if (m_dial && m_dialEntry == entry) {
+        // Its dial under way is given up: that pppd is stopped.
+        QProcess* dial = m_dial;
+        dialEnded(false);
+        dial->terminate();
+    }
+    // The peer's pppd ends its link and removes its interface when told to stop.
+    for (const qint64 pid : pppds)
+        ::kill(pid_t(pid), SIGTERM);
+    m_hangUpTimer.start(m_setup.hangUpMs);
+    readLinks();
+    checkHangUp();
+    if (m_hangingUp)
+        m_hangUpCheck.start();
+}
+
+bool PppdDialup::isEntryUp(const QString& entry) const
+{
+    return std::find(m_links.cbegin(), m_links.cend(), entry) != m_links.cend();
+}
+
+bool PppdDialup::hungUp() const
+{
+    return m_hangUpEntry ? !isEntryUp(*m_hangUpEntry) : m_links.isEmpty();
+}
+
 void PppdDialup::checkHangUp()
 {
-    if (m_hangingUp && !m_hangUp && !isConnected())
+    if (m_hangingUp && !m_hangUp && hungUp())
         hangUpEnded();
 }
 
@@ -418,7 +543,9 @@ void PppdDialup::hangUpEnded()
     m_hangingUp = false;
     m_hangUpTimer.stop();
     m_hangUpCheck.stop();
-    emit hangUpFinished(!isConnected());
+    const bool down = hungUp();
+    m_hangUpEntry.reset();
+    emit hangUpFinished(down);
 }
 
 bool PppdDialup::isConfigured()
@@ -509,8 +636,9 @@ void PppdDialup::setLink(const QString& name, bool up, const LinkEvent* event)
         return;
     }
     if (up) {
-        // A link that comes up while dialling is the dial's; else it was opened elsewhere.
-        const QString entry = m_dialEntry;
+        // A link that comes up while dialling is the dial's; else it was opened
+        // elsewhere, by the pppd of a peer its command line names ("pon NAME").
+        const QString entry = m_dialEntry.isEmpty() ? peerOfInterface(name) : m_dialEntry;
         m_links.insert(name, entry);
         m_downLinks.remove(name);
         m_tally.remove(name); // a new link counts afresh

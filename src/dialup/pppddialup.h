@@ -7,11 +7,13 @@
 
 #include <QFileSystemWatcher>
 #include <QMap>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
 
 #include <functional>
+#include <optional>
 
 class QProcess;
 class QSocketNotifier;
@@ -35,6 +37,13 @@ bool pppdSecret(const QByteArray& secretsFile, const QString& user, const QStrin
 
 // A peer name that can be passed to "pppd call": not empty, no "/", no leading "-".
 bool isSafePeerName(const QString& name);
+
+// Whether a process's command line (/proc/PID/cmdline: NUL-separated
+// arguments) calls that peer: "call" followed by the peer's name, as "pon NAME"
+// and "pppd call NAME" start it.
+bool pppdCallsPeer(const QByteArray& commandLine, const QString& peer);
+// The peer a process's command line calls, "" when none.
+QString pppdCalledPeer(const QByteArray& commandLine);
 
 // What pppd's exit status means (its manual's list), in French; a status < 0
 // is a pppd that did not start, was killed or took too long.
@@ -73,6 +82,8 @@ class PppdDialup : public DialupService
     bool entryDialParams(const QString& entry, QString* user, QString* password) override;
     void startDial(const QString& entry, const QString& user, const QString& password) override;
     void startHangUp() override;
+    // Stops that peer's pppd only, as "poff NAME" does; other lines stay up.
+    void startHangUpLine(const QString& entry) override;
     bool isConfigured() override;
     bool isConnected() override;
     QString connectedEntry() override;
@@ -91,6 +102,17 @@ class PppdDialup : public DialupService
     QProcess* prepare(const QString& program, const QStringList& arguments, int timeoutMs,
                       std::function<void(int)> done);
     void stopByPidFiles();
+    // The pid of a running pppd, -1 when `pid` is not one (a stale pid file may
+    // name another program by now); its command line in *commandLine.
+    qint64 pppdProcess(qint64 pid, QByteArray* commandLine = nullptr) const;
+    // The listed peer whose pppd holds an interface (its pid file is named after
+    // the interface); "" when it is not known.
+    QString peerOfInterface(const QString& interface);
+    // The running pppd processes of one peer.
+    QSet<qint64> peerProcesses(const QString& entry) const;
+    bool isEntryUp(const QString& entry) const;
+    // The lines the hang-up under way is for are down.
+    bool hungUp() const;
     void openNetlink();
     void readNetlink();
     // Reads the ppp links' state from the interfaces folder (at start, after a
@@ -120,8 +142,9 @@ class PppdDialup : public DialupService
     QString m_dialEntry;
     QProcess* m_hangUp = nullptr;
     bool m_hangingUp = false;
-    QTimer m_hangUpTimer; // gives up waiting for the links to go
-    QTimer m_hangUpCheck; // the interfaces folder read meanwhile
+    std::optional<QString> m_hangUpEntry; // the one line being hung up, none for all
+    QTimer m_hangUpTimer;                 // gives up waiting for the links to go
+    QTimer m_hangUpCheck;                 // the interfaces folder read meanwhile
 };
 
 } // namespace chronelle

@@ -6,6 +6,7 @@
 #include "core/privateprofile.h"
 #include "core/records.h"
 #include "core/settings.h"
+#include "core/settingsfile.h"
 #include "core/singlecopy.h"
 #include "core/systemservices.h"
 
@@ -14,8 +15,6 @@
 
 #include <climits>
 #include <dlfcn.h>
-#include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace chronelle
@@ -56,6 +55,31 @@ bool isNumberText(const QString& value)
         ++i;
     return i == text.size();
 }
+
+// The settings file read once, for the warning: the command only reads.
+class SettingsReadOnce : public SettingsStore
+{
+  public:
+    SettingsReadOnce() : m_path(QtSettingsStore().fileName())
+    {
+        if (!readWholeFile(m_path, &m_content))
+            m_content.clear(); // unreadable: the defaults
+    }
+    QString read(const QString& key) const override
+    {
+        return readGroup(QStringLiteral("parametres"), key);
+    }
+    bool write(const QString&, const QString&) override { return false; }
+    QString readGroup(const QString& group, const QString& key) const override
+    {
+        return settingsfile::readValue(m_content, group, key);
+    }
+    QString fileName() const override { return m_path; }
+
+  private:
+    QString m_path;
+    QByteArray m_content;
+};
 
 StatusAnswer wrongUse(const QString& text)
 {
@@ -100,28 +124,6 @@ std::optional<StatusCommand> parseStatusCommand(const QStringList& args, StatusA
     if (connectionGiven && command.connection.isEmpty())
         *wrong = wrongUse(QStringLiteral("--connection demande le nom d'une connexion."));
     return command;
-}
-
-bool lockIsHeld(const QString& path)
-{
-    struct stat st {
-    };
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return false;
-    QFile locks(QStringLiteral("/proc/locks"));
-    if (!locks.open(QIODevice::ReadOnly))
-        return false;
-    // "1: FLOCK  ADVISORY  WRITE 1234 08:01:5678 0 EOF": the file as
-    // major:minor:inode, the first two in hexadecimal.
-    const QByteArray key = QByteArray::number(major(st.st_dev), 16).rightJustified(2, '0') + ':' +
-                           QByteArray::number(minor(st.st_dev), 16).rightJustified(2, '0') + ':' +
-                           QByteArray::number(quint64(st.st_ino));
-    const QByteArray all = locks.readAll();
-    for (const QByteArray& line : all.split('\n'))
-        for (const QByteArray& field : line.simplified().split(' '))
-            if (field == key)
-                return true;
-    return false;
 }
 
 StatusAnswer fileFigures(const QString& folder, const QString& connection, StatusFigures* figures)
@@ -171,9 +173,9 @@ StatusAnswer fileFigures(const QString& folder, const QString& connection, Statu
             return damaged(QStringLiteral("la valeur « ") + key + QStringLiteral(" » de [") + name +
                            QStringLiteral("] n'est pas un nombre."));
     }
-    ConnectionRecord record = RecordStore(path).load(name);
-    record.name = name;
-    const qint64 warning = loadSettings(QtSettingsStore()).warningSeconds;
+    // The content checked above, not the file read again: one version of it.
+    const ConnectionRecord record = RecordStore::fromContent(content, name);
+    const qint64 warning = loadSettings(SettingsReadOnce()).warningSeconds;
     *figures = figuresOf(record, record.used, warning, QDate::currentDate());
     return {};
 }
@@ -198,7 +200,7 @@ StatusAnswer runStatusCommand(const StatusCommand& command)
     const QString folder = dataFolderPath();
     std::optional<StatusFigures> figures;
     // The bus is asked only when the program holds its data folder's lock.
-    if (lockIsHeld(folder + kLockFile))
+    if (dataFolderLockHeld(folder + kLockFile))
         figures = liveFigures(folder, command.connection);
     if (!figures) {
         StatusFigures fromFiles;

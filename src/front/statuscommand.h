@@ -30,10 +30,6 @@ struct StatusAnswer {
 // for something else; an answer (exit code 2) when they are wrong.
 std::optional<StatusCommand> parseStatusCommand(const QStringList& args, StatusAnswer* wrong);
 
-// Whether a process holds the lock of the file `path`, seen from /proc/locks,
-// without taking it.
-bool lockIsHeld(const QString& path);
-
 // The figures from the files of `folder`: `connection`, else the first record.
 // An unknown connection answers with exit code 2, a damaged file with 1.
 StatusAnswer fileFigures(const QString& folder, const QString& connection, StatusFigures* figures);

@@ -63,9 +63,11 @@ frmStatistiques::frmStatistiques(const Services& services, SaveDialogService& sa
                 {QStringLiteral("Le journal des connexions dépasse sa taille limite (1 Go) et n'a "
                                 "pas été lu:"),
                  JournalPath(),
-                 QStringLiteral("Les statistiques ne comptent donc aucune connexion. Au prochain "
-                                "démarrage, le programme le met de côté sous le nom "
-                                "\"journal.txt.endommage\" et commence un nouveau journal.")}),
+                 QStringLiteral(
+                     "Les statistiques ne comptent donc aucune connexion. À la prochaine "
+                     "déconnexion ou au prochain démarrage, le programme le met de côté sous le "
+                     "nom "
+                     "\"journal.txt.endommage\" et commence un nouveau journal.")}),
             MsgIcon::Exclamation, MsgButtons::Ok);
 }
 

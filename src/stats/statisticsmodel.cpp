@@ -80,7 +80,14 @@ void StatisticsModel::load(const QString& journalPath, const QString& recordsPat
     m_connections << recordNames;
     QSet<QString> known(recordNames.cbegin(), recordNames.cend());
     QStringList journalOnly;
+    // The reader shares one string per name among its lines: a name already
+    // looked up is known by its data, without hashing it again.
+    QList<const QChar*> seen;
     for (const JournalEntry& entry : m_journal.entries) {
+        if (seen.contains(entry.connection.constData()))
+            continue;
+        if (seen.size() < 32)
+            seen << entry.connection.constData();
         if (!known.contains(entry.connection)) {
             known.insert(entry.connection);
             journalOnly << entry.connection;

@@ -9,7 +9,6 @@
 #include "core/records.h"
 #include "core/settings.h"
 #include "core/volume.h"
-#include "dialup/demodialup.h"
 #include "ui/appearance.h"
 #include "ui/shellutils.h"
 

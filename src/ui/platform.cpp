@@ -28,9 +28,10 @@
 namespace chronelle
 {
 
-MsgAnswer QtMessageBoxService::show(QWidget* parent, const QString& title, const QString& text,
+MsgAnswer QtMessageBoxService::show(QObject* owner, const QString& title, const QString& text,
                                     MsgIcon icon, MsgButtons buttons)
 {
+    QWidget* parent = qobject_cast<QWidget*>(owner);
     QMessageBox box(parent);
     box.setWindowTitle(title);
     QString shown = text;
@@ -88,8 +89,9 @@ ShellResult DesktopShell::open(const QString& target)
     return QDesktopServices::openUrl(url) ? ShellResult::Ok : ShellResult::NoAssociation;
 }
 
-ShellResult DesktopShell::print(const QString& path, QWidget* parent)
+ShellResult DesktopShell::print(const QString& path, QObject* owner)
 {
+    QWidget* parent = qobject_cast<QWidget*>(owner);
     QFile file(path);
     if (!file.exists())
         return ShellResult::FileNotFound;

@@ -9,7 +9,7 @@ namespace chronelle
 class QtMessageBoxService : public MessageBoxService
 {
   public:
-    MsgAnswer show(QWidget* parent, const QString& title, const QString& text, MsgIcon icon,
+    MsgAnswer show(QObject* parent, const QString& title, const QString& text, MsgIcon icon,
                    MsgButtons buttons) override;
 };
 
@@ -17,7 +17,7 @@ class DesktopShell : public ShellService
 {
   public:
     ShellResult open(const QString& target) override;
-    ShellResult print(const QString& path, QWidget* parent) override;
+    ShellResult print(const QString& path, QObject* parent) override;
     bool startProgram(const QString& program, const QStringList& arguments) override;
     QString findProgram(const QString& name) const override;
 };

@@ -1,8 +1,14 @@
 #include "ui/trayicon.h"
 
 #include "ui/appearance.h"
+#include "ui/statusnotifieritem.h"
 
 #include <QAction>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QDBusVariant>
 #include <QMenu>
 #include <QPainter>
 #include <QSystemTrayIcon>
@@ -119,6 +125,7 @@ TrayIcon::TrayIcon(QObject* parent) : QObject(parent)
 
 TrayIcon::~TrayIcon()
 {
+    delete m_item;
     delete icon;
     delete menu; // a context menu is not owned by its tray icon
 }
@@ -130,12 +137,61 @@ bool TrayIcon::available()
 
 void TrayIcon::setShown(bool shown)
 {
-    icon->setVisible(shown && available());
+    m_wanted = shown && available();
+    switch (m_host) {
+    case Host::Unknown:
+        if (m_wanted)
+            askHost();
+        break;
+    case Host::Asking: // shown once the answer comes
+        break;
+    case Host::XEmbed:
+        icon->setVisible(m_wanted);
+        break;
+    case Host::StatusNotifier:
+        m_item->setShown(m_wanted);
+        break;
+    }
 }
 
 bool TrayIcon::isShown() const
 {
-    return icon->isVisible();
+    return m_wanted;
+}
+
+// Qt's own test for a StatusNotifier tray: a watcher with a host registered.
+void TrayIcon::askHost()
+{
+    m_host = Host::Asking;
+    const QString watcher = QStringLiteral("org.kde.StatusNotifierWatcher");
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        watcher, QStringLiteral("/StatusNotifierWatcher"),
+        QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+    call << watcher << QStringLiteral("IsStatusNotifierHostRegistered");
+    auto* pending =
+        new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call), this);
+    connect(pending, &QDBusPendingCallWatcher::finished, this,
+            [this](QDBusPendingCallWatcher* call) {
+                call->deleteLater();
+                const QDBusPendingReply<QDBusVariant> reply = *call;
+                useHost(!reply.isError() && reply.value().variant().toBool());
+            });
+}
+
+void TrayIcon::useHost(bool statusNotifier)
+{
+    if (!statusNotifier) {
+        m_host = Host::XEmbed;
+        icon->setVisible(m_wanted);
+        return;
+    }
+    m_host = Host::StatusNotifier;
+    m_item = new StatusNotifierItem(menu, this);
+    m_item->setIcon(icon->icon());
+    m_item->setToolTip(icon->toolTip());
+    m_item->setNeedsAttention(m_attention);
+    connect(m_item, &StatusNotifierItem::activated, this, &TrayIcon::toggleWindowRequested);
+    m_item->setShown(m_wanted);
 }
 
 void TrayIcon::setStatus(const TrayStatus& status)
@@ -147,6 +203,12 @@ void TrayIcon::setStatus(const TrayStatus& status)
     const QString text = plainTooltip(trayTooltip(status));
     if (icon->toolTip() != text)
         icon->setToolTip(text);
+    // Panels that show only the icons asking for attention show it in the warning range.
+    m_attention = status.warning;
+    if (m_item) {
+        m_item->setToolTip(text);
+        m_item->setNeedsAttention(m_attention);
+    }
     // The ring moves by whole percents: a new picture at most every 1 % of
     // the allowance, never every second.
     const QString key =
@@ -161,6 +223,8 @@ void TrayIcon::setStatus(const TrayStatus& status)
         for (int size : {16, 22, 24, 32, 48, 64})
             drawn.addPixmap(QPixmap::fromImage(trayImage(programIcon(), status, size)));
         icon->setIcon(drawn);
+        if (m_item)
+            m_item->setIcon(drawn);
     }
 }
 

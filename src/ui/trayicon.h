@@ -16,6 +16,8 @@ class QSystemTrayIcon;
 namespace chronelle
 {
 
+class StatusNotifierItem;
+
 // What the tooltip tells.
 struct TrayStatus {
     QString connection; // the selected connection, "" for none
@@ -54,8 +56,14 @@ class TrayIcon : public QObject
     // The desktop has a system tray to show the icon in.
     static bool available();
     // Shows or hides the icon; showing does nothing without a system tray.
+    // On a StatusNotifier tray the program serves the icon itself (its status
+    // turns to "NeedsAttention" in the warning range); on an XEmbed tray
+    // QSystemTrayIcon shows it. Which one is learnt from the bus once, without
+    // waiting for it.
     void setShown(bool shown);
     bool isShown() const;
+    // The icon served on the bus, null before the tray is known or on an XEmbed tray.
+    StatusNotifierItem* item() const { return m_item; }
 
     // The tooltip and the menu's Connexion or Déconnexion.
     void setStatus(const TrayStatus& status);
@@ -85,7 +93,15 @@ class TrayIcon : public QObject
     void menuAboutToShow();
 
   private:
+    enum class Host { Unknown, Asking, XEmbed, StatusNotifier };
+    void askHost();
+    void useHost(bool statusNotifier);
+
     bool m_connected = false;
+    bool m_wanted = false;    // shown, as asked
+    bool m_attention = false; // in the warning range
+    Host m_host = Host::Unknown;
+    StatusNotifierItem* m_item = nullptr;
     QString m_iconKey; // what the icon shows now: drawn again only when it changes
 };
 

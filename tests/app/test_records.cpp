@@ -11,6 +11,8 @@ class TestRecords : public QObject
   private slots:
     void leadingNumbers_data();
     void leadingNumbers();
+    void dayFirstDates_data();
+    void dayFirstDates();
     void newRecord_data();
     void newRecord();
     void monthly_data();
@@ -45,6 +47,39 @@ void TestRecords::leadingNumbers()
     QFETCH(qint64, whole);
     QCOMPARE(leadingNumber(text), number);
     QCOMPARE(leadingWhole(text), whole);
+}
+
+// A stored date "dd/mm/yyyy" at the start of a value, what follows ignored; a
+// day beyond the month's end is its last day.
+void TestRecords::dayFirstDates_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QDate>("date");
+    QTest::newRow("as written") << "01/05/2026" << QDate(2026, 5, 1);
+    QTest::newRow("one digit") << "1/5/2026" << QDate(2026, 5, 1);
+    QTest::newRow("spaces before") << " \t 15/06/2026" << QDate(2026, 6, 15);
+    QTest::newRow("what follows") << "01/05/2026[01]" << QDate(2026, 5, 1);
+    QTest::newRow("a fifth year digit ignored") << "01/05/20261" << QDate(2026, 5, 1);
+    QTest::newRow("beyond the month's end") << "31/02/2026" << QDate(2026, 2, 28);
+    QTest::newRow("leap day") << "30/02/2028" << QDate(2028, 2, 29);
+    QTest::newRow("empty") << "" << QDate();
+    QTest::newRow("text before") << "le 01/05/2026" << QDate();
+    QTest::newRow("three-digit day") << "001/05/2026" << QDate();
+    QTest::newRow("two-digit year") << "01/05/26" << QDate();
+    QTest::newRow("month 13") << "01/13/2026" << QDate();
+    QTest::newRow("month 0") << "01/00/2026" << QDate();
+    QTest::newRow("day 0") << "00/05/2026" << QDate();
+    QTest::newRow("year 0") << "01/05/0000" << QDate();
+    QTest::newRow("dashes") << "01-05-2026" << QDate();
+    QTest::newRow("sign") << "+1/05/2026" << QDate();
+    QTest::newRow("other digits") << QString::fromUtf8("\u0661/05/2026") << QDate();
+}
+
+void TestRecords::dayFirstDates()
+{
+    QFETCH(QString, text);
+    QFETCH(QDate, date);
+    QCOMPARE(readDayFirst(text), date);
 }
 
 void TestRecords::newRecord_data()

@@ -20,6 +20,7 @@ class TestSession : public QObject
     void finishRoutes_data();
     void finishRoutes();
     void ledgerSaveCountsNothing();
+    void journalPastItsLimitIsSetAside();
     void droppedWhileHidden();
     void warningAfterLedgerSave();
     void escapeDuringDial();
@@ -118,6 +119,30 @@ void TestSession::finishRoutes()
              QStringLiteral("1"));
     QCOMPARE(journalLine(f), QStringLiteral("Fai:Démo Un - Début:21:05:09 - Durée:00h00mn04sec"));
     QVERIFY(!QFile::exists(f.home.file(kRecoveryFile)));
+}
+
+// A journal past its size limit at a disconnection (a sparse file: nothing
+// written to the disk) is renamed aside, not copied; the line opens a new
+// journal, and the user is told where the old one is.
+void TestSession::journalPastItsLimitIsSetAside()
+{
+    CounterFixture f;
+    QVERIFY(f.start());
+    f.window->Bouton_Click(0);
+    f.tick(4);
+    const qint64 huge = (qint64(1) << 30) + 1;
+    QFile journal(JournalPath());
+    QVERIFY2(journal.open(QIODevice::ReadWrite) && journal.resize(huge),
+             qPrintable(journal.errorString()));
+    journal.close();
+    f.window->Bouton_Click(0);
+    QTRY_COMPARE(f.session->state(), LineState::Idle);
+    const QString aside = JournalPath() + QStringLiteral(".endommage");
+    QCOMPARE(QFileInfo(aside).size(), huge);
+    QCOMPARE(journalLine(f), QStringLiteral("Fai:Démo Un - Début:21:05:09 - Durée:00h00mn04sec"));
+    QVERIFY(QFileInfo(JournalPath()).size() < 1000);
+    QTRY_COMPARE(f.messages.shown.size(), 1); // and no write failure
+    QCOMPARE(f.messages.lastText(), journalSetAsideMessage(JournalPath(), aside));
 }
 
 // Hidden in the tray the tick stops; a line the service tells dropped still

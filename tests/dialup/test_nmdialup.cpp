@@ -232,6 +232,7 @@ class TestNmDialup : public QObject
     void dialGivesUpAfterItsTimeOut();
     void slowDialKeepsWindowsResponsive();
     void hangUpEndsDialupLinesOnly();
+    void hangUpOfOneLineLeavesTheOthers();
     void droppedLineIsNoticed();
     void lineOpenedElsewhereIsNoticed();
     void phonebookFollowsProfileChanges();
@@ -480,6 +481,39 @@ void TestNmDialup::hangUpEndsDialupLinesOnly()
     QCOMPARE(active.first(), qMakePair(QStringLiteral("Wired"), 2u));
     QVERIFY(hangUpAndWait(dialup)); // nothing left to hang up
     QCOMPARE(activeIds(), QStringList{"Wired"});
+}
+
+// The counted line is hung up alone: a listed line another client opened stays
+// up, and so does the LAN.
+void TestNmDialup::hangUpOfOneLineLeavesTheOthers()
+{
+    NetworkManagerDialup dialup(defaultNetworkManagerTypes(), bus(), quick());
+    QVERIFY(ready(dialup));
+    QSignalSpy up(&dialup, &DialupService::lineUp);
+    QSignalSpy down(&dialup, &DialupService::lineDown);
+    QSignalSpy finished(&dialup, &DialupService::hangUpFinished);
+    call(kNmPath, kNm, QStringLiteral("ActivateConnection"),
+         {path(m_wired), path(QStringLiteral("/")), path(QStringLiteral("/"))});
+    QVERIFY(dialAndWait(dialup, QStringLiteral("Mobile A")));
+    call(kNmPath, kNm, QStringLiteral("ActivateConnection"),
+         {path(m_dsl), path(QStringLiteral("/")), path(QStringLiteral("/"))});
+    QTRY_COMPARE(names(up), (QStringList{"Mobile A", "DSL"}));
+
+    dialup.startHangUpLine(QStringLiteral("Mobile A"));
+    QVERIFY(finished.wait(20000));
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(finished.first().at(0).toBool(), true);
+    QCOMPARE(names(down), QStringList{"Mobile A"});
+    QCOMPARE(activeIds(), (QStringList{"DSL", "Wired"}));
+    QVERIFY(dialup.isConnected());
+    QCOMPARE(dialup.connectedEntry(), QStringLiteral("DSL"));
+
+    // A line that is not up: nothing is deactivated, and it is told down.
+    finished.clear();
+    dialup.startHangUpLine(QStringLiteral("Mobile A"));
+    QTRY_COMPARE(finished.size(), 1);
+    QCOMPARE(finished.first().at(0).toBool(), true);
+    QCOMPARE(activeIds(), (QStringList{"DSL", "Wired"}));
 }
 
 void TestNmDialup::droppedLineIsNoticed()

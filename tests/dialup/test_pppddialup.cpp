@@ -161,6 +161,9 @@ class TestPppdDialup : public QObject
     void slowDialKeepsWindowsResponsive();
     void dialGivesUpAfterItsTimeOut();
     void hangUpByPidFilesStopsOnlyPppd();
+    void calledPeer_data();
+    void calledPeer();
+    void hangUpOfOneLineLeavesTheOthers();
     void linkState_data();
     void linkState();
     void linkDroppedOrOpenedOutside();
@@ -414,6 +417,16 @@ void TestPppdDialup::dialAndHangUp()
     QVERIFY(!dialup.isConnected());
     QCOMPARE(down.size(), 1);
     QCOMPARE(down.first().at(0).toString(), QStringLiteral("provider"));
+
+    // Its line alone, its pppd not found (this fake one does not stay): no
+    // other line being up, every pppd is stopped, as poff -a does.
+    QVERIFY(dialAndWait(dialup, QStringLiteral("provider")));
+    QSignalSpy finished(&dialup, &DialupService::hangUpFinished);
+    dialup.startHangUpLine(QStringLiteral("provider"));
+    QTRY_COMPARE(finished.size(), 1);
+    QCOMPARE(finished.first().at(0).toBool(), true);
+    QVERIFY(tree.log().endsWith("pppd call provider updetach\npoff -a\n"));
+    QVERIFY(!dialup.isConnected());
 }
 
 void TestPppdDialup::dialFails_data()
@@ -515,6 +528,113 @@ void TestPppdDialup::hangUpByPidFilesStopsOnlyPppd()
     QVERIFY(pppd.waitForFinished(5000));
     QCOMPARE(pppd.exitStatus(), QProcess::CrashExit); // ended by its signal
     QCOMPARE(other.state(), QProcess::Running);
+}
+
+void TestPppdDialup::calledPeer_data()
+{
+    QTest::addColumn<QByteArray>("commandLine");
+    QTest::addColumn<QString>("peer");
+    const auto line = [](std::initializer_list<const char*> arguments) {
+        QByteArray joined;
+        for (const char* argument : arguments)
+            joined += QByteArray(argument) + '\0';
+        return joined;
+    };
+    QTest::newRow("pon") << line({"/usr/sbin/pppd", "call", "provider"}) << "provider";
+    QTest::newRow("updetach") << line({"pppd", "call", "dsl", "updetach"}) << "dsl";
+    QTest::newRow("last call wins") << line({"pppd", "call", "a", "call", "b"}) << "b";
+    QTest::newRow("blank kept") << line({"pppd", "call", "my isp"}) << "my isp";
+    QTest::newRow("no call") << line({"pppd", "file", "/etc/ppp/peers/dsl"}) << "";
+    QTest::newRow("call without a name") << line({"pppd", "call"}) << "";
+    QTest::newRow("program named call") << line({"call", "x"}) << "";
+    QTest::newRow("empty") << QByteArray() << "";
+}
+
+void TestPppdDialup::calledPeer()
+{
+    QFETCH(QByteArray, commandLine);
+    QFETCH(QString, peer);
+    QCOMPARE(pppdCalledPeer(commandLine), peer);
+    if (!peer.isEmpty()) {
+        QVERIFY(pppdCallsPeer(commandLine, peer));
+        QVERIFY(!pppdCallsPeer(commandLine, peer + QLatin1Char('x')));
+        QVERIFY(!pppdCallsPeer(commandLine, QLatin1Char('x') + peer));
+    }
+    QVERIFY(!pppdCallsPeer(commandLine, QString()));
+}
+
+// The counted line is hung up alone, as "poff NAME" does: a line another
+// program opened on another peer stays up, and poff -a is not run.
+void TestPppdDialup::hangUpOfOneLineLeavesTheOthers()
+{
+    Tree tree;
+    // Peers of this test's own names: another test's pppd is never taken for theirs.
+    const QString suffix = QFileInfo(tree.dir.path()).fileName();
+    const QString counted = QStringLiteral("counted-") + suffix;
+    const QString other = QStringLiteral("other-") + suffix;
+    tree.peer(counted.toUtf8().constData(), "user alice\n");
+    tree.peer(other.toUtf8().constData(), "user bob\n");
+    // A pppd that holds its link until it is told to stop (or its interface is
+    // gone), as it does once detached.
+    QDir().mkpath(tree.path(QStringLiteral("bin/held")));
+    tree.script("bin/held/pppd",
+                QStringLiteral("if [ \"$1\" = hold ]; then\n"
+                               "  n=$2\n"
+                               "  trap 'rm -rf \"%1/ppp'$n'\" \"%2/ppp'$n'.pid\"; exit 0' TERM\n"
+                               "  mkdir -p \"%1/ppp$n\" && echo 0x1091 > \"%1/ppp$n/flags\"\n"
+                               "  echo $$ > \"%2/ppp$n.pid\"\n"
+                               "  while [ -d \"%1/ppp$n\" ]; do sleep 0.1 & wait $!; done\n"
+                               "  exit 0\n"
+                               "fi\n"
+                               "echo \"pppd $*\" >> '%3'\n"
+                               "n=0\n"
+                               "while [ -e \"%1/ppp$n\" ]; do n=$((n+1)); done\n"
+                               "\"$0\" hold $n \"$@\" &\n"
+                               "while [ ! -e \"%2/ppp$n.pid\" ]; do sleep 0.05; done\n")
+                    .arg(tree.setup.netFolder, tree.setup.runFolder,
+                         tree.path(QStringLiteral("calls.log"))));
+    tree.setup.pppd = tree.path(QStringLiteral("bin/held/pppd"));
+    const QString ours = tree.path(QStringLiteral("net/ppp0"));
+    const QString theirs = tree.path(QStringLiteral("net/ppp1"));
+    // Whatever the outcome, the held links end with the test.
+    const auto cleanup =
+        qScopeGuard([&] { QDir(tree.path(QStringLiteral("net"))).removeRecursively(); });
+
+    PppdDialup dialup(tree.setup);
+    QSignalSpy up(&dialup, &DialupService::lineUp);
+    QSignalSpy down(&dialup, &DialupService::lineDown);
+    QSignalSpy finished(&dialup, &DialupService::hangUpFinished);
+    QVERIFY(dialAndWait(dialup, counted));
+    QVERIFY(QFile::exists(ours));
+    // Another program brings the other peer's line up ("pon").
+    QCOMPARE(QProcess::execute(tree.setup.pppd,
+                               {QStringLiteral("call"), other, QStringLiteral("updetach")}),
+             0);
+    QVERIFY(QFile::exists(theirs));
+    QTRY_COMPARE(up.size(), 2);
+    // Known by its pppd's command line: the counter can follow it.
+    QCOMPARE(up.at(1).at(0).toString(), other);
+
+    dialup.startHangUpLine(counted);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 10000);
+    QCOMPARE(finished.first().at(0).toBool(), true);
+    QCOMPARE(down.size(), 1);
+    QCOMPARE(down.first().at(0).toString(), counted);
+    QVERIFY(!QFile::exists(ours));
+    QVERIFY(QFile::exists(theirs));
+    QVERIFY(dialup.isConnected());
+    QCOMPARE(dialup.connectedEntry(), other);
+    QVERIFY(!tree.log().contains("poff"));
+
+    // A name that is not one of the peers stops nothing.
+    finished.clear();
+    for (const QString& name : {QStringLiteral("../peers/") + other, QStringLiteral("-") + other}) {
+        dialup.startHangUpLine(name);
+        QCOMPARE(finished.size(), 1);
+        finished.clear();
+    }
+    QVERIFY(QFile::exists(theirs));
+    QVERIFY(dialup.isConnected());
 }
 
 void TestPppdDialup::linkState_data()

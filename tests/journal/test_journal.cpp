@@ -20,6 +20,8 @@ class TestJournal : public QObject
     void lineStart();
     void linesOfADay();
     void dayWrittenInAnotherLanguage();
+    void journalAtItsLimitIsSetAside_data();
+    void journalAtItsLimitIsSetAside();
     void handEditedCounter_data();
     void handEditedCounter();
     void journalOff_data();
@@ -124,6 +126,55 @@ void TestJournal::dayWrittenInAnotherLanguage()
     QVERIFY(appendJournalLine(path, day.addDays(1), line));
     QCOMPARE(profile::sectionNames(readFile(path)),
              (QStringList{german, journalSection(day.addDays(1))}));
+}
+
+void TestJournal::journalAtItsLimitIsSetAside_data()
+{
+    QTest::addColumn<qint64>("limit");
+    QTest::addColumn<bool>("setAside");
+    // The journal below holds 2000 bytes; the line and its counter add fewer
+    // than 400.
+    QTest::newRow("room left") << qint64(4096) << false;
+    QTest::newRow("the line crosses the limit") << qint64(2100) << true;
+    QTest::newRow("over the limit already") << qint64(1000) << true;
+}
+
+// A line that would take the journal past its size limit: the journal is
+// renamed aside whole (never read and copied), and a new one begins with the line.
+void TestJournal::journalAtItsLimitIsSetAside()
+{
+    QFETCH(qint64, limit);
+    QFETCH(bool, setAside);
+    TestHome home;
+    const QString path = home.file(QStringLiteral("journal.txt"));
+    const QDate day(2026, 12, 12);
+    QByteArray full = "[" + journalSection(day).toUtf8() + "]\r\nNombre de connexions=1\r\n1=";
+    full += QByteArray(2000 - full.size() - 2, 'x') + "\r\n";
+    QVERIFY(writeFile(path, full));
+    QVERIFY(writeFile(path + QStringLiteral(".endommage"), "an older one"));
+    const QString line = QStringLiteral("Fai:B - Début:11:00:00 - Durée:00h00mn06sec");
+    QString aside;
+    QVERIFY(appendJournalLine(path, day, line, &aside, limit));
+    QCOMPARE(lastJournalLine(path, day), line);
+    if (!setAside) {
+        QVERIFY(aside.isEmpty());
+        QCOMPARE(ReadIniValue(path, journalSection(day), QStringLiteral("Nombre de connexions")),
+                 QStringLiteral("2"));
+        return;
+    }
+    // A journal set aside earlier is kept.
+    QCOMPARE(aside, path + QStringLiteral(".endommage.2"));
+    QCOMPARE(readFile(aside), full);
+    QCOMPARE(readFile(path + QStringLiteral(".endommage")), QByteArray("an older one"));
+    // The new journal: its header, the day and the line as its first.
+    const QByteArray fresh = readFile(path);
+    QVERIFY(fresh.startsWith(profile::fileHeader(true, day)));
+    QCOMPARE(ReadIniValue(path, journalSection(day), QStringLiteral("Nombre de connexions")),
+             QStringLiteral("1"));
+    QVERIFY(fresh.size() < 1000);
+    const QString message = journalSetAsideMessage(path, aside);
+    QVERIFY(message.contains(path + QStringLiteral("\r\n")));
+    QVERIFY(message.contains(aside));
 }
 
 void TestJournal::handEditedCounter_data()

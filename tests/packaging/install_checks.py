@@ -19,6 +19,9 @@ import time
 import unittest
 import urllib.parse
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "whole"))
+import harness  # noqa: E402
+
 BUILD = SOURCE = ""
 
 # Pages and texts the program opens from its resource folder, whether or not
@@ -239,21 +242,9 @@ class HelpKey(unittest.TestCase):
                     p.wait()
 
     def start_xvfb(self):
-        read_end, write_end = os.pipe()
-        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-                                 "800x600x24", "-nolisten", "tcp"], pass_fds=(write_end,),
-                                stderr=subprocess.DEVNULL)
+        xvfb, display = harness.start_xvfb()
         self.procs.append(xvfb)
-        os.close(write_end)
-        number = b""
-        while not number.endswith(b"\n"):
-            chunk = os.read(read_end, 16)
-            if not chunk:
-                break
-            number += chunk
-        os.close(read_end)
-        self.assertTrue(number.strip(), "Xvfb did not start")
-        return ":" + number.decode().strip()
+        return display
 
     def environment(self, display, fake_bin, log):
         env = {key: value for key, value in os.environ.items()

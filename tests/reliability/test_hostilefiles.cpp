@@ -65,6 +65,7 @@ class TestHostileFiles : public QObject
     void sharedDataFolderRefused_data();
     void sharedDataFolderRefused();
     void oneCopyPerDataFolder();
+    void lockAskedWithoutTakingIt();
     void lockFailureNamesItsCause_data();
     void lockFailureNamesItsCause();
     void otherAccount_data();
@@ -858,6 +859,27 @@ void TestHostileFiles::oneCopyPerDataFolder()
     first.reset();
     const DataFolderLock third(folder);
     QCOMPARE(third.state(), DataFolderLock::State::Held);
+}
+
+// `chronelle --status` asks whether the program runs without taking the lock:
+// held while a copy runs, free once it ends, and a start right after the
+// question still gets it.
+void TestHostileFiles::lockAskedWithoutTakingIt()
+{
+    TestHome home;
+    const QString folder = ProgramFolder();
+    const QString path = QDir::cleanPath(folder) + QLatin1Char('/') + kLockFile;
+    QVERIFY(!dataFolderLockHeld(path)); // no lock file yet
+    {
+        const DataFolderLock running(folder);
+        QCOMPARE(running.state(), DataFolderLock::State::Held);
+        QVERIFY(dataFolderLockHeld(path));
+        QVERIFY(dataFolderLockHeld(path));
+    }
+    QVERIFY(QFileInfo::exists(path));
+    QVERIFY(!dataFolderLockHeld(path));
+    const DataFolderLock next(folder);
+    QCOMPARE(next.state(), DataFolderLock::State::Held);
 }
 
 // A lock that cannot be made names its file and its cause, never another copy;

@@ -53,7 +53,8 @@ class Recovery(harness.SessionCase):
         env = {"CHRONELLE_LEDGER_SECONDS": str(INTERVAL)}
         env.update(extra_env or {})
         proc = self.session.launch(env)
-        self.assertIsNotNone(find(lambda n: n.name == "Connexion", 60), "no counter window")
+        self.assertIsNotNone(find(lambda n: n.name == "Connexion", 60),
+                             "no counter window: " + self.session.last_words())
         self.used_before = self.used()
         press("Connexion")
         self.assertIsNotNone(find(lambda n: n.name == "Déconnexion", 30), "not connected")

@@ -144,6 +144,22 @@ void TestJournalReader::read_data()
         << QByteArray("[samedi 12 décembre 2026]\r\n"
                       "1=Fai:X - Début:01:00:00 - Durée: - Début:10:00:00 - Durée:00h00mn02sec\r\n")
         << frEn << QStringList{"2026-12-12|X - Début:01:00:00 - Durée:|10:00:00|2|2026-12-12"} << 0;
+    // The usual lines are read from their bytes: the same answers as a line read
+    // whole (an undecodable name makes the line Latin-1, its UTF-8 "Début" unread).
+    QTest::newRow("names by their bytes")
+        << QByteArray("[samedi 12 décembre 2026]\r\n"
+                      "1=Fai:Été - Début:10:00:00 - Durée:00h00mn01sec\r\n"
+                      "2=Fai:Ete - Début:10:00:00 - Durée:00h00mn02sec\r\n"
+                      "3=Fai:Été - Début:10:00:00 - Durée:00h00mn03sec\r\n"
+                      "4=Fai:Caf\xE9 - Début:10:00:00 - Durée:00h00mn04sec\r\n"
+                      "05 =Fai:Ete - Début:10:00:00 - Durée:  00h00mn05sec \t\r\n"
+                      "99999999999999999999=Fai:Ete - Début:10:00:00 - Durée:00h00mn06sec\r\n")
+        << frEn
+        << QStringList{"2026-12-12|Été|10:00:00|1|2026-12-12",
+                       "2026-12-12|Ete|10:00:00|2|2026-12-12",
+                       "2026-12-12|Été|10:00:00|3|2026-12-12",
+                       "2026-12-12|Ete|10:00:00|5|2026-12-12"}
+        << 2;
     QTest::newRow("lines at midnight")
         << QByteArray("[dimanche 13 décembre 2026]\r\nNombre de connexions=3\r\n"
                       "1=Fai:A - Début:00:00:00 - Durée:00h00mn10sec\r\n"

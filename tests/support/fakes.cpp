@@ -7,7 +7,7 @@
 namespace chronelle::test
 {
 
-MsgAnswer FakeMessageBox::show(QWidget*, const QString& title, const QString& text, MsgIcon icon,
+MsgAnswer FakeMessageBox::show(QObject*, const QString& title, const QString& text, MsgIcon icon,
                                MsgButtons buttons)
 {
     shown.append({title, text, icon, buttons});
@@ -24,7 +24,7 @@ ShellResult FakeShell::open(const QString& target)
     return openResult;
 }
 
-ShellResult FakeShell::print(const QString& path, QWidget*)
+ShellResult FakeShell::print(const QString& path, QObject*)
 {
     printed << path;
     return printResult;

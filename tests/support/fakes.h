@@ -27,7 +27,7 @@ struct ShownMessage {
 class FakeMessageBox : public MessageBoxService
 {
   public:
-    MsgAnswer show(QWidget* parent, const QString& title, const QString& text, MsgIcon icon,
+    MsgAnswer show(QObject* parent, const QString& title, const QString& text, MsgIcon icon,
                    MsgButtons buttons) override;
     void answer(MsgAnswer next) { answers.append(next); }
 
@@ -42,7 +42,7 @@ class FakeShell : public ShellService
 {
   public:
     ShellResult open(const QString& target) override;
-    ShellResult print(const QString& path, QWidget* parent) override;
+    ShellResult print(const QString& path, QObject* parent) override;
     bool startProgram(const QString& program, const QStringList& arguments) override;
     QString findProgram(const QString& name) const override;
 

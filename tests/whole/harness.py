@@ -4,6 +4,7 @@ reader does (AT-SPI). Every run lives in its own temporary home."""
 
 import atexit
 import os
+import random
 import shutil
 import signal
 import subprocess
@@ -33,11 +34,19 @@ SLOWDOWN = max(1.0, float(os.environ.get("CHRONELLE_TEST_SLOWDOWN", "1") or 1))
 
 
 def start_xvfb(width=800, height=600):
-    """An X server of its own; returns the process and its display name. A
-    server that does not answer (two servers started at once may both take
-    the display a killed one left behind) is replaced by another."""
-    for _ in range(5):
-        xvfb, display = _xvfb_once(width, height)
+    """An X server of its own; returns the process and its display name.
+
+    The display number is drawn at random rather than left to the server:
+    servers started at once by parallel tests that each take "the first free
+    display" can race over one a killed server left behind and end up sharing
+    it, and the accessibility library finds its bus through a property of the
+    display's root window. A number already taken makes the server exit, and
+    another is drawn."""
+    for _ in range(20):
+        started = _xvfb_once(width, height, _RANDOM.randrange(200, 30000))
+        if started is None:
+            continue
+        xvfb, display = started
         answers = subprocess.run(["xdpyinfo", "-display", display], capture_output=True,
                                  check=False, timeout=60).returncode == 0
         if answers and xvfb.poll() is None:
@@ -47,22 +56,28 @@ def start_xvfb(width=800, height=600):
     raise RuntimeError("no X server answers")
 
 
-def _xvfb_once(width, height):
+_RANDOM = random.SystemRandom()
+
+
+def _xvfb_once(width, height, number):
+    """The server on display `number` once it is ready, or None if it could not
+    take that display."""
     r, w = os.pipe()
-    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0",
+    xvfb = subprocess.Popen(["Xvfb", f":{number}", "-displayfd", str(w), "-screen", "0",
                              f"{width}x{height}x24", "-nolisten", "tcp"],
                             pass_fds=(w,), stderr=subprocess.DEVNULL)
     os.close(w)
-    display = b""
-    while not display.endswith(b"\n"):
+    ready = b""
+    while not ready.endswith(b"\n"):
         chunk = os.read(r, 16)
         if not chunk:
             break
-        display += chunk
+        ready += chunk
     os.close(r)
-    if not display.strip():
-        raise RuntimeError("Xvfb did not start")
-    return xvfb, ":" + display.decode().strip()
+    if not ready.strip():
+        xvfb.wait(10)
+        return None
+    return xvfb, f":{number}"
 
 
 def _dbus_send(env, *args):
@@ -77,8 +92,10 @@ def _bus_has_name(env, name):
 
 
 def _a11y_address(env):
-    return "unix:" in _dbus_send(env, "--dest=org.a11y.Bus", "/org/a11y/bus",
-                                 "org.a11y.Bus.GetAddress")
+    """The accessibility bus's address, or "" while it is not known."""
+    reply = _dbus_send(env, "--dest=org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus.GetAddress")
+    start = reply.find('"unix:')
+    return reply[start + 1:reply.index('"', start + 1)] if start >= 0 else ""
 
 
 class Session:
@@ -161,6 +178,11 @@ class Session:
         if not wait_until(lambda: _bus_has_name(busenv, "org.a11y.Bus")
                           and _a11y_address(busenv), 60):
             raise RuntimeError("the accessibility bus did not start")
+        # The reader takes the bus from here first, not from the display (where
+        # another session's launcher could have written its own). The program is
+        # left to find it as on a desktop: Qt's own reading of this variable
+        # leaves it unseen by the reader.
+        os.environ["AT_SPI_BUS_ADDRESS"] = _a11y_address(busenv)
         return self
 
     def stop(self):
@@ -218,6 +240,19 @@ class Session:
                                  preexec_fn=preexec_fn)
         self.programs.append(p)
         return p
+
+    def last_words(self):
+        """What the last program started said, and whether it still runs: the
+        message of a failed wait."""
+        program = self.programs[-1] if self.programs else None
+        state = "not started" if program is None else (
+            "running" if program.poll() is None else f"ended with {program.returncode}")
+        try:
+            with open(self.log, "rb") as f:
+                said = f.read()[-3000:].decode("utf-8", "replace")
+        except (OSError, AttributeError):
+            said = ""
+        return f"program {state}; it said:\n{said}"
 
     def xdotool(self, *args):
         subprocess.run(["xdotool", *args], env=self.env, check=False,

@@ -93,6 +93,30 @@ class Tracking(harness.SessionCase):
         finally:
             tray.stop()
 
+    def test_tray_icon_asks_for_attention_in_the_warning_range(self):
+        """The icon's status turns to NeedsAttention in the warning range (5 s
+        into the line here) and back to Active once the line is down; its menu
+        as the panel reads it connects and disconnects."""
+        s = self.session
+        tray = SystemTray(s.env)
+        try:
+            prepare(s, ENTRY, 3600, avertissement="3595", zone_de_notification="1")
+            proc = self.start()
+            self.assertTrue(wait_until(lambda: tray.items() != [], 10), "no icon in the tray")
+            self.assertEqual(tray.status(), "Active")
+            self.assertTrue(tray.menu()["_Connexion"][1], tray.menu())
+            tray.menu_click("_Connexion")
+            self.assertTrue(wait_until(lambda: "_Déconnexion" in tray.menu(), 30),
+                            "not connected")
+            self.assertTrue(wait_until(lambda: tray.status() == "NeedsAttention", 30),
+                            tray.status())
+            tray.menu_click("_Déconnexion")
+            self.assertTrue(wait_until(lambda: tray.status() == "Active", 30), tray.status())
+            self.assertTrue(wait_until(lambda: "_Connexion" in tray.menu(), 30))
+            self.assertIsNone(proc.poll())
+        finally:
+            tray.stop()
+
     def shown(self):
         """The counter window is mapped on the display."""
         return subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Chronelle$"],

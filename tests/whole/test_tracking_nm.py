@@ -18,6 +18,7 @@ import dbus  # noqa: E402  (python3-dbus, with python3-dbusmock)
 from test_networkmanager import ENTRY, NetworkManagerMock  # noqa: E402
 
 CONNECTED_SECONDS = 5
+SECOND = "Second ADSL"  # another listed profile, opened by another client
 
 
 class LinesOpenedElsewhere(harness.SessionCase):
@@ -28,28 +29,40 @@ class LinesOpenedElsewhere(harness.SessionCase):
         super().setUpClass()
         cls.nm = NetworkManagerMock()
 
-    def start(self, automatic, before=None):
+    def start(self, automatic, before=None, more=()):
         self.session.reset_home()
-        self.nm.reset(100)
+        self.nm.reset(100, more)
         if before:
             before()
         prepare(self.session, ENTRY, 3600, suivi_automatique=automatic)
         return self.launch_counter({"CHRONELLE_DIALUP": "networkmanager"},
                                    names=("Connexion", "Déconnexion"))
 
-    def profile(self):
+    def profile(self, name=ENTRY):
         for path in self.nm.settings.ListConnections():
             settings = dbus.Interface(self.nm.bus.get_object("org.freedesktop.NetworkManager",
                                                              path),
                                       "org.freedesktop.NetworkManager.Settings.Connection")
-            if settings.GetSettings()["connection"]["id"] == ENTRY:
+            if settings.GetSettings()["connection"]["id"] == name:
                 return path
-        self.fail("no profile " + ENTRY)
+        self.fail("no profile " + name)
 
-    def activate_elsewhere(self):
+    def activate_elsewhere(self, name=ENTRY):
         """The desktop's network menu opens the line: another client on the bus."""
-        self.nm.manager.ActivateConnection(self.profile(), dbus.ObjectPath("/"),
+        self.nm.manager.ActivateConnection(self.profile(name), dbus.ObjectPath("/"),
                                            dbus.ObjectPath("/"))
+
+    def activated_ids(self):
+        """The profiles whose active connection is activated, sorted."""
+        ids = []
+        for path in self.nm.active():
+            properties = dbus.Interface(self.nm.bus.get_object("org.freedesktop.NetworkManager",
+                                                               path),
+                                        "org.freedesktop.DBus.Properties")
+            active = "org.freedesktop.NetworkManager.Connection.Active"
+            if properties.Get(active, "State") == 2:
+                ids.append(str(properties.Get(active, "Id")))
+        return sorted(ids)
 
     def deactivate_elsewhere(self):
         for path in self.nm.active():
@@ -72,6 +85,31 @@ class LinesOpenedElsewhere(harness.SessionCase):
         self.assertEqual(journal_durations(s, ENTRY), [used(s, ENTRY)])
         self.assertIsNotNone(find(lambda n: n.name == "Connexion", 5))
         self.assertEqual(s.opened(), [])  # no start page for a line opened elsewhere
+        self.assertIsNone(proc.poll())
+
+    def test_deconnexion_hangs_up_the_counted_line_only(self):
+        """A second listed line opened by another client while one is counted:
+        Déconnexion ends the counted line only, and the second one is counted
+        in its turn."""
+        s = self.session
+        proc = self.start("1", more=((SECOND, "pppoe"),))
+        self.activate_elsewhere()
+        self.assertIsNotNone(find(lambda n: n.name == "Déconnexion", 10), "not taken over")
+        self.activate_elsewhere(SECOND)
+        self.assertTrue(wait_until(lambda: self.activated_ids() == sorted([ENTRY, SECOND]), 10),
+                        self.activated_ids())
+        harness.press("Déconnexion")
+        self.assertTrue(wait_until(lambda: journal_durations(s, ENTRY) != [], 10, 0.05),
+                        "no journal line")
+        self.assertTrue(wait_until(lambda: self.activated_ids() == [SECOND], 10),
+                        self.activated_ids())
+        # Still up a moment later: the program hung up nothing else.
+        time.sleep(1)
+        self.assertEqual(self.activated_ids(), [SECOND])
+        # Counted in its turn: its end leaves its own journal line.
+        self.deactivate_elsewhere()
+        self.assertTrue(wait_until(lambda: journal_durations(s, SECOND) != [], 10, 0.05),
+                        "the second line was not counted")
         self.assertIsNone(proc.poll())
 
     def test_line_up_at_start_taken_over(self):

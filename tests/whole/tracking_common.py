@@ -9,6 +9,8 @@ import re
 import subprocess
 import time
 
+import dbus
+
 from harness import wait_until
 
 
@@ -129,6 +131,32 @@ class SystemTray:
     def click(self):
         self._send(f"--dest={self.items()[-1]}", "/StatusNotifierItem",
                    "org.kde.StatusNotifierItem.Activate", "int32:0", "int32:0")
+
+    def status(self):
+        """The icon's Status: "Active", "NeedsAttention" ("" while unreadable)."""
+        out = self._send(f"--dest={self.items()[-1]}", "/StatusNotifierItem",
+                         "org.freedesktop.DBus.Properties.Get",
+                         "string:org.kde.StatusNotifierItem", "string:Status")
+        found = re.search(r'string "([^"]*)"', out)
+        return found.group(1) if found else ""
+
+    def _menu(self):
+        bus = dbus.bus.BusConnection(self.env["DBUS_SESSION_BUS_ADDRESS"])
+        item = bus.get_object(self.items()[-1], "/StatusNotifierItem", introspect=False)
+        path = item.Get("org.kde.StatusNotifierItem", "Menu",
+                        dbus_interface="org.freedesktop.DBus.Properties")
+        return dbus.Interface(bus.get_object(self.items()[-1], path, introspect=False),
+                              "com.canonical.dbusmenu")
+
+    def menu(self):
+        """The icon's menu as a panel reads it (dbusmenu): {label: (id, enabled)}."""
+        _, (_, _, children) = self._menu().GetLayout(0, -1, dbus.Array([], signature="s"))
+        return {str(c[1]["label"]): (int(c[0]), bool(c[1].get("enabled", True)))
+                for c in children if "label" in c[1]}
+
+    def menu_click(self, label):
+        item_id = self.menu()[label][0]
+        self._menu().Event(item_id, "clicked", dbus.Int32(0, variant_level=1), dbus.UInt32(0))
 
     def stop(self):
         if self.proc.poll() is None:
