@@ -614,13 +614,16 @@ def ledger_counters(data_folder):
     return [int(start.group(1)), int(last.group(1))] if start and last else None
 
 
-def measure_tray(program, seconds, networkmanager=False):
+def measure_tray(program, seconds, networkmanager=False, volume=False):
     """Wake-ups of a connected program whose counter window is hidden in the
     system tray: a StatusNotifierWatcher mock (python3-dbusmock) on the session
     bus stands for the desktop's tray, the icon is clicked through it. With
     `networkmanager`, the line is NetworkManager's (its mock on a private
-    system bus, the device's interface the loopback one) and carries traffic."""
-    s = Session(program, "tray-nm" if networkmanager else "tray")
+    system bus, the device's interface the loopback one) and carries traffic.
+    With `volume`, the connection has a volume allowance (10 Go, far from
+    reached at the demo's rate), whose readings of the line's counters add
+    their wake-ups."""
+    s = Session(program, "tray-nm" if networkmanager else "tray-volume" if volume else "tray")
     watcher = None
     nm = None
     traffic = None
@@ -640,6 +643,10 @@ def measure_tray(program, seconds, networkmanager=False):
                       "SetConnectionDevice", "oo", profile, device)
             extra_env = {"CHRONELLE_DIALUP": "networkmanager",
                          "DBUS_SYSTEM_BUS_ADDRESS": nm.address}
+        if volume:
+            with open(os.path.join(s.data, "config.ini"), "a", encoding="utf-8",
+                      newline="") as f:
+                f.write(f"volume total={10 * 1024 ** 3}\r\n")
         s.start_display()
         watcher = subprocess.Popen(["/usr/bin/python3", "-m", "dbusmock", "--template",
                                     STATUS_NOTIFIER_WATCHER], env=s.env,
@@ -656,9 +663,12 @@ def measure_tray(program, seconds, networkmanager=False):
                 "string:RegisteredStatusNotifierItems"))
 
         deadline = time.monotonic() + 10
-        while "boolean true" not in send("--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
-                                         "org.freedesktop.DBus.NameHasOwner",
-                                         "string:org.kde.StatusNotifierWatcher"):
+        # Ready once it says a host is registered (it takes its name first).
+        while "boolean true" not in send("--dest=org.kde.StatusNotifierWatcher",
+                                         "/StatusNotifierWatcher",
+                                         "org.freedesktop.DBus.Properties.Get",
+                                         "string:org.kde.StatusNotifierWatcher",
+                                         "string:IsStatusNotifierHostRegistered"):
             if time.monotonic() > deadline:
                 raise RuntimeError("the tray's mock did not start")
             time.sleep(0.1)
@@ -928,12 +938,20 @@ def main():
             results["tray"] = {"error": str(error)}
             log("tray failed:", error)
         save()
+        log(f"the same with a volume allowance: {args.idle_seconds} s")
+        try:
+            results["tray_volume"] = measure_tray(args.program, args.idle_seconds, volume=True)
+        except Exception as error:
+            results["tray_volume"] = {"error": str(error)}
+            log("tray with a volume allowance failed:", error)
+        save()
 
     if "traynm" in only:
         log(f"connected on NetworkManager with traffic, hidden in the tray: "
             f"{args.idle_seconds} s")
         try:
-            results["tray_networkmanager"] = measure_tray(args.program, args.idle_seconds, True)
+            results["tray_networkmanager"] = measure_tray(args.program, args.idle_seconds,
+                                                         networkmanager=True)
         except Exception as error:
             results["tray_networkmanager"] = {"error": str(error)}
             log("traynm failed:", error)

@@ -489,6 +489,21 @@ def tray_figures(out, r):
                        "several times (the temporary file written and synced, renamed, the "
                        "folder synced).")
     out.append("")
+    v = program.get("tray_volume", {})
+    out.append("With a volume allowance (`volume total`, 10 Go, far from reached at the demo's "
+               "5000 bytes a second), the same connection reads its line's counters every 5 s "
+               "while it is up.\n")
+    if not v or "error" in v or v.get("loop_wakeups") is None or loop is None:
+        out.append(f"Not measured {v.get('error', '') if v else ''}\n")
+        return
+    volume_per_minute = v["loop_wakeups"] * 60 / v["loop_seconds"]
+    added = volume_per_minute - loop * 60 / r["loop_seconds"]
+    out.append(f"Wake-ups of the event loop over {v['loop_seconds']} s: {v['loop_wakeups']} "
+               f"({volume_per_minute:.1f}/min), {added:.1f}/min more than without a volume "
+               f"allowance; context switches {v['per_minute_all']:.1f}/min.\n")
+    out.append(f"**Goal:** at most 12 wake-ups a minute added by the volume allowance — "
+               f"{verdict(added <= 12.5)}.")
+    out.append("")
 
 
 def section_status(out, program):

@@ -76,7 +76,7 @@ bool ConnectionRecord::applyMonthlyReset(const QDate& today, bool* corrected)
             *corrected = true;
         return false;
     }
-    const MonthlyReset reset = monthlyReset(resetText(), today);
+    const MonthlyReset reset = periodReset(period, resetText(), today);
     if (corrected)
         *corrected = reset.corrected;
     if (reset.corrected) {
@@ -89,6 +89,8 @@ bool ConnectionRecord::applyMonthlyReset(const QDate& today, bool* corrected)
     used = 0;
     received = 0;
     sent = 0;
+    told = {};
+    extensions = {};
     nextReset = readDayFirst(reset.nextValue.left(10));
     resetDay = chronelle::resetDay(reset.nextValue);
     return true;
@@ -102,6 +104,8 @@ void takeWaitingValues(ConnectionRecord& record, const ConnectionRecord& waiting
     record.resetDay = waiting.resetDay;
     record.received = waiting.received;
     record.sent = waiting.sent;
+    record.told = waiting.told;
+    record.extensions = waiting.extensions;
 }
 
 QString RecordFilePath()
@@ -133,6 +137,18 @@ ConnectionRecord RecordStore::fromContent(const QByteArray& content, const QStri
     record.startPage = value(kPageDemarrage).trimmed();
     record.received = readByteCount(value(kOctetsRecus));
     record.sent = readByteCount(value(kOctetsEnvoyes));
+    bool damaged = false;
+    record.period = readPeriodRule(value(kPeriode), value(kDebutDePeriode), &damaged);
+    if (damaged)
+        record.damagedKeys << kPeriode;
+    record.volumeTotal = readVolumeTotal(value(kVolumeTotal), &damaged);
+    if (damaged)
+        record.damagedKeys << kVolumeTotal;
+    record.volumeCount = readVolumeCount(value(kVolumeCompte), &damaged);
+    if (damaged)
+        record.damagedKeys << kVolumeCompte;
+    record.told = readToldAlerts(value(kAlertesDonnees));
+    record.extensions = readExtensions(value(kProlongation));
     return record;
 }
 
@@ -162,6 +178,25 @@ bool RecordStore::save(const ConnectionRecord& record)
     };
     bytes(kOctetsRecus, record.received);
     bytes(kOctetsEnvoyes, record.sent);
+    // The plan's keys appear once they differ from their defaults; a stored
+    // value that does not read stays as it is while the record keeps the default.
+    QByteArray content;
+    if (!readWholeFile(m_path, &content))
+        content.clear();
+    const auto stored = [&](const QString& key) { return profile::readValue(content, name, key); };
+    const PeriodRule storedRule = readPeriodRule(stored(kPeriode), stored(kDebutDePeriode));
+    if (storedRule.kind != record.period.kind || storedRule.days != record.period.days)
+        changed.append({kPeriode, periodeText(record.period)});
+    if (storedRule.start != record.period.start)
+        changed.append({kDebutDePeriode, dayFirst(record.period.start)});
+    if (readVolumeTotal(stored(kVolumeTotal)) != record.volumeTotal)
+        changed.append({kVolumeTotal, QString::number(record.volumeTotal)});
+    if (readVolumeCount(stored(kVolumeCompte)) != record.volumeCount)
+        changed.append({kVolumeCompte, QString::number(record.volumeCount)});
+    if (readToldAlerts(stored(kAlertesDonnees)) != record.told)
+        changed.append({kAlertesDonnees, toldAlertsText(record.told)});
+    if (readExtensions(stored(kProlongation)) != record.extensions)
+        changed.append({kProlongation, extensionsText(record.extensions)});
     if (changed.isEmpty())
         return true;
     return writeIniValues(name, changed, m_path);

@@ -2,10 +2,12 @@
 // A connection's record in config.ini as typed values, the allowance arithmetic,
 // and the store that reads and writes records.
 
+#include "core/plan.h"
 #include "core/records.h"
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 namespace chronelle
 {
@@ -27,18 +29,38 @@ struct ConnectionRecord {
     // "reinitialisation" holds a date that does not read ("xx/yy/zzzz[07]"):
     // the next reset replaces it as an implausible one.
     bool resetUnreadable = false;
+    // The plan: the period's kind ("periode", "debut de periode"), the volume
+    // allowance ("volume total", 0 = unlimited; "volume compte"), the warnings
+    // told and the extensions taken in the current period.
+    PeriodRule period;
+    qint64 volumeTotal = 0;
+    int volumeCount = 2;
+    ToldAlerts told;
+    Extensions extensions;
+    // Keys whose stored value did not read and was taken as its default.
+    QStringList damagedKeys;
 
     bool unlimited() const { return total == 0; }
     // Used beyond a limited allowance.
     bool exceeded() const { return total != 0 && used > total; }
+    // The volume counted against the allowance ("volume compte").
+    qint64 countedVolume() const { return countedBytes(received, sent, volumeCount); }
+    bool volumeLimited() const { return volumeTotal > 0; }
+    // Where the line is cut: the allowance and the extension taken, if any.
+    qint64 timeLimit() const { return total + (extensions.time ? kExtensionSeconds : 0); }
+    qint64 volumeLimit(int unit) const
+    {
+        return volumeTotal + (extensions.volume ? extensionBytes(unit) : 0);
+    }
     // Seconds of a connection: U grows; R follows unless the allowance is unlimited.
     void addUsed(qint64 seconds);
     // A new allowance (the options dialog): U is kept, R = |T - U|, 0 when unlimited.
     void setTotal(qint64 newTotal);
     // The volume of a connection added to the period's (unknown parts, < 0, add nothing).
     void addVolume(qint64 bytesReceived, qint64 bytesSent);
-    // The monthly reset when due on `today`: U = 0, R = T, the volume 0, the next
-    // date one month on.
+    // The reset of the period when due on `today` (every kind of period): U = 0,
+    // R = T, the volume 0, the warnings and extensions of the period forgotten, the
+    // next date one period on.
     // False when no reset is due. A stored date too far ahead to be right is
     // replaced by the next one from today, U kept; `corrected` tells so.
     bool applyMonthlyReset(const QDate& today, bool* corrected = nullptr);

@@ -39,7 +39,14 @@ QString dailyBudgetText(const DailyBudget& budget)
 
 QString dailyBudgetLine(const ConnectionRecord& record, const QDate& today)
 {
-    if (monthlyReset(record.resetText(), today).due)
+    if (record.period.kind != PeriodKind::Month) {
+        const PlanPeriod plan = planPeriod(record.period, record.resetText(), today);
+        if (plan.notBegun)
+            return periodNotBegunText(plan.period.first);
+        if (plan.packOver)
+            return packOverText(plan.period.last);
+    }
+    if (periodReset(record.period, record.resetText(), today).due)
         return kResetAtNextConnection;
     const auto budget = dailyBudget(record.total, record.used, record.resetText(), today);
     return budget ? dailyBudgetText(*budget) : QString();

@@ -28,8 +28,8 @@ LimitMoments limitMoments(qint64 total, qint64 warningSeconds, bool hangUpAtLimi
 std::optional<qint64> nextMoment(const LimitMoments& moments, qint64 used)
 {
     std::optional<qint64> next;
-    for (const std::optional<qint64>& moment :
-         {moments.warning, moments.hangUpNotice, moments.hangUp, moments.reached}) {
+    for (const std::optional<qint64>& moment : {moments.warning, moments.hangUpNotice,
+                                                moments.hangUp, moments.reached, moments.percent}) {
         if (moment && *moment > used && (!next || *moment < *next))
             next = moment;
     }
@@ -40,7 +40,8 @@ bool allowanceUsedUp(const ConnectionRecord& record, const QDate& today)
 {
     ConnectionRecord atDial = record;
     atDial.applyMonthlyReset(today);
-    return !atDial.unlimited() && atDial.used >= atDial.total;
+    return (!atDial.unlimited() && atDial.used >= atDial.timeLimit()) ||
+           (atDial.volumeLimited() && atDial.countedVolume() >= atDial.volumeLimit(1024));
 }
 
 QString allowanceUsedUpMessage(const QString& connection)
@@ -49,6 +50,20 @@ QString allowanceUsedUpMessage(const QString& connection)
            QStringLiteral(" est épuisé.\r\nLa connexion serait coupée aussitôt établie.\r\n"
                           "Pour vous connecter quand même, décochez « Raccrocher à la fin du "
                           "temps de connexion total » dans la page Suivi des options.");
+}
+
+QString allowanceUsedUpMessage(const ConnectionRecord& record, const QDate& today)
+{
+    ConnectionRecord atDial = record;
+    atDial.applyMonthlyReset(today);
+    if (atDial.unlimited() || atDial.used < atDial.timeLimit())
+        if (atDial.volumeLimited() && atDial.countedVolume() >= atDial.volumeLimit(1024))
+            return QStringLiteral("Le volume total de la connexion ") + record.name +
+                   QStringLiteral(" est épuisé.\r\nLa connexion serait coupée aussitôt "
+                                  "établie.\r\nPour vous connecter quand même, décochez "
+                                  "« Raccrocher à la fin du temps de connexion total » dans la "
+                                  "page Suivi des options.");
+    return allowanceUsedUpMessage(record.name);
 }
 
 QString warningNotice(const QString& connection, qint64 remainingSeconds)

@@ -17,6 +17,7 @@ struct LimitMoments {
     std::optional<qint64> hangUpNotice; // a minute before the automatic hang-up
     std::optional<qint64> hangUp;       // the automatic hang-up
     std::optional<qint64> reached;      // the allowance is reached (told, hung up or not)
+    std::optional<qint64> percent;      // the next warning at a percentage of the allowance
 };
 
 // `total` 0 (unlimited) has no moments; `warningSeconds` 0 has no warning; the
@@ -35,6 +36,9 @@ struct ConnectionRecord;
 bool allowanceUsedUp(const ConnectionRecord& record, const QDate& today);
 // The message that says so, lines separated by CR LF.
 QString allowanceUsedUpMessage(const QString& connection);
+// The same for `record` on `today`: the volume's words when only its volume
+// allowance is used up.
+QString allowanceUsedUpMessage(const ConnectionRecord& record, const QDate& today);
 
 // Notification summaries, one per kind, and texts.
 inline const QString kWarningSummary = QStringLiteral("Avertissement");

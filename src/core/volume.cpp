@@ -160,7 +160,10 @@ QList<VolumeLine> readVolumeLines(const QByteArray& content)
     return lines;
 }
 
-bool appendVolumeLine(const QString& path, const VolumeLine& line)
+namespace
+{
+
+bool appendVolumeText(const QString& path, const QString& text)
 {
     QByteArray content;
     bool exists = false;
@@ -173,8 +176,25 @@ bool appendVolumeLine(const QString& path, const VolumeLine& line)
                       .toUtf8();
     else if (!content.endsWith('\n'))
         content += "\r\n";
-    content += volumeLineText(line).toUtf8() + "\r\n";
+    content += text.toUtf8() + "\r\n";
     return writeFileAtomically(path, content);
+}
+
+} // namespace
+
+bool appendVolumeLine(const QString& path, const VolumeLine& line)
+{
+    return appendVolumeText(path, volumeLineText(line));
+}
+
+bool appendVolumeComment(const QString& path, const QString& text)
+{
+    QString flat = text;
+    for (QChar& c : flat) {
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QLatin1Char('\t'))
+            c = QLatin1Char(' ');
+    }
+    return appendVolumeText(path, QLatin1Char(';') + flat);
 }
 
 bool volumeFileHasLine(const QString& path, const VolumeLine& line)

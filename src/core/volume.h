@@ -70,6 +70,9 @@ bool appendVolumeLine(const QString& path, const VolumeLine& line);
 // Whether the file holds a line for the same journal day, start time and name
 // (a line written before a crash is not written twice).
 bool volumeFileHasLine(const QString& path, const VolumeLine& line);
+// Adds a comment line (";" and `text`, line breaks and tabs made spaces) the same
+// way: a correction of the period's figures, which readers skip.
+bool appendVolumeComment(const QString& path, const QString& text);
 
 // Sets the volume of the journal entries that have a line in the volume file
 // (same day, start time and name; each line goes to one entry).

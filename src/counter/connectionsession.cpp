@@ -94,6 +94,7 @@ bool ConnectionSession::select(const QString& name)
     m_store.repairEmptyTimes(name);
     m_record = m_store.load(name);
     useUnsavedTimes();
+    tellDamaged();
     emit selectionChanged(name);
     emit recordChanged();
     return read;
@@ -197,6 +198,9 @@ bool ConnectionSession::beginCounting()
     m_warningSeconds = loadSettings(*m_services.settings).warningSeconds;
     m_connectionSeconds = 0;
     m_warningTickCount = 0;
+    m_blinkTicks = 0;
+    m_liveReceived = 0;
+    m_liveSent = 0;
     m_usedAtStart = m_record.used;
     m_startTime = QTime(now.time().hour(), now.time().minute(), now.time().second());
     m_journalLine = journalLineStart(m_lineName, now.time());
@@ -396,6 +400,18 @@ void ConnectionSession::onCountersRead(const QString& entry, qint64 received, qi
     m_counterRequests.erase(it);
     const bool current = request.connection == m_connectionCount;
     switch (request.kind) {
+    case Reading::Live: {
+        const QPair<qint64, qint64> start =
+            m_startCounters.value(request.connection, QPair<qint64, qint64>(-1, -1));
+        const qint64 grownReceived = counterGrowth(start.first, received);
+        const qint64 grownSent = counterGrowth(start.second, sent);
+        if (!current || m_state != LineState::Connected || grownReceived < 0 || grownSent < 0)
+            return;
+        m_liveReceived = grownReceived;
+        m_liveSent = grownSent;
+        emit liveVolume(liveCountedVolume());
+        return;
+    }
     case Reading::Start:
         m_startCounters.insert(request.connection, {received, sent});
         if (current && m_state == LineState::Connected)
@@ -472,6 +488,61 @@ void ConnectionSession::writeEnd(qint64 received, qint64 sent)
         onHangUpFinished(*std::exchange(m_hungUpWhileEnding, std::nullopt));
 }
 
+void ConnectionSession::readLiveVolume()
+{
+    if (m_state != LineState::Connected || !m_record.volumeLimited())
+        return;
+    requestCounters(Reading::Live);
+}
+
+qint64 ConnectionSession::liveCountedVolume() const
+{
+    ConnectionRecord now = m_record;
+    if (m_state == LineState::Connected)
+        now.addVolume(m_liveReceived, m_liveSent);
+    return now.countedVolume();
+}
+
+void ConnectionSession::blinkWarning()
+{
+    if (m_state != LineState::Connected)
+        return;
+    m_warningTickCount = 0;
+    m_blinkTicks = 11; // ten blinking ticks, the eleventh shows the frame again
+}
+
+void ConnectionSession::keepPlanState(const ToldAlerts& told, const Extensions& extensions)
+{
+    if (m_record.told == told && m_record.extensions == extensions)
+        return;
+    m_record.told = told;
+    m_record.extensions = extensions;
+    ConnectionRecord stored = m_store.load(m_record.name);
+    const auto waiting = m_unsaved.find(m_record.name);
+    if (waiting != m_unsaved.end()) {
+        waiting->second.told = told;
+        waiting->second.extensions = extensions;
+        return; // written with the times that wait
+    }
+    stored.told = told;
+    stored.extensions = extensions;
+    m_store.save(stored);
+}
+
+void ConnectionSession::tellDamaged()
+{
+    QStringList keys;
+    for (const QString& key : std::as_const(m_record.damagedKeys)) {
+        const QString told = m_record.name + QLatin1Char('\n') + key;
+        if (!m_damagedTold.contains(told)) {
+            m_damagedTold << told;
+            keys << key;
+        }
+    }
+    if (!keys.isEmpty())
+        emit damagedValues(m_record.name, keys);
+}
+
 void ConnectionSession::tick()
 {
     if (m_state != LineState::Connected)
@@ -484,6 +555,14 @@ void ConnectionSession::tick()
     }
     if (countElapsedSeconds() < 1 || m_record.unlimited())
         return;
+    if (m_blinkTicks > 0) {
+        --m_blinkTicks;
+        ++m_warningTickCount;
+        emit warning(m_warningTickCount);
+        if (m_blinkTicks == 0)
+            m_warningTickCount = 0; // the warning range blinks in its turn
+        return;
+    }
     const qint64 remaining = m_record.total - m_record.used;
     if (remaining < 0 || remaining > m_warningSeconds)
         return;

@@ -17,6 +17,7 @@
 #include <QObject>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 #include <QTime>
 
 #include <map>
@@ -118,6 +119,20 @@ class ConnectionSession : public QObject
     // session all come here.
     void finish();
 
+    // The volume of the running connection as it is now: asks the line's
+    // counters (only while a volume allowance is set and the line is up);
+    // liveVolume() follows.
+    void readLiveVolume();
+    // The period's volume counted against the allowance, this connection's
+    // last reading included.
+    qint64 liveCountedVolume() const;
+    // The warning's blinking for the next ticks (ten, then the frame again): a
+    // percentage of the time allowance was reached.
+    void blinkWarning();
+    // The warnings told and the extensions taken in the period, kept in the
+    // record at once so that a restart does not tell them again.
+    void keepPlanState(const ToldAlerts& told, const Extensions& extensions);
+
     // The one-second tick: counts the elapsed seconds, sees a dropped line and
     // the warning range.
     void tick();
@@ -179,6 +194,12 @@ class ConnectionSession : public QObject
     void volumeCounted(const QString& name, qint64 received, qint64 sent);
     // The line stayed up while the machine slept `seconds`: they are counted.
     void sleptThrough(const QString& name, qint64 seconds);
+    // A reading of the line's counters during the connection: the period's
+    // volume counted against the allowance.
+    void liveVolume(qint64 counted);
+    // Values of the record that did not read and are taken as their defaults;
+    // once per connection and key while the program runs.
+    void damagedValues(const QString& name, const QStringList& keys);
 
   private:
     void setState(LineState state);
@@ -189,7 +210,8 @@ class ConnectionSession : public QObject
     void onLineDown(const QString& entry);
     void onCountersRead(const QString& entry, qint64 received, qint64 sent);
     // When the line's counters are read: at the start, at each ledger write, at the end.
-    enum class Reading { Start, Ledger, End };
+    // Live: during the connection, for the volume allowance.
+    enum class Reading { Start, Ledger, End, Live };
     void requestCounters(Reading kind);
     void writeEnd(qint64 received, qint64 sent);
     bool beginCounting();
@@ -199,6 +221,7 @@ class ConnectionSession : public QObject
     qint64 countElapsedSeconds();
     void keepUnsaved(const ConnectionRecord& record, bool written);
     void useUnsavedTimes();
+    void tellDamaged();
     void tellLedgerFailure();
     void onAboutToSleep();
     void onResumed();
@@ -219,6 +242,7 @@ class ConnectionSession : public QObject
     qint32 m_connectionSeconds = 0;
     qint64 m_warningSeconds = 0;
     qint32 m_warningTickCount = 0;
+    int m_blinkTicks = 0; // ticks left of a percentage's blinking
     QString m_journalLine;
     qint64 m_usedAtStart = 0;
     qint64 m_dialledAtMs = 0;
@@ -262,6 +286,10 @@ class ConnectionSession : public QObject
     std::optional<bool> m_hungUpWhileEnding;
     int m_connectionCount = 0;
     QTime m_startTime;
+    // The running connection's volume at its last reading.
+    qint64 m_liveReceived = 0;
+    qint64 m_liveSent = 0;
+    QStringList m_damagedTold; // "name\nkey" told already
 
     // Finished connections whose record could not be written (a full disk, a
     // read-only folder), by name: written at the next chance instead of being lost.

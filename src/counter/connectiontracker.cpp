@@ -5,6 +5,7 @@
 #include "core/notifier.h"
 #include "counter/connectionsession.h"
 #include "counter/frmchronelle.h"
+#include "counter/planwatcher.h"
 #include "dialup/dialupservice.h"
 #include "ui/trayhostwatcher.h"
 #include "ui/trayicon.h"
@@ -12,6 +13,8 @@
 #include <QAction>
 #include <QComboBox>
 #include <QEvent>
+#include <QMenu>
+#include <QPointer>
 #include <QTimer>
 
 #include <algorithm>
@@ -29,6 +32,19 @@ ConnectionTracker::ConnectionTracker(const Services& services, ConnectionSession
     m_moment->setSingleShot(true);
     m_moment->setTimerType(Qt::PreciseTimer);
     connect(m_moment, &QTimer::timeout, this, &ConnectionTracker::momentDue);
+    m_plan = new PlanWatcher(
+        m_services, m_session,
+        [this](const QString& summary, const QString& text, bool critical,
+               std::optional<Allowance> offer) { notify(summary, text, critical, offer); },
+        this);
+    // An extension moves the cut: the moments are worked out again.
+    connect(m_plan, &PlanWatcher::extended, this, [this] {
+        if (m_session.isConnected()) {
+            computeMoments();
+            armMoment();
+        }
+        updateTray();
+    });
 
     if (DialupService* dialup = m_services.dialup)
         connect(dialup, &DialupService::lineUp, this, &ConnectionTracker::onLineUp);
@@ -62,9 +78,11 @@ ConnectionTracker::~ConnectionTracker() = default;
 void ConnectionTracker::applySettings()
 {
     m_settings = readTrackingSettings(*m_services.settings);
+    m_plan->applySettings(m_settings.hangUpAtLimit);
     const bool wantTray = m_settings.trayIcon && TrayIcon::available();
     if (wantTray && !m_tray) {
         m_tray = new TrayIcon(this);
+        addExtensionActions();
         m_trayWatcher = new TrayHostWatcher(this);
         connect(m_trayWatcher, &TrayHostWatcher::trayGone, this, &ConnectionTracker::onTrayGone);
         connect(m_tray, &TrayIcon::toggleWindowRequested, this, &ConnectionTracker::toggleCounter);
@@ -93,6 +111,7 @@ void ConnectionTracker::applySettings()
     } else if (!wantTray && m_tray) {
         delete m_tray;
         m_tray = nullptr;
+        m_extendTime = m_extendVolume = nullptr; // the menu's, gone with it
         delete m_trayWatcher;
         m_trayWatcher = nullptr;
         onTrayGone();
@@ -220,6 +239,12 @@ void ConnectionTracker::computeMoments()
     const ConnectionRecord& record = m_session.record();
     m_moments = limitMoments(record.unlimited() ? 0 : record.total, m_session.WarningSeconds(),
                              m_settings.hangUpAtLimit);
+    // An extension taken in the period moves the cut, not the allowance.
+    if (m_moments.hangUp && record.timeLimit() != record.total) {
+        m_moments.hangUp = record.timeLimit();
+        m_moments.hangUpNotice = std::max<qint64>(0, record.timeLimit() - 60);
+    }
+    m_moments.percent = m_plan->nextTimeAlert();
 }
 
 void ConnectionTracker::armMoment()
@@ -250,14 +275,19 @@ void ConnectionTracker::momentDue()
         return moment && *moment > m_handled && *moment <= used;
     };
     const bool reached = due(m_moments.reached);
+    const bool cut = due(m_moments.hangUp);
     const bool warned = due(m_moments.warning) && used < record.total;
-    const bool soon = due(m_moments.hangUpNotice) && !reached && used < record.total;
+    const bool soon = due(m_moments.hangUpNotice) && !cut && used < record.timeLimit();
+    const bool percent = due(m_moments.percent);
     m_handled = std::max(m_handled, used);
+    if (percent || reached)
+        m_plan->tellTimeAlerts(used);
     if (warned)
         notify(kWarningSummary, warningNotice(name, record.total - used));
     if (soon)
-        notify(kHangUpSoonSummary, hangUpSoonNotice(name, record.total - used), true);
-    if (reached && m_moments.hangUp) {
+        notify(kHangUpSoonSummary, hangUpSoonNotice(name, record.timeLimit() - used), true,
+               Allowance::Time);
+    if (cut) {
         notify(kDroppedSummary, hungUpNotice(name), true);
         m_session.finish(); // the record and the journal, then the hang-up
         return;
@@ -265,14 +295,42 @@ void ConnectionTracker::momentDue()
     if (reached)
         notify(used > record.total ? kExceededSummary : kLimitSummary,
                limitReachedNotice(name, used > record.total));
+    if (percent)
+        computeMoments(); // the next percentage
     armMoment();
     updateTray();
 }
 
-void ConnectionTracker::notify(const QString& summary, const QString& text, bool critical)
+void ConnectionTracker::notify(const QString& summary, const QString& text, bool critical,
+                               std::optional<Allowance> offer)
 {
-    if (m_settings.notifications && m_services.notifier)
-        m_services.notifier->notify(summary, text, critical);
+    if (!m_settings.notifications || !m_services.notifier)
+        return;
+    if (offer && m_plan->canExtend(*offer)) {
+        QPointer<PlanWatcher> plan = m_plan;
+        m_services.notifier->notifyWithAction(summary, text, critical, extensionLabel(*offer),
+                                              [plan, allowance = *offer] {
+                                                  if (plan)
+                                                      plan->extend(allowance);
+                                              });
+        return;
+    }
+    m_services.notifier->notify(summary, text, critical);
+}
+
+// "Prolonger de 15 minutes" and "Prolonger de 100 Mo" in the tray's menu, shown
+// while the running connection may take them.
+void ConnectionTracker::addExtensionActions()
+{
+    QAction* before = m_tray->actOptions;
+    m_extendTime = new QAction(extensionLabel(Allowance::Time), m_tray->menu);
+    m_extendTime->setObjectName(QStringLiteral("actProlongerTemps"));
+    m_extendVolume = new QAction(extensionLabel(Allowance::Volume), m_tray->menu);
+    m_extendVolume->setObjectName(QStringLiteral("actProlongerVolume"));
+    m_tray->menu->insertActions(before, {m_extendTime, m_extendVolume});
+    connect(m_extendTime, &QAction::triggered, m_plan, [this] { m_plan->extend(Allowance::Time); });
+    connect(m_extendVolume, &QAction::triggered, m_plan,
+            [this] { m_plan->extend(Allowance::Volume); });
 }
 
 TrayStatus ConnectionTracker::trayStatus() const
@@ -284,6 +342,11 @@ TrayStatus ConnectionTracker::trayStatus() const
     status.used = FormatDuration(record.used);
     status.remaining = record.unlimited() ? kUnlimited : durationCaption(record.remaining, false);
     status.budget = dailyBudgetLine(record, m_services.clock->now().date());
+    // The plan's lines (the other allowance, the forecasts) follow the budget's.
+    const QStringList plan = planLines(record, m_session.liveCountedVolume(),
+                                       m_services.clock->now().date(), m_plan->settings().unit);
+    if (!plan.isEmpty())
+        status.budget = (QStringList{status.budget} + plan).join(QLatin1Char('\n')).trimmed();
     if (!status.connection.isEmpty() && !record.unlimited()) {
         status.usedFraction = double(record.used) / double(record.total);
         status.exceeded = record.exceeded();
@@ -309,6 +372,11 @@ void ConnectionTracker::updateTray()
         return;
     m_tray->setStatus(trayStatus());
     m_tray->actOptions->setEnabled(m_session.state() == ConnectionSession::LineState::Idle);
+    if (m_extendTime) {
+        const bool hangUp = m_session.isConnected() && m_settings.hangUpAtLimit;
+        m_extendTime->setVisible(hangUp && m_plan->canExtend(Allowance::Time));
+        m_extendVolume->setVisible(hangUp && m_plan->canExtend(Allowance::Volume));
+    }
 }
 
 } // namespace chronelle

@@ -6,6 +6,7 @@
 // single-shot timer wakes the program at the next moment due, and while the
 // counter window is hidden the session does not tick either.
 
+#include "core/plan.h"
 #include "core/services.h"
 #include "core/settings.h"
 #include "core/tracking.h"
@@ -14,12 +15,14 @@
 #include <QObject>
 #include <QString>
 
+class QAction;
 class QTimer;
 
 namespace chronelle
 {
 
 class ConnectionSession;
+class PlanWatcher;
 class TrayIcon;
 class TrayHostWatcher;
 class frmChronelle;
@@ -53,6 +56,8 @@ class ConnectionTracker : public QObject
     // The timer of the next moment due in the running connection, and that
     // moment in seconds of used time (-1 for none).
     QTimer* momentTimer() const { return m_moment; }
+    // The plan beside the time: volume, percentages, forecast, extensions.
+    PlanWatcher* plan() const { return m_plan; }
     qint64 armedMoment() const { return m_armed; }
 
   protected:
@@ -68,7 +73,11 @@ class ConnectionTracker : public QObject
     void computeMoments();
     void armMoment();
     void momentDue();
-    void notify(const QString& summary, const QString& text, bool critical = false);
+    // `offer`: the extension offered with the notification (and in the tray's
+    // menu meanwhile), while it can be taken.
+    void notify(const QString& summary, const QString& text, bool critical = false,
+                std::optional<Allowance> offer = std::nullopt);
+    void addExtensionActions();
     void updateTray();
 
     Services m_services;
@@ -78,6 +87,9 @@ class ConnectionTracker : public QObject
     TrayIcon* m_tray = nullptr;
     TrayHostWatcher* m_trayWatcher = nullptr; // with the icon
     QTimer* m_moment = nullptr;               // single shot, at the next moment due
+    PlanWatcher* m_plan = nullptr;
+    QAction* m_extendTime = nullptr; // the tray menu's extensions
+    QAction* m_extendVolume = nullptr;
     LimitMoments m_moments;
     // The used time up to which the moments of this connection were handled:
     // each is told once.

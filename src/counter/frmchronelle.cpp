@@ -5,6 +5,7 @@
 #include "core/duration.h"
 #include "core/journal.h"
 #include "core/paths.h"
+#include "core/plan.h"
 #include "core/records.h"
 #include "core/recovery.h"
 #include "core/settings.h"
@@ -608,8 +609,10 @@ void frmChronelle::connectSelected()
         return;
     }
     if (m_session.dialWouldBeCut()) {
-        m_services.messages->show(this, kTitle, allowanceUsedUpMessage(m_session.selectedName()),
-                                  MsgIcon::Information, MsgButtons::Ok);
+        m_services.messages->show(
+            this, kTitle,
+            allowanceUsedUpMessage(m_session.record(), m_services.clock->now().date()),
+            MsgIcon::Information, MsgButtons::Ok);
         return;
     }
     if (IsInternetConnected(m_services)) {
@@ -818,6 +821,9 @@ void frmChronelle::cmdFAI_Click()
     summary.received = record.received;
     summary.sent = record.sent;
     summary.budget = dailyBudgetLine(record, m_services.clock->now().date());
+    summary.unit = readUnits(m_services.settings->read(kUnitesSetting));
+    summary.plan = planLines(record, m_session.liveCountedVolume(), m_services.clock->now().date(),
+                             summary.unit);
     m_services.messages->show(this, kTitle, summaryText(summary), MsgIcon::Information,
                               MsgButtons::Ok);
 }
@@ -917,9 +923,15 @@ void frmChronelle::updateTooltip(QObject* control)
                                   lblTempsTotal->text());
     } else if (control == lblTempsRestant) {
         const bool exceeded = m_remainingExceeded;
-        lblTempsRestant->setToolTip(QStringLiteral("Temps restant de la connexion: ") +
-                                    (exceeded ? QStringLiteral("dépassé de ") : QString()) +
-                                    lblTempsRestant->text());
+        const ConnectionRecord& record = m_session.record();
+        lblTempsRestant->setToolTip(
+            QStringLiteral("Temps restant de la connexion: ") +
+            (exceeded ? QStringLiteral("dépassé de ") : QString()) + lblTempsRestant->text() +
+            (record.volumeLimited()
+                 ? QStringLiteral("\n") +
+                       remainingVolumeText(record.volumeTotal - m_session.liveCountedVolume(),
+                                           readUnits(m_services.settings->read(kUnitesSetting)))
+                 : QString()));
     } else if (control == Bouton[0]) {
         const QString caption = Bouton[0]->text();
         Bouton[0]->setToolTip(

@@ -1,6 +1,7 @@
 #include "counter/statusservice.h"
 
 #include "core/connectionrecord.h"
+#include "core/plan.h"
 #include "core/settings.h"
 #include "counter/connectionsession.h"
 #include "counter/frmchronelle.h"
@@ -69,6 +70,7 @@ StatusService::StatusService(const Services& services, ConnectionSession& sessio
     });
     connect(&m_session, &ConnectionSession::selectionChanged, this, &StatusService::tellChanges);
     connect(&m_session, &ConnectionSession::volumeCounted, this, &StatusService::tellChanges);
+    connect(&m_session, &ConnectionSession::liveVolume, this, &StatusService::tellChanges);
     connect(&m_session, &ConnectionSession::connectionFinished, this, &StatusService::tellChanges);
     // The warning range begins (its first tick only).
     connect(&m_session, &ConnectionSession::warning, this, [this](int count) {
@@ -119,6 +121,44 @@ QString StatusService::periodEnd() const
 {
     const QDate end = m_session.record().nextReset;
     return end.isValid() ? end.toString(Qt::ISODate) : QString();
+}
+
+qlonglong StatusService::volumeAllowanceBytes() const
+{
+    return m_session.record().volumeTotal;
+}
+
+qlonglong StatusService::volumeCountedBytes() const
+{
+    return m_session.liveCountedVolume();
+}
+
+namespace
+{
+
+QString forecastOf(const ConnectionRecord& record, qint64 total, qint64 used, const QDate& today)
+{
+    const PlanPeriod plan = planPeriod(record.period, record.resetText(), today);
+    if (plan.notBegun || plan.packOver)
+        return QString();
+    const std::optional<QDate> day = forecastExhaustion(total, used, plan.period, today);
+    return day ? day->toString(Qt::ISODate) : QString();
+}
+
+} // namespace
+
+QString StatusService::timeForecast() const
+{
+    const ConnectionRecord& record = m_session.record();
+    return forecastOf(record, record.total, m_session.liveUsedSeconds(),
+                      m_services.clock->now().date());
+}
+
+QString StatusService::volumeForecast() const
+{
+    const ConnectionRecord& record = m_session.record();
+    return forecastOf(record, record.volumeTotal, m_session.liveCountedVolume(),
+                      m_services.clock->now().date());
 }
 
 QVariantMap StatusService::properties() const

@@ -41,6 +41,10 @@ class StatusService : public QObject, protected QDBusContext
     Q_PROPERTY(qlonglong SentBytes READ sentBytes)
     Q_PROPERTY(QString PeriodEnd READ periodEnd)
     Q_PROPERTY(qlonglong DailyBudgetSeconds READ dailyBudgetSeconds)
+    Q_PROPERTY(qlonglong VolumeAllowanceBytes READ volumeAllowanceBytes)
+    Q_PROPERTY(qlonglong VolumeCountedBytes READ volumeCountedBytes)
+    Q_PROPERTY(QString TimeForecast READ timeForecast)
+    Q_PROPERTY(QString VolumeForecast READ volumeForecast)
     Q_PROPERTY(QString DataFolder READ dataFolder)
   public:
     // `counter` runs the commands (its questions included); `dataFolder` is
@@ -70,6 +74,10 @@ class StatusService : public QObject, protected QDBusContext
     QString periodEnd() const;
     qlonglong dailyBudgetSeconds() const { return figures().dailyBudget; }
     QString dataFolder() const { return m_dataFolder; }
+    qlonglong volumeAllowanceBytes() const;
+    qlonglong volumeCountedBytes() const;
+    QString timeForecast() const;
+    QString volumeForecast() const;
 
     // Why a command cannot run now ("" when it can), as its D-Bus error tells.
     struct Refusal {

@@ -4,7 +4,9 @@
 #include "core/privateprofile.h"
 #include "core/records.h"
 #include "core/settings.h"
+#include "core/volume.h"
 #include "dialup/dialupservice.h"
+#include "options/frmforfait.h"
 #include "options/optionslogic.h"
 #include "options/pagepictures.h"
 #include "ui/appearance.h"
@@ -146,6 +148,12 @@ frmOptions::frmOptions(const Services& services, RecordStore& store, const QStri
     CenterOnScreen(this, *m_services.screen);
     SetWindowTopmost(this, true);
     setWindowTitle(QStringLiteral("Options de ") + kTitle);
+    m_askPlan = [this](const QString& name, const PlanForm& form,
+                       int unit) -> std::optional<PlanChoices> {
+        frmForfait dialog(m_services, name, form, unit, this);
+        dialog.exec();
+        return dialog.choices();
+    };
     LoadOptions();
 }
 
@@ -335,6 +343,12 @@ void frmOptions::buildConnectionPage()
     place(cmdConnexion, 120, 3990, kInner, 375);
     connect(cmdConnexion, &QPushButton::clicked, this, &frmOptions::cmdConnexion_Click);
 
+    // The plan beside the heading: period, volume allowance, correction.
+    cmdForfait = named(button(page, QStringLiteral("Forfait…")), QStringLiteral("cmdForfait"),
+                       QStringLiteral("Période, volume total et correction de la consommation"));
+    place(cmdForfait, 2760, 60, kInner + 120 - 2760, 375);
+    connect(cmdForfait, &QPushButton::clicked, this, &frmOptions::cmdForfait_Click);
+
     const QString valider = QStringLiteral("&Enregistrer les paramètres de la connexion");
     newSaveButton(page, 0, valider, QStringLiteral("Enregistrer le temps de connexion total"));
 
@@ -388,6 +402,21 @@ void frmOptions::buildParametersPage()
     chkJournal = named(new QCheckBox(journal, page), QStringLiteral("chkJournal"), journal);
     place(chkJournal, 120, 3780, kInner, 285);
 
+    // The plans' warnings and units, on one row above the save button.
+    QLabel* alertsLabel = staticLabel(page, QStringLiteral("Alertes (%) :"), 120, 4170, 960);
+    txtAlertes = named(new QLineEdit(page), QStringLiteral("txtAlertes"),
+                       QStringLiteral("Alertes en pourcentage du forfait"), alertsLabel->text());
+    txtAlertes->setToolTip(QStringLiteral("Pourcentages du temps ou du volume total, séparés par "
+                                          "des virgules (par défaut 80,100)"));
+    place(txtAlertes, 1080, 4110, 1140, 315);
+    alertsLabel->setBuddy(txtAlertes);
+    QLabel* unitsLabel = staticLabel(page, QStringLiteral("Unités :"), 2340, 4170, 720);
+    cboUnites = named(new QComboBox(page), QStringLiteral("cboUnites"),
+                      QStringLiteral("Unités des volumes"), unitsLabel->text());
+    cboUnites->addItems({QStringLiteral("Ko, Mo, Go (1024)"), QStringLiteral("kB, MB, GB (1000)")});
+    place(cboUnites, 3060, 4110, kInner + 120 - 3060, 315);
+    unitsLabel->setBuddy(cboUnites);
+
     const QString valider = QStringLiteral("Enregistrer les &paramètres");
     newSaveButton(page, 1, valider, QStringLiteral("Enregistrer le temps"));
     cmdValider[1]->setFont(cmdValider[0]->font());
@@ -436,6 +465,21 @@ void frmOptions::buildTrackingPage()
         named(new QCheckBox(zone, page), QStringLiteral("chkZoneNotification"), zone);
     place(chkZoneNotification, 120, 3360, kInner, 285);
     note(QStringLiteral("( Un clic sur l'icône affiche ou cache le compteur. )"), 3660);
+
+    // The plans' warnings and units, on one row above the save button.
+    QLabel* alertsLabel = staticLabel(page, QStringLiteral("Alertes (%) :"), 120, 4170, 960);
+    txtAlertes = named(new QLineEdit(page), QStringLiteral("txtAlertes"),
+                       QStringLiteral("Alertes en pourcentage du forfait"), alertsLabel->text());
+    txtAlertes->setToolTip(QStringLiteral("Pourcentages du temps ou du volume total, séparés par "
+                                          "des virgules (par défaut 80,100)"));
+    place(txtAlertes, 1080, 4110, 1140, 315);
+    alertsLabel->setBuddy(txtAlertes);
+    QLabel* unitsLabel = staticLabel(page, QStringLiteral("Unités :"), 2340, 4170, 720);
+    cboUnites = named(new QComboBox(page), QStringLiteral("cboUnites"),
+                      QStringLiteral("Unités des volumes"), unitsLabel->text());
+    cboUnites->addItems({QStringLiteral("Ko, Mo, Go (1024)"), QStringLiteral("kB, MB, GB (1000)")});
+    place(cboUnites, 3060, 4110, kInner + 120 - 3060, 315);
+    unitsLabel->setBuddy(cboUnites);
 
     const QString valider = QStringLiteral("Enregistrer les &paramètres");
     newSaveButton(page, 2, valider, QStringLiteral("Enregistrer les paramètres de suivi"));
@@ -523,6 +567,10 @@ void frmOptions::LoadOptions()
 
     chkDemarrage->setChecked(settings.autostart);
     chkJournal->setChecked(settings.journal);
+    const QString alerts = m_services.settings->read(kAlertesSetting);
+    txtAlertes->setText(alerts.trimmed().isEmpty() ? kDefaultAlerts : alerts.trimmed());
+    cboUnites->setCurrentIndex(readUnits(m_services.settings->read(kUnitesSetting)) == 1000 ? 1
+                                                                                            : 0);
     loadTracking();
 
     // The counter window's connection, found by its name; else the first.
@@ -728,10 +776,30 @@ void frmOptions::saveParameters()
     settings.position = cboAffichage->currentIndex();
     settings.autostart = chkDemarrage->isChecked();
     settings.journal = chkJournal->isChecked();
+    bool badAlerts = false;
+    const QList<int> alerts = readAlertPercentages(txtAlertes->text(), &badAlerts);
+    if (badAlerts) {
+        m_services.messages->show(this, kTitle,
+                                  QStringLiteral("Les alertes sont des pourcentages de 1 à 100 "
+                                                 "séparés par des virgules (par exemple 80,100)."),
+                                  MsgIcon::Exclamation, MsgButtons::Ok);
+        txtAlertes->setFocus();
+        return;
+    }
+    // The plans' settings appear in the file once chosen: the default of a
+    // file without them is left alone.
+    SettingValues planValues;
+    const QString alertsText = alertPercentagesText(alerts);
+    if (!store.read(kAlertesSetting).trimmed().isEmpty() || alertsText != kDefaultAlerts)
+        planValues.append({kAlertesSetting, alertsText});
+    const QString unitsText =
+        cboUnites->currentIndex() == 1 ? QStringLiteral("1000") : QStringLiteral("1024");
+    if (!store.read(kUnitesSetting).trimmed().isEmpty() || cboUnites->currentIndex() == 1)
+        planValues.append({kUnitesSetting, unitsText});
     // The parameters and the tracking page in one replace of the file: a
     // failure leaves every setting as it was, as the message then says.
     const bool settingsWritten = store.writeValues(parameterValues(settings, placement.written) +
-                                                   trackingValues(trackingChoices()));
+                                                   trackingValues(trackingChoices()) + planValues);
 
     const bool autostartWritten = setAutostart(chkDemarrage->isChecked());
 
@@ -752,6 +820,33 @@ void frmOptions::saveParameters()
                          : QStringLiteral("Les paramètres n'ont pas pu être enregistrés dans le "
                                           "fichier:"),
                      files);
+}
+
+void frmOptions::cmdForfait_Click()
+{
+    const QString name = cboFAI->currentText();
+    if (name.isEmpty())
+        return;
+    const int unit = readUnits(m_services.settings->read(kUnitesSetting));
+    ConnectionRecord record = m_store.load(name);
+    const std::optional<PlanChoices> choices =
+        m_askPlan ? m_askPlan(name, planFormOf(record, unit), unit) : std::nullopt;
+    if (!choices)
+        return;
+    const qint64 usedBefore = record.used;
+    const qint64 bytesBefore = record.countedVolume();
+    const QDateTime now = m_services.clock->now();
+    applyPlanChoices(record, *choices, now.date());
+    bool written = m_store.save(record);
+    if (written && choices->correct)
+        written =
+            appendVolumeComment(VolumePath(), correctionText(name, now, usedBefore, record.used,
+                                                             bytesBefore, record.countedVolume()));
+    if (!written)
+        reportFailedSave(QStringLiteral("Le forfait n'a pas pu être enregistré dans le fichier:"),
+                         {m_store.path()});
+    emit connectionSaved(name);
+    cboFAI_Click(); // the page shows the record as it is now
 }
 
 void frmOptions::reportFailedSave(const QString& firstLine, const QStringList& files)

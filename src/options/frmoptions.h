@@ -8,10 +8,12 @@
 #include "core/connectionrecord.h"
 #include "core/services.h"
 #include "core/settings.h"
+#include "options/optionslogic.h"
 
 #include <QDialog>
 
 #include <functional>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -37,6 +39,11 @@ class frmOptions : public QDialog
     // Open the About box and the feedback form over `parent` (F2 and F3).
     void setAboutOpener(std::function<void(QWidget*)> open) { m_openAbout = std::move(open); }
     void setFeedbackOpener(std::function<void(QWidget*)> open) { m_openFeedback = std::move(open); }
+    // Asks the plan of a connection ("Forfait…"): the entries in, the choices
+    // out (none when cancelled). By default the plan dialog.
+    using PlanAsker =
+        std::function<std::optional<PlanChoices>(const QString& name, const PlanForm&, int unit)>;
+    void setPlanAsker(PlanAsker ask) { m_askPlan = std::move(ask); }
 
     // Event handlers, public so that tests run the same code as the controls.
     void ShowPage(int index);
@@ -44,6 +51,8 @@ class frmOptions : public QDialog
     void optTemps_Click(int index);
     void chkAvertissement_Click();
     void cmdConnexion_Click();
+    // "Forfait…": the plan of the selected connection, saved at once.
+    void cmdForfait_Click();
     void cmdValider_Click(int index);
     void Bouton_Click(int index);
     void handleKey(int key);
@@ -66,6 +75,7 @@ class frmOptions : public QDialog
     QComboBox* cboRAZ = nullptr;
     QLineEdit* txtPageDemarrage = nullptr;
     QPushButton* cmdConnexion = nullptr;
+    QPushButton* cmdForfait = nullptr;
     QPushButton* cmdValider[kPages] = {};
 
     // Parameters page.
@@ -74,6 +84,8 @@ class frmOptions : public QDialog
     QComboBox* cboAffichage = nullptr;
     QCheckBox* chkDemarrage = nullptr;
     QCheckBox* chkJournal = nullptr;
+    QLineEdit* txtAlertes = nullptr; // "alertes": percentages of either allowance
+    QComboBox* cboUnites = nullptr;  // "unites": 1024 (Ko, Mo, Go) or 1000 (kB, MB, GB)
 
     // Tracking page ("Suivi"), saved with the parameters.
     QCheckBox* chkSuiviAutomatique = nullptr;
@@ -113,6 +125,7 @@ class frmOptions : public QDialog
     bool m_placed = false;
     std::function<void(QWidget*)> m_openAbout;
     std::function<void(QWidget*)> m_openFeedback;
+    PlanAsker m_askPlan;
 };
 
 } // namespace chronelle

@@ -1,9 +1,12 @@
 #include "options/optionslogic.h"
 
+#include "core/connectionrecord.h"
 #include "core/duration.h"
 #include "core/records.h"
 #include "ui/dialupops.h"
 #include "ui/shellutils.h"
+
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -116,6 +119,81 @@ QString savedSummaryText(const SavedConnection& s)
                       QStringLiteral(" de chaque mois (prochaine réinitialisation le ") +
                       s.nextReset + QStringLiteral(")"),
                   QStringLiteral("- page de démarrage: ") + s.page});
+}
+
+PlanFormResult readPlanForm(const PlanForm& form, int unit, const QDate& today)
+{
+    PlanFormResult out;
+    PlanChoices& c = out.choices;
+    if (form.kind == 1 || form.kind == 2) {
+        bool ok = false;
+        const int days = form.days.trimmed().toInt(&ok);
+        const QString problem = periodDaysProblem(ok ? days : 0);
+        if (!problem.isEmpty()) {
+            out.problem = problem;
+            return out;
+        }
+        c.rule.kind = form.kind == 1 ? PeriodKind::Days : PeriodKind::Single;
+        c.rule.days = days;
+        c.rule.start = form.start.trimmed().isEmpty() ? today : readDayFirst(form.start.trimmed());
+        if (!c.rule.start.isValid()) {
+            out.problem = QStringLiteral("La date de début de période doit s'écrire jj/mm/aaaa.");
+            return out;
+        }
+    }
+    const std::optional<double> volume =
+        form.volume.trimmed().isEmpty() ? std::optional<double>(0) : readAmount(form.volume);
+    if (!volume) {
+        out.problem = QStringLiteral("Le volume total doit être un nombre (0 pour illimité).");
+        return out;
+    }
+    c.volumeTotal = bytesOf(*volume, form.volumePower, unit);
+    c.volumeCount = form.count == 1 ? 1 : 2;
+    c.correct = form.correct;
+    if (form.correct) {
+        const std::optional<qint64> seconds = readTypedDuration(form.usedTime);
+        if (!seconds) {
+            out.problem = QStringLiteral("Le temps utilisé doit s'écrire hh:mm:ss.");
+            return out;
+        }
+        const std::optional<double> used = form.usedVolume.trimmed().isEmpty()
+                                               ? std::optional<double>(0)
+                                               : readAmount(form.usedVolume);
+        if (!used) {
+            out.problem = QStringLiteral("Le volume utilisé doit être un nombre.");
+            return out;
+        }
+        c.usedSeconds = *seconds;
+        c.usedBytes = bytesOf(*used, form.volumePower, unit);
+    }
+    return out;
+}
+
+PlanForm planFormOf(const ConnectionRecord& record, int unit)
+{
+    PlanForm form;
+    form.kind = record.period.kind == PeriodKind::Days     ? 1
+                : record.period.kind == PeriodKind::Single ? 2
+                                                           : 0;
+    form.days = record.period.days > 0 ? QString::number(record.period.days) : QStringLiteral("30");
+    form.start = dayFirst(record.period.start);
+    const qint64 giga = qint64(unit) * unit * unit;
+    form.volumePower = record.volumeTotal >= giga && record.volumeTotal % giga == 0 ? 3 : 2;
+    const double scale = form.volumePower == 3 ? double(giga) : double(unit) * unit;
+    const auto amount = [scale](qint64 bytes) {
+        return QString::number(double(bytes) / scale, 'f', 2)
+            .remove(QRegularExpression(QStringLiteral("\\.?0+$")))
+            .replace(QLatin1Char('.'), QLatin1Char(','));
+    };
+    form.volume = amount(record.volumeTotal);
+    form.count = record.volumeCount;
+    const qint64 s = record.used;
+    form.usedTime = QStringLiteral("%1:%2:%3")
+                        .arg(s / 3600, 2, 10, QLatin1Char('0'))
+                        .arg(s / 60 % 60, 2, 10, QLatin1Char('0'))
+                        .arg(s % 60, 2, 10, QLatin1Char('0'));
+    form.usedVolume = amount(record.countedVolume());
+    return form;
 }
 
 } // namespace chronelle

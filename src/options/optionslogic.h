@@ -2,6 +2,8 @@
 // What the options dialog computes, apart from its window: list entries, the
 // entries that show stored values, window placements and the save summary.
 
+#include "core/plan.h"
+
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
@@ -61,5 +63,25 @@ struct SavedConnection {
     QString page;
 };
 QString savedSummaryText(const SavedConnection& saved);
+
+// The plan dialog's entries as typed.
+struct PlanForm {
+    int kind = 0;         // 0 month, 1 every N days, 2 one-time pack
+    QString days;         // N
+    QString start;        // "dd/mm/yyyy"; empty: today
+    QString volume;       // the volume allowance, 0 or empty = unlimited
+    int volumePower = 2;  // 2: Mo (MB), 3: Go (GB)
+    int count = 2;        // "volume compte"
+    bool correct = false; // "Corriger la consommation"
+    QString usedTime;     // "hh:mm:ss"
+    QString usedVolume;   // in the volume's unit
+};
+struct PlanFormResult {
+    PlanChoices choices;
+    QString problem; // the French message when an entry is refused, else ""
+};
+PlanFormResult readPlanForm(const PlanForm& form, int unit, const QDate& today);
+// The entries that show a record's plan.
+PlanForm planFormOf(const ConnectionRecord& record, int unit);
 
 } // namespace chronelle

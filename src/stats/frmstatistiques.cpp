@@ -3,6 +3,7 @@
 #include "core/atomicfile.h"
 #include "core/duration.h"
 #include "core/paths.h"
+#include "core/plan.h"
 #include "core/statsexport.h"
 #include "core/volume.h"
 #include "ui/appearance.h"
@@ -134,6 +135,10 @@ void frmStatistiques::buildControls()
     txtRecus = addFigure(m_figures, QStringLiteral("Données reçues"), QStringLiteral("txtRecus"));
     txtEnvoyes =
         addFigure(m_figures, QStringLiteral("Données envoyées"), QStringLiteral("txtEnvoyes"));
+    txtRythmeVolume = addFigure(m_figures, QStringLiteral("Volume : rythme régulier"),
+                                QStringLiteral("txtRythmeVolume"));
+    txtPrevision =
+        addFigure(m_figures, QStringLiteral("Prévision"), QStringLiteral("txtPrevision"));
     txtIllisibles = addFigure(m_figures, QStringLiteral("Lignes illisibles du journal"),
                               QStringLiteral("txtIllisibles"));
 
@@ -245,6 +250,8 @@ void frmStatistiques::setFigureVisible(QLineEdit* figure, bool visible)
 
 void frmStatistiques::showModel()
 {
+    const int unit =
+        m_services.settings ? readUnits(m_services.settings->read(kUnitesSetting)) : 1024;
     cboConnexion->setCurrentIndex(m_model.connectionIndex());
     cboPeriode->clear();
     for (const StatisticsModel::PeriodChoice& choice : m_model.periodChoices())
@@ -285,9 +292,16 @@ void frmStatistiques::showModel()
                                       .arg(totals.connections)
                                 : QString();
     setFigureVisible(txtRecus, measured);
-    txtRecus->setText(formatVolume(totals.received) + partial);
+    txtRecus->setText(formatVolumeIn(totals.received, unit) + partial);
     setFigureVisible(txtEnvoyes, measured);
-    txtEnvoyes->setText(formatVolume(totals.sent) + partial);
+    txtEnvoyes->setText(formatVolumeIn(totals.sent, unit) + partial);
+    const AllowanceFigures& volume = m_model.volumeAllowance();
+    setFigureVisible(txtRythmeVolume, volume.limited);
+    txtRythmeVolume->setText(formatVolumeIn(qint64(volume.evenPacePerDay), unit) +
+                             QStringLiteral(" par jour"));
+    setFigureVisible(txtPrevision, !m_model.forecasts().isEmpty());
+    txtPrevision->setText(m_model.forecasts().join(QStringLiteral(" ; ")));
+    txtPrevision->setToolTip(m_model.forecasts().join(QLatin1Char('\n')));
     setFigureVisible(txtIllisibles, m_model.unreadableLines() > 0);
     txtIllisibles->setText(QString::number(m_model.unreadableLines()));
     for (QLineEdit* figure : findChildren<QLineEdit*>()) {
@@ -361,10 +375,49 @@ void frmStatistiques::showChart()
     }
     yAxis->setRange(0, std::max(10.0, top * 1.1));
     yAxis->applyNiceNumbers();
+
+    // With a volume allowance: the volume of each day against the volume's even
+    // pace, in Mo (or MB), on an axis of their own at the right.
+    const AllowanceFigures& volume = m_model.volumeAllowance();
+    if (volume.limited && !totals.days.isEmpty()) {
+        const int unit =
+            m_services.settings ? readUnits(m_services.settings->read(kUnitesSetting)) : 1024;
+        const double mega = double(unit) * unit;
+        auto* perDay = new QLineSeries;
+        perDay->setName(QStringLiteral("Volume par jour"));
+        double volumeTop = volume.evenPacePerDay / mega;
+        for (int i = 0; i < totals.days.size(); ++i) {
+            const DayTotal& day = totals.days[i];
+            const double value = (day.received + day.sent) / mega;
+            perDay->append(i, value);
+            volumeTop = std::max(volumeTop, value);
+        }
+        auto* pace = new QLineSeries;
+        pace->setName(QStringLiteral("Rythme régulier du volume"));
+        pace->append(-0.5, volume.evenPacePerDay / mega);
+        pace->append(totals.days.size() - 0.5, volume.evenPacePerDay / mega);
+        QPen pen(QColor(30, 90, 200));
+        pen.setWidth(2);
+        perDay->setPen(pen);
+        pen.setStyle(Qt::DashLine);
+        pace->setPen(pen);
+        auto* volumeAxis = new QValueAxis;
+        volumeAxis->setTitleText(unitName(2, unit));
+        volumeAxis->setRange(0, std::max(1.0, volumeTop * 1.1));
+        volumeAxis->applyNiceNumbers();
+        m_chart->addAxis(volumeAxis, Qt::AlignRight);
+        for (QLineSeries* line : {perDay, pace}) {
+            m_chart->addSeries(line);
+            line->attachAxis(xAxis);
+            line->attachAxis(volumeAxis);
+        }
+    }
 }
 
 void frmStatistiques::showMonths()
 {
+    const int unit =
+        m_services.settings ? readUnits(m_services.settings->read(kUnitesSetting)) : 1024;
     const QStringList& columns = m_model.monthColumns();
     const QList<MonthRow>& rows = m_model.months();
     QStringList headers{QStringLiteral("Mois")};
@@ -395,7 +448,8 @@ void frmStatistiques::showMonths()
         if (volume) {
             const int at = int(columns.size()) + 2;
             for (int v = 0; v < 2; ++v) {
-                auto* item = new QTableWidgetItem(formatVolume(v == 0 ? row.received : row.sent));
+                auto* item =
+                    new QTableWidgetItem(formatVolumeIn(v == 0 ? row.received : row.sent, unit));
                 item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
                 tblMois->setItem(r, at + v, item);
             }

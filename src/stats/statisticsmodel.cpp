@@ -136,7 +136,11 @@ std::optional<StatisticsModel::Record> StatisticsModel::recordOf(const QString& 
     if (!found && !profile::sectionNames(m_recordBytes).contains(name))
         return std::nullopt;
     return Record{std::max<qint64>(0, leadingWhole(total)),
-                  profile::readValue(m_recordBytes, name, kReinitialisation)};
+                  profile::readValue(m_recordBytes, name, kReinitialisation),
+                  readPeriodRule(profile::readValue(m_recordBytes, name, kPeriode),
+                                 profile::readValue(m_recordBytes, name, kDebutDePeriode)),
+                  readVolumeTotal(profile::readValue(m_recordBytes, name, kVolumeTotal)),
+                  readVolumeCount(profile::readValue(m_recordBytes, name, kVolumeCompte))};
 }
 
 QString StatisticsModel::connection() const
@@ -166,7 +170,21 @@ void StatisticsModel::fillPeriods()
 {
     m_periods.clear();
     const std::optional<Record> record = recordOf(connection());
-    if (record) {
+    if (record && record->rule.kind != PeriodKind::Month) {
+        // Periods of N days, back from the one holding today; a pack has one.
+        const Period current = planPeriod(record->rule, record->reinitialisation, m_today).period;
+        const int n = record->rule.days;
+        const int count = record->rule.kind == PeriodKind::Single ? 1 : 12;
+        for (int back = 0; back < count; ++back) {
+            const Period p{current.first.addDays(-qint64(back) * n),
+                           current.last.addDays(-qint64(back) * n)};
+            const QString range =
+                QStringLiteral("du %1 au %2").arg(dayFirst(p.first), dayFirst(p.last));
+            m_periods.append({back == 0 ? QStringLiteral("Période en cours (%1)").arg(range)
+                                        : QStringLiteral("Période ") + range,
+                              p, true});
+        }
+    } else if (record) {
         const Record* it = &*record;
         // A reset that is due takes place at the next connection: until then the
         // current period is the one the counter shows, up to the stored date.
@@ -198,9 +216,19 @@ void StatisticsModel::compute()
     const PeriodChoice& choice = period();
     m_totals = periodTotals(m_journal.entries, choice.period, connection());
     m_allowance = AllowanceFigures();
+    m_volumeAllowance = AllowanceFigures();
+    m_forecasts.clear();
     if (choice.allowance) {
         const Record record = recordOf(connection()).value_or(Record());
         m_allowance = allowanceFigures(record.total, m_totals.seconds, choice.period, m_today);
+        const qint64 counted = countedBytes(m_totals.received, m_totals.sent, record.volumeCount);
+        m_volumeAllowance = allowanceFigures(record.volumeTotal, counted, choice.period, m_today);
+        if (const auto day =
+                forecastExhaustion(record.total, m_totals.seconds, choice.period, m_today))
+            m_forecasts << forecastText(Allowance::Time, *day);
+        if (const auto day =
+                forecastExhaustion(record.volumeTotal, counted, choice.period, m_today))
+            m_forecasts << forecastText(Allowance::Volume, *day);
     }
     emit changed();
 }

@@ -4,6 +4,7 @@
 
 #include "core/journalreader.h"
 #include "core/periods.h"
+#include "core/plan.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -60,6 +61,11 @@ class StatisticsModel : public QObject
     const PeriodTotals& totals() const { return m_totals; }
     // Not limited for every connection, a calendar month or an unlimited record.
     const AllowanceFigures& allowance() const { return m_allowance; }
+    // The volume allowance's figures the same way (counted as its record says).
+    const AllowanceFigures& volumeAllowance() const { return m_volumeAllowance; }
+    // In the current allowance period: "À ce rythme, le forfait sera épuisé le …"
+    // for each allowance whose day falls within it.
+    const QStringList& forecasts() const { return m_forecasts; }
     int unreadableLines() const { return m_journal.unreadableLines; }
     // The journal is beyond its size limit and was not read.
     bool journalOverLimit() const { return m_journal.overLimit; }
@@ -82,6 +88,9 @@ class StatisticsModel : public QObject
     struct Record {
         qint64 total = 0;
         QString reinitialisation;
+        PeriodRule rule;
+        qint64 volumeTotal = 0;
+        int volumeCount = 2;
     };
     // The record of a connection of config.ini; none for a name only in the journal.
     std::optional<Record> recordOf(const QString& name) const;
@@ -97,6 +106,8 @@ class StatisticsModel : public QObject
     int m_periodIndex = 0;
     PeriodTotals m_totals;
     AllowanceFigures m_allowance;
+    AllowanceFigures m_volumeAllowance;
+    QStringList m_forecasts;
     QStringList m_monthColumns;
     QList<MonthRow> m_months;
 };

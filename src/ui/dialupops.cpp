@@ -1,6 +1,7 @@
 #include "ui/dialupops.h"
 
 #include "core/duration.h"
+#include "core/plan.h"
 #include "core/records.h"
 #include "core/volume.h"
 #include "dialup/dialupservice.h"
@@ -95,14 +96,16 @@ QString summaryText(const ConnectionSummary& s)
                      QStringLiteral("- Temps utilisé de connexion: ") +
                          durationCaption(s.used, false),
                      QStringLiteral("- Temps restant de connexion: ") + remaining,
-                     QStringLiteral("- Données reçues: ") + formatVolume(s.received),
-                     QStringLiteral("- Données envoyées: ") + formatVolume(s.sent),
+                     QStringLiteral("- Données reçues: ") + formatVolumeIn(s.received, s.unit),
+                     QStringLiteral("- Données envoyées: ") + formatVolumeIn(s.sent, s.unit),
                      QStringLiteral("- Réinitialisation: le ") + s.resetDay +
                          QStringLiteral(" de chaque mois (prochaine réinitialisation le ") +
                          s.nextReset + QStringLiteral(")"),
                      QStringLiteral("- Page de démarrage: ") + s.url};
     if (!s.budget.isEmpty())
         text << QStringLiteral("- ") + s.budget;
+    for (const QString& line : s.plan)
+        text << QStringLiteral("- ") + line;
     return lines(text);
 }
 

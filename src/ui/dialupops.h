@@ -4,6 +4,8 @@
 
 #include "core/services.h"
 
+#include <QStringList>
+
 class QComboBox;
 class QWidget;
 
@@ -35,7 +37,9 @@ struct ConnectionSummary {
     QString name, user, password, url, resetDay, nextReset;
     qint64 total = 0, used = 0, remaining = 0;
     qint64 received = 0, sent = 0; // the data volume of the period
-    QString budget; // the daily budget line, "" for none (the last line)
+    QString budget;                // the daily budget line, "" for none
+    QStringList plan;              // the plan's lines (remaining volume, forecasts), after it
+    int unit = 1024;               // "unites": volumes in Ko/Mo/Go (1024) or kB/MB/GB (1000)
 };
 QString summaryText(const ConnectionSummary& summary);
 

@@ -1,3 +1,5 @@
+#include "core/plan.h"
+#include "core/volume.h"
 #include "optionsfixture.h"
 
 #include "core/autostart.h"
@@ -46,6 +48,9 @@ class TestFrmOptions : public QObject
 {
     Q_OBJECT
   private slots:
+    void planSavedAtOnce();
+    void planCancelledChangesNothing();
+    void plansParameters();
     void window();
     void pageSelector();
     void credentialsNote();
@@ -1073,6 +1078,93 @@ void TestFrmOptions::startPageTrimmedOnLeaving()
     d.txtPageDemarrage->setText(QStringLiteral("  http://www.example.org  "));
     d.txtUtilisateur->setFocus();
     QCOMPARE(d.txtPageDemarrage->text(), QStringLiteral("http://www.example.org"));
+}
+
+// "Forfait…": the choices go to the record at once, the new rule with its
+// next reset; a correction sets the used time and volume and leaves a line
+// in the volume file.
+void TestFrmOptions::planSavedAtOnce()
+{
+    OptionsFixture f;
+    const QString un = QStringLiteral("Démo Un");
+    f.setTimes(un, QStringLiteral("3600"), QStringLiteral("600"));
+    frmOptions& d = f.open();
+    PlanForm asked;
+    QString askedName;
+    int askedUnit = 0;
+    d.setPlanAsker([&](const QString& name, const PlanForm& form, int unit) {
+        asked = form;
+        askedName = name;
+        askedUnit = unit;
+        PlanChoices choices;
+        choices.rule = readPeriodRule(QStringLiteral("jours 30"), QStringLiteral("20/12/2030"));
+        choices.volumeTotal = 2097152;
+        choices.volumeCount = 1;
+        choices.correct = true;
+        choices.usedSeconds = 900;
+        choices.usedBytes = 1048576;
+        return std::optional<PlanChoices>(choices);
+    });
+    d.cmdForfait->click();
+    QCOMPARE(askedName, un);
+    QCOMPARE(askedUnit, 1024);
+    QCOMPARE(asked.usedTime, QStringLiteral("00:10:00"));
+    QCOMPARE(asked.volume, QStringLiteral("0"));
+    QCOMPARE(f.record(un, kPeriode), QStringLiteral("jours 30"));
+    QCOMPARE(f.record(un, kDebutDePeriode), QStringLiteral("20/12/2030"));
+    QCOMPARE(f.record(un, kReinitialisation), QStringLiteral("20/12/2030[01]"));
+    QCOMPARE(f.record(un, kVolumeTotal), QStringLiteral("2097152"));
+    QCOMPARE(f.record(un, kVolumeCompte), QStringLiteral("1"));
+    QCOMPARE(f.record(un, kTempsConnecte), QStringLiteral("900"));
+    QCOMPARE(f.record(un, kTempsRestant), QStringLiteral("2700"));
+    QCOMPARE(f.record(un, QStringLiteral("octets recus")), QStringLiteral("1048576"));
+    QFile volumes(VolumePath());
+    QVERIFY(volumes.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(volumes.readAll());
+    QVERIFY2(text.contains(QStringLiteral(";correction du ")) &&
+                 text.contains(QStringLiteral("temps 600 -> 900 s, volume 0 -> 1048576 octets : "
+                                              "Démo Un\r\n")),
+             qPrintable(text));
+    QCOMPARE(f.saved, QStringList{un});
+}
+
+void TestFrmOptions::planCancelledChangesNothing()
+{
+    OptionsFixture f;
+    const QString un = QStringLiteral("Démo Un");
+    f.setTimes(un, QStringLiteral("3600"), QStringLiteral("600"));
+    QFile config(f.ConfigFilePath);
+    QVERIFY(config.open(QIODevice::ReadOnly));
+    const QByteArray before = config.readAll();
+    config.close();
+    frmOptions& d = f.open();
+    d.setPlanAsker(
+        [](const QString&, const PlanForm&, int) -> std::optional<PlanChoices> { return {}; });
+    d.cmdForfait->click();
+    QVERIFY(config.open(QIODevice::ReadOnly));
+    QCOMPARE(config.readAll(), before);
+    QVERIFY(!QFile::exists(VolumePath()));
+}
+
+// "alertes" and "unites" are written once chosen; a list that does not read
+// is refused and nothing is written.
+void TestFrmOptions::plansParameters()
+{
+    OptionsFixture f;
+    frmOptions& d = f.open();
+    QCOMPARE(d.txtAlertes->text(), QStringLiteral("80,100"));
+    QCOMPARE(d.cboUnites->currentIndex(), 0);
+    d.txtAlertes->setText(QStringLiteral("50, 80 ,abc"));
+    d.cmdValider[1]->click();
+    QCOMPARE(f.messages.lastText(),
+             QStringLiteral("Les alertes sont des pourcentages de 1 à 100 séparés par des "
+                            "virgules (par exemple 80,100)."));
+    QCOMPARE(f.settings.batches, 0);
+    d.txtAlertes->setText(QStringLiteral("50; 80"));
+    d.cboUnites->setCurrentIndex(1);
+    d.cmdValider[1]->click();
+    QCOMPARE(f.settings.values.value(kAlertesSetting), QStringLiteral("50,80"));
+    QCOMPARE(f.settings.values.value(kUnitesSetting), QStringLiteral("1000"));
 }
 
 QTEST_MAIN(TestFrmOptions)

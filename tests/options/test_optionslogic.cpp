@@ -10,6 +10,8 @@ class TestOptionsLogic : public QObject
 {
     Q_OBJECT
   private slots:
+    void planForm_data();
+    void planForm();
     void lists();
     void roundedWhole_data();
     void roundedWhole();
@@ -213,6 +215,75 @@ void TestOptionsLogic::summary()
                "15/05/2026)",
                "- page de démarrage: https://www.example.org/"});
     QCOMPARE(savedSummaryText(s), expected);
+}
+
+void TestOptionsLogic::planForm_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("days");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("volume");
+    QTest::addColumn<int>("power");
+    QTest::addColumn<QString>("problem");
+    QTest::addColumn<QString>("periode");
+    QTest::addColumn<qint64>("bytes");
+    const QString range =
+        QStringLiteral("La durée de la période doit être comprise entre 1 et 366 jours.");
+    QTest::newRow("month, 2 Mo") << 0 << "abc"
+                                 << ""
+                                 << "2" << 2 << ""
+                                 << "mois" << qint64(2097152);
+    QTest::newRow("30 days, 1,5 Go") << 1 << "30"
+                                     << "01/05/2026"
+                                     << "1,5" << 3 << ""
+                                     << "jours 30" << qint64(1610612736);
+    QTest::newRow("pack, empty volume") << 2 << " 7 "
+                                        << ""
+                                        << "" << 2 << ""
+                                        << "unique 7" << qint64(0);
+    QTest::newRow("0 days") << 1 << "0"
+                            << ""
+                            << "1" << 2 << range << "" << qint64(0);
+    QTest::newRow("367 days") << 2 << "367"
+                              << ""
+                              << "1" << 2 << range << "" << qint64(0);
+    QTest::newRow("no number") << 1 << "trente"
+                               << ""
+                               << "1" << 2 << range << "" << qint64(0);
+    QTest::newRow("bad start") << 1 << "30"
+                               << "32/13/2026"
+                               << "1" << 2
+                               << "La date de début de période doit s'écrire jj/mm/aaaa."
+                               << "" << qint64(0);
+    QTest::newRow("bad volume") << 0 << ""
+                                << ""
+                                << "2 Mo" << 2
+                                << "Le volume total doit être un nombre (0 pour illimité)."
+                                << "" << qint64(0);
+}
+
+void TestOptionsLogic::planForm()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, days);
+    QFETCH(QString, start);
+    QFETCH(QString, volume);
+    QFETCH(int, power);
+    QFETCH(QString, problem);
+    PlanForm form;
+    form.kind = kind;
+    form.days = days;
+    form.start = start;
+    form.volume = volume;
+    form.volumePower = power;
+    const PlanFormResult read = readPlanForm(form, 1024, QDate(2026, 5, 10));
+    QCOMPARE(read.problem, problem);
+    if (!problem.isEmpty())
+        return;
+    QTEST(periodeText(read.choices.rule), "periode");
+    QTEST(read.choices.volumeTotal, "bytes");
+    if (kind != 0)
+        QCOMPARE(read.choices.rule.start, start.isEmpty() ? QDate(2026, 5, 10) : QDate(2026, 5, 1));
 }
 
 QTEST_APPLESS_MAIN(TestOptionsLogic)

@@ -71,14 +71,14 @@ struct Fixture {
     std::unique_ptr<frmStatistiques> window;
 
     explicit Fixture(const QString& connection = QStringLiteral("Orange"),
-                     const QDate& today = QDate(2026, 12, 12))
+                     const QDate& today = QDate(2026, 12, 12), const QByteArray& records = kRecords)
     {
         services.messages = &messages;
         services.shell = &shell;
         services.settings = &settings;
         services.clock = &clock;
         clock.current = QDateTime(today, QTime(10, 0));
-        writeFile(home.file(QStringLiteral("config.ini")), kRecords);
+        writeFile(home.file(QStringLiteral("config.ini")), records);
         writeFile(home.file(QStringLiteral("journal.txt")), kJournal);
         writeFile(home.file(QStringLiteral("volumes.txt")), kVolumes);
         model.load(home.file(QStringLiteral("journal.txt")),
@@ -107,6 +107,7 @@ class TestFrmStatistiques : public QObject
     void exportImage();
     void exportCancelledOrFailing();
     void keys();
+    void periodOfDaysWithVolume();
 };
 
 void TestFrmStatistiques::opensOnTheConnectionAndItsPeriod()
@@ -389,6 +390,35 @@ void TestFrmStatistiques::journalOverLimitTold()
     QCOMPARE(f.messages.shown.size(), 1);
     QVERIFY(f.messages.lastText().contains(QStringLiteral("dépasse sa taille limite")));
     QVERIFY(f.messages.lastText().contains(QStringLiteral("nouveau journal")));
+}
+
+// A period of 30 days with a volume allowance: its periods, the volume's even
+// pace and the forecast of the day the volume runs out.
+void TestFrmStatistiques::periodOfDaysWithVolume()
+{
+    QByteArray records = kRecords;
+    records.replace("[Free]", "periode=jours 30\r\ndebut de periode=13/11/2026\r\n"
+                              "volume total=1500000\r\n[Free]");
+    Fixture f(QStringLiteral("Orange"), QDate(2026, 12, 2), records);
+    frmStatistiques& w = *f.window;
+    QCOMPARE(w.cboPeriode->currentText(),
+             QStringLiteral("Période en cours (du 13/11/2026 au 12/12/2026)"));
+    QCOMPARE(w.cboPeriode->itemText(1), QStringLiteral("Période du 14/10/2026 au 12/11/2026"));
+    QCOMPARE(w.txtRythmeVolume->text(), QStringLiteral("48,8 Ko par jour"));
+    QCOMPARE(w.txtPrevision->text(),
+             QStringLiteral("À ce rythme, le volume du forfait sera épuisé le 11/12/2026"));
+    QVERIFY(f.shown(w.txtPrevision) && f.shown(w.txtRythmeVolume));
+    // The chart adds the volume per day and its even pace, in Mo at the right.
+    QStringList names;
+    for (QAbstractSeries* series : w.chtJours->chart()->series())
+        names << series->name();
+    QVERIFY2(names.contains(QStringLiteral("Volume par jour")) &&
+                 names.contains(QStringLiteral("Rythme régulier du volume")),
+             qPrintable(names.join(QLatin1Char(','))));
+    // Without a volume allowance or a forecast, neither shows.
+    Fixture plain;
+    QVERIFY(!plain.shown(plain.window->txtPrevision));
+    QVERIFY(!plain.shown(plain.window->txtRythmeVolume));
 }
 
 QTEST_MAIN(TestFrmStatistiques)

@@ -198,12 +198,20 @@ class FakeNotifier : public Notifier
         QString title;
         QString text;
         bool critical = false;
+        QString action; // the action offered, "" for none
     };
     void notify(const QString& title, const QString& text, bool critical = false) override
     {
-        shown.append({title, text, critical});
+        shown.append({title, text, critical, QString()});
+    }
+    void notifyWithAction(const QString& title, const QString& text, bool critical,
+                          const QString& action, std::function<void()> chosen) override
+    {
+        shown.append({title, text, critical, action});
+        lastChosen = std::move(chosen);
     }
     QList<Shown> shown;
+    std::function<void()> lastChosen; // the last action offered, as if chosen
 };
 
 } // namespace chronelle::test

@@ -19,6 +19,7 @@ const QString kService = QStringLiteral("org.freedesktop.Notifications");
 
 struct NotifyCall {
     QString app, icon, title, text;
+    QStringList actions;
     uint replaces = 0;
     int timeout = 0;
     QVariantMap hints;
@@ -48,6 +49,7 @@ QList<NotifyCall> notifyCalls()
         call.icon = args.value(2).toString();
         call.title = args.value(3).toString();
         call.text = args.value(4).toString();
+        call.actions = args.value(5).toStringList();
         args.value(6).value<QDBusArgument>() >> call.hints;
         call.timeout = args.value(7).toInt();
         calls << call;
@@ -65,6 +67,7 @@ class TestDesktopNotifier : public QObject
     void initTestCase();
     void notifies();
     void textEscapedForMarkup();
+    void actionChosen();
     void noServiceIsSilent();
     void noBusIsSilent();
 };
@@ -118,6 +121,30 @@ void TestDesktopNotifier::textEscapedForMarkup()
             QStringLiteral("Connexion &lt;Ville &amp; Co&gt; &lt;img src=&quot;file:///x&quot;&gt; "
                            "coupée"));
     }
+}
+
+// The action goes with the notification; the desktop's ActionInvoked for it
+// runs the choice once.
+void TestDesktopNotifier::actionChosen()
+{
+    DesktopNotifier notifier;
+    QSignalSpy delivered(&notifier, &DesktopNotifier::delivered);
+    int chosen = 0;
+    notifier.notifyWithAction(QStringLiteral("Coupure imminente"), QStringLiteral("Bientôt"), true,
+                              QStringLiteral("Prolonger de 15 minutes"), [&chosen] { ++chosen; });
+    QVERIFY(delivered.wait(5000));
+    const uint id = delivered.first().first().toUInt();
+    QCOMPARE(notifyCalls().last().actions,
+             (QStringList{QStringLiteral("prolonger"), QStringLiteral("Prolonger de 15 minutes")}));
+    QDBusInterface mock(kService, QStringLiteral("/org/freedesktop/Notifications"),
+                        QStringLiteral("org.freedesktop.DBus.Mock"), QDBusConnection::sessionBus());
+    for (int i = 0; i < 2; ++i)
+        mock.call(QStringLiteral("EmitSignal"), QStringLiteral("org.freedesktop.Notifications"),
+                  QStringLiteral("ActionInvoked"), QStringLiteral("us"),
+                  QVariantList{QVariant::fromValue(id), QStringLiteral("prolonger")});
+    QTRY_COMPARE_WITH_TIMEOUT(chosen, 1, 5000);
+    QTest::qWait(200); // a second signal for the same notification runs nothing
+    QCOMPARE(chosen, 1);
 }
 
 void TestDesktopNotifier::noServiceIsSilent()

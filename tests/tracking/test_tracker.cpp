@@ -2,8 +2,10 @@
 // the hang-up at the allowance and the counter hidden from the tray, on fakes.
 #include "core/journal.h"
 #include "core/paths.h"
+#include "core/plan.h"
 #include "core/settings.h"
 #include "counter/connectiontracker.h"
+#include "counter/planwatcher.h"
 #include "counterfixture.h"
 #include "ui/trayicon.h"
 
@@ -100,6 +102,10 @@ class TestTracker : public QObject
     void notificationsOff();
     void budgetInSummary_data();
     void budgetInSummary();
+    void volumeLimitMidConnection();
+    void noVolumeReadingWithoutAllowance();
+    void timePercentagesOncePerPeriod();
+    void timeExtension();
 };
 
 void TestTracker::lineOpenedOutside_data()
@@ -462,6 +468,118 @@ void TestTracker::budgetInSummary()
         QVERIFY(tooltipEnd.startsWith(QLatin1String("Temps restant: ")));
     else
         QCOMPARE(tooltipEnd, lastLine.mid(2));
+}
+
+// The demo's rate (100 000 bytes a second received) against 2 Mo with the
+// hang-up at the limit: read every 5 s, the warning at 80 %, the notice 5 %
+// before, the cut at the first reading past the limit, all in the record.
+void TestTracker::volumeLimitMidConnection()
+{
+    TrackerFixture f;
+    f.settings.values[QStringLiteral("raccrocher a la limite")] = QStringLiteral("1");
+    f.setRecord(kUn, QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"));
+    f.setRecord(kUn, kVolumeTotal, QStringLiteral("2097152"));
+    QVERIFY(f.startTracked());
+    // At the connection, then every reading: the rate times the seconds.
+    for (int s : {0, 5, 10, 15, 20, 21, 21})
+        f.dialup.counterReadings.append({qint64(s) * 100000, 0});
+    f.window->Bouton_Click(0);
+    QVERIFY(f.session->isConnected());
+    QTimer* reading = f.tracker->plan()->volumeTimer();
+    int readings = 0;
+    while (f.session->isConnected() && reading->isActive() && readings < 10) {
+        const int wait = reading->interval();
+        QVERIFY(wait >= 1000 && wait <= kVolumeReadMs);
+        f.clock.advance(wait / 1000);
+        reading->stop();
+        QMetaObject::invokeMethod(reading, "timeout");
+        ++readings;
+    }
+    QVERIFY(!f.session->isConnected());
+    QCOMPARE(readings, 5); // 5, 10, 15, 20 s, then a second before the limit
+    QCOMPARE(f.told(), (QStringList{percentAlertNotice(kUn, Allowance::Volume, 80),
+                                    volumeCutSoonNotice(kUn, 2097152 - 2000000, 1024),
+                                    volumeLimitNotice(kUn, true)}));
+    QCOMPARE(f.notifier.shown[1].action, QStringLiteral("Prolonger de 100 Mo"));
+    QCOMPARE(f.record(kUn, QStringLiteral("octets recus")), QStringLiteral("2100000"));
+    QCOMPARE(f.record(kUn, kAlertesDonnees), QStringLiteral("v80,v100"));
+    QVERIFY(!reading->isActive());
+    QVERIFY2(f.tracker->trayStatus().budget.contains(QStringLiteral("Volume dépassé de 2,8 Ko")),
+             qPrintable(f.tracker->trayStatus().budget));
+}
+
+// Without a volume allowance the line's counters are read at the connection
+// and at its end only.
+void TestTracker::noVolumeReadingWithoutAllowance()
+{
+    TrackerFixture f;
+    f.setRecord(kUn, QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"));
+    QVERIFY(f.startTracked());
+    f.window->Bouton_Click(0);
+    QVERIFY(f.session->isConnected());
+    QVERIFY(!f.tracker->plan()->volumeTimer()->isActive());
+    f.session->readLiveVolume();
+    QCOMPARE(f.dialup.counterRequests.size(), 1);
+    QVERIFY(f.record(kUn, kAlertesDonnees).isEmpty());
+}
+
+// Warnings at percentages of the time: each told once in the period, not
+// again after a restart; the moments follow them.
+void TestTracker::timePercentagesOncePerPeriod()
+{
+    TrackerFixture f;
+    f.settings.values[kAlertesSetting] = QStringLiteral("50,80,100");
+    f.settings.values[QStringLiteral("avertissement")] = QStringLiteral("0");
+    f.setRecord(kUn, QStringLiteral("100"), QStringLiteral("0"), QStringLiteral("100"));
+    QVERIFY(f.startTracked());
+    f.window->Bouton_Click(0);
+    f.nextMoment();
+    QCOMPARE(f.session->record().used, qint64(50));
+    QCOMPARE(f.told(), QStringList{percentAlertNotice(kUn, Allowance::Time, 50)});
+    QCOMPARE(f.record(kUn, kAlertesDonnees), QStringLiteral("t50"));
+    // The counter blinks as for the warning, ten ticks, then shows its frame.
+    QSignalSpy blinks(f.session.get(), &ConnectionSession::warning);
+    f.second(12);
+    QCOMPARE(blinks.size(), 11);
+    QCOMPARE(blinks.last().first().toInt(), 11);
+    f.window->Bouton_Click(0); // disconnected at 50 s
+    QVERIFY(!f.session->isConnected());
+    f.notifier.shown.clear();
+    QVERIFY(f.startTracked()); // a restart
+    f.window->Bouton_Click(0);
+    QVERIFY(f.session->isConnected());
+    QCOMPARE(f.tracker->armedMoment(), qint64(80));
+    f.nextMoment();
+    f.nextMoment();
+    QCOMPARE(f.told(),
+             (QStringList{percentAlertNotice(kUn, Allowance::Time, 80), limitReachedNotice(kUn)}));
+    QCOMPARE(f.record(kUn, kAlertesDonnees), QStringLiteral("t50,t80,t100"));
+}
+
+// "Prolonger de 15 minutes": the cut moves on by 15 minutes, once per period.
+void TestTracker::timeExtension()
+{
+    TrackerFixture f;
+    f.settings.values[QStringLiteral("raccrocher a la limite")] = QStringLiteral("1");
+    f.settings.values[QStringLiteral("avertissement")] = QStringLiteral("0");
+    f.setRecord(kUn, QStringLiteral("150"), QStringLiteral("30"), QStringLiteral("120"));
+    QVERIFY(f.startTracked());
+    f.window->Bouton_Click(0);
+    f.nextMoment(); // a minute before: the notice offers the extension
+    PlanWatcher* plan = f.tracker->plan();
+    QCOMPARE(f.notifier.shown.last().action, QStringLiteral("Prolonger de 15 minutes"));
+    QVERIFY(plan->canExtend(Allowance::Time));
+    f.notifier.lastChosen(); // the user chooses it
+    QVERIFY(f.session->isConnected());
+    QVERIFY(!plan->canExtend(Allowance::Time));
+    QCOMPARE(f.record(kUn, kProlongation), QStringLiteral("temps"));
+    f.nextMoment(); // the allowance is reached, not cut
+    QVERIFY(f.session->isConnected());
+    QCOMPARE(f.session->record().used, qint64(150));
+    f.nextMoment(); // a minute before the new cut
+    f.nextMoment();
+    QVERIFY(!f.session->isConnected());
+    QCOMPARE(f.record(kUn, QStringLiteral("temps connecte")), QStringLiteral("1050"));
 }
 
 QTEST_MAIN(TestTracker)

@@ -185,6 +185,9 @@ class StatusService(harness.SessionCase):
         self.assertRegex(props["PeriodEnd"], r"^\d{4}-\d\d-01$")
         self.assertGreater(props["DailyBudgetSeconds"], 0)
         self.assertEqual(props["DataFolder"], s.data(""))
+        # No volume allowance: unlimited; no forecast on an unused allowance.
+        self.assertEqual((props["VolumeAllowanceBytes"], props["VolumeCountedBytes"],
+                          props["TimeForecast"], props["VolumeForecast"]), (0, 0, "", ""))
         # The counter window shows the same allowance and time left.
         self.assertIsNotNone(find(lambda n: n.name == "001:00:00", 5))
 
