@@ -7,7 +7,6 @@
 
 #include <QDir>
 #include <QSignalSpy>
-#include <QTimer>
 #include <QtTest>
 
 using namespace chronelle;
@@ -61,10 +60,8 @@ class TestDemoDialup : public QObject
     void lineDropsAfterItsDuration();
     void countersGrowAtTheSimulatedRate_data();
     void countersGrowAtTheSimulatedRate();
-    void hangUpEndsEveryLine();
-    void hangUpOneLine();
     void secondDialMeanwhileIsRefused();
-    void windowsKeepPaintingDuringTheDial();
+    void dialTakesItsDelay();
     void hangUpDuringTheDial();
     void lineDownIsToldWhenTheLineDrops();
     void linesOpenedOutside();
@@ -223,38 +220,6 @@ void TestDemoDialup::countersGrowAtTheSimulatedRate()
     QCOMPARE(reading(5), (QList<qint64>{received / 10, sent / 10}));
 }
 
-void TestDemoDialup::hangUpEndsEveryLine()
-{
-    Fixture f;
-    QVERIFY(f.dialup.dial(kConnects, QString(), QString()));
-    QVERIFY(f.dialup.dial(kNoPassword, QString(), QString()));
-    QVERIFY(f.dialup.isConnected());
-    f.dialup.hangUpAll();
-    QVERIFY(!f.dialup.isConnected());
-    f.dialup.hangUpAll(); // nothing up: no harm
-    QVERIFY(!f.dialup.isConnected());
-}
-
-void TestDemoDialup::hangUpOneLine()
-{
-    Fixture f;
-    QVERIFY(f.dialup.dial(kConnects, QString(), QString()));
-    QVERIFY(f.dialup.dial(kNoPassword, QString(), QString()));
-    QSignalSpy down(&f.dialup, &DialupService::lineDown);
-    QSignalSpy finished(&f.dialup, &DialupService::hangUpFinished);
-    f.dialup.startHangUpLine(kConnects);
-    QCOMPARE(finished.size(), 1);
-    QCOMPARE(finished.first().first().toBool(), true);
-    QCOMPARE(down.size(), 1);
-    QCOMPARE(down.first().first().toString(), kConnects);
-    QVERIFY(f.dialup.isConnected());
-    QCOMPARE(f.dialup.connectedEntry(), kNoPassword);
-    f.dialup.startHangUpLine(kConnects); // down already: no harm
-    QCOMPARE(f.dialup.connectedEntry(), kNoPassword);
-    f.dialup.startHangUpLine(kNoPassword);
-    QVERIFY(!f.dialup.isConnected());
-}
-
 void TestDemoDialup::secondDialMeanwhileIsRefused()
 {
     Fixture f;
@@ -270,32 +235,21 @@ void TestDemoDialup::secondDialMeanwhileIsRefused()
     QVERIFY(f.dialup.dial(kConnects, QString(), QString()));
 }
 
-void TestDemoDialup::windowsKeepPaintingDuringTheDial()
+// On its own timer the dial lasts the entry's delay (what every backend shows
+// of a dial, returning at once and telling its outcome, is checked in
+// test_dialupconformance).
+void TestDemoDialup::dialTakesItsDelay()
 {
     TestHome home;
     DemoDialup dialup(home.file(kDemoPhonebookFile)); // its own timer
     QVERIFY(writeFile(dialup.phonebookPath(), "[E]\r\ndelai=300\r\n"));
     QSignalSpy finished(&dialup, &DialupService::dialFinished);
-    QSignalSpy up(&dialup, &DialupService::lineUp);
-    int ticks = 0;
-    QTimer ticker;
-    connect(&ticker, &QTimer::timeout, this, [&] { ++ticks; });
-    ticker.start(20);
     QElapsedTimer elapsed;
     elapsed.start();
     dialup.startDial(QStringLiteral("E"), QString(), QString());
-    QVERIFY(finished.isEmpty()); // returns at once
-    // A second dial meanwhile is refused at once.
-    dialup.startDial(QStringLiteral("E"), QString(), QString());
-    QCOMPARE(finished.size(), 1);
-    QCOMPARE(finished.takeFirst(), (QVariantList{QStringLiteral("E"), false}));
     QVERIFY(finished.wait(5000));
     QCOMPARE(finished.first(), (QVariantList{QStringLiteral("E"), true}));
     QVERIFY(elapsed.elapsed() >= 290);
-    QVERIFY(ticks >= 3);
-    QCOMPARE(up.size(), 1);
-    QVERIFY(dialup.isConnected());
-    QCOMPARE(dialup.connectedEntry(), QStringLiteral("E"));
 }
 
 void TestDemoDialup::hangUpDuringTheDial()

@@ -9,7 +9,6 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QtTest>
 
 #include <cstring>
@@ -158,7 +157,6 @@ class TestPppdDialup : public QObject
     void dialAndHangUp();
     void dialFails_data();
     void dialFails();
-    void slowDialKeepsWindowsResponsive();
     void dialGivesUpAfterItsTimeOut();
     void hangUpByPidFilesStopsOnlyPppd();
     void calledPeer_data();
@@ -462,27 +460,6 @@ void TestPppdDialup::dialFails()
     QVERIFY(!dialAndWait(cannotStart, QStringLiteral("provider")));
     // And the next dial works.
     QVERIFY(dialAndWait(dialup, QStringLiteral("provider")));
-}
-
-void TestPppdDialup::slowDialKeepsWindowsResponsive()
-{
-    Tree tree;
-    PppdDialup dialup(tree.setup);
-    QSignalSpy finished(&dialup, &DialupService::dialFinished);
-    int ticks = 0;
-    QTimer ticker;
-    connect(&ticker, &QTimer::timeout, this, [&] { ++ticks; });
-    ticker.start(20);
-    dialup.startDial(QStringLiteral("slow"), QString(), QString());
-    QVERIFY(finished.isEmpty()); // returns at once
-    // A second dial meanwhile is refused at once.
-    dialup.startDial(QStringLiteral("provider"), QString(), QString());
-    QCOMPARE(finished.size(), 1);
-    QCOMPARE(finished.takeFirst(), (QVariantList{QStringLiteral("provider"), false}));
-    QVERIFY(finished.wait(5000));
-    QCOMPARE(finished.first(), (QVariantList{QStringLiteral("slow"), true}));
-    QVERIFY2(ticks >= 10, qPrintable(QString::number(ticks)));
-    QCOMPARE(tree.log(), QByteArray("pppd call slow updetach\n"));
 }
 
 void TestPppdDialup::dialGivesUpAfterItsTimeOut()
