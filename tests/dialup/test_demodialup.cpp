@@ -1,4 +1,5 @@
 #include "dialup/demodialup.h"
+#include "support/dialupwait.h"
 #include "support/fakes.h"
 #include "support/testhome.h"
 
@@ -146,19 +147,19 @@ void TestDemoDialup::dialsAsTheEntrySays()
     QFETCH(int, delay);
     Fixture f;
     f.write(section);
-    QCOMPARE(f.dialup.dial(QStringLiteral("E"), QStringLiteral("u"), QStringLiteral("p")),
+    QCOMPARE(dialAndWait(f.dialup, QStringLiteral("E"), QStringLiteral("u"), QStringLiteral("p")),
              connects);
     QCOMPARE(f.waits, QList<int>{delay});
     QCOMPARE(f.dialup.isConnected(), connects);
     // A missing entry fails at once.
-    QVERIFY(!f.dialup.dial(QStringLiteral("Absente"), QString(), QString()));
+    QVERIFY(!dialAndWait(f.dialup, QStringLiteral("Absente")));
     QCOMPARE(f.waits.size(), 1);
 }
 
 void TestDemoDialup::lineDropsAfterItsDuration()
 {
     Fixture f;
-    QVERIFY(f.dialup.dial(kDrops, QStringLiteral("demo"), QStringLiteral("demo")));
+    QVERIFY(dialAndWait(f.dialup, kDrops, QStringLiteral("demo"), QStringLiteral("demo")));
     f.clock.advance(19);
     QVERIFY(f.dialup.isConnected());
     f.clock.advance(1);
@@ -166,7 +167,7 @@ void TestDemoDialup::lineDropsAfterItsDuration()
 
     // "0" never drops.
     f.write("[E]\r\nduree=0\r\n");
-    QVERIFY(f.dialup.dial(QStringLiteral("E"), QString(), QString()));
+    QVERIFY(dialAndWait(f.dialup, QStringLiteral("E")));
     f.clock.advance(100000);
     QVERIFY(f.dialup.isConnected());
 }
@@ -192,7 +193,7 @@ void TestDemoDialup::countersGrowAtTheSimulatedRate()
     f.write("[E]\r\nduree=15\r\n" + entry);
     QSignalSpy counters(&f.dialup, &DialupService::countersRead);
     f.dialup.requestCounters(QStringLiteral("E")); // no line yet
-    QVERIFY(f.dialup.dial(QStringLiteral("E"), QString(), QString()));
+    QVERIFY(dialAndWait(f.dialup, QStringLiteral("E")));
     f.dialup.requestCounters(QStringLiteral("E"));
     f.clock.advance(10);
     f.dialup.requestCounters(QStringLiteral("E"));
@@ -213,9 +214,9 @@ void TestDemoDialup::countersGrowAtTheSimulatedRate()
     QCOMPARE(reading(4), (QList<qint64>{received * 3 / 2, sent * 3 / 2}));
 
     // A new line counts from zero.
-    QVERIFY(f.dialup.dial(QStringLiteral("E"), QString(), QString()));
+    QVERIFY(dialAndWait(f.dialup, QStringLiteral("E")));
     f.clock.advance(1);
-    f.dialup.hangUpAll();
+    QVERIFY(hangUpAndWait(f.dialup));
     f.dialup.requestCounters(QStringLiteral("E"));
     QCOMPARE(reading(5), (QList<qint64>{received / 10, sent / 10}));
 }
@@ -223,16 +224,18 @@ void TestDemoDialup::countersGrowAtTheSimulatedRate()
 void TestDemoDialup::secondDialMeanwhileIsRefused()
 {
     Fixture f;
-    bool inner = true;
+    QSignalSpy finished(&f.dialup, &DialupService::dialFinished);
     f.duringWait = [&] {
         f.duringWait = nullptr;
-        inner = f.dialup.dial(kConnects, QString(), QString());
+        f.dialup.startDial(kConnects, QString(), QString());
     };
-    QVERIFY(f.dialup.dial(kNoPassword, QString(), QString()));
-    QVERIFY(!inner);
+    f.dialup.startDial(kNoPassword, QString(), QString());
+    QCOMPARE(finished.size(), 2);
+    QCOMPARE(finished.at(0), (QVariantList{kConnects, false}));
+    QCOMPARE(finished.at(1), (QVariantList{kNoPassword, true}));
     QCOMPARE(f.waits.size(), 1);
     // Once finished, dialling works again.
-    QVERIFY(f.dialup.dial(kConnects, QString(), QString()));
+    QVERIFY(dialAndWait(f.dialup, kConnects));
 }
 
 // On its own timer the dial lasts the entry's delay (what every backend shows
@@ -278,7 +281,7 @@ void TestDemoDialup::lineDownIsToldWhenTheLineDrops()
     DemoDialup dialup(home.file(kDemoPhonebookFile));
     QVERIFY(writeFile(dialup.phonebookPath(), "[E]\r\ndelai=0\r\nduree=1\r\n"));
     QSignalSpy down(&dialup, &DialupService::lineDown);
-    QVERIFY(dialup.dial(QStringLiteral("E"), QString(), QString()));
+    QVERIFY(dialAndWait(dialup, QStringLiteral("E")));
     QElapsedTimer elapsed;
     elapsed.start();
     QVERIFY(down.wait(3000));
@@ -336,7 +339,7 @@ void TestDemoDialup::linesOpenedOutside()
     QVERIFY(dialup.isConnected());
 
     // Hanging up closes it in the file too; 1 again opens it again.
-    dialup.hangUpAll();
+    QVERIFY(hangUpAndWait(dialup));
     QVERIFY(!dialup.isConnected());
     QCOMPARE(profile::readValue(readFile(dialup.phonebookPath()), QStringLiteral("B"),
                                 DemoDialup::kExternal),
@@ -388,7 +391,7 @@ void TestDemoDialup::namesAndCredentialsHoldAtMost256Bytes()
     QCOMPARE(user, QString(256, QLatin1Char('u')));
     QCOMPARE(password, QString(128, QChar(0xE9)));
     QVERIFY(f.dialup.entryDialParams(QString::fromLatin1(longName), &user, &password));
-    QVERIFY(f.dialup.dial(shown, user, password));
+    QVERIFY(dialAndWait(f.dialup, shown, user, password));
 }
 
 void TestDemoDialup::atMost256Entries()
@@ -429,9 +432,9 @@ void TestDemoDialup::damagedFiles()
     for (const QString& entry : entries) {
         QString user, password;
         QVERIFY(f.dialup.entryDialParams(entry, &user, &password));
-        f.dialup.dial(entry, user, password);
+        dialAndWait(f.dialup, entry, user, password);
     }
-    f.dialup.hangUpAll();
+    QVERIFY(hangUpAndWait(f.dialup));
     QVERIFY(!f.dialup.isConnected());
 }
 
@@ -443,7 +446,7 @@ void TestDemoDialup::unreadablePhonebook()
     QVERIFY(!f.dialup.isConfigured());
     QString user;
     QVERIFY(!f.dialup.entryDialParams(kConnects, &user, nullptr));
-    QVERIFY(!f.dialup.dial(kConnects, QString(), QString()));
+    QVERIFY(!dialAndWait(f.dialup, kConnects));
     FakeShell shell;
     QVERIFY(!f.dialup.openEditor(shell));
     QVERIFY(shell.opened.isEmpty());

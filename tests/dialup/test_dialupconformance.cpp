@@ -7,6 +7,7 @@
 #include "dialup/demodialup.h"
 #include "dialup/networkmanagerdialup.h"
 #include "dialup/pppddialup.h"
+#include "support/dialupwait.h"
 #include "support/fakes.h"
 #include "support/testhome.h"
 
@@ -302,31 +303,6 @@ QStringList names(const QSignalSpy& spy)
     for (const QList<QVariant>& arguments : spy)
         list << arguments.at(0).toString();
     return list;
-}
-
-// Starts a dial and waits for its outcome.
-bool dialAndWait(DialupService& dialup, const QString& entry)
-{
-    QSignalSpy finished(&dialup, &DialupService::dialFinished);
-    dialup.startDial(entry, QString(), QString());
-    if (finished.isEmpty() && !finished.wait(20000))
-        return false;
-    return finished.size() == 1 && finished.first().at(0).toString() == entry &&
-           finished.first().at(1).toBool();
-}
-
-// Starts a hang-up (of every line, or of the line of `entry`) and waits for
-// its outcome.
-bool hangUpAndWait(DialupService& dialup, const QString& entry = QString())
-{
-    QSignalSpy finished(&dialup, &DialupService::hangUpFinished);
-    if (entry.isEmpty())
-        dialup.startHangUp();
-    else
-        dialup.startHangUpLine(entry);
-    if (finished.isEmpty() && !finished.wait(20000))
-        return false;
-    return finished.size() == 1 && finished.first().at(0).toBool();
 }
 
 Counters readCounters(DialupService& dialup, const QString& entry)

@@ -2,6 +2,7 @@
 // bus; with_nm_mock.sh starts both and runs this program.
 
 #include "dialup/networkmanagerdialup.h"
+#include "support/dialupwait.h"
 
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -21,6 +22,7 @@
 #include <QtTest>
 
 using namespace chronelle;
+using namespace chronelle::test;
 using Settings = NetworkManagerDialup::Settings;
 
 namespace
@@ -125,28 +127,6 @@ bool ready(NetworkManagerDialup& dialup)
 {
     QSignalSpy spy(&dialup, &DialupService::ready);
     return dialup.isReady() || spy.wait(10000);
-}
-
-// Starts a dial and waits for its result, checking that it names the entry.
-bool dialAndWait(DialupService& dialup, const QString& entry)
-{
-    QSignalSpy finished(&dialup, &DialupService::dialFinished);
-    dialup.startDial(entry, QString(), QString());
-    if (finished.isEmpty() && !finished.wait(20000))
-        return false;
-    if (finished.size() != 1 || finished.first().at(0).toString() != entry)
-        return false;
-    return finished.first().at(1).toBool();
-}
-
-// Starts a hang-up and waits for its result.
-bool hangUpAndWait(DialupService& dialup)
-{
-    QSignalSpy finished(&dialup, &DialupService::hangUpFinished);
-    dialup.startHangUp();
-    if (finished.isEmpty() && !finished.wait(20000))
-        return false;
-    return finished.size() == 1 && finished.first().at(0).toBool();
 }
 
 // The counters told by countersRead(), one pair per answer.

@@ -2,6 +2,7 @@
 // (small shell scripts written here), fake network interfaces.
 
 #include "dialup/pppddialup.h"
+#include "support/dialupwait.h"
 #include "support/fakes.h"
 #include "support/testhome.h"
 
@@ -90,26 +91,6 @@ struct Tree {
         QVERIFY(writeFile(folder + QStringLiteral("/flags"), flags));
     }
 };
-
-// Starts a dial and waits for its result, checking that it names the entry.
-bool dialAndWait(DialupService& dialup, const QString& entry)
-{
-    QSignalSpy finished(&dialup, &DialupService::dialFinished);
-    dialup.startDial(entry, QString(), QString());
-    if (finished.isEmpty() && !finished.wait(20000))
-        return false;
-    return finished.size() == 1 && finished.first().at(0).toString() == entry &&
-           finished.first().at(1).toBool();
-}
-
-bool hangUpAndWait(DialupService& dialup)
-{
-    QSignalSpy finished(&dialup, &DialupService::hangUpFinished);
-    dialup.startHangUp();
-    if (finished.isEmpty() && !finished.wait(20000))
-        return false;
-    return finished.size() == 1 && finished.first().at(0).toBool();
-}
 
 // One routing netlink message about a link.
 QByteArray linkMessage(quint16 type, uint flags, const QByteArray& name, bool terminated = true)
