@@ -259,7 +259,7 @@ void TestDemoDialup::hangUpDuringTheDial()
 {
     TestHome home;
     DemoDialup dialup(home.file(kDemoPhonebookFile));
-    QVERIFY(writeFile(dialup.phonebookPath(), "[E]\r\ndelai=200\r\n"));
+    QVERIFY(writeFile(dialup.phonebookPath(), "[E]\r\ndelai=200\r\n[F]\r\ndelai=400\r\n"));
     QSignalSpy finished(&dialup, &DialupService::dialFinished);
     QSignalSpy hungUp(&dialup, &DialupService::hangUpFinished);
     QSignalSpy up(&dialup, &DialupService::lineUp);
@@ -269,10 +269,15 @@ void TestDemoDialup::hangUpDuringTheDial()
     QCOMPARE(finished.first(), (QVariantList{QStringLiteral("E"), false}));
     QCOMPARE(hungUp.size(), 1);
     QCOMPARE(hungUp.first().at(0).toBool(), true);
-    QTest::qWait(400); // past the dial time: the line never comes up
-    QCOMPARE(finished.size(), 1);
-    QVERIFY(up.isEmpty());
-    QVERIFY(!dialup.isConnected());
+    // A dial that ends after the first one's time: by then that one's timer
+    // has run out, and its line never came up.
+    dialup.startDial(QStringLiteral("F"), QString(), QString());
+    QVERIFY(finished.wait(5000));
+    QCOMPARE(finished.size(), 2);
+    QCOMPARE(finished.last(), (QVariantList{QStringLiteral("F"), true}));
+    QCOMPARE(up.size(), 1);
+    QCOMPARE(up.first().at(0).toString(), QStringLiteral("F"));
+    QCOMPARE(dialup.connectedEntry(), QStringLiteral("F"));
 }
 
 void TestDemoDialup::lineDownIsToldWhenTheLineDrops()
@@ -344,15 +349,17 @@ void TestDemoDialup::linesOpenedOutside()
     QCOMPARE(profile::readValue(readFile(dialup.phonebookPath()), QStringLiteral("B"),
                                 DemoDialup::kExternal),
              QStringLiteral("0"));
-    QTest::qWait(200);
     up.clear();
     down.clear();
-    // Written in place this time, not replaced.
-    QFile file(dialup.phonebookPath());
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write("[A]\r\n[B]\r\nexterne=1\r\n");
-    file.close();
-    QVERIFY(up.wait(2000));
+    // Written in place this time, not replaced. The watch moves to the file the
+    // hang-up put in place once it has handled that change: the write is made
+    // again until it is seen.
+    const auto writeInPlace = [&] {
+        QFile file(dialup.phonebookPath());
+        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            file.write("[A]\r\n[B]\r\nexterne=1\r\n");
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(!up.isEmpty() || (writeInPlace(), false), 5000);
     QCOMPARE(up.takeFirst().at(0).toString(), QStringLiteral("B"));
     QVERIFY(QFile::remove(dialup.phonebookPath()));
     QVERIFY(down.wait(2000));
