@@ -461,6 +461,11 @@ void TestDialupConformance::hangUpOfOneLine()
     QVERIFY(hangUpAndWait(dialup, b->connects));
     QCOMPARE(dialup.connectedEntry(), b->other);
     QCOMPARE(down.size(), 1);
+    if (!b->other.isEmpty()) {
+        QVERIFY(hangUpAndWait(dialup, b->other));
+        QCOMPARE(names(down), (QStringList{b->connects, b->other}));
+        QVERIFY(!dialup.isConnected());
+    }
 }
 
 void TestDialupConformance::lineDownWhenTheLineDrops()

@@ -420,6 +420,7 @@ void TestNmDialup::dialEndsWhenTheLineIsActivated()
     QElapsedTimer elapsed;
     elapsed.start();
     dialup.startDial(QStringLiteral("Mobile A"), QString(), QString());
+    QVERIFY(elapsed.elapsed() < 200); // no call on the bus is waited for
     dialup.startDial(QStringLiteral("DSL"), QString(), QString());
     QCOMPARE(finished.size(), 1);
     QCOMPARE(finished.takeFirst(), (QVariantList{QStringLiteral("DSL"), false}));
