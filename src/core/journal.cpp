@@ -5,7 +5,6 @@
 #include "core/paths.h"
 #include "core/privateprofile.h"
 #include "core/records.h"
-#include "core/settings.h"
 
 #include <QFile>
 #include <QLocale>
@@ -173,14 +172,6 @@ bool journalHasLine(const QString& journalPath, const QDate& day, const QString&
             return true;
     }
     return false;
-}
-
-bool WriteJournalEntry(const Services& services, const QString& begunLine, qint64 seconds)
-{
-    if (!loadSettings(*services.settings).journal)
-        return true;
-    return appendJournalLine(JournalPath(), services.clock->now().date(),
-                             begunLine + journalDuration(seconds));
 }
 
 } // namespace chronelle

@@ -40,8 +40,4 @@ QString lastJournalLine(const QString& journalPath, const QDate& day);
 // True when one of the lines under `day` is `line`.
 bool journalHasLine(const QString& journalPath, const QDate& day, const QString& line);
 
-// Finishes a begun line with the duration and appends it under today's section,
-// when the journal is kept.
-bool WriteJournalEntry(const Services& services, const QString& begunLine, qint64 seconds);
-
 } // namespace chronelle

@@ -427,12 +427,6 @@ bool writeIniValues(const QString& section, const QList<QPair<QString, QString>>
     return writeFileAtomically(file, content);
 }
 
-QString WriteIniValue(const QString& section, const QString& key, const QString& value,
-                      const QString& file)
-{
-    return writeIniValue(section, key, value, file) ? QStringLiteral("1") : QStringLiteral("0");
-}
-
 bool WriteFileHeader(const QString& path, const QDate& today)
 {
     const bool journal = QFileInfo(path).fileName() == QLatin1String("journal.txt");

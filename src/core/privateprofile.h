@@ -33,9 +33,7 @@ QByteArray fileHeader(bool journal, const QDate& today);
 QString ReadIniValue(const QString& file, const QString& section, const QString& key);
 
 // Writes one value, creating the file, section or key as needed; the file is
-// replaced atomically. Returns "1" on success and "0" on failure.
-QString WriteIniValue(const QString& section, const QString& key, const QString& value,
-                      const QString& file);
+// replaced atomically. False when it could not be written.
 bool writeIniValue(const QString& section, const QString& key, const QString& value,
                    const QString& file);
 

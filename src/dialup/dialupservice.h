@@ -67,11 +67,6 @@ class DialupService : public QObject
     // "" when it did not say.
     QString dialFailure() const { return m_dialFailure; }
 
-    // Dials and waits in a local event loop for the result (windows stay painted).
-    bool dial(const QString& entry, const QString& user, const QString& password);
-    // Hangs up and waits in a local event loop until the service has answered.
-    void hangUpAll();
-
   signals:
     // The first reading is complete (isReady()).
     void ready();

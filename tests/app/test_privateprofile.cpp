@@ -159,8 +159,7 @@ void TestPrivateProfile::writeKeepsCommentsAndUnknownLines()
     const QByteArray before = ";Chronelle\r\n; un commentaire \r\n[a]\r\n??? bizarre\r\nk=1\r\n\r\n"
                               "[b]\r\nl=\xE9t\xE9\r\n";
     QVERIFY(writeFile(path, before));
-    QCOMPARE(WriteIniValue(QStringLiteral("a"), QStringLiteral("k"), QStringLiteral("2"), path),
-             QStringLiteral("1"));
+    QVERIFY(writeIniValue(QStringLiteral("a"), QStringLiteral("k"), QStringLiteral("2"), path));
     QCOMPARE(readFile(path), QByteArray(before).replace("k=1", "k=2"));
     QCOMPARE(ReadIniValue(path, QStringLiteral("b"), QStringLiteral("l")), QStringLiteral("été"));
 }
@@ -243,8 +242,7 @@ void TestPrivateProfile::oneValuePerLine()
     const QString path = home.file(QStringLiteral("dossier.ini"));
     QVERIFY(QDir().mkpath(path));
     QCOMPARE(ReadIniValue(path, QStringLiteral("s"), QStringLiteral("k")), QString());
-    QCOMPARE(WriteIniValue(QStringLiteral("s"), QStringLiteral("k"), QStringLiteral("v"), path),
-             QStringLiteral("0"));
+    QVERIFY(!writeIniValue(QStringLiteral("s"), QStringLiteral("k"), QStringLiteral("v"), path));
     QVERIFY(QFileInfo(path).isDir());
 }
 

@@ -4,6 +4,7 @@
 #include "core/privateprofile.h"
 #include "core/settings.h"
 #include "support/fakes.h"
+#include "support/journalentry.h"
 #include "support/testhome.h"
 
 #include <QtTest>
@@ -240,7 +241,7 @@ void TestRecordStore::settingsDefaults()
     Services services;
     services.settings = &store;
     services.clock = &clock;
-    QVERIFY(WriteJournalEntry(services, journalLineStart(kName, QTime(8, 0)), 5));
+    QVERIFY(writeJournalEntry(services, journalLineStart(kName, QTime(8, 0)), 5));
     QCOMPARE(lastJournalLine(JournalPath(), clock.now().date()).isEmpty(), !journal);
 }
 

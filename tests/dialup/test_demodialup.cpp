@@ -1,4 +1,5 @@
 #include "dialup/demodialup.h"
+#include "support/dialupwait.h"
 #include "support/fakes.h"
 #include "support/testhome.h"
 
@@ -7,7 +8,6 @@
 
 #include <QDir>
 #include <QSignalSpy>
-#include <QTimer>
 #include <QtTest>
 
 using namespace chronelle;
@@ -61,10 +61,8 @@ class TestDemoDialup : public QObject
     void lineDropsAfterItsDuration();
     void countersGrowAtTheSimulatedRate_data();
     void countersGrowAtTheSimulatedRate();
-    void hangUpEndsEveryLine();
-    void hangUpOneLine();
     void secondDialMeanwhileIsRefused();
-    void windowsKeepPaintingDuringTheDial();
+    void dialTakesItsDelay();
     void hangUpDuringTheDial();
     void lineDownIsToldWhenTheLineDrops();
     void linesOpenedOutside();
@@ -149,19 +147,19 @@ void TestDemoDialup::dialsAsTheEntrySays()
     QFETCH(int, delay);
     Fixture f;
     f.write(section);
-    QCOMPARE(f.dialup.dial(QStringLiteral("E"), QStringLiteral("u"), QStringLiteral("p")),
+    QCOMPARE(dialAndWait(f.dialup, QStringLiteral("E"), QStringLiteral("u"), QStringLiteral("p")),
              connects);
     QCOMPARE(f.waits, QList<int>{delay});
     QCOMPARE(f.dialup.isConnected(), connects);
     // A missing entry fails at once.
-    QVERIFY(!f.dialup.dial(QStringLiteral("Absente"), QString(), QString()));
+    QVERIFY(!dialAndWait(f.dialup, QStringLiteral("Absente")));
     QCOMPARE(f.waits.size(), 1);
 }
 
 void TestDemoDialup::lineDropsAfterItsDuration()
 {
     Fixture f;
-    QVERIFY(f.dialup.dial(kDrops, QStringLiteral("demo"), QStringLiteral("demo")));
+    QVERIFY(dialAndWait(f.dialup, kDrops, QStringLiteral("demo"), QStringLiteral("demo")));
     f.clock.advance(19);
     QVERIFY(f.dialup.isConnected());
     f.clock.advance(1);
@@ -169,7 +167,7 @@ void TestDemoDialup::lineDropsAfterItsDuration()
 
     // "0" never drops.
     f.write("[E]\r\nduree=0\r\n");
-    QVERIFY(f.dialup.dial(QStringLiteral("E"), QString(), QString()));
+    QVERIFY(dialAndWait(f.dialup, QStringLiteral("E")));
     f.clock.advance(100000);
     QVERIFY(f.dialup.isConnected());
 }
@@ -195,7 +193,7 @@ void TestDemoDialup::countersGrowAtTheSimulatedRate()
     f.write("[E]\r\nduree=15\r\n" + entry);
     QSignalSpy counters(&f.dialup, &DialupService::countersRead);
     f.dialup.requestCounters(QStringLiteral("E")); // no line yet
-    QVERIFY(f.dialup.dial(QStringLiteral("E"), QString(), QString()));
+    QVERIFY(dialAndWait(f.dialup, QStringLiteral("E")));
     f.dialup.requestCounters(QStringLiteral("E"));
     f.clock.advance(10);
     f.dialup.requestCounters(QStringLiteral("E"));
@@ -216,93 +214,52 @@ void TestDemoDialup::countersGrowAtTheSimulatedRate()
     QCOMPARE(reading(4), (QList<qint64>{received * 3 / 2, sent * 3 / 2}));
 
     // A new line counts from zero.
-    QVERIFY(f.dialup.dial(QStringLiteral("E"), QString(), QString()));
+    QVERIFY(dialAndWait(f.dialup, QStringLiteral("E")));
     f.clock.advance(1);
-    f.dialup.hangUpAll();
+    QVERIFY(hangUpAndWait(f.dialup));
     f.dialup.requestCounters(QStringLiteral("E"));
     QCOMPARE(reading(5), (QList<qint64>{received / 10, sent / 10}));
-}
-
-void TestDemoDialup::hangUpEndsEveryLine()
-{
-    Fixture f;
-    QVERIFY(f.dialup.dial(kConnects, QString(), QString()));
-    QVERIFY(f.dialup.dial(kNoPassword, QString(), QString()));
-    QVERIFY(f.dialup.isConnected());
-    f.dialup.hangUpAll();
-    QVERIFY(!f.dialup.isConnected());
-    f.dialup.hangUpAll(); // nothing up: no harm
-    QVERIFY(!f.dialup.isConnected());
-}
-
-void TestDemoDialup::hangUpOneLine()
-{
-    Fixture f;
-    QVERIFY(f.dialup.dial(kConnects, QString(), QString()));
-    QVERIFY(f.dialup.dial(kNoPassword, QString(), QString()));
-    QSignalSpy down(&f.dialup, &DialupService::lineDown);
-    QSignalSpy finished(&f.dialup, &DialupService::hangUpFinished);
-    f.dialup.startHangUpLine(kConnects);
-    QCOMPARE(finished.size(), 1);
-    QCOMPARE(finished.first().first().toBool(), true);
-    QCOMPARE(down.size(), 1);
-    QCOMPARE(down.first().first().toString(), kConnects);
-    QVERIFY(f.dialup.isConnected());
-    QCOMPARE(f.dialup.connectedEntry(), kNoPassword);
-    f.dialup.startHangUpLine(kConnects); // down already: no harm
-    QCOMPARE(f.dialup.connectedEntry(), kNoPassword);
-    f.dialup.startHangUpLine(kNoPassword);
-    QVERIFY(!f.dialup.isConnected());
 }
 
 void TestDemoDialup::secondDialMeanwhileIsRefused()
 {
     Fixture f;
-    bool inner = true;
+    QSignalSpy finished(&f.dialup, &DialupService::dialFinished);
     f.duringWait = [&] {
         f.duringWait = nullptr;
-        inner = f.dialup.dial(kConnects, QString(), QString());
+        f.dialup.startDial(kConnects, QString(), QString());
     };
-    QVERIFY(f.dialup.dial(kNoPassword, QString(), QString()));
-    QVERIFY(!inner);
+    f.dialup.startDial(kNoPassword, QString(), QString());
+    QCOMPARE(finished.size(), 2);
+    QCOMPARE(finished.at(0), (QVariantList{kConnects, false}));
+    QCOMPARE(finished.at(1), (QVariantList{kNoPassword, true}));
     QCOMPARE(f.waits.size(), 1);
     // Once finished, dialling works again.
-    QVERIFY(f.dialup.dial(kConnects, QString(), QString()));
+    QVERIFY(dialAndWait(f.dialup, kConnects));
 }
 
-void TestDemoDialup::windowsKeepPaintingDuringTheDial()
+// On its own timer the dial lasts the entry's delay (what every backend shows
+// of a dial, returning at once and telling its outcome, is checked in
+// test_dialupconformance).
+void TestDemoDialup::dialTakesItsDelay()
 {
     TestHome home;
     DemoDialup dialup(home.file(kDemoPhonebookFile)); // its own timer
     QVERIFY(writeFile(dialup.phonebookPath(), "[E]\r\ndelai=300\r\n"));
     QSignalSpy finished(&dialup, &DialupService::dialFinished);
-    QSignalSpy up(&dialup, &DialupService::lineUp);
-    int ticks = 0;
-    QTimer ticker;
-    connect(&ticker, &QTimer::timeout, this, [&] { ++ticks; });
-    ticker.start(20);
     QElapsedTimer elapsed;
     elapsed.start();
     dialup.startDial(QStringLiteral("E"), QString(), QString());
-    QVERIFY(finished.isEmpty()); // returns at once
-    // A second dial meanwhile is refused at once.
-    dialup.startDial(QStringLiteral("E"), QString(), QString());
-    QCOMPARE(finished.size(), 1);
-    QCOMPARE(finished.takeFirst(), (QVariantList{QStringLiteral("E"), false}));
     QVERIFY(finished.wait(5000));
     QCOMPARE(finished.first(), (QVariantList{QStringLiteral("E"), true}));
     QVERIFY(elapsed.elapsed() >= 290);
-    QVERIFY(ticks >= 3);
-    QCOMPARE(up.size(), 1);
-    QVERIFY(dialup.isConnected());
-    QCOMPARE(dialup.connectedEntry(), QStringLiteral("E"));
 }
 
 void TestDemoDialup::hangUpDuringTheDial()
 {
     TestHome home;
     DemoDialup dialup(home.file(kDemoPhonebookFile));
-    QVERIFY(writeFile(dialup.phonebookPath(), "[E]\r\ndelai=200\r\n"));
+    QVERIFY(writeFile(dialup.phonebookPath(), "[E]\r\ndelai=200\r\n[F]\r\ndelai=400\r\n"));
     QSignalSpy finished(&dialup, &DialupService::dialFinished);
     QSignalSpy hungUp(&dialup, &DialupService::hangUpFinished);
     QSignalSpy up(&dialup, &DialupService::lineUp);
@@ -312,10 +269,15 @@ void TestDemoDialup::hangUpDuringTheDial()
     QCOMPARE(finished.first(), (QVariantList{QStringLiteral("E"), false}));
     QCOMPARE(hungUp.size(), 1);
     QCOMPARE(hungUp.first().at(0).toBool(), true);
-    QTest::qWait(400); // past the dial time: the line never comes up
-    QCOMPARE(finished.size(), 1);
-    QVERIFY(up.isEmpty());
-    QVERIFY(!dialup.isConnected());
+    // A dial that ends after the first one's time: by then that one's timer
+    // has run out, and its line never came up.
+    dialup.startDial(QStringLiteral("F"), QString(), QString());
+    QVERIFY(finished.wait(5000));
+    QCOMPARE(finished.size(), 2);
+    QCOMPARE(finished.last(), (QVariantList{QStringLiteral("F"), true}));
+    QCOMPARE(up.size(), 1);
+    QCOMPARE(up.first().at(0).toString(), QStringLiteral("F"));
+    QCOMPARE(dialup.connectedEntry(), QStringLiteral("F"));
 }
 
 void TestDemoDialup::lineDownIsToldWhenTheLineDrops()
@@ -324,7 +286,7 @@ void TestDemoDialup::lineDownIsToldWhenTheLineDrops()
     DemoDialup dialup(home.file(kDemoPhonebookFile));
     QVERIFY(writeFile(dialup.phonebookPath(), "[E]\r\ndelai=0\r\nduree=1\r\n"));
     QSignalSpy down(&dialup, &DialupService::lineDown);
-    QVERIFY(dialup.dial(QStringLiteral("E"), QString(), QString()));
+    QVERIFY(dialAndWait(dialup, QStringLiteral("E")));
     QElapsedTimer elapsed;
     elapsed.start();
     QVERIFY(down.wait(3000));
@@ -382,20 +344,22 @@ void TestDemoDialup::linesOpenedOutside()
     QVERIFY(dialup.isConnected());
 
     // Hanging up closes it in the file too; 1 again opens it again.
-    dialup.hangUpAll();
+    QVERIFY(hangUpAndWait(dialup));
     QVERIFY(!dialup.isConnected());
     QCOMPARE(profile::readValue(readFile(dialup.phonebookPath()), QStringLiteral("B"),
                                 DemoDialup::kExternal),
              QStringLiteral("0"));
-    QTest::qWait(200);
     up.clear();
     down.clear();
-    // Written in place this time, not replaced.
-    QFile file(dialup.phonebookPath());
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write("[A]\r\n[B]\r\nexterne=1\r\n");
-    file.close();
-    QVERIFY(up.wait(2000));
+    // Written in place this time, not replaced. The watch moves to the file the
+    // hang-up put in place once it has handled that change: the write is made
+    // again until it is seen.
+    const auto writeInPlace = [&] {
+        QFile file(dialup.phonebookPath());
+        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            file.write("[A]\r\n[B]\r\nexterne=1\r\n");
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(!up.isEmpty() || (writeInPlace(), false), 5000);
     QCOMPARE(up.takeFirst().at(0).toString(), QStringLiteral("B"));
     QVERIFY(QFile::remove(dialup.phonebookPath()));
     QVERIFY(down.wait(2000));
@@ -434,7 +398,7 @@ void TestDemoDialup::namesAndCredentialsHoldAtMost256Bytes()
     QCOMPARE(user, QString(256, QLatin1Char('u')));
     QCOMPARE(password, QString(128, QChar(0xE9)));
     QVERIFY(f.dialup.entryDialParams(QString::fromLatin1(longName), &user, &password));
-    QVERIFY(f.dialup.dial(shown, user, password));
+    QVERIFY(dialAndWait(f.dialup, shown, user, password));
 }
 
 void TestDemoDialup::atMost256Entries()
@@ -475,9 +439,9 @@ void TestDemoDialup::damagedFiles()
     for (const QString& entry : entries) {
         QString user, password;
         QVERIFY(f.dialup.entryDialParams(entry, &user, &password));
-        f.dialup.dial(entry, user, password);
+        dialAndWait(f.dialup, entry, user, password);
     }
-    f.dialup.hangUpAll();
+    QVERIFY(hangUpAndWait(f.dialup));
     QVERIFY(!f.dialup.isConnected());
 }
 
@@ -489,7 +453,7 @@ void TestDemoDialup::unreadablePhonebook()
     QVERIFY(!f.dialup.isConfigured());
     QString user;
     QVERIFY(!f.dialup.entryDialParams(kConnects, &user, nullptr));
-    QVERIFY(!f.dialup.dial(kConnects, QString(), QString()));
+    QVERIFY(!dialAndWait(f.dialup, kConnects));
     FakeShell shell;
     QVERIFY(!f.dialup.openEditor(shell));
     QVERIFY(shell.opened.isEmpty());

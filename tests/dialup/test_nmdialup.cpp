@@ -3,6 +3,7 @@
 
 #include "dialup/dialupfactory.h"
 #include "dialup/networkmanagerdialup.h"
+#include "support/dialupwait.h"
 
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -19,10 +20,10 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QtTest>
 
 using namespace chronelle;
+using namespace chronelle::test;
 using Settings = NetworkManagerDialup::Settings;
 
 namespace
@@ -129,28 +130,6 @@ bool ready(NetworkManagerDialup& dialup)
     return dialup.isReady() || spy.wait(10000);
 }
 
-// Starts a dial and waits for its result, checking that it names the entry.
-bool dialAndWait(DialupService& dialup, const QString& entry)
-{
-    QSignalSpy finished(&dialup, &DialupService::dialFinished);
-    dialup.startDial(entry, QString(), QString());
-    if (finished.isEmpty() && !finished.wait(20000))
-        return false;
-    if (finished.size() != 1 || finished.first().at(0).toString() != entry)
-        return false;
-    return finished.first().at(1).toBool();
-}
-
-// Starts a hang-up and waits for its result.
-bool hangUpAndWait(DialupService& dialup)
-{
-    QSignalSpy finished(&dialup, &DialupService::hangUpFinished);
-    dialup.startHangUp();
-    if (finished.isEmpty() && !finished.wait(20000))
-        return false;
-    return finished.size() == 1 && finished.first().at(0).toBool();
-}
-
 // The counters told by countersRead(), one pair per answer.
 QList<QList<qint64>> readings(const QSignalSpy& spy)
 {
@@ -232,10 +211,9 @@ class TestNmDialup : public QObject
     void dialFails_data();
     void dialFails();
     void dialGivesUpAfterItsTimeOut();
-    void slowDialKeepsWindowsResponsive();
+    void dialEndsWhenTheLineIsActivated();
     void hangUpEndsDialupLinesOnly();
     void hangUpOfOneLineLeavesTheOthers();
-    void droppedLineIsNoticed();
     void lineOpenedElsewhereIsNoticed();
     void phonebookFollowsProfileChanges();
     void nothingIsAskedWhileALineIsUp();
@@ -462,29 +440,24 @@ void TestNmDialup::dialGivesUpAfterItsTimeOut()
     QVERIFY(!dialup.isConnected());
 }
 
-void TestNmDialup::slowDialKeepsWindowsResponsive()
+// The dial ends when NetworkManager has brought the line up, not when it has
+// taken the request; a dial refused meanwhile activates nothing.
+void TestNmDialup::dialEndsWhenTheLineIsActivated()
 {
     mock(QStringLiteral("SetActivationDelay"), {800u});
     NetworkManagerDialup dialup(defaultNetworkManagerTypes(), bus(), quick());
     QVERIFY(ready(dialup));
     QSignalSpy finished(&dialup, &DialupService::dialFinished);
-    int ticks = 0;
-    QTimer ticker;
-    connect(&ticker, &QTimer::timeout, this, [&] { ++ticks; });
-    ticker.start(20);
     QElapsedTimer elapsed;
     elapsed.start();
     dialup.startDial(QStringLiteral("Mobile A"), QString(), QString());
-    QVERIFY(elapsed.elapsed() < 200); // the call returns at once
-    QVERIFY(finished.isEmpty());
-    // A second dial meanwhile is refused at once.
+    QVERIFY(elapsed.elapsed() < 200); // no call on the bus is waited for
     dialup.startDial(QStringLiteral("DSL"), QString(), QString());
     QCOMPARE(finished.size(), 1);
     QCOMPARE(finished.takeFirst(), (QVariantList{QStringLiteral("DSL"), false}));
     QVERIFY(finished.wait(5000));
     QCOMPARE(finished.first(), (QVariantList{QStringLiteral("Mobile A"), true}));
     QVERIFY(elapsed.elapsed() >= 700);
-    QVERIFY2(ticks >= 10, qPrintable(QString::number(ticks)));
     QCOMPARE(activeIds(), QStringList{"Mobile A"});
 }
 
@@ -545,22 +518,6 @@ void TestNmDialup::hangUpOfOneLineLeavesTheOthers()
     QTRY_COMPARE(finished.size(), 1);
     QCOMPARE(finished.first().at(0).toBool(), true);
     QCOMPARE(activeIds(), (QStringList{"DSL", "Wired"}));
-}
-
-void TestNmDialup::droppedLineIsNoticed()
-{
-    NetworkManagerDialup dialup(defaultNetworkManagerTypes(), bus(), quick());
-    QVERIFY(ready(dialup));
-    QVERIFY(dialAndWait(dialup, QStringLiteral("Mobile A")));
-    QVERIFY(dialup.isConnected());
-    QSignalSpy down(&dialup, &DialupService::lineDown);
-    // The network drops the line.
-    call(kNmPath, kNm, QStringLiteral("DeactivateConnection"),
-         {path(activeConnections().firstKey())});
-    QVERIFY(down.wait(1000));
-    QCOMPARE(names(down), QStringList{"Mobile A"});
-    QVERIFY(!dialup.isConnected());
-    QCOMPARE(dialup.connectedEntry(), QString());
 }
 
 void TestNmDialup::lineOpenedElsewhereIsNoticed()

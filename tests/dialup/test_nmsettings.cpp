@@ -3,6 +3,7 @@
 
 #include "dialup/dialupfactory.h"
 #include "dialup/networkmanagerdialup.h"
+#include "support/dialupwait.h"
 #include "support/fakes.h"
 
 #include <QDBusConnection>
@@ -107,8 +108,8 @@ void TestNmSettings::nothingAnswers()
     QVERIFY(!dialup.isConnected());
     QString user;
     QVERIFY(!dialup.entryDialParams(QStringLiteral("Mobile"), &user, nullptr));
-    QVERIFY(!dialup.dial(QStringLiteral("Mobile"), QString(), QString()));
-    dialup.hangUpAll();
+    QVERIFY(!dialAndWait(dialup, QStringLiteral("Mobile")));
+    QVERIFY(hangUpAndWait(dialup));
 }
 
 QTEST_GUILESS_MAIN(TestNmSettings)

@@ -2,6 +2,7 @@
 // (small shell scripts written here), fake network interfaces.
 
 #include "dialup/pppddialup.h"
+#include "support/dialupwait.h"
 #include "support/fakes.h"
 #include "support/testhome.h"
 
@@ -9,7 +10,6 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QtTest>
 
 #include <cstring>
@@ -92,26 +92,6 @@ struct Tree {
     }
 };
 
-// Starts a dial and waits for its result, checking that it names the entry.
-bool dialAndWait(DialupService& dialup, const QString& entry)
-{
-    QSignalSpy finished(&dialup, &DialupService::dialFinished);
-    dialup.startDial(entry, QString(), QString());
-    if (finished.isEmpty() && !finished.wait(20000))
-        return false;
-    return finished.size() == 1 && finished.first().at(0).toString() == entry &&
-           finished.first().at(1).toBool();
-}
-
-bool hangUpAndWait(DialupService& dialup)
-{
-    QSignalSpy finished(&dialup, &DialupService::hangUpFinished);
-    dialup.startHangUp();
-    if (finished.isEmpty() && !finished.wait(20000))
-        return false;
-    return finished.size() == 1 && finished.first().at(0).toBool();
-}
-
 // One routing netlink message about a link.
 QByteArray linkMessage(quint16 type, uint flags, const QByteArray& name, bool terminated = true)
 {
@@ -158,7 +138,6 @@ class TestPppdDialup : public QObject
     void dialAndHangUp();
     void dialFails_data();
     void dialFails();
-    void slowDialKeepsWindowsResponsive();
     void dialGivesUpAfterItsTimeOut();
     void hangUpByPidFilesStopsOnlyPppd();
     void calledPeer_data();
@@ -462,27 +441,6 @@ void TestPppdDialup::dialFails()
     QVERIFY(!dialAndWait(cannotStart, QStringLiteral("provider")));
     // And the next dial works.
     QVERIFY(dialAndWait(dialup, QStringLiteral("provider")));
-}
-
-void TestPppdDialup::slowDialKeepsWindowsResponsive()
-{
-    Tree tree;
-    PppdDialup dialup(tree.setup);
-    QSignalSpy finished(&dialup, &DialupService::dialFinished);
-    int ticks = 0;
-    QTimer ticker;
-    connect(&ticker, &QTimer::timeout, this, [&] { ++ticks; });
-    ticker.start(20);
-    dialup.startDial(QStringLiteral("slow"), QString(), QString());
-    QVERIFY(finished.isEmpty()); // returns at once
-    // A second dial meanwhile is refused at once.
-    dialup.startDial(QStringLiteral("provider"), QString(), QString());
-    QCOMPARE(finished.size(), 1);
-    QCOMPARE(finished.takeFirst(), (QVariantList{QStringLiteral("provider"), false}));
-    QVERIFY(finished.wait(5000));
-    QCOMPARE(finished.first(), (QVariantList{QStringLiteral("slow"), true}));
-    QVERIFY2(ticks >= 10, qPrintable(QString::number(ticks)));
-    QCOMPARE(tree.log(), QByteArray("pppd call slow updetach\n"));
 }
 
 void TestPppdDialup::dialGivesUpAfterItsTimeOut()

@@ -1,6 +1,7 @@
 #include "core/journal.h"
 #include "core/privateprofile.h"
 #include "support/fakes.h"
+#include "support/journalentry.h"
 #include "support/testhome.h"
 #include "ui/dialupops.h"
 #include "ui/shellutils.h"
@@ -77,7 +78,7 @@ struct JournalFixture {
     }
     void finish(const QString& name, qint32 seconds)
     {
-        QVERIFY(WriteJournalEntry(services, journalLineStart(name, QTime(8, 0, 0)), seconds));
+        QVERIFY(writeJournalEntry(services, journalLineStart(name, QTime(8, 0, 0)), seconds));
     }
 };
 

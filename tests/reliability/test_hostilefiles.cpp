@@ -12,6 +12,7 @@
 #include "core/volume.h"
 #include "counterfixture.h"
 #include "dialup/demodialup.h"
+#include "support/dialupwait.h"
 #include "support/testhome.h"
 #include "ui/frmintro.h"
 
@@ -461,7 +462,7 @@ void TestHostileFiles::damagedPhonebook()
     QString readUser, password;
     QVERIFY(dialup.entryDialParams(entries.first(), &readUser, &password));
     QCOMPARE(readUser, user);
-    QVERIFY(dialup.dial(entries.first(), readUser, password));
+    QVERIFY(dialAndWait(dialup, entries.first(), readUser, password));
     QCOMPARE(waits, QList<int>{delay});
     clock.advance(60);
     QCOMPARE(dialup.isConnected(), upAfterAMinute);

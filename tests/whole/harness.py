@@ -258,6 +258,13 @@ class Session:
         subprocess.run(["xdotool", *args], env=self.env, check=False,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
+    def visible_windows(self):
+        """The windows mapped on the display now (a menu or a drop-down list
+        that pops up is one more)."""
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--class", ""],
+                               env=self.env, check=False, capture_output=True, text=True)
+        return set(found.stdout.split())
+
 
 # -- reading the screen through AT-SPI --------------------------------------
 def _pump():

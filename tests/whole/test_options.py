@@ -49,12 +49,14 @@ class OptionsDialog(harness.SessionCase):
 
     def open_options(self):
         # "&Options" shows its menu, whose "&Afficher les options..." opens the dialog.
+        before = self.session.visible_windows()
         press("Options")
+        self.assertTrue(wait_until(lambda: self.session.visible_windows() - before, 10, 0.05),
+                        "no menu")
         dialog = None
-        for _ in range(4):
-            time.sleep(1)
-            self.session.xdotool("key", "a")  # again when the menu was not up yet
-            dialog = self.dialog(3)
+        for _ in range(3):
+            self.session.xdotool("key", "a")  # again when the menu missed it
+            dialog = self.dialog(5)
             if dialog is not None:
                 break
         self.assertIsNotNone(dialog, "no options dialog")
@@ -67,10 +69,11 @@ class OptionsDialog(harness.SessionCase):
         """Opens a drop-down list and picks the entry typed (the open list has the keyboard)."""
         action = combo.queryAction()
         names = [action.getName(i) for i in range(action.nActions)]
+        before = self.session.visible_windows()
         action.doAction(names.index("ShowMenu"))
-        time.sleep(0.7)
+        self.assertTrue(wait_until(lambda: self.session.visible_windows() - before, 10, 0.05),
+                        "the list did not open")
         self.session.xdotool("type", "--delay", "50", typed)
-        time.sleep(0.3)
         self.session.xdotool("key", "Return")
         self.assertTrue(wait_until(lambda: combo.name == typed, 5), combo.name)
 

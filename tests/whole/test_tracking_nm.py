@@ -104,8 +104,8 @@ class LinesOpenedElsewhere(harness.SessionCase):
         self.assertTrue(wait_until(lambda: self.activated_ids() == [SECOND], 10),
                         self.activated_ids())
         # Still up a moment later: the program hung up nothing else.
-        time.sleep(1)
-        self.assertEqual(self.activated_ids(), [SECOND])
+        self.assertFalse(wait_until(lambda: self.activated_ids() != [SECOND], 1, 0.1),
+                         self.activated_ids())
         # Counted in its turn: its end leaves its own journal line.
         self.deactivate_elsewhere()
         self.assertTrue(wait_until(lambda: journal_durations(s, SECOND) != [], 10, 0.05),
@@ -117,14 +117,14 @@ class LinesOpenedElsewhere(harness.SessionCase):
 
         def opened():
             self.activate_elsewhere()
-            self.assertTrue(wait_until(lambda: self.nm.active() != [], 5))
-            time.sleep(0.3)  # activated
+            self.assertTrue(wait_until(lambda: self.activated_ids() == [ENTRY], 5, 0.05),
+                            "not activated")
 
         started_at = time.monotonic()
         proc = self.start("1", before=opened)
         self.assertIsNotNone(find(lambda n: n.name == "Déconnexion", 10), "not taken over")
         self.assertNotIn("Une connexion Internet est actuellement en cours.", harness.texts())
-        time.sleep(2)
+        time.sleep(2)  # the line stays up two seconds
         self.deactivate_elsewhere()
         longest = max(4, int(time.monotonic() - started_at) + 1)
         self.assertTrue(wait_until(lambda: journal_durations(s, ENTRY) != [], 5, 0.05),
@@ -136,11 +136,15 @@ class LinesOpenedElsewhere(harness.SessionCase):
         s = self.session
         proc = self.start("0")
         self.activate_elsewhere()
-        self.assertTrue(wait_until(lambda: self.nm.active() != [], 5))
-        time.sleep(2)
-        self.assertIsNone(find(lambda n: n.name == "Déconnexion", 1))
+        self.assertTrue(wait_until(lambda: self.activated_ids() == [ENTRY], 5, 0.05),
+                        "not activated")
+        # Not taken over, however long it is looked for.
+        self.assertIsNone(find(lambda n: n.name == "Déconnexion", 3))
         self.deactivate_elsewhere()
-        time.sleep(1)
+        self.assertTrue(wait_until(lambda: self.nm.active() == [], 5, 0.05), "still active")
+        # Nothing counted, nor written at the line's end.
+        self.assertFalse(wait_until(lambda: used(s, ENTRY) != 0 or journal_durations(s, ENTRY),
+                                    1, 0.1), used(s, ENTRY))
         self.assertEqual(used(s, ENTRY), 0)
         self.assertEqual(journal_durations(s, ENTRY), [])
         self.assertIsNone(proc.poll())
