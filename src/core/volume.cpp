@@ -4,6 +4,7 @@
 #include "core/paths.h"
 
 #include <QHash>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -158,6 +159,46 @@ QList<VolumeLine> readVolumeLines(const QByteArray& content)
         lines.append(line);
     }
     return lines;
+}
+
+std::optional<VolumeCorrection> readCorrectionLine(QStringView line)
+{
+    if (line.startsWith(QLatin1Char(';')))
+        line = line.mid(1);
+    while (line.endsWith(QLatin1Char('\n')) || line.endsWith(QLatin1Char('\r')))
+        line.chop(1);
+    // The figures are whole numbers of at most 18 digits; the name runs to the
+    // line's end, whatever it holds.
+    static const QRegularExpression form(QStringLiteral(
+        "^correction du (\\d{4}-\\d{2}-\\d{2}) (\\d{2}:\\d{2}:\\d{2}) : temps (\\d{1,18}) -> "
+        "(\\d{1,18}) s, volume (\\d{1,18}) -> (\\d{1,18}) octets : (.+)$"));
+    const QRegularExpressionMatch match = form.match(line);
+    if (!match.hasMatch())
+        return std::nullopt;
+    VolumeCorrection correction;
+    correction.when = QDateTime(QDate::fromString(match.captured(1), Qt::ISODate),
+                                QTime::fromString(match.captured(2), QStringLiteral("HH:mm:ss")));
+    if (!correction.when.isValid())
+        return std::nullopt;
+    correction.secondsBefore = match.captured(3).toLongLong();
+    correction.secondsAfter = match.captured(4).toLongLong();
+    correction.bytesBefore = match.captured(5).toLongLong();
+    correction.bytesAfter = match.captured(6).toLongLong();
+    correction.connection = match.captured(7);
+    return correction;
+}
+
+QList<VolumeCorrection> readVolumeCorrections(const QByteArray& content)
+{
+    QList<VolumeCorrection> corrections;
+    const QString text = QString::fromUtf8(content);
+    for (QStringView raw : QStringView(text).split(QLatin1Char('\n'))) {
+        if (!raw.startsWith(QLatin1Char(';')))
+            continue;
+        if (const auto correction = readCorrectionLine(raw))
+            corrections.append(*correction);
+    }
+    return corrections;
 }
 
 namespace

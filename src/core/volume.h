@@ -20,9 +20,12 @@
 
 #include <QByteArray>
 #include <QDate>
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QTime>
+
+#include <optional>
 
 namespace chronelle
 {
@@ -73,6 +76,25 @@ bool volumeFileHasLine(const QString& path, const VolumeLine& line);
 // Adds a comment line (";" and `text`, line breaks and tabs made spaces) the same
 // way: a correction of the period's figures, which readers skip.
 bool appendVolumeComment(const QString& path, const QString& text);
+
+// A correction of a connection's period figures ("Corriger la consommation"),
+// kept as a comment line of the volume file:
+//     ;correction du yyyy-mm-dd hh:mm:ss : temps A -> B s, volume C -> D octets : name
+// (A and B the used seconds, C and D the counted bytes, before and after).
+struct VolumeCorrection {
+    QDateTime when;
+    QString connection;
+    qint64 secondsBefore = 0;
+    qint64 secondsAfter = 0;
+    qint64 bytesBefore = 0;
+    qint64 bytesAfter = 0;
+    bool operator==(const VolumeCorrection&) const = default;
+};
+// The correction of one line of the file (with or without its ";" and line
+// end); none for any other line or a damaged one.
+std::optional<VolumeCorrection> readCorrectionLine(QStringView line);
+// The corrections of a volume file's bytes, in file order.
+QList<VolumeCorrection> readVolumeCorrections(const QByteArray& content);
 
 // Sets the volume of the journal entries that have a line in the volume file
 // (same day, start time and name; each line goes to one entry).

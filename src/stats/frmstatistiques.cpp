@@ -152,9 +152,17 @@ void frmStatistiques::buildControls()
     chtJours->setRenderHint(QPainter::Antialiasing);
     chtJours->setMinimumSize(240, 200);
 
+    lblCorrections = new QLabel(this);
+    lblCorrections->setObjectName(QStringLiteral("lblCorrections"));
+    lblCorrections->setAccessibleName(QStringLiteral("Corrections de la consommation"));
+    lblCorrections->setTextFormat(Qt::PlainText);
+    lblCorrections->setWordWrap(true);
+    lblCorrections->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
     auto* middle = new QHBoxLayout;
     auto* left = new QVBoxLayout;
     left->addWidget(totals);
+    left->addWidget(lblCorrections);
     left->addStretch(1);
     middle->addLayout(left);
     middle->addWidget(chtJours, 1);
@@ -302,6 +310,12 @@ void frmStatistiques::showModel()
     setFigureVisible(txtPrevision, !m_model.forecasts().isEmpty());
     txtPrevision->setText(m_model.forecasts().join(QStringLiteral(" ; ")));
     txtPrevision->setToolTip(m_model.forecasts().join(QLatin1Char('\n')));
+    // What explains a difference with the journal's connections.
+    QStringList corrections;
+    for (const VolumeCorrection& correction : m_model.corrections())
+        corrections << correctionNotice(correction, unit);
+    lblCorrections->setText(corrections.join(QLatin1Char('\n')));
+    lblCorrections->setVisible(!corrections.isEmpty());
     setFigureVisible(txtIllisibles, m_model.unreadableLines() > 0);
     txtIllisibles->setText(QString::number(m_model.unreadableLines()));
     for (QLineEdit* figure : findChildren<QLineEdit*>()) {

@@ -50,6 +50,8 @@ class frmStatistiques : public QDialog
     QLineEdit* txtRecus = nullptr;   // the data received in the period
     QLineEdit* txtEnvoyes = nullptr; // the data sent
     QLineEdit* txtIllisibles = nullptr;
+    // "Consommation corrigée le …", one line per correction in the period.
+    QLabel* lblCorrections = nullptr;
     QLineEdit* txtRythmeVolume = nullptr; // the volume allowance's even pace
     QLineEdit* txtPrevision = nullptr;    // the forecasts of the current period
     QChartView* chtJours = nullptr;

@@ -31,6 +31,14 @@ QString monthLabel(int year, int month)
 
 } // namespace
 
+QString correctionNotice(const VolumeCorrection& correction, int unit)
+{
+    return QStringLiteral("Consommation corrigée le %1 : temps %2 → %3, volume %4 → %5")
+        .arg(dayFirst(correction.when.date()), clockDuration(correction.secondsBefore),
+             clockDuration(correction.secondsAfter), formatVolumeIn(correction.bytesBefore, unit),
+             formatVolumeIn(correction.bytesAfter, unit));
+}
+
 StatisticsModel::StatisticsModel(QObject* parent) : QObject(parent)
 {
     m_connections << kAllConnections;
@@ -38,18 +46,21 @@ StatisticsModel::StatisticsModel(QObject* parent) : QObject(parent)
 
 namespace
 {
-// The journal and the volume of each line (from the volume file beside it),
-// read on a thread of their own: a large journal takes seconds, during which
-// the calling thread goes on with its timers, painting and buses; the user's
-// input waits until the window opens.
-JournalContent readJournalInBackground(const QString& journalPath)
+// The journal and the volume of each line (from the volume file beside it,
+// with its corrections), read on a thread of their own: a large journal takes
+// seconds, during which the calling thread goes on with its timers, painting
+// and buses; the user's input waits until the window opens.
+JournalContent readJournalInBackground(const QString& journalPath,
+                                       QList<VolumeCorrection>* corrections)
 {
     JournalContent content;
-    QThread* worker = QThread::create([&content, journalPath] {
+    QThread* worker = QThread::create([&content, corrections, journalPath] {
         content = readJournalFile(journalPath);
         QByteArray volumes;
-        if (readWholeFile(QFileInfo(journalPath).dir().filePath(kVolumeFile), &volumes))
+        if (readWholeFile(QFileInfo(journalPath).dir().filePath(kVolumeFile), &volumes)) {
             attachVolumes(content.entries, readVolumeLines(volumes));
+            *corrections = readVolumeCorrections(volumes);
+        }
     });
     QEventLoop loop;
     QObject::connect(worker, &QThread::finished, &loop, &QEventLoop::quit);
@@ -64,6 +75,8 @@ JournalContent readJournalInBackground(const QString& journalPath)
 StatisticsModel::~StatisticsModel()
 {
     m_journal = {};
+    m_corrections = {};
+    m_shownCorrections = {};
     m_recordBytes = {};
     ::malloc_trim(0);
 }
@@ -72,7 +85,8 @@ void StatisticsModel::load(const QString& journalPath, const QString& recordsPat
                            const QDate& today, const QString& connection)
 {
     m_today = today;
-    m_journal = readJournalInBackground(journalPath);
+    m_corrections.clear();
+    m_journal = readJournalInBackground(journalPath, &m_corrections);
     m_connections = QStringList{kAllConnections};
     if (!readWholeFile(recordsPath, &m_recordBytes))
         m_recordBytes.clear();
@@ -218,6 +232,15 @@ void StatisticsModel::compute()
     m_allowance = AllowanceFigures();
     m_volumeAllowance = AllowanceFigures();
     m_forecasts.clear();
+    m_shownCorrections.clear();
+    for (const VolumeCorrection& correction : m_corrections) {
+        if (choice.period.contains(correction.when.date()) &&
+            (connection().isEmpty() || correction.connection == connection()))
+            m_shownCorrections << correction;
+    }
+    std::stable_sort(
+        m_shownCorrections.begin(), m_shownCorrections.end(),
+        [](const VolumeCorrection& a, const VolumeCorrection& b) { return a.when < b.when; });
     if (choice.allowance) {
         const Record record = recordOf(connection()).value_or(Record());
         m_allowance = allowanceFigures(record.total, m_totals.seconds, choice.period, m_today);

@@ -5,6 +5,7 @@
 #include "core/journalreader.h"
 #include "core/periods.h"
 #include "core/plan.h"
+#include "core/volume.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -19,6 +20,10 @@ namespace chronelle
 {
 
 inline const QString kAllConnections = QStringLiteral("Toutes les connexions");
+
+// "Consommation corrigée le 12/12/2026 : temps 01:00:00 → 00:30:00, volume
+// 1,2 Go → 800,0 Mo", the volume in `unit` (1024 or 1000).
+QString correctionNotice(const VolumeCorrection& correction, int unit);
 
 class StatisticsModel : public QObject
 {
@@ -66,6 +71,10 @@ class StatisticsModel : public QObject
     // In the current allowance period: "À ce rythme, le forfait sera épuisé le …"
     // for each allowance whose day falls within it.
     const QStringList& forecasts() const { return m_forecasts; }
+    // The corrections of the figures ("Corriger la consommation") made in the
+    // shown period to the chosen connection (to any, for every connection),
+    // oldest first.
+    const QList<VolumeCorrection>& corrections() const { return m_shownCorrections; }
     int unreadableLines() const { return m_journal.unreadableLines; }
     // The journal is beyond its size limit and was not read.
     bool journalOverLimit() const { return m_journal.overLimit; }
@@ -98,6 +107,8 @@ class StatisticsModel : public QObject
     void compute();
 
     JournalContent m_journal;
+    QList<VolumeCorrection> m_corrections; // the volume file's, as read when the window opened
+    QList<VolumeCorrection> m_shownCorrections;
     QByteArray m_recordBytes; // config.ini as read when the window opened
     QDate m_today;
     QStringList m_connections;

@@ -3,6 +3,7 @@
 
 #include "core/connectionrecord.h"
 #include "core/journalreader.h"
+#include "core/plan.h"
 #include "core/privateprofile.h"
 #include "core/volume.h"
 #include "support/testhome.h"
@@ -28,6 +29,9 @@ class TestVolume : public QObject
     void namesReadBack();
     void damagedVolumeFile();
     void attachToJournalEntries();
+    void correctionLines_data();
+    void correctionLines();
+    void correctionsWrittenAndRead();
 };
 
 void TestVolume::format_data()
@@ -241,6 +245,81 @@ void TestVolume::attachToJournalEntries()
     QCOMPARE(entries[2].sent, qint64(20));
     QCOMPARE(entries[3].received, qint64(-1));
     QCOMPARE(entries[3].sent, qint64(-1));
+}
+
+// The comment line of a correction reads back; any other or damaged line does not.
+void TestVolume::correctionLines_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("name"); // "" when the line is not a correction
+    QTest::addColumn<qint64>("bytesAfter");
+    const QString head =
+        QStringLiteral(";correction du 2026-12-12 10:00:00 : temps 3600 -> 1800 s, "
+                       "volume 1288490189 -> 838860800 octets : ");
+    QTest::newRow("well-formed") << head + QStringLiteral("Orange\r\n") << QStringLiteral("Orange")
+                                 << qint64(838860800);
+    QTest::newRow("no semicolon") << head.mid(1) + QStringLiteral("Orange")
+                                  << QStringLiteral("Orange") << qint64(838860800);
+    QTest::newRow("colon and arrow in the name")
+        << head + QStringLiteral("Démo : 1 -> 2 s, volume")
+        << QStringLiteral("Démo : 1 -> 2 s, volume") << qint64(838860800);
+    QTest::newRow("backslash and percent")
+        << head + QStringLiteral("\\a%1 b ") << QStringLiteral("\\a%1 b ") << qint64(838860800);
+    QTest::newRow("no name") << head << QStringLiteral("") << qint64(0);
+    QTest::newRow("other comment") << QStringLiteral(";volumes") << QStringLiteral("") << qint64(0);
+    QTest::newRow("bad date")
+        << QStringLiteral(";correction du 2026-13-12 10:00:00 : temps 1 -> 2 s, volume 3 -> 4 "
+                          "octets : X")
+        << QStringLiteral("") << qint64(0);
+    QTest::newRow("negative figure")
+        << QStringLiteral(";correction du 2026-12-12 10:00:00 : temps -1 -> 2 s, volume 3 -> 4 "
+                          "octets : X")
+        << QStringLiteral("") << qint64(0);
+    QTest::newRow("figure too long")
+        << QStringLiteral(";correction du 2026-12-12 10:00:00 : temps 1 -> 2 s, volume 3 -> "
+                          "99999999999999999999 octets : X")
+        << QStringLiteral("") << qint64(0);
+    QTest::newRow("cut short") << QStringLiteral(
+                                      ";correction du 2026-12-12 10:00:00 : temps 1 -> 2 s, volu")
+                               << QStringLiteral("") << qint64(0);
+}
+
+void TestVolume::correctionLines()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, name);
+    QFETCH(qint64, bytesAfter);
+    const std::optional<VolumeCorrection> read = readCorrectionLine(line);
+    QCOMPARE(read.has_value(), !name.isEmpty());
+    if (!read)
+        return;
+    QCOMPARE(read->connection, name);
+    QCOMPARE(read->when, QDateTime(QDate(2026, 12, 12), QTime(10, 0)));
+    QCOMPARE(read->secondsBefore, qint64(3600));
+    QCOMPARE(read->secondsAfter, qint64(1800));
+    QCOMPARE(read->bytesBefore, qint64(1288490189));
+    QCOMPARE(read->bytesAfter, bytesAfter);
+}
+
+// What "Corriger la consommation" writes reads back among the file's lines,
+// which still read as before; a tab or line break of the name is a space.
+void TestVolume::correctionsWrittenAndRead()
+{
+    TestHome home;
+    const QString path = home.file(kVolumeFile);
+    const QDateTime when(QDate(2026, 12, 12), QTime(9, 30, 5));
+    const VolumeLine line{QDate(2026, 12, 11), QTime(8, 0, 0), QStringLiteral("Orange"), 10, 20};
+    QVERIFY(appendVolumeLine(path, line));
+    QVERIFY(appendVolumeComment(
+        path, correctionText(QStringLiteral("Nom\tà\r\nlignes"), when, 7200, 0, 5000, 0)));
+    QVERIFY(appendVolumeComment(
+        path, correctionText(QStringLiteral("Orange"), when.addDays(1), 0, 60, 0, 1024)));
+    const QByteArray content = readFile(path);
+    QCOMPARE(readVolumeLines(content), QList<VolumeLine>{line});
+    QCOMPARE(
+        readVolumeCorrections(content),
+        (QList<VolumeCorrection>{{when, QStringLiteral("Nom à  lignes"), 7200, 0, 5000, 0},
+                                 {when.addDays(1), QStringLiteral("Orange"), 0, 60, 0, 1024}}));
 }
 
 QTEST_GUILESS_MAIN(TestVolume)

@@ -71,8 +71,10 @@ struct Fixture {
     std::unique_ptr<frmStatistiques> window;
 
     explicit Fixture(const QString& connection = QStringLiteral("Orange"),
-                     const QDate& today = QDate(2026, 12, 12), const QByteArray& records = kRecords)
+                     const QDate& today = QDate(2026, 12, 12), const QByteArray& records = kRecords,
+                     const QByteArray& volumes = kVolumes, const QString& units = QString())
     {
+        settings.values.insert(kUnitesSetting, units);
         services.messages = &messages;
         services.shell = &shell;
         services.settings = &settings;
@@ -80,7 +82,7 @@ struct Fixture {
         clock.current = QDateTime(today, QTime(10, 0));
         writeFile(home.file(QStringLiteral("config.ini")), records);
         writeFile(home.file(QStringLiteral("journal.txt")), kJournal);
-        writeFile(home.file(QStringLiteral("volumes.txt")), kVolumes);
+        writeFile(home.file(QStringLiteral("volumes.txt")), volumes);
         model.load(home.file(QStringLiteral("journal.txt")),
                    home.file(QStringLiteral("config.ini")), clock.now().date(), connection);
         window = std::make_unique<frmStatistiques>(services, saveDialog, model);
@@ -108,6 +110,7 @@ class TestFrmStatistiques : public QObject
     void exportCancelledOrFailing();
     void keys();
     void periodOfDaysWithVolume();
+    void correctionsOfThePeriod();
 };
 
 void TestFrmStatistiques::opensOnTheConnectionAndItsPeriod()
@@ -419,6 +422,55 @@ void TestFrmStatistiques::periodOfDaysWithVolume()
     Fixture plain;
     QVERIFY(!plain.shown(plain.window->txtPrevision));
     QVERIFY(!plain.shown(plain.window->txtRythmeVolume));
+}
+
+// "Corriger la consommation" leaves a line in the volume file: the window tells
+// each one of the chosen connection and period, in the chosen units.
+void TestFrmStatistiques::correctionsOfThePeriod()
+{
+    const QByteArray volumes =
+        kVolumes +
+        ";correction du 2026-11-10 18:00:00 : temps 7200 -> 0 s, volume 5000 -> 0 octets : "
+        "Orange\r\n"
+        ";correction du 2026-12-12 09:15:00 : temps 3600 -> 1800 s, volume 1288490189 -> 838860800 "
+        "octets : Orange\r\n"
+        ";correction du 2026-12-05 12:00:00 : temps 60 -> 0 s, volume 1024 -> 0 octets : Free\r\n"
+        ";correction du 2026-12-06 12:00:00 : temps 1 -> 0 s, volume -> 0 octets : Orange\r\n";
+    Fixture f(QStringLiteral("Orange"), QDate(2026, 12, 12), kRecords, volumes);
+    frmStatistiques& w = *f.window;
+    QVERIFY(f.shown(w.lblCorrections));
+    QCOMPARE(w.lblCorrections->text(),
+             QStringLiteral("Consommation corrigée le 12/12/2026 : temps 01:00:00 → 00:30:00, "
+                            "volume 1,2 Go → 800,0 Mo"));
+    // The figures themselves are the journal's, as before.
+    QCOMPARE(w.txtTempsUtilise->text(), QStringLiteral("003:30:00"));
+    // The period before has its own; another connection its own.
+    emit w.cboPeriode->activated(1);
+    QCOMPARE(w.lblCorrections->text(),
+             QStringLiteral("Consommation corrigée le 10/11/2026 : temps 02:00:00 → 00:00:00, "
+                            "volume 4,9 Ko → 0 octet"));
+    emit w.cboConnexion->activated(w.cboConnexion->findText(QStringLiteral("Free")));
+    QCOMPARE(w.lblCorrections->text(),
+             QStringLiteral("Consommation corrigée le 05/12/2026 : temps 00:01:00 → 00:00:00, "
+                            "volume 1,0 Ko → 0 octet"));
+    // Every connection, this month: one line each, oldest first.
+    emit w.cboConnexion->activated(0);
+    QCOMPARE(w.lblCorrections->text().count(QLatin1Char('\n')), 1);
+    QVERIFY2(w.lblCorrections->text().startsWith(QStringLiteral("Consommation corrigée le 05/12")),
+             qPrintable(w.lblCorrections->text()));
+    // A month without any: nothing shown.
+    emit w.cboPeriode->activated(2);
+    QVERIFY(!f.shown(w.lblCorrections));
+
+    // In units of 1000.
+    Fixture metric(QStringLiteral("Orange"), QDate(2026, 12, 12), kRecords, volumes,
+                   QStringLiteral("1000"));
+    QCOMPARE(metric.window->lblCorrections->text(),
+             QStringLiteral("Consommation corrigée le 12/12/2026 : temps 01:00:00 → 00:30:00, "
+                            "volume 1,3 GB → 838,9 MB"));
+    // Without any correction the line is not there.
+    Fixture plain;
+    QVERIFY(!plain.shown(plain.window->lblCorrections));
 }
 
 QTEST_MAIN(TestFrmStatistiques)
