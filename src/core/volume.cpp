@@ -176,9 +176,9 @@ std::optional<VolumeCorrection> readCorrectionLine(QStringView line)
     if (!match.hasMatch())
         return std::nullopt;
     VolumeCorrection correction;
-    correction.when = QDateTime(QDate::fromString(match.captured(1), Qt::ISODate),
-                                QTime::fromString(match.captured(2), QStringLiteral("HH:mm:ss")));
-    if (!correction.when.isValid())
+    correction.day = QDate::fromString(match.captured(1), Qt::ISODate);
+    correction.time = QTime::fromString(match.captured(2), QStringLiteral("HH:mm:ss"));
+    if (!correction.day.isValid() || !correction.time.isValid())
         return std::nullopt;
     correction.secondsBefore = match.captured(3).toLongLong();
     correction.secondsAfter = match.captured(4).toLongLong();

@@ -20,7 +20,6 @@
 
 #include <QByteArray>
 #include <QDate>
-#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QTime>
@@ -82,7 +81,8 @@ bool appendVolumeComment(const QString& path, const QString& text);
 //     ;correction du yyyy-mm-dd hh:mm:ss : temps A -> B s, volume C -> D octets : name
 // (A and B the used seconds, C and D the counted bytes, before and after).
 struct VolumeCorrection {
-    QDateTime when;
+    QDate day; // when it was made, as written (local time)
+    QTime time;
     QString connection;
     qint64 secondsBefore = 0;
     qint64 secondsAfter = 0;

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <malloc.h>
+#include <tuple>
 
 namespace chronelle
 {
@@ -34,7 +35,7 @@ QString monthLabel(int year, int month)
 QString correctionNotice(const VolumeCorrection& correction, int unit)
 {
     return QStringLiteral("Consommation corrigée le %1 : temps %2 → %3, volume %4 → %5")
-        .arg(dayFirst(correction.when.date()), clockDuration(correction.secondsBefore),
+        .arg(dayFirst(correction.day), clockDuration(correction.secondsBefore),
              clockDuration(correction.secondsAfter), formatVolumeIn(correction.bytesBefore, unit),
              formatVolumeIn(correction.bytesAfter, unit));
 }
@@ -234,13 +235,14 @@ void StatisticsModel::compute()
     m_forecasts.clear();
     m_shownCorrections.clear();
     for (const VolumeCorrection& correction : m_corrections) {
-        if (choice.period.contains(correction.when.date()) &&
+        if (choice.period.contains(correction.day) &&
             (connection().isEmpty() || correction.connection == connection()))
             m_shownCorrections << correction;
     }
-    std::stable_sort(
-        m_shownCorrections.begin(), m_shownCorrections.end(),
-        [](const VolumeCorrection& a, const VolumeCorrection& b) { return a.when < b.when; });
+    std::stable_sort(m_shownCorrections.begin(), m_shownCorrections.end(),
+                     [](const VolumeCorrection& a, const VolumeCorrection& b) {
+                         return std::tie(a.day, a.time) < std::tie(b.day, b.time);
+                     });
     if (choice.allowance) {
         const Record record = recordOf(connection()).value_or(Record());
         m_allowance = allowanceFigures(record.total, m_totals.seconds, choice.period, m_today);

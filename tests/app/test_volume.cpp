@@ -294,7 +294,8 @@ void TestVolume::correctionLines()
     if (!read)
         return;
     QCOMPARE(read->connection, name);
-    QCOMPARE(read->when, QDateTime(QDate(2026, 12, 12), QTime(10, 0)));
+    QCOMPARE(read->day, QDate(2026, 12, 12));
+    QCOMPARE(read->time, QTime(10, 0));
     QCOMPARE(read->secondsBefore, qint64(3600));
     QCOMPARE(read->secondsAfter, qint64(1800));
     QCOMPARE(read->bytesBefore, qint64(1288490189));
@@ -316,10 +317,10 @@ void TestVolume::correctionsWrittenAndRead()
         path, correctionText(QStringLiteral("Orange"), when.addDays(1), 0, 60, 0, 1024)));
     const QByteArray content = readFile(path);
     QCOMPARE(readVolumeLines(content), QList<VolumeLine>{line});
-    QCOMPARE(
-        readVolumeCorrections(content),
-        (QList<VolumeCorrection>{{when, QStringLiteral("Nom à  lignes"), 7200, 0, 5000, 0},
-                                 {when.addDays(1), QStringLiteral("Orange"), 0, 60, 0, 1024}}));
+    QCOMPARE(readVolumeCorrections(content),
+             (QList<VolumeCorrection>{
+                 {when.date(), when.time(), QStringLiteral("Nom à  lignes"), 7200, 0, 5000, 0},
+                 {when.date().addDays(1), when.time(), QStringLiteral("Orange"), 0, 60, 0, 1024}}));
 }
 
 QTEST_GUILESS_MAIN(TestVolume)
