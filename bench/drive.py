@@ -725,8 +725,8 @@ def measure_tray(program, seconds, networkmanager=False, volume=False):
             # The traffic reached the ledger's readings of the line's counters.
             result["ledger_received"] = ledger_counters(s.data)
             result["traffic_rate"] = traffic.rate
-            result["measured"] = datetime.datetime.utcnow().strftime("%Y-%m-%d %H:%M UTC")
-            result["load"] = [round(x, 2) for x in os.getloadavg()]
+        result["measured"] = datetime.datetime.utcnow().strftime("%Y-%m-%d %H:%M UTC")
+        result["load"] = [round(x, 2) for x in os.getloadavg()]
         return result
     finally:
         if traffic:
@@ -938,12 +938,27 @@ def main():
             results["tray"] = {"error": str(error)}
             log("tray failed:", error)
         save()
-        log(f"the same with a volume allowance: {args.idle_seconds} s")
-        try:
-            results["tray_volume"] = measure_tray(args.program, args.idle_seconds, volume=True)
-        except Exception as error:
-            results["tray_volume"] = {"error": str(error)}
-            log("tray with a volume allowance failed:", error)
+
+    if "trayvolume" in only:
+        # The same connection without and with a volume allowance, side by side
+        # in one run (same build, same load): the difference is the allowance's.
+        log(f"hidden in the tray, without and with a volume allowance: {args.idle_seconds} s")
+        outcome = {"tray_volume_load_start": [round(x, 2) for x in os.getloadavg()]}
+
+        def run_tray(key, volume):
+            try:
+                outcome[key] = measure_tray(args.program, args.idle_seconds, volume=volume)
+            except Exception as error:  # reported, the other measurement goes on
+                outcome[key] = {"error": str(error)}
+                log(key, "failed:", error)
+
+        workers = [threading.Thread(target=run_tray, args=item)
+                   for item in (("tray_volume_base", False), ("tray_volume", True))]
+        for w in workers:
+            w.start()
+        for w in workers:
+            w.join()
+        results.update(outcome)
         save()
 
     if "traynm" in only:

@@ -488,22 +488,57 @@ def tray_figures(out, r):
                        "others fall within the ledger's wake-up, whose save waits for the disk "
                        "several times (the temporary file written and synced, renamed, the "
                        "folder synced).")
-    out.append("")
+
+
+def section_tray_volume(out, program):
+    out.append("## 12. Connected with a volume allowance, hidden in the tray\n")
+    base = program.get("tray_volume_base", {})
     v = program.get("tray_volume", {})
-    out.append("With a volume allowance (`volume total`, 10 Go, far from reached at the demo's "
-               "5000 bytes a second), the same connection reads its line's counters every 5 s "
-               "while it is up.\n")
-    if not v or "error" in v or v.get("loop_wakeups") is None or loop is None:
-        out.append(f"Not measured {v.get('error', '') if v else ''}\n")
+    out.append("As section 8, measured twice side by side in one run: the demo connection "
+               "(5000 bytes a second received, 500 sent) without a volume allowance, and the "
+               "same with one (`volume total`, 10 Go, far from reached), which reads the line's "
+               "counters every 5 s while it is up.\n")
+    bad = [r for r in (base, v) if not r or "error" in r or r.get("loop_wakeups") is None]
+    if bad:
+        out.append("Not measured " + " ".join(r.get("error", "") for r in bad if r) + "\n")
         return
-    volume_per_minute = v["loop_wakeups"] * 60 / v["loop_seconds"]
-    added = volume_per_minute - loop * 60 / r["loop_seconds"]
-    out.append(f"Wake-ups of the event loop over {v['loop_seconds']} s: {v['loop_wakeups']} "
-               f"({volume_per_minute:.1f}/min), {added:.1f}/min more than without a volume "
-               f"allowance; context switches {v['per_minute_all']:.1f}/min.\n")
-    out.append(f"**Goal:** at most 12 wake-ups a minute added by the volume allowance — "
-               f"{verdict(added <= 12.5)}.")
+    out.append("| Connection | Window | CPU time | Wake-ups, main thread | Wake-ups, all threads "
+               "| Event loop (strace) |")
+    out.append("|---|---|---|---|---|---|")
+    for label, r in (("No volume allowance", base), ("Volume allowance", v)):
+        per_minute = r["loop_wakeups"] * 60 / r["loop_seconds"]
+        out.append(f"| {label} | {r['seconds']:.0f} s | {r['cpu_ms']:.1f} ms | "
+                   f"{r['wakeups_main']} ({r['per_minute_main']:.1f}/min) | {r['wakeups_all']} "
+                   f"({r['per_minute_all']:.1f}/min) | {r['loop_wakeups']} over "
+                   f"{r['loop_seconds']} s ({per_minute:.1f}/min), {r['loop_wakeups_timer']} "
+                   f"for a timer |")
     out.append("")
+    threads = ", ".join(f"{t['name']} {t['wakeups']}" for t in v.get("threads", [])
+                        if t.get("wakeups"))
+    if threads:
+        out.append(f"With the volume allowance, the context switches by thread over the "
+                   f"{v['seconds']:.0f} s: {threads}.\n")
+    base_per_minute = base["loop_wakeups"] * 60 / base["loop_seconds"]
+    volume_per_minute = v["loop_wakeups"] * 60 / v["loop_seconds"]
+    added = volume_per_minute - base_per_minute
+    gap = base.get("loop_min_gap")
+    same = (base["loop_wakeups_timer"] == base["loop_wakeups"]
+            and base["loop_wakeups"] <= base["loop_seconds"] / 60 + 1
+            and (gap is None or gap >= 59))
+    out.append(f"**Goal:** without a volume allowance, the same wake-ups as before (section 8: "
+               f"the recovery ledger's one a minute and nothing else) — {verdict(same)}.\n")
+    out.append(f"**Goal:** at most 12 wake-ups a minute added by the volume allowance — "
+               f"{added:.1f}/min added ({base_per_minute:.1f} -> {volume_per_minute:.1f}/min "
+               f"returns of the event loop's `poll`), {verdict(added <= 12.5)}.\n")
+    def load(values):
+        return ", ".join(f"{float(x):.2f}" for x in values)
+
+    start = program.get("tray_volume_load_start")
+    if v.get("load"):
+        out.append(f"Measured {v.get('measured', '')}; load average (1, 5, 15 min) "
+                   + (f"at the start: {load(start)}, " if start else "")
+                   + f"at the end: {load(v['load'])} (the machine was shared; wake-ups do not "
+                   "depend on its load, CPU times a little).\n")
 
 
 def section_status(out, program):
@@ -675,6 +710,13 @@ def main():
         section_tray_networkmanager(section, program)
         update_section(sys.argv[2], 11, section)
         return 0
+    if sys.argv[1] == "--update-trayvolume":
+        with open(sys.argv[3]) as f:
+            program = json.load(f)
+        section = []
+        section_tray_volume(section, program)
+        update_section(sys.argv[2], 12, section)
+        return 0
     if sys.argv[1] == "--update-status":
         with open(sys.argv[3]) as f:
             program = json.load(f)
@@ -714,6 +756,8 @@ def main():
             section_bigjournal(out, json.load(f))
     if "tray_networkmanager" in program:
         section_tray_networkmanager(out, program)
+    if "tray_volume" in program:
+        section_tray_volume(out, program)
     print("\n".join(out))
     return 0
 

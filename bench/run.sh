@@ -5,14 +5,16 @@
 #
 #   CHRONELLE_BENCH_BUILD   build folder (default build-bench)
 #   CHRONELLE_BENCH_PARTS   store,startup,quiet,exactness,stats,tray,status,bigjournal,
-#                           traynm (default: all);
+#                           traynm,trayvolume (default: all);
 #                           "quiet"
 #                           also measures a connected minute on NetworkManager's mock,
 #                           which "networkmanager" alone measures by itself; "stats"
 #                           alone rewrites only the statistics section of RESULTS.md;
 #                           "tray" (connected, the counter hidden in the tray) alone
 #                           rewrites only its own section, and so do "traynm" (the
-#                           same on NetworkManager's mock with traffic), "status"
+#                           same on NetworkManager's mock with traffic), "trayvolume"
+#                           (the same without and with a volume allowance, side by
+#                           side), "status"
 #                           (`chronelle --status=json` against `vnstat --json`), and
 #                           "bigjournal" (the statistics window on a 200 MB journal,
 #                           generated and removed)
@@ -24,11 +26,11 @@ chronelle_install_deps bench
 
 begin=$(date +%s)
 build=${CHRONELLE_BENCH_BUILD:-build-bench}
-parts=${CHRONELLE_BENCH_PARTS:-store,startup,quiet,exactness,stats,tray,status,bigjournal,traynm}
+parts=${CHRONELLE_BENCH_PARTS:-store,startup,quiet,exactness,stats,tray,status,bigjournal,traynm,trayvolume}
 chronelle_build "$build" -DCHRONELLE_BENCH=ON -DCHRONELLE_TESTS=OFF
 
 out=$build/bench-results
-[ "$parts" = store,startup,quiet,exactness,stats,tray,status,bigjournal,traynm ] && rm -rf "$out"
+[ "$parts" = store,startup,quiet,exactness,stats,tray,status,bigjournal,traynm,trayvolume ] && rm -rf "$out"
 mkdir -p "$out"
 start=$(date +%s)
 cut -d' ' -f1-3 /proc/loadavg >"$out/load-start.txt"
@@ -81,6 +83,15 @@ if [ "$parts" = traynm ]; then
     "$out/traynm.json" --only traynm
   /usr/bin/python3 bench/report.py --update-traynm bench/RESULTS.md "$out/traynm.json"
   echo "bench/RESULTS.md: NetworkManager tray section rewritten." >&2
+  exit 0
+fi
+
+if [ "$parts" = trayvolume ]; then
+  echo "Connected, hidden in the tray, without and with a volume allowance..." >&2
+  /usr/bin/python3 bench/drive.py "$build/bin/chronelle" "$build/bin/startwatch" \
+    "$out/trayvolume.json" --only trayvolume
+  /usr/bin/python3 bench/report.py --update-trayvolume bench/RESULTS.md "$out/trayvolume.json"
+  echo "bench/RESULTS.md: volume allowance tray section rewritten." >&2
   exit 0
 fi
 
