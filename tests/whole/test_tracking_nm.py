@@ -60,8 +60,11 @@ class LinesOpenedElsewhere(harness.SessionCase):
                                                                path),
                                         "org.freedesktop.DBus.Properties")
             active = "org.freedesktop.NetworkManager.Connection.Active"
-            if properties.Get(active, "State") == 2:
-                ids.append(str(properties.Get(active, "Id")))
+            try:
+                if properties.Get(active, "State") == 2:
+                    ids.append(str(properties.Get(active, "Id")))
+            except dbus.exceptions.DBusException:
+                continue  # deactivated and gone since it was listed
         return sorted(ids)
 
     def deactivate_elsewhere(self):
