@@ -5,6 +5,7 @@ deactivated it leaves its record and its journal line; without the setting
 nothing is counted. Run by tests/dialup/with_nm_mock.sh."""
 
 import os
+import re
 import sys
 import time
 import unittest
@@ -20,6 +21,12 @@ from test_networkmanager import ENTRY, NetworkManagerMock  # noqa: E402
 CONNECTED_SECONDS = 5
 SECOND = "Second ADSL"  # another listed profile, opened by another client
 
+
+
+def _seconds_shown(text):
+    """The seconds of a duration under a minute as the counter shows it, else -1."""
+    found = re.fullmatch(r"000:00:(\d\d)", text or "")
+    return int(found.group(1)) if found else -1
 
 class LinesOpenedElsewhere(harness.SessionCase):
     @classmethod
@@ -127,7 +134,8 @@ class LinesOpenedElsewhere(harness.SessionCase):
         proc = self.start("1", before=opened)
         self.assertIsNotNone(find(lambda n: n.name == "Déconnexion", 10), "not taken over")
         self.assertNotIn("Une connexion Internet est actuellement en cours.", harness.texts())
-        time.sleep(2)  # the line stays up two seconds
+        # The line stays up until the counter shows two seconds used.
+        self.assertIsNotNone(find(lambda n: _seconds_shown(n.name) >= 2, 10), harness.texts())
         self.deactivate_elsewhere()
         longest = max(4, int(time.monotonic() - started_at) + 1)
         self.assertTrue(wait_until(lambda: journal_durations(s, ENTRY) != [], 5, 0.05),
