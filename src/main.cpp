@@ -8,7 +8,7 @@
 #include "core/singlecopy.h"
 #include "core/systemservices.h"
 #include "core/terminationsignals.h"
-#include "counter/connectionsession.h"
+#include "session/connectionsession.h"
 #include "counter/connectiontracker.h"
 #include "counter/frmchronelle.h"
 #include "counter/statusservice.h"

@@ -3,10 +3,10 @@
 #include "core/dailybudget.h"
 #include "core/duration.h"
 #include "core/notifier.h"
-#include "counter/connectionsession.h"
+#include "session/connectionsession.h"
 #include "counter/frmchronelle.h"
-#include "counter/planwatcher.h"
-#include "dialup/dialupservice.h"
+#include "session/planwatcher.h"
+#include "core/dialupservice.h"
 #include "ui/trayhostwatcher.h"
 #include "ui/trayicon.h"
 

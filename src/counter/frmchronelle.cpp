@@ -2,6 +2,8 @@
 
 #include "core/atomicfile.h"
 #include "core/dailybudget.h"
+#include "core/dialupops.h"
+#include "core/dialupservice.h"
 #include "core/duration.h"
 #include "core/journal.h"
 #include "core/paths.h"
@@ -10,9 +12,7 @@
 #include "core/recovery.h"
 #include "core/settings.h"
 #include "core/tracking.h"
-#include "dialup/dialupservice.h"
 #include "ui/appearance.h"
-#include "ui/dialupops.h"
 #include "ui/shellutils.h"
 
 #include <QAction>
@@ -410,7 +410,15 @@ bool frmChronelle::startChecks()
         const QString shown = cboFAI->currentText(); // picked while the service was read
         {
             const QSignalBlocker quiet(cboFAI); // the first entry is selected below, once
-            if (!FillConnectionList(m_services, cboFAI, this)) {
+            cboFAI->clear();
+            cboFAI->addItems(m_services.dialup->entries());
+            if (cboFAI->count() == 0) {
+                m_services.messages->show(
+                    this, kTitle,
+                    lines({QStringLiteral("Aucunes connexions Internet n'existent sur votre "
+                                          "ordinateur."),
+                           QStringLiteral("Le programme va se terminer.")}),
+                    MsgIcon::Information, MsgButtons::Ok);
                 endProgram();
                 return;
             }
@@ -1065,9 +1073,9 @@ void frmChronelle::endProgram()
     const QStringList waiting = m_session.unsavedConnections();
     const QStringList volumes = m_session.unsavedVolumes();
     if ((!waiting.isEmpty() || !volumes.isEmpty()) && !m_sessionEnding)
-        m_services.messages->show(
-            this, kTitle, unsavedAtExitMessage(waiting, kept, RecoveryPath(), volumes),
-            kept ? MsgIcon::Exclamation : MsgIcon::Critical, MsgButtons::Ok);
+        m_services.messages->show(this, kTitle,
+                                  unsavedAtExitMessage(waiting, kept, RecoveryPath(), volumes),
+                                  kept ? MsgIcon::Exclamation : MsgIcon::Critical, MsgButtons::Ok);
     if (m_endProgram)
         m_endProgram();
 }

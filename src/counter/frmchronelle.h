@@ -4,7 +4,7 @@
 // before the allowance runs out, and forwards clicks and keys to the session.
 
 #include "core/services.h"
-#include "counter/connectionsession.h"
+#include "session/connectionsession.h"
 
 #include <QWidget>
 #include <functional>

@@ -3,7 +3,7 @@
 #include "core/connectionrecord.h"
 #include "core/plan.h"
 #include "core/settings.h"
-#include "counter/connectionsession.h"
+#include "session/connectionsession.h"
 #include "counter/frmchronelle.h"
 #include "statusadaptor.h"
 

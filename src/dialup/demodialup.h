@@ -9,7 +9,7 @@
 // from the moment it came up.
 
 #include "core/paths.h"
-#include "dialup/dialupservice.h"
+#include "core/dialupservice.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>

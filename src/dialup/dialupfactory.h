@@ -1,5 +1,5 @@
 #pragma once
-#include "dialup/dialupservice.h"
+#include "core/dialupservice.h"
 
 #include <functional>
 #include <memory>

@@ -25,7 +25,7 @@
 // the last reading. NetworkManager's own settings (RefreshRateMs) are never
 // written.
 
-#include "dialup/dialupservice.h"
+#include "core/dialupservice.h"
 #include "dialup/hiddenpassword.h"
 #include "dialup/linkstatistics.h"
 

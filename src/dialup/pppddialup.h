@@ -2,7 +2,7 @@
 // The dial-up service on pppd, the classic dial-up daemon: the phonebook is the
 // peer files of its peers folder, dialled with "pppd call NAME updetach".
 
-#include "dialup/dialupservice.h"
+#include "core/dialupservice.h"
 #include "dialup/linkstatistics.h"
 
 #include <QFileSystemWatcher>

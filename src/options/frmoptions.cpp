@@ -5,12 +5,12 @@
 #include "core/records.h"
 #include "core/settings.h"
 #include "core/volume.h"
-#include "dialup/dialupservice.h"
+#include "core/dialupservice.h"
 #include "options/frmforfait.h"
 #include "options/optionslogic.h"
 #include "options/pagepictures.h"
 #include "ui/appearance.h"
-#include "ui/dialupops.h"
+#include "core/dialupops.h"
 #include "ui/shellutils.h"
 
 #include <QApplication>

@@ -3,7 +3,7 @@
 #include "core/connectionrecord.h"
 #include "core/duration.h"
 #include "core/records.h"
-#include "ui/dialupops.h"
+#include "core/dialupops.h"
 #include "ui/shellutils.h"
 
 #include <QRegularExpression>

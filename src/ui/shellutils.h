@@ -1,9 +1,10 @@
 #pragma once
-// Shared routines through which windows reach the desktop: help pages, web
-// addresses, the connection editor and window placement.
+// Window placement on the desktop's screens; the routines that open help
+// pages, addresses, the journal and the connection editor are core's.
 
 #include "core/paths.h"
 #include "core/services.h"
+#include "core/shellroutines.h"
 
 #include <QList>
 #include <QRect>
@@ -13,16 +14,6 @@ class QWidget;
 
 namespace chronelle
 {
-
-// Opens a help page of the resource folder, or tells that it is missing.
-void OpenHelpFile(const Services& services, const QString& name, QWidget* parent = nullptr);
-
-bool IsValidWebAddress(const QString& address);
-// Trims the address in place, then opens it or tells why it cannot.
-void OpenWebAddress(const Services& services, QString& address, QWidget* window);
-
-// Opens the dial-up service's connection editor, or tells that none exists.
-void ShowInternetProperties(const Services& services, QWidget* parent = nullptr);
 
 // Where a window whose outer frame (title bar included) is `frame` opens, given
 // the screens' available areas: where it is when it lies wholly on one of them,
@@ -41,8 +32,5 @@ void MoveOnScreen(QWidget* window, const QPoint& wanted, const ScreenService& sc
 void CenterOnScreen(QWidget* window, const ScreenService& screen);
 // Puts the window above all others (on) or back among them.
 void SetWindowTopmost(QWidget* window, bool on);
-
-// Opens the journal in the text editor, creating it with its header when missing.
-void ShowJournal(const Services& services, QWidget* parent);
 
 } // namespace chronelle

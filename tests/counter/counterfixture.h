@@ -4,7 +4,7 @@
 #include "core/connectionrecord.h"
 #include "core/privateprofile.h"
 #include "core/records.h"
-#include "counter/connectionsession.h"
+#include "session/connectionsession.h"
 #include "counter/frmchronelle.h"
 #include "support/fakes.h"
 #include "support/testhome.h"

@@ -3,7 +3,7 @@
 #include "support/fakes.h"
 #include "support/journalentry.h"
 #include "support/testhome.h"
-#include "ui/dialupops.h"
+#include "core/dialupops.h"
 #include "ui/shellutils.h"
 
 #include <QLocale>

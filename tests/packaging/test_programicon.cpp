@@ -1,7 +1,7 @@
 // The program's own icon is found beside the help pages and drawn at every
 // size, and the windows carry it.
 #include "about/frmapropos.h"
-#include "counter/connectionsession.h"
+#include "session/connectionsession.h"
 #include "counter/frmchronelle.h"
 #include "feedback/frmenregistrement.h"
 #include "options/frmoptions.h"

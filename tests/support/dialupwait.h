@@ -3,7 +3,7 @@
 // each starts the call and waits (running the event loop) for the signal that
 // tells its outcome.
 
-#include "dialup/dialupservice.h"
+#include "core/dialupservice.h"
 
 namespace chronelle::test
 {

@@ -4,7 +4,7 @@
 #include "core/notifier.h"
 #include "core/services.h"
 #include "core/sleepwatcher.h"
-#include "dialup/dialupservice.h"
+#include "core/dialupservice.h"
 
 #include <QList>
 #include <QMap>

@@ -5,7 +5,7 @@
 #include "core/plan.h"
 #include "core/settings.h"
 #include "counter/connectiontracker.h"
-#include "counter/planwatcher.h"
+#include "session/planwatcher.h"
 #include "counterfixture.h"
 #include "ui/trayicon.h"
 

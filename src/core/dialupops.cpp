@@ -1,31 +1,14 @@
-#include "ui/dialupops.h"
+#include "core/dialupops.h"
 
+#include "core/dialupservice.h"
 #include "core/duration.h"
+#include "core/paths.h"
 #include "core/plan.h"
 #include "core/records.h"
 #include "core/volume.h"
-#include "dialup/dialupservice.h"
-#include "ui/shellutils.h"
-
-#include <QComboBox>
 
 namespace chronelle
 {
-
-bool FillConnectionList(const Services& services, QComboBox* list, QWidget* parent)
-{
-    list->clear();
-    list->addItems(services.dialup->entries());
-    if (list->count() > 0)
-        return true;
-    services.messages->show(
-        parent, kTitle,
-        lines({QStringLiteral("Aucunes connexions Internet n'existent sur votre "
-                              "ordinateur."),
-               QStringLiteral("Le programme va se terminer.")}),
-        MsgIcon::Information, MsgButtons::Ok);
-    return false;
-}
 
 bool GetEntryDialParams(const Services& services, const QString& entry, QString* user,
                         QString* password)

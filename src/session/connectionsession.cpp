@@ -1,11 +1,11 @@
-#include "counter/connectionsession.h"
+#include "session/connectionsession.h"
 
 #include "core/journal.h"
 #include "core/paths.h"
 #include "core/settings.h"
 #include "core/sleepwatcher.h"
 #include "core/tracking.h"
-#include "dialup/dialupservice.h"
+#include "core/dialupservice.h"
 
 #include <QTimer>
 

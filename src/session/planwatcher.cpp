@@ -1,6 +1,6 @@
-#include "counter/planwatcher.h"
+#include "session/planwatcher.h"
 
-#include "counter/connectionsession.h"
+#include "session/connectionsession.h"
 
 #include <QTimer>
 

@@ -1,20 +1,13 @@
 #pragma once
-// The counter window's operations on the dial-up service, with the messages and
-// status texts they show.
+// The counter's questions to the dial-up service, and the messages and
+// summaries it shows about a connection.
 
 #include "core/services.h"
 
 #include <QStringList>
 
-class QComboBox;
-class QWidget;
-
 namespace chronelle
 {
-
-// Fills the list with the phonebook entries. An empty phonebook is told to the
-// user and returns false: the program must end.
-bool FillConnectionList(const Services& services, QComboBox* list, QWidget* parent);
 
 bool GetEntryDialParams(const Services& services, const QString& entry, QString* user,
                         QString* password);
