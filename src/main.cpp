@@ -5,6 +5,8 @@
 #include "core/autostart.h"
 #include "core/connectionrecord.h"
 #include "core/paths.h"
+#include "core/plan.h"
+#include "core/settings.h"
 #include "core/singlecopy.h"
 #include "core/systemservices.h"
 #include "core/terminationsignals.h"
@@ -211,15 +213,25 @@ int main(int argc, char* argv[])
     counter.setAboutOpener(openAbout);
     counter.setFeedbackOpener(openFeedback);
     counter.setOptionsOpener([&](QWidget* parent) {
-        chronelle::frmOptions options(services, session.store(), session.selectedName(), parent);
+        // "Position actuelle" keeps the counter window where it is now.
+        chronelle::frmOptions options(services, session.store(), session.selectedName(),
+                                      chronelle::loadOptionsValues(settings),
+                                      counter.frameGeometry(), parent);
         options.setAboutOpener(openAbout);
         options.setFeedbackOpener(openFeedback);
         // The counter window shows the saved connection as it is now on disk.
         QObject::connect(&options, &chronelle::frmOptions::connectionSaved, &session,
                          [&session](const QString& name) { session.select(name); });
         options.exec();
-        tracker.applySettings(); // the "Suivi" page may have changed
     });
+    // The tracker follows its settings as they are saved: the "Suivi" page's,
+    // and the plans' alerts and units.
+    QObject::connect(&settings, &chronelle::SettingsStore::changed, &tracker,
+                     [&tracker](const QString& key) {
+                         if (chronelle::isTrackingKey(key) || key == chronelle::kAlertesSetting ||
+                             key == chronelle::kUnitesSetting)
+                             tracker.applySettings();
+                     });
     chronelle::QtSaveDialog saveDialog;
     counter.setStatisticsOpener([&](QWidget* parent, const QString& connection) {
         chronelle::StatisticsModel model;

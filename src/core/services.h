@@ -5,13 +5,12 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QObject>
 #include <QPair>
 #include <QRect>
 #include <QSize>
 #include <QString>
 #include <QStringList>
-
-class QObject;
 
 namespace chronelle
 {
@@ -49,24 +48,33 @@ class ShellService
 
 // Per-user settings, group "parametres" unless another group is named. Every
 // value is text; an absent key reads as "".
-class SettingsStore
+//
+// A write tells what it changed: `changed(key)` once for every key of group
+// "parametres" whose value reads differently after the write, once the write
+// is over (a write that changes nothing tells nothing). Stores implement
+// storeValue() and, for several values in one go, storeValues().
+class SettingsStore : public QObject
 {
+    Q_OBJECT
   public:
-    virtual ~SettingsStore() = default;
     virtual QString read(const QString& key) const = 0;
-    virtual bool write(const QString& key, const QString& value) = 0;
-    // Several values at once: all of them reach the store, or none does. The
-    // default writes them one by one.
-    virtual bool writeValues(const QList<QPair<QString, QString>>& values)
-    {
-        bool written = true;
-        for (const auto& [key, value] : values)
-            written = write(key, value) && written;
-        return written;
-    }
+    bool write(const QString& key, const QString& value);
+    // Several values at once: all of them reach the store, or none does.
+    bool writeValues(const QList<QPair<QString, QString>>& values);
     virtual QString readGroup(const QString& group, const QString& key) const = 0;
     // Where the values are kept, to name it when a write fails.
     virtual QString fileName() const { return QString(); }
+
+  signals:
+    void changed(const QString& key);
+
+  protected:
+    virtual bool storeValue(const QString& key, const QString& value) = 0;
+    // The default stores them one by one.
+    virtual bool storeValues(const QList<QPair<QString, QString>>& values);
+
+  private:
+    bool writeTelling(const QList<QPair<QString, QString>>& values, bool batch);
 };
 
 class Clock

@@ -115,6 +115,12 @@ TrackingSettings readTrackingSettings(const SettingsStore& settings)
     return out;
 }
 
+bool isTrackingKey(const QString& key)
+{
+    return key == kSuiviAutomatique || key == kNotifications || key == kRaccrocherALaLimite ||
+           key == kZoneDeNotification;
+}
+
 SettingValues trackingValues(const TrackingSettings& values)
 {
     return {{kSuiviAutomatique, flag(values.automaticCounting)},

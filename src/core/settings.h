@@ -48,9 +48,12 @@ struct TrackingSettings {
     bool notifications = true;      // desktop notifications
     bool hangUpAtLimit = false;     // hang up when the allowance is reached
     bool trayIcon = false;          // icon in the desktop's system tray
+    bool operator==(const TrackingSettings&) const = default;
 };
 
 TrackingSettings readTrackingSettings(const SettingsStore& settings);
+// Whether `key` is one of those four (SettingsStore::changed tells the key).
+bool isTrackingKey(const QString& key);
 // The four keys; written in one go, false when they could not be (then none
 // was).
 SettingValues trackingValues(const TrackingSettings& values);

@@ -28,12 +28,12 @@ QString QtSettingsStore::read(const QString& key) const
     return readGroup(QStringLiteral("parametres"), key);
 }
 
-bool QtSettingsStore::write(const QString& key, const QString& value)
+bool QtSettingsStore::storeValue(const QString& key, const QString& value)
 {
-    return writeValues({{key, value}});
+    return storeValues({{key, value}});
 }
 
-bool QtSettingsStore::writeValues(const QList<QPair<QString, QString>>& values)
+bool QtSettingsStore::storeValues(const QList<QPair<QString, QString>>& values)
 {
     const QString path = settingsPath();
     QByteArray content;

@@ -13,11 +13,13 @@ class QtSettingsStore : public SettingsStore
 {
   public:
     QString read(const QString& key) const override;
-    bool write(const QString& key, const QString& value) override;
-    // One atomic replace of the file for all the values.
-    bool writeValues(const QList<QPair<QString, QString>>& values) override;
     QString readGroup(const QString& group, const QString& key) const override;
     QString fileName() const override;
+
+  protected:
+    bool storeValue(const QString& key, const QString& value) override;
+    // One atomic replace of the file for all the values.
+    bool storeValues(const QList<QPair<QString, QString>>& values) override;
 };
 
 // Milliseconds since the machine started, sleep included (CLOCK_BOOTTIME): a

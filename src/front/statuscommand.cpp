@@ -69,12 +69,14 @@ class SettingsReadOnce : public SettingsStore
     {
         return readGroup(QStringLiteral("parametres"), key);
     }
-    bool write(const QString&, const QString&) override { return false; }
     QString readGroup(const QString& group, const QString& key) const override
     {
         return settingsfile::readValue(m_content, group, key);
     }
     QString fileName() const override { return m_path; }
+
+  protected:
+    bool storeValue(const QString&, const QString&) override { return false; }
 
   private:
     QString m_path;

@@ -1,16 +1,16 @@
 #include "options/frmoptions.h"
 
 #include "core/autostart.h"
+#include "core/dialupops.h"
+#include "core/dialupservice.h"
 #include "core/privateprofile.h"
 #include "core/records.h"
 #include "core/settings.h"
 #include "core/volume.h"
-#include "core/dialupservice.h"
 #include "options/frmforfait.h"
 #include "options/optionslogic.h"
 #include "options/pagepictures.h"
 #include "ui/appearance.h"
-#include "core/dialupops.h"
 #include "ui/shellutils.h"
 
 #include <QApplication>
@@ -128,8 +128,9 @@ QFont fitting(const QWidget* widget, const QStringList& texts, int width)
 } // namespace
 
 frmOptions::frmOptions(const Services& services, RecordStore& store, const QString& selected,
-                       QWidget* parent)
-    : QDialog(parent), m_services(services), m_store(store), m_selected(selected)
+                       const OptionsValues& values, const QRect& counterFrame, QWidget* parent)
+    : QDialog(parent), m_services(services), m_store(store), m_selected(selected),
+      m_counterFrame(counterFrame)
 {
     setObjectName(QStringLiteral("frmOptions"));
     setWindowIcon(programIcon());
@@ -154,7 +155,7 @@ frmOptions::frmOptions(const Services& services, RecordStore& store, const QStri
         dialog.exec();
         return dialog.choices();
     };
-    LoadOptions();
+    LoadOptions(values);
 }
 
 void frmOptions::buildSelector()
@@ -413,7 +414,8 @@ void frmOptions::buildParametersPage()
     QLabel* unitsLabel = staticLabel(page, QStringLiteral("Unités :"), 2340, 4170, 720);
     cboUnites = named(new QComboBox(page), QStringLiteral("cboUnites"),
                       QStringLiteral("Unités des volumes"), unitsLabel->text());
-    cboUnites->addItems({QStringLiteral("Ko, Mo, Go (1024)"), QStringLiteral("kB, MB, GB (1000)")});
+    cboUnites->addItem(QStringLiteral("Ko, Mo, Go (1024)"), 1024);
+    cboUnites->addItem(QStringLiteral("kB, MB, GB (1000)"), 1000);
     place(cboUnites, 3060, 4110, kInner + 120 - 3060, 315);
     unitsLabel->setBuddy(cboUnites);
 
@@ -466,21 +468,6 @@ void frmOptions::buildTrackingPage()
     place(chkZoneNotification, 120, 3360, kInner, 285);
     note(QStringLiteral("( Un clic sur l'icône affiche ou cache le compteur. )"), 3660);
 
-    // The plans' warnings and units, on one row above the save button.
-    QLabel* alertsLabel = staticLabel(page, QStringLiteral("Alertes (%) :"), 120, 4170, 960);
-    txtAlertes = named(new QLineEdit(page), QStringLiteral("txtAlertes"),
-                       QStringLiteral("Alertes en pourcentage du forfait"), alertsLabel->text());
-    txtAlertes->setToolTip(QStringLiteral("Pourcentages du temps ou du volume total, séparés par "
-                                          "des virgules (par défaut 80,100)"));
-    place(txtAlertes, 1080, 4110, 1140, 315);
-    alertsLabel->setBuddy(txtAlertes);
-    QLabel* unitsLabel = staticLabel(page, QStringLiteral("Unités :"), 2340, 4170, 720);
-    cboUnites = named(new QComboBox(page), QStringLiteral("cboUnites"),
-                      QStringLiteral("Unités des volumes"), unitsLabel->text());
-    cboUnites->addItems({QStringLiteral("Ko, Mo, Go (1024)"), QStringLiteral("kB, MB, GB (1000)")});
-    place(cboUnites, 3060, 4110, kInner + 120 - 3060, 315);
-    unitsLabel->setBuddy(cboUnites);
-
     const QString valider = QStringLiteral("Enregistrer les &paramètres");
     newSaveButton(page, 2, valider, QStringLiteral("Enregistrer les paramètres de suivi"));
     cmdValider[2]->setFont(cmdValider[0]->font());
@@ -503,31 +490,43 @@ void frmOptions::buildTrackingPage()
     }
 }
 
-void frmOptions::loadTracking()
+// The lists hold their values as item data; an entry not offered shows the
+// first one.
+void frmOptions::showValues(const OptionsValues& values)
 {
-    const TrackingSettings tracking = readTrackingSettings(*m_services.settings);
-    chkSuiviAutomatique->setChecked(tracking.automaticCounting);
-    chkNotifications->setChecked(tracking.notifications);
-    chkRaccrocher->setChecked(tracking.hangUpAtLimit);
-    chkZoneNotification->setChecked(tracking.trayIcon);
+    chkAvertissement->setChecked(values.warning);
+    cboAvertissement->setCurrentIndex(
+        std::max(0, cboAvertissement->findData(values.warningMinutes)));
+    chkAvertissement_Click();
+    cboAffichage->setCurrentIndex(cboAffichage->findData(values.position));
+    chkDemarrage->setChecked(values.autostart);
+    chkJournal->setChecked(values.journal);
+    txtAlertes->setText(values.alerts);
+    cboUnites->setCurrentIndex(std::max(0, cboUnites->findData(values.units)));
+    chkSuiviAutomatique->setChecked(values.tracking.automaticCounting);
+    chkNotifications->setChecked(values.tracking.notifications);
+    chkRaccrocher->setChecked(values.tracking.hangUpAtLimit);
+    chkZoneNotification->setChecked(values.tracking.trayIcon);
 }
 
-TrackingSettings frmOptions::trackingChoices() const
+OptionsValues frmOptions::values() const
 {
-    TrackingSettings tracking;
-    tracking.automaticCounting = chkSuiviAutomatique->isChecked();
-    tracking.notifications = chkNotifications->isChecked();
-    tracking.hangUpAtLimit = chkRaccrocher->isChecked();
-    tracking.trayIcon = chkZoneNotification->isChecked();
-    return tracking;
+    OptionsValues values;
+    values.warning = chkAvertissement->isChecked();
+    values.warningMinutes = cboAvertissement->currentData().toInt();
+    values.position = cboAffichage->currentIndex() < 0 ? -1 : cboAffichage->currentData().toInt();
+    values.autostart = chkDemarrage->isChecked();
+    values.journal = chkJournal->isChecked();
+    values.alerts = txtAlertes->text();
+    values.units = cboUnites->currentData().toInt();
+    values.tracking.automaticCounting = chkSuiviAutomatique->isChecked();
+    values.tracking.notifications = chkNotifications->isChecked();
+    values.tracking.hangUpAtLimit = chkRaccrocher->isChecked();
+    values.tracking.trayIcon = chkZoneNotification->isChecked();
+    return values;
 }
 
-QWidget* frmOptions::counterWindow() const
-{
-    return parentWidget() ? parentWidget()->window() : nullptr;
-}
-
-void frmOptions::LoadOptions()
+void frmOptions::LoadOptions(const OptionsValues& values)
 {
     {
         // Filling the list must not load a connection before the other lists exist.
@@ -547,31 +546,21 @@ void frmOptions::LoadOptions()
     cboTemps[1]->addItems(numberedItems(60, 2));
     cboTemps[1]->setCurrentIndex(0);
 
-    const Settings settings = loadSettings(*m_services.settings);
     cboAvertissement->clear();
-    cboAvertissement->addItems(warningItems());
-    cboAvertissement->setCurrentIndex(0);
-    const qint64 warning = settings.warningSeconds;
-    chkAvertissement->setChecked(warning != 0);
-    if (warning != 0)
-        cboAvertissement->setCurrentIndex(warningIndex(warning));
-    chkAvertissement_Click();
-
+    for (const QString& minutes : warningItems())
+        cboAvertissement->addItem(minutes, minutes.toInt());
     cboAffichage->clear();
-    cboAffichage->addItems(positionItems());
-    cboAffichage->setCurrentIndex(settings.position);
+    const QStringList positions = positionItems();
+    for (int i = 0; i < positions.size(); ++i)
+        cboAffichage->addItem(positions[i], i);
 
     cboRAZ->clear();
-    cboRAZ->addItems(numberedItems(31, 2, 1));
+    const QStringList days = numberedItems(31, 2, 1);
+    for (int i = 0; i < days.size(); ++i)
+        cboRAZ->addItem(days[i], i + 1);
     cboRAZ->setCurrentIndex(-1);
 
-    chkDemarrage->setChecked(settings.autostart);
-    chkJournal->setChecked(settings.journal);
-    const QString alerts = m_services.settings->read(kAlertesSetting);
-    txtAlertes->setText(alerts.trimmed().isEmpty() ? kDefaultAlerts : alerts.trimmed());
-    cboUnites->setCurrentIndex(readUnits(m_services.settings->read(kUnitesSetting)) == 1000 ? 1
-                                                                                            : 0);
-    loadTracking();
+    showValues(values);
 
     // The counter window's connection, found by its name; else the first.
     const int index = cboFAI->findText(m_selected, Qt::MatchExactly | Qt::MatchCaseSensitive);
@@ -629,7 +618,7 @@ void frmOptions::cboFAI_Click()
         optTemps_Click(0);
     }
 
-    cboRAZ->setCurrentIndex(record.resetDay - 1);
+    cboRAZ->setCurrentIndex(cboRAZ->findData(record.resetDay));
     txtPageDemarrage->setText(ReadIniValue(m_store.path(), name, kPageDemarrage));
 }
 
@@ -729,7 +718,7 @@ void frmOptions::saveConnection()
         record.setTotal(total);
     }
     record.startPage = txtPageDemarrage->text();
-    record.resetDay = int(leadingWhole(cboRAZ->currentText()));
+    record.resetDay = cboRAZ->currentData().toInt();
     record.nextReset = nextResetDate(record.resetDay, m_services.clock->now().date());
 
     if (m_store.save(record)) {
@@ -760,24 +749,21 @@ void frmOptions::saveConnection()
 void frmOptions::saveParameters()
 {
     SettingsStore& store = *m_services.settings;
+    const OptionsValues chosen = values();
     Settings settings = loadSettings(store);
-    settings.warningSeconds =
-        chkAvertissement->isChecked() ? leadingWhole(cboAvertissement->currentText()) * 60 : 0;
-    QRectF window;
-    if (const QWidget* counter = counterWindow()) {
-        const QRect frame = counter->frameGeometry();
-        window =
-            QRectF(frame.x() * 15.0, frame.y() * 15.0, frame.width() * 15.0, frame.height() * 15.0);
-    }
+    settings.warningSeconds = chosen.warning ? qint64(chosen.warningMinutes) * 60 : 0;
+    const QRect& frame = m_counterFrame;
+    const QRectF window(frame.x() * 15.0, frame.y() * 15.0, frame.width() * 15.0,
+                        frame.height() * 15.0);
     const Placement placement =
-        placementFor(cboAffichage->currentIndex(), QSizeF(m_services.screen->sizeTwips()), window);
+        placementFor(chosen.position, QSizeF(m_services.screen->sizeTwips()), window);
     settings.top = placement.top;
     settings.left = placement.left;
-    settings.position = cboAffichage->currentIndex();
-    settings.autostart = chkDemarrage->isChecked();
-    settings.journal = chkJournal->isChecked();
+    settings.position = chosen.position;
+    settings.autostart = chosen.autostart;
+    settings.journal = chosen.journal;
     bool badAlerts = false;
-    const QList<int> alerts = readAlertPercentages(txtAlertes->text(), &badAlerts);
+    const QList<int> alerts = readAlertPercentages(chosen.alerts, &badAlerts);
     if (badAlerts) {
         m_services.messages->show(this, kTitle,
                                   QStringLiteral("Les alertes sont des pourcentages de 1 à 100 "
@@ -792,16 +778,14 @@ void frmOptions::saveParameters()
     const QString alertsText = alertPercentagesText(alerts);
     if (!store.read(kAlertesSetting).trimmed().isEmpty() || alertsText != kDefaultAlerts)
         planValues.append({kAlertesSetting, alertsText});
-    const QString unitsText =
-        cboUnites->currentIndex() == 1 ? QStringLiteral("1000") : QStringLiteral("1024");
-    if (!store.read(kUnitesSetting).trimmed().isEmpty() || cboUnites->currentIndex() == 1)
-        planValues.append({kUnitesSetting, unitsText});
+    if (!store.read(kUnitesSetting).trimmed().isEmpty() || chosen.units != 1024)
+        planValues.append({kUnitesSetting, QString::number(chosen.units)});
     // The parameters and the tracking page in one replace of the file: a
     // failure leaves every setting as it was, as the message then says.
     const bool settingsWritten = store.writeValues(parameterValues(settings, placement.written) +
-                                                   trackingValues(trackingChoices()) + planValues);
+                                                   trackingValues(chosen.tracking) + planValues);
 
-    const bool autostartWritten = setAutostart(chkDemarrage->isChecked());
+    const bool autostartWritten = setAutostart(chosen.autostart);
 
     if (settingsWritten && autostartWritten) {
         m_services.messages->show(this, kTitle,

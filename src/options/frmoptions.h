@@ -31,10 +31,14 @@ class frmOptions : public QDialog
     Q_OBJECT
   public:
     // The dialog starts on the connection named `selected` (the counter window's)
-    // and saves records through `store`. `parent` is the counter window, whose
+    // and saves records through `store`; its parameters and "Suivi" pages show
+    // `values`. `counterFrame` is the counter window's frame in pixels, the
     // place "Position actuelle" keeps.
     frmOptions(const Services& services, RecordStore& store, const QString& selected,
-               QWidget* parent = nullptr);
+               const OptionsValues& values, const QRect& counterFrame, QWidget* parent = nullptr);
+
+    // The parameters and "Suivi" pages' choices as they stand.
+    OptionsValues values() const;
 
     // Open the About box and the feedback form over `parent` (F2 and F3).
     void setAboutOpener(std::function<void(QWidget*)> open) { m_openAbout = std::move(open); }
@@ -109,19 +113,18 @@ class frmOptions : public QDialog
     void buildConnectionPage();
     void buildParametersPage();
     void buildTrackingPage();
-    void loadTracking();
-    TrackingSettings trackingChoices() const;
-    void LoadOptions();
+    void showValues(const OptionsValues& values);
+    void LoadOptions(const OptionsValues& values);
     void saveConnection();
     void saveParameters();
     void showAboutBox();
     void showFeedbackForm();
-    QWidget* counterWindow() const;
     void reportFailedSave(const QString& firstLine, const QStringList& files);
 
     Services m_services;
     RecordStore& m_store;
     QString m_selected;
+    QRect m_counterFrame;
     bool m_placed = false;
     std::function<void(QWidget*)> m_openAbout;
     std::function<void(QWidget*)> m_openFeedback;

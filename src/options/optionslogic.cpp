@@ -1,9 +1,9 @@
 #include "options/optionslogic.h"
 
 #include "core/connectionrecord.h"
+#include "core/dialupops.h"
 #include "core/duration.h"
 #include "core/records.h"
-#include "core/dialupops.h"
 #include "ui/shellutils.h"
 
 #include <QRegularExpression>
@@ -56,6 +56,23 @@ int warningIndex(qint64 seconds)
 {
     const int index = int(warningItems().indexOf(QString::number(seconds / 60)));
     return std::max(index, 0);
+}
+
+OptionsValues loadOptionsValues(const SettingsStore& store)
+{
+    const Settings settings = loadSettings(store);
+    OptionsValues values;
+    values.warning = settings.warningSeconds != 0;
+    values.warningMinutes =
+        warningItems().value(values.warning ? warningIndex(settings.warningSeconds) : 0).toInt();
+    values.position = settings.position;
+    values.autostart = settings.autostart;
+    values.journal = settings.journal;
+    const QString alerts = store.read(kAlertesSetting).trimmed();
+    values.alerts = alerts.isEmpty() ? kDefaultAlerts : alerts;
+    values.units = readUnits(store.read(kUnitesSetting)) == 1000 ? 1000 : 1024;
+    values.tracking = readTrackingSettings(store);
+    return values;
 }
 
 QStringList positionItems()

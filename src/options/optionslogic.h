@@ -3,6 +3,8 @@
 // entries that show stored values, window placements and the save summary.
 
 #include "core/plan.h"
+#include "core/services.h"
+#include "core/settings.h"
 
 #include <QRectF>
 #include <QSizeF>
@@ -31,6 +33,23 @@ TimeEntries timeEntries(qint64 totalSeconds);
 QStringList warningItems();
 // The entry showing a stored "avertissement": its whole minutes, else the first.
 int warningIndex(qint64 seconds);
+
+// The parameters and "Suivi" pages as the options dialog is given them and
+// gives them back.
+struct OptionsValues {
+    bool warning = true;    // warn before the time allowance runs out
+    int warningMinutes = 5; // how long before: one of warningItems()
+    int position = 4;       // the counter window's place at start, in positionItems(); -1 none
+    bool autostart = true;  // start with the desktop session
+    bool journal = true;    // keep the connection journal
+    QString alerts = kDefaultAlerts; // the plans' alerts, percentages as typed
+    int units = 1024;                // 1024 (Ko, Mo, Go) or 1000 (kB, MB, GB)
+    TrackingSettings tracking;       // the "Suivi" page
+    bool operator==(const OptionsValues&) const = default;
+};
+// The stored values as the dialog shows them: a warning time not offered
+// shows the first entry, as does a warning switched off.
+OptionsValues loadOptionsValues(const SettingsStore& settings);
 
 // The counter window positions offered, in the order of "affichage".
 QStringList positionItems();

@@ -53,7 +53,9 @@ struct OptionsFixture {
 
     frmOptions& open()
     {
-        dialog = std::make_unique<frmOptions>(services, store, counterSelection, &counter);
+        dialog = std::make_unique<frmOptions>(services, store, counterSelection,
+                                              loadOptionsValues(settings), counter.frameGeometry(),
+                                              &counter);
         QObject::connect(dialog.get(), &frmOptions::connectionSaved,
                          [this](const QString& name) { saved << name; });
         return *dialog;

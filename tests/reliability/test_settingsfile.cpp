@@ -1,13 +1,16 @@
 // The settings file: QSettings reads what the store writes and the store reads
 // what QSettings wrote; damaged files read what can be read, the first of
-// duplicate keys wins, and a failed write leaves the file as it was.
+// duplicate keys wins, and a failed write leaves the file as it was. A write
+// tells the keys it changed, in the real store as in the fake.
 
 #include "core/settingsfile.h"
 #include "core/systemservices.h"
+#include "support/fakes.h"
 #include "support/testhome.h"
 #include "ui/platform.h"
 
 #include <QSettings>
+#include <QSignalSpy>
 #include <QtTest>
 
 #include <csignal>
@@ -27,6 +30,8 @@ class TestSettingsFile : public QObject
     void fileIsAFolder();
     void failedWriteLeavesTheFile();
     void severalValuesAllOrNothing();
+    void changesTold_data();
+    void changesTold();
 };
 
 namespace
@@ -34,6 +39,23 @@ namespace
 QString confPath(const TestHome& home)
 {
     return home.configFolder() + QStringLiteral("/Chronelle/Chronelle.conf");
+}
+
+// "key=value" texts as the store takes them.
+QList<QPair<QString, QString>> pairs(const QStringList& texts)
+{
+    QList<QPair<QString, QString>> out;
+    for (const QString& text : texts)
+        out.append({text.section(QLatin1Char('='), 0, 0), text.section(QLatin1Char('='), 1)});
+    return out;
+}
+
+QStringList toldKeys(const QSignalSpy& spy)
+{
+    QStringList keys;
+    for (const QList<QVariant>& call : spy)
+        keys << call.first().toString();
+    return keys;
 }
 } // namespace
 
@@ -183,7 +205,9 @@ void TestSettingsFile::fileIsAFolder()
     QVERIFY(QDir().mkpath(confPath(home)));
     QtSettingsStore store;
     QCOMPARE(store.read(QStringLiteral("haut")), QString());
+    const QSignalSpy told(&store, &SettingsStore::changed);
     QVERIFY(!store.write(QStringLiteral("haut"), QStringLiteral("1")));
+    QCOMPARE(told.count(), 0); // nothing was written, nothing is told
     QVERIFY(QFileInfo(confPath(home)).isDir());
 }
 
@@ -230,6 +254,7 @@ void TestSettingsFile::severalValuesAllOrNothing()
     rlimit small = old;
     small.rlim_cur = rlim_t(before.size() + 40); // room for the first value only
     QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const QSignalSpy told(&store, &SettingsStore::changed);
     const bool written = store.writeValues(
         {{QStringLiteral("journal"), QStringLiteral("0")},
          {QStringLiteral("dossier application"), QString(200, QLatin1Char('x'))}});
@@ -237,6 +262,63 @@ void TestSettingsFile::severalValuesAllOrNothing()
     QVERIFY(!written);
     QCOMPARE(readFile(confPath(home)), before);
     QCOMPARE(store.read(QStringLiteral("journal")), QStringLiteral("1"));
+    QCOMPARE(told.count(), 0);
+}
+
+void TestSettingsFile::changesTold_data()
+{
+    QTest::addColumn<QStringList>("stored"); // before the write, "key=value"
+    QTest::addColumn<QStringList>("written");
+    QTest::addColumn<bool>("several"); // writeValues(), else write() of the one value
+    QTest::addColumn<QStringList>("told");
+    QTest::newRow("a new key") << QStringList{} << QStringList{"avertissement=300"} << false
+                               << QStringList{"avertissement"};
+    QTest::newRow("a value changed")
+        << QStringList{"avertissement=300"} << QStringList{"avertissement=600"} << false
+        << QStringList{"avertissement"};
+    QTest::newRow("the same value again")
+        << QStringList{"avertissement=300"} << QStringList{"avertissement=300"} << false
+        << QStringList{};
+    QTest::newRow("empty on an absent key")
+        << QStringList{} << QStringList{"journal="} << false << QStringList{};
+    QTest::newRow("emptied") << QStringList{"journal=1"} << QStringList{"journal="} << false
+                             << QStringList{"journal"};
+    QTest::newRow("several, two of three changed")
+        << QStringList{"journal=1", "haut=3690"} << QStringList{"journal=1", "haut=10", "gauche=5"}
+        << true << QStringList{"haut", "gauche"};
+    QTest::newRow("a key twice, told once")
+        << QStringList{} << QStringList{"haut=1", "haut=2"} << true << QStringList{"haut"};
+    QTest::newRow("a key twice, back as it was")
+        << QStringList{"journal=1"} << QStringList{"journal=0", "journal=1"} << true
+        << QStringList{};
+    QTest::newRow("nothing") << QStringList{"journal=1"} << QStringList{} << true << QStringList{};
+}
+
+void TestSettingsFile::changesTold()
+{
+    QFETCH(QStringList, stored);
+    QFETCH(QStringList, written);
+    QFETCH(bool, several);
+    QFETCH(QStringList, told);
+    TestHome home;
+    QtSettingsStore file;
+    FakeSettings fake;
+    for (SettingsStore* store : std::initializer_list<SettingsStore*>{&file, &fake}) {
+        if (!stored.isEmpty())
+            QVERIFY(store->writeValues(pairs(stored)));
+        const QSignalSpy spy(store, &SettingsStore::changed);
+        if (several) {
+            QVERIFY(store->writeValues(pairs(written)));
+        } else {
+            QVERIFY(store->write(pairs(written).first().first, pairs(written).first().second));
+        }
+        QCOMPARE(toldKeys(spy), told);
+    }
+    // A write that fails tells nothing.
+    fake.failWrites = true;
+    const QSignalSpy spy(&fake, &SettingsStore::changed);
+    QVERIFY(!fake.writeValues(pairs(written) + pairs({"autre=x"})));
+    QCOMPARE(spy.count(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestSettingsFile)

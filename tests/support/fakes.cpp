@@ -41,7 +41,7 @@ QString FakeShell::findProgram(const QString& name) const
     return installed.value(name);
 }
 
-bool FakeSettings::write(const QString& key, const QString& value)
+bool FakeSettings::storeValue(const QString& key, const QString& value)
 {
     writeOrder << key;
     if (failWrites)
@@ -50,7 +50,7 @@ bool FakeSettings::write(const QString& key, const QString& value)
     return true;
 }
 
-bool FakeSettings::writeValues(const QList<QPair<QString, QString>>& pairs)
+bool FakeSettings::storeValues(const QList<QPair<QString, QString>>& pairs)
 {
     ++batches;
     for (const auto& pair : pairs)

@@ -59,9 +59,6 @@ class FakeSettings : public SettingsStore
 {
   public:
     QString read(const QString& key) const override { return values.value(key); }
-    bool write(const QString& key, const QString& value) override;
-    // All or nothing, as the real file; counted in `batches`.
-    bool writeValues(const QList<QPair<QString, QString>>& pairs) override;
     QString readGroup(const QString& group, const QString& key) const override;
     QString fileName() const override { return file; }
 
@@ -71,6 +68,11 @@ class FakeSettings : public SettingsStore
     QStringList writeOrder;
     int batches = 0; // writeValues calls
     bool failWrites = false;
+
+  protected:
+    bool storeValue(const QString& key, const QString& value) override;
+    // All or nothing, as the real file; counted in `batches`.
+    bool storeValues(const QList<QPair<QString, QString>>& pairs) override;
 };
 
 class FakeClock : public Clock
