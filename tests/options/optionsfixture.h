@@ -1,6 +1,7 @@
 #pragma once
-// An options dialog on fakes, in a temporary home, beside a stand-in for the
-// counter window (a 200 x 100 pixel window holding the connection list).
+// An options dialog on fakes, in a temporary home, over a stand-in for the
+// counter window; the counter's frame is given as a value (200 x 100 pixels
+// at 50, 90), apart from where the stand-in is.
 
 #include "core/connectionrecord.h"
 #include "core/privateprofile.h"
@@ -29,6 +30,7 @@ struct OptionsFixture {
     FakeDialup dialup;
     Services services;
     QWidget counter;
+    QRect counterFrame{50, 90, 200, 100};
     QString counterSelection = QStringLiteral("Démo Un"); // the counter window's connection
     QStringList saved;                                    // connectionSaved() names, in order
     RecordStore store{RecordFilePath()};
@@ -48,14 +50,15 @@ struct OptionsFixture {
                         QStringLiteral("secret"));
         dialup.addEntry(QStringLiteral("Démo Deux"), QStringLiteral("marie"),
                         QStringLiteral("mdp"));
-        counter.setGeometry(50, 90, 200, 100);
+        counter.setGeometry(400, 300, 120, 60);
     }
 
-    frmOptions& open()
+    // The dialog as the program opens it: showing the stored values.
+    frmOptions& open() { return open(loadOptionsValues(settings)); }
+    frmOptions& open(const OptionsValues& values)
     {
-        dialog = std::make_unique<frmOptions>(services, store, counterSelection,
-                                              loadOptionsValues(settings), counter.frameGeometry(),
-                                              &counter);
+        dialog = std::make_unique<frmOptions>(services, store, counterSelection, values,
+                                              counterFrame, &counter);
         QObject::connect(dialog.get(), &frmOptions::connectionSaved,
                          [this](const QString& name) { saved << name; });
         return *dialog;

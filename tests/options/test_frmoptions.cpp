@@ -18,6 +18,8 @@
 using namespace chronelle;
 using namespace chronelle::test;
 
+Q_DECLARE_METATYPE(chronelle::OptionsValues)
+
 namespace
 {
 QStringList messageLines(const FakeMessageBox& messages, int index)
@@ -86,6 +88,8 @@ class TestFrmOptions : public QObject
     void loadTracking_data();
     void loadTracking();
     void saveTracking();
+    void typedValues_data();
+    void typedValues();
     void escapeCloses();
     void aboutAndFeedbackKeys();
     void connectionProperties();
@@ -776,8 +780,8 @@ void TestFrmOptions::saveParameters_data()
     QTest::addColumn<QString>("avertissement");
     QTest::addColumn<QString>("haut"); // "" = not written
     QTest::addColumn<QString>("gauche");
-    // A 15360 x 11520 twip screen; the counter window is 3000 x 1500 twips at
-    // left 750, top 1350.
+    // A 15360 x 11520 twip screen; the counter window's frame, as given, is
+    // 3000 x 1500 twips at left 750, top 1350.
     QTest::newRow("fifteen minutes, top left") << true << "15" << 0 << "900"
                                                << "0"
                                                << "0";
@@ -1010,6 +1014,60 @@ void TestFrmOptions::saveTracking()
     d.cmdValider[2]->click();
     QCOMPARE(f.messages.shown.last().icon, MsgIcon::Critical);
     QVERIFY(f.messages.lastText().contains(f.settings.fileName()));
+}
+
+void TestFrmOptions::typedValues_data()
+{
+    QTest::addColumn<OptionsValues>("given");
+    QTest::newRow("the defaults") << OptionsValues{};
+    OptionsValues changed;
+    changed.warning = false;
+    changed.warningMinutes = 60;
+    changed.position = 1;
+    changed.autostart = false;
+    changed.journal = false;
+    changed.alerts = QStringLiteral("50, 90");
+    changed.units = 1000;
+    changed.tracking = {true, false, true, true};
+    QTest::newRow("every value changed") << changed;
+    OptionsValues unplaced;
+    unplaced.warningMinutes = 1;
+    unplaced.position = -1;
+    unplaced.tracking = {false, false, false, false};
+    QTest::newRow("no position, the first warning entry") << unplaced;
+}
+
+// The dialog shows the values it is given and gives them back; the same
+// choices made on its controls give the same values, read from the lists'
+// item data.
+void TestFrmOptions::typedValues()
+{
+    QFETCH(OptionsValues, given);
+    OptionsFixture f;
+    frmOptions& shown = f.open(given);
+    QCOMPARE(shown.chkAvertissement->isChecked(), given.warning);
+    QCOMPARE(shown.cboAvertissement->currentText(), QString::number(given.warningMinutes));
+    QCOMPARE(shown.cboAffichage->currentIndex(), given.position);
+    QCOMPARE(shown.txtAlertes->text(), given.alerts);
+    QCOMPARE(shown.cboUnites->currentIndex(), given.units == 1000 ? 1 : 0);
+    QCOMPARE(shown.chkZoneNotification->isChecked(), given.tracking.trayIcon);
+    QCOMPARE(shown.values(), given);
+
+    frmOptions& d = f.open(OptionsValues{});
+    d.chkAvertissement->setChecked(given.warning);
+    d.cboAvertissement->setCurrentIndex(
+        int(warningItems().indexOf(QString::number(given.warningMinutes))));
+    d.cboAffichage->setCurrentIndex(given.position);
+    d.chkDemarrage->setChecked(given.autostart);
+    d.chkJournal->setChecked(given.journal);
+    d.txtAlertes->setText(given.alerts);
+    d.cboUnites->setCurrentIndex(given.units == 1000 ? 1 : 0);
+    d.chkSuiviAutomatique->setChecked(given.tracking.automaticCounting);
+    d.chkNotifications->setChecked(given.tracking.notifications);
+    d.chkRaccrocher->setChecked(given.tracking.hangUpAtLimit);
+    d.chkZoneNotification->setChecked(given.tracking.trayIcon);
+    QCOMPARE(d.values(), given);
+    QVERIFY(f.settings.writeOrder.isEmpty()); // nothing is saved before a save button
 }
 
 void TestFrmOptions::escapeCloses()
