@@ -66,7 +66,7 @@ void TestProgramIcon::windowsCarryIt()
     frmChronelle counter(services, session);
     frmApropos about(services);
     frmEnregistrement feedback(services);
-    frmOptions options(services, session.store(), QString());
+    frmOptions options(services, session.store(), QString(), OptionsValues{}, QRect());
     const qint64 expected = programIcon().cacheKey();
     for (const QWidget* window :
          std::initializer_list<const QWidget*>{&intro, &counter, &about, &feedback, &options})
