@@ -1,6 +1,7 @@
 """The options dialog of the real program under Xvfb: a connection saved with
 an allowance of one hour and reset day 15, read back from config.ini and from
-the counter window; help and Escape from the keyboard."""
+the counter window; help and Escape from the keyboard; the "Suivi" page's tray
+icon shown from its save, the dialog still open."""
 
 import datetime
 import os
@@ -13,6 +14,7 @@ sys.path.insert(0, os.path.dirname(__file__))
 import harness  # noqa: E402
 from harness import find, press, wait_text, wait_until  # noqa: E402
 from test_whole import DEMO, ini_value  # noqa: E402
+from tracking_common import SystemTray  # noqa: E402
 
 TITLE = "Options de Chronelle"
 DURATION = re.compile(r"^(\d{3,}:\d\d:\d\d|\[ Illimité \])$")
@@ -33,6 +35,10 @@ class OptionsDialog(harness.SessionCase):
         # The program of the previous test leaves the accessibility bus first.
         self.assertTrue(wait_until(lambda: not harness._apps(), 15), "previous program still listed")
         s.write_data("demo-phonebook.ini", DEMO)
+        # The desktop's tray is looked for once, at start: there before the program.
+        if self._testMethodName == "test_tray_icon_from_its_save":
+            self.tray = SystemTray(s.env)
+            self.addCleanup(self.tray.stop)
         self.proc = self.launch_counter()
 
     def dialog(self, timeout=15):
@@ -147,6 +153,22 @@ class OptionsDialog(harness.SessionCase):
         self.assertTrue(wait_until(lambda: self.dialog_now() is None, 10), "Escape left it open")
         self.assertIsNone(self.proc.poll())
         self.assertIsNone(wait_text("quitter le programme", 1))  # Escape went to the dialog only
+
+    def test_tray_icon_from_its_save(self):
+        R = harness.pyatspi
+        self.assertEqual(self.tray.items(), [])
+        self.open_options()
+        press("Suivi")
+        box = find(lambda n: n.getRole() == R.ROLE_CHECK_BOX and
+                   n.name == "Afficher l'icône dans la zone de notification", 10)
+        self.assertIsNotNone(box, "no tray box")
+        box.queryAction().doAction(0)
+        self.assertTrue(wait_until(lambda: box.getState().contains(R.STATE_CHECKED), 5))
+        press("Enregistrer les paramètres")
+        self.assertIsNotNone(wait_text("Les paramètres ont été enregistrés.", 15), harness.texts())
+        self.assertTrue(wait_until(lambda: self.tray.items() != [], 15), "no icon in the tray")
+        press("OK")
+        self.assertIsNotNone(self.dialog_now(), "a save closed the dialog")
 
 
 if __name__ == "__main__":
