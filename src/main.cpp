@@ -8,13 +8,14 @@
 #include "core/singlecopy.h"
 #include "core/systemservices.h"
 #include "core/terminationsignals.h"
-#include "session/connectionsession.h"
 #include "counter/connectiontracker.h"
 #include "counter/frmchronelle.h"
 #include "counter/statusservice.h"
 #include "dialup/dialupfactory.h"
 #include "feedback/frmenregistrement.h"
 #include "options/frmoptions.h"
+#include "session/connectionsession.h"
+#include "session/countercontroller.h"
 #include "stats/frmstatistiques.h"
 #include "stats/savedialog.h"
 #include "ui/appearance.h"
@@ -183,7 +184,9 @@ int main(int argc, char* argv[])
     chronelle::LogindSleepWatcher sleepWatcher;
     services.sleep = &sleepWatcher;
     chronelle::ConnectionSession session(services, chronelle::RecordStore());
-    chronelle::frmChronelle counter(services, session);
+    // The counter's control flow, and its window.
+    chronelle::CounterController controller(services, session);
+    chronelle::frmChronelle counter(services, controller);
     // Lines opened elsewhere, notifications, the hang-up at the allowance and
     // the tray icon, as the "Suivi" options ask.
     chronelle::ConnectionTracker tracker(services, session, &counter);
