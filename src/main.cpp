@@ -191,7 +191,7 @@ int main(int argc, char* argv[])
     // the tray icon, as the "Suivi" options ask.
     chronelle::ConnectionTracker tracker(services, session, &counter);
     // The status service for panels and scripts, on the session bus.
-    chronelle::StatusService status(services, session, &counter, folder);
+    chronelle::StatusService status(services, &controller, &counter, folder);
     status.watchTimer(tracker.momentTimer());
     status.publish(QDBusConnection::sessionBus());
     // The About box and the feedback form open each other. An About box opened

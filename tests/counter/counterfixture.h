@@ -19,15 +19,8 @@
 namespace chronelle::test
 {
 
-struct CounterFixture {
+struct CounterFixture : FakeServices {
     TestHome home;
-    FakeMessageBox messages;
-    FakeShell shell;
-    FakeSettings settings;
-    FakeClock clock;
-    FakeScreen screen;
-    FakeDialup dialup;
-    Services services;
     QString ConfigFilePath = RecordFilePath();
     std::unique_ptr<ConnectionSession> session;
     std::unique_ptr<CounterController> controller;
@@ -36,12 +29,6 @@ struct CounterFixture {
 
     CounterFixture()
     {
-        services.messages = &messages;
-        services.shell = &shell;
-        services.settings = &settings;
-        services.clock = &clock;
-        services.screen = &screen;
-        services.dialup = &dialup;
         WriteFileHeader(ConfigFilePath, clock.now().date());
         settings.values[QStringLiteral("avertissement")] = QStringLiteral("300");
         settings.values[QStringLiteral("journal")] = QStringLiteral("1");
