@@ -105,7 +105,7 @@ void TestSleep::sleepWithLineUp()
     SleepFixture f(announced);
     f.setRecord(kUn, QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"));
     QVERIFY(f.startTracked());
-    f.window->Bouton_Click(0);
+    f.controller->connectOrDisconnect();
     QVERIFY(f.session->isConnected());
     QCOMPARE(f.sleep.delaying, announced);
     f.tick(60);
@@ -127,7 +127,7 @@ void TestSleep::sleepWithLineUp()
     f.session->tick();
 
     if (f.session->isConnected())
-        f.window->Bouton_Click(0);
+        f.controller->connectOrDisconnect();
     QCOMPARE(f.session->ConnectionSeconds(), counted);
     QCOMPARE(f.record(kUn, QStringLiteral("temps connecte")), QString::number(counted));
     QCOMPARE(lastJournalLine(JournalPath(), day),
@@ -144,7 +144,7 @@ void TestSleep::allowanceReachedDuringSleep()
     f.settings.values[QStringLiteral("raccrocher a la limite")] = QStringLiteral("1");
     f.setRecord(kUn, QStringLiteral("3600"), QStringLiteral("0"), QStringLiteral("3600"));
     QVERIFY(f.startTracked());
-    f.window->Bouton_Click(0);
+    f.controller->connectOrDisconnect();
     f.tick(60);
     emit f.sleep.aboutToSleep();
     f.clock.advance(2 * 3600);
