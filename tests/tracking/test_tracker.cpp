@@ -4,6 +4,7 @@
 #include "core/paths.h"
 #include "core/plan.h"
 #include "core/settings.h"
+#include "core/tracking.h"
 #include "counter/connectiontracker.h"
 #include "session/planwatcher.h"
 #include "counterfixture.h"
