@@ -3,6 +3,7 @@
 // counts the sleep while a line gone ends when the machine went to sleep.
 #include "core/journal.h"
 #include "core/recovery.h"
+#include "core/tracking.h"
 #include "counter/connectiontracker.h"
 #include "counterfixture.h"
 
