@@ -10,9 +10,7 @@
 #include "ui/trayhostwatcher.h"
 #include "ui/trayicon.h"
 
-#include <QAbstractItemModel>
 #include <QAction>
-#include <QComboBox>
 #include <QEvent>
 #include <QMenu>
 #include <QTimer>
@@ -46,14 +44,13 @@ void ConnectionTracker::init()
     connect(m_session.ledgerTimer(), &QTimer::timeout, this, &ConnectionTracker::updateTray);
     if (m_counter) {
         m_counter->installEventFilter(this);
-        // The connections are listed once the counter window's list has them.
-        QAbstractItemModel* list = m_counter->cboFAI->model();
-        const auto listed = [this] {
-            m_limit->setConnectionsListed(m_counter->cboFAI->count() > 0);
+        // Before the counter has listed the connections, its start-up takes a
+        // line that is up over itself.
+        CounterController& controller = m_counter->controller();
+        const auto listed = [this, &controller] {
+            m_limit->setConnectionsListed(!controller.entries().isEmpty());
         };
-        connect(list, &QAbstractItemModel::rowsInserted, m_limit, listed);
-        connect(list, &QAbstractItemModel::rowsRemoved, m_limit, listed);
-        connect(list, &QAbstractItemModel::modelReset, m_limit, listed);
+        connect(&controller, &CounterController::listChanged, m_limit, listed);
         listed();
     }
     applyTraySettings();
@@ -94,17 +91,19 @@ void ConnectionTracker::applyTraySettings()
         connect(m_trayWatcher, &TrayHostWatcher::trayGone, this, &ConnectionTracker::onTrayGone);
         connect(m_tray, &TrayIcon::toggleWindowRequested, this, &ConnectionTracker::toggleCounter);
         if (m_counter) {
-            // The counter window's own commands, questions included.
-            const auto button = [this] { m_counter->Bouton_Click(0); };
-            connect(m_tray, &TrayIcon::connectRequested, m_counter, button);
-            connect(m_tray, &TrayIcon::disconnectRequested, m_counter, button);
-            connect(m_tray, &TrayIcon::optionsRequested, m_counter,
-                    [this] { m_counter->mnuDeOptions_Click(0); });
-            connect(m_tray, &TrayIcon::journalRequested, m_counter,
-                    [this] { m_counter->mnuDeOptions_Click(2); });
-            connect(m_tray, &TrayIcon::statisticsRequested, m_counter,
-                    [this] { m_counter->openStatistics(); });
-            connect(m_tray, &TrayIcon::quitRequested, m_counter, [this] { m_counter->close(); });
+            // The counter's own commands, questions included.
+            CounterController* controller = &m_counter->controller();
+            connect(m_tray, &TrayIcon::connectRequested, controller,
+                    &CounterController::connectOrDisconnect);
+            connect(m_tray, &TrayIcon::disconnectRequested, controller,
+                    &CounterController::connectOrDisconnect);
+            connect(m_tray, &TrayIcon::optionsRequested, controller,
+                    &CounterController::showOptions);
+            connect(m_tray, &TrayIcon::journalRequested, controller,
+                    &CounterController::showJournal);
+            connect(m_tray, &TrayIcon::statisticsRequested, controller,
+                    &CounterController::showStatistics);
+            connect(m_tray, &TrayIcon::quitRequested, controller, &CounterController::requestQuit);
         }
         connect(m_tray, &TrayIcon::menuAboutToShow, this, [this] {
             if (m_session.isConnected())
