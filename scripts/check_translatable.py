@@ -14,7 +14,8 @@ The heuristic, kept simple on purpose:
 - A literal on a log line (qDebug, qInfo, qWarning, qCritical, qFatal and their
   qC* forms) is for developers: fine.
 - Any other literal is a user-visible text when it holds a letter with a French
-  accent (or « »), or two words of two letters or more separated by a space:
+  accent (or « »), or two words of two letters or more separated by a space
+  (a stop, comma or colon before it allowed):
   "Connexion inconnue" is one, "config.ini", "parametres", "HH:mm:ss",
   "org.freedesktop.DBus" or "%1: %2" are not.
 - A literal that is data written in French (a settings key such as
