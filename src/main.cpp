@@ -16,6 +16,7 @@
 #include "feedback/frmenregistrement.h"
 #include "options/frmoptions.h"
 #include "session/connectionsession.h"
+#include "session/countercontroller.h"
 #include "stats/frmstatistiques.h"
 #include "stats/savedialog.h"
 #include "ui/appearance.h"
@@ -194,12 +195,14 @@ int main(int argc, char* argv[])
     chronelle::LogindSleepWatcher sleepWatcher;
     services.sleep = &sleepWatcher;
     chronelle::ConnectionSession session(services, chronelle::RecordStore());
-    chronelle::frmChronelle counter(services, session);
+    // The counter's control flow, and its window.
+    chronelle::CounterController controller(services, session);
+    chronelle::frmChronelle counter(services, controller);
     // Lines opened elsewhere, notifications, the hang-up at the allowance and
     // the tray icon, as the "Suivi" options ask.
     chronelle::ConnectionTracker tracker(services, session, &counter);
     // The status service for panels and scripts, on the session bus.
-    chronelle::StatusService status(services, session, &counter, folder);
+    chronelle::StatusService status(services, &controller, &counter, folder);
     status.watchTimer(tracker.momentTimer());
     status.publish(QDBusConnection::sessionBus());
     // The About box and the feedback form open each other. An About box opened

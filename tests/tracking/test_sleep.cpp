@@ -34,8 +34,10 @@ struct SleepFixture : CounterFixture {
     bool startTracked()
     {
         window.reset();
+        controller.reset();
         session = std::make_unique<ConnectionSession>(services, RecordStore(ConfigFilePath));
-        window = std::make_unique<frmChronelle>(services, *session);
+        controller = std::make_unique<CounterController>(services, *session);
+        window = std::make_unique<frmChronelle>(services, *controller);
         tracker = std::make_unique<ConnectionTracker>(services, *session, window.get());
         return window->start();
     }

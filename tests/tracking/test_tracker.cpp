@@ -5,8 +5,8 @@
 #include "core/plan.h"
 #include "core/settings.h"
 #include "counter/connectiontracker.h"
-#include "session/planwatcher.h"
 #include "counterfixture.h"
+#include "session/planwatcher.h"
 #include "ui/trayicon.h"
 
 #include <QFile>
@@ -38,8 +38,10 @@ struct TrackerFixture : CounterFixture {
     {
         tracker.reset();
         window.reset();
+        controller.reset();
         session = std::make_unique<ConnectionSession>(services, RecordStore(ConfigFilePath));
-        window = std::make_unique<frmChronelle>(services, *session);
+        controller = std::make_unique<CounterController>(services, *session);
+        window = std::make_unique<frmChronelle>(services, *controller);
         window->setEndProgram([this] { ++ended; });
         tracker = std::make_unique<ConnectionTracker>(services, *session, window.get());
         return window->start();
