@@ -120,7 +120,9 @@ class HelpPages(harness.SessionCase):
             with self.subTest(LANG=lang):
                 self.session.reset_home()
                 cleared = {k: "" for k in LOCALE_VARIABLES}
-                self.launch_counter(dict(cleared, LANG=lang), names=("Connexion", "Connection"))
+                # The connect button, whichever language it speaks.
+                self.launch_counter(dict(cleared, LANG=lang),
+                                    names=("Connexion", "Connect", "Connection"))
                 expected = os.path.join(share, page)
                 self.press_f1()
                 self.assertTrue(wait_until(lambda: any(
