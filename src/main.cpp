@@ -4,6 +4,7 @@
 #include "core/atomicfile.h"
 #include "core/autostart.h"
 #include "core/connectionrecord.h"
+#include "core/language.h"
 #include "core/paths.h"
 #include "core/singlecopy.h"
 #include "core/systemservices.h"
@@ -43,12 +44,18 @@
 namespace
 {
 
+struct ProgramText {
+    Q_DECLARE_TR_FUNCTIONS(Command)
+};
+
 void printUsage()
 {
-    std::printf("Usage: chronelle [--help] [--version]\n\n"
-                "Compte le temps de connexion Internet par ligne commutée face à un forfait\n"
-                "mensuel. Fichiers: $CHRONELLE_HOME, sinon $XDG_DATA_HOME/chronelle/.\n"
-                "Service de connexion: CHRONELLE_DIALUP=networkmanager|pppd|demo.\n");
+    const QString usage = ProgramText::tr(
+        "Usage: chronelle [--help] [--version]\n\n"
+        "Compte le temps de connexion Internet par ligne commutée face à un forfait\n"
+        "mensuel. Fichiers: $CHRONELLE_HOME, sinon $XDG_DATA_HOME/chronelle/.\n"
+        "Service de connexion: CHRONELLE_DIALUP=networkmanager|pppd|demo.\n");
+    std::fputs(usage.toLocal8Bit().constData(), stdout);
 }
 
 // A second start: the running copy of the same data folder shows its counter.
@@ -84,6 +91,9 @@ int main(int argc, char* argv[])
             return 0;
         }
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            QCoreApplication app(argc, argv);
+            chronelle::installProgramTranslation(
+                chronelle::startLanguage(chronelle::QtSettingsStore()));
             printUsage();
             return 0;
         }
@@ -105,11 +115,12 @@ int main(int argc, char* argv[])
     QApplication::setWindowIcon(chronelle::programIcon());
     QGuiApplication::setDesktopFileName(chronelle::kApplicationId);
     QApplication::setQuitOnLastWindowClosed(false); // the counter window ends the program
-    chronelle::installFrenchTranslations();
+    chronelle::QtSettingsStore settings;
+    // The language chosen at start, for every window and Qt's own texts.
+    chronelle::installTranslations(chronelle::startLanguage(settings));
 
     chronelle::QtMessageBoxService messages;
     chronelle::DesktopShell shell;
-    chronelle::QtSettingsStore settings;
     chronelle::SystemClock clock;
     chronelle::QtScreen screen;
 

@@ -56,4 +56,8 @@ TrackingSettings readTrackingSettings(const SettingsStore& settings);
 SettingValues trackingValues(const TrackingSettings& values);
 bool writeTrackingSettings(SettingsStore& settings, const TrackingSettings& values);
 
+// "langue": the interface's language, "auto" (the default, the locale's), "fr"
+// or "en"; read at start.
+QString readLanguageSetting(const SettingsStore& settings);
+
 } // namespace chronelle

@@ -1,6 +1,7 @@
 #include "core/shellroutines.h"
 
 #include "core/dialupservice.h"
+#include "core/language.h"
 #include "core/paths.h"
 #include "core/privateprofile.h"
 
@@ -12,7 +13,7 @@ namespace chronelle
 void OpenHelpFile(const Services& services, const QString& name, QObject* parent)
 {
     const QString folder = ResourceFolder();
-    const QString path = folder + name;
+    const QString path = helpPagePath(folder, name);
     if (FileExists(path)) {
         if (services.shell->open(path) == ShellResult::NoAssociation)
             services.messages->show(
