@@ -136,7 +136,9 @@ int main(int argc, char* argv[])
     // written (or made) holds no lock file: the lock is taken in the runtime
     // folder instead, the program still counts, and the intro window tells the
     // user that nothing will be kept.
+    // The data folder is resolved and made once, here.
     const QString folder = chronelle::ProgramFolder();
+    chronelle::makeProgramFolder(folder);
     const bool writable = chronelle::FolderIsWritable(folder);
     QString refusal;
     std::optional<chronelle::DataFolderLock> lock;
@@ -181,7 +183,7 @@ int main(int argc, char* argv[])
         chronelle::replaceLegacyAutostart();
 
     const std::unique_ptr<chronelle::DialupService> dialup =
-        chronelle::createDialupService(settings, chronelle::ProgramFolder());
+        chronelle::createDialupService(settings, folder);
     services.dialup = dialup.get();
 
     // Termination signals and the end of the desktop session cannot wait for an

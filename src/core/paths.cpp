@@ -98,9 +98,12 @@ QString dataFolderPath()
 
 QString ProgramFolder()
 {
-    const QString folder = dataFolderPath();
-    QDir().mkpath(folder);
-    return folder;
+    return dataFolderPath();
+}
+
+bool makeProgramFolder(const QString& folder)
+{
+    return QDir().mkpath(folder);
 }
 
 QString dataFolderRefusal(const QString& folder)
