@@ -2156,5 +2156,10 @@ keyboard.<byte value="xd"/>
         <source>Images PNG (*.png)</source>
         <translation>PNG images (*.png)</translation>
     </message>
+    <message>
+        <location filename="../src/stats/frmstatistiques.cpp" line="506"/>
+        <source>%1 : %2 – %3</source>
+        <translation>%1: %2 – %3</translation>
+    </message>
 </context>
 </TS>

@@ -503,9 +503,9 @@ void frmStatistiques::cmdExportImage_Click()
         return;
     // The picture names what it shows: the connection and the period.
     const QString title = m_chart->title();
-    m_chart->setTitle(title + QStringLiteral(" : ") +
-                      m_model.connectionChoices().value(m_model.connectionIndex()) +
-                      QStringLiteral(" – ") + m_model.period().label);
+    m_chart->setTitle(tr("%1 : %2 – %3")
+                          .arg(title, m_model.connectionChoices().value(m_model.connectionIndex()),
+                               m_model.period().label));
     const QImage image = chartImage();
     m_chart->setTitle(title);
     QByteArray png;
