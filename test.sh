@@ -17,8 +17,10 @@ chronelle_build build
 
 # The sanitizer runtimes' options are linked into every program of that build
 # (cmake/sanitizer_defaults.cpp).
+# The installed layout and the package do not change with the sanitizers: the
+# packaging tests run once, above.
 chronelle_build build-asan -DCHRONELLE_SANITIZE=ON
-(cd build-asan && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)")
+(cd build-asan && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -LE packaging -j"$(nproc)")
 
 # Each libFuzzer target for about 30 s on the corpus kept in fuzz/corpus/.
 fuzz/run.sh 30

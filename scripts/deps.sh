@@ -14,7 +14,9 @@ chronelle_packages() {
   local set=$1
   # Qt Charts draws the statistics window; its CMake package needs Qt OpenGL's.
   # libdbus-1-dev: `chronelle --status` asks the running program with the bare library.
+  # qt6-tools-dev and qt6-l10n-tools: qt_add_translations, lupdate and lrelease.
   local pkgs=(build-essential cmake qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
+              qt6-tools-dev qt6-l10n-tools
               qt6-charts-dev libqt6opengl6-dev libdbus-1-dev
               libgl-dev libxkbcommon-dev fonts-dejavu-core)
   if [ "$set" = test ]; then

@@ -4,19 +4,21 @@
 #include "core/atomicfile.h"
 #include "core/autostart.h"
 #include "core/connectionrecord.h"
+#include "core/language.h"
 #include "core/paths.h"
 #include "core/plan.h"
 #include "core/settings.h"
 #include "core/singlecopy.h"
 #include "core/systemservices.h"
 #include "core/terminationsignals.h"
-#include "session/connectionsession.h"
 #include "counter/connectiontracker.h"
 #include "counter/frmchronelle.h"
 #include "counter/statusservice.h"
 #include "dialup/dialupfactory.h"
 #include "feedback/frmenregistrement.h"
 #include "options/frmoptions.h"
+#include "session/connectionsession.h"
+#include "session/countercontroller.h"
 #include "stats/frmstatistiques.h"
 #include "stats/savedialog.h"
 #include "ui/appearance.h"
@@ -44,12 +46,18 @@
 namespace
 {
 
+struct ProgramText {
+    Q_DECLARE_TR_FUNCTIONS(Command)
+};
+
 void printUsage()
 {
-    std::printf("Usage: chronelle [--help] [--version]\n\n"
-                "Compte le temps de connexion Internet par ligne commutée face à un forfait\n"
-                "mensuel. Fichiers: $CHRONELLE_HOME, sinon $XDG_DATA_HOME/chronelle/.\n"
-                "Service de connexion: CHRONELLE_DIALUP=networkmanager|pppd|demo.\n");
+    const QString usage = ProgramText::tr(
+        "Usage: chronelle [--help] [--version]\n\n"
+        "Compte le temps de connexion Internet par ligne commutée face à un forfait\n"
+        "mensuel. Fichiers: $CHRONELLE_HOME, sinon $XDG_DATA_HOME/chronelle/.\n"
+        "Service de connexion: CHRONELLE_DIALUP=networkmanager|pppd|demo.\n");
+    std::fputs(usage.toLocal8Bit().constData(), stdout);
 }
 
 // A second start: the running copy of the same data folder shows its counter.
@@ -85,6 +93,9 @@ int main(int argc, char* argv[])
             return 0;
         }
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            QCoreApplication app(argc, argv);
+            chronelle::installProgramTranslation(
+                chronelle::startLanguage(chronelle::QtSettingsStore()));
             printUsage();
             return 0;
         }
@@ -106,11 +117,12 @@ int main(int argc, char* argv[])
     QApplication::setWindowIcon(chronelle::programIcon());
     QGuiApplication::setDesktopFileName(chronelle::kApplicationId);
     QApplication::setQuitOnLastWindowClosed(false); // the counter window ends the program
-    chronelle::installFrenchTranslations();
+    chronelle::QtSettingsStore settings;
+    // The language chosen at start, for every window and Qt's own texts.
+    chronelle::installTranslations(chronelle::startLanguage(settings));
 
     chronelle::QtMessageBoxService messages;
     chronelle::DesktopShell shell;
-    chronelle::QtSettingsStore settings;
     chronelle::SystemClock clock;
     chronelle::QtScreen screen;
 
@@ -126,7 +138,9 @@ int main(int argc, char* argv[])
     // written (or made) holds no lock file: the lock is taken in the runtime
     // folder instead, the program still counts, and the intro window tells the
     // user that nothing will be kept.
+    // The data folder is resolved and made once, here.
     const QString folder = chronelle::ProgramFolder();
+    chronelle::makeProgramFolder(folder);
     const bool writable = chronelle::FolderIsWritable(folder);
     QString refusal;
     std::optional<chronelle::DataFolderLock> lock;
@@ -171,7 +185,7 @@ int main(int argc, char* argv[])
         chronelle::replaceLegacyAutostart();
 
     const std::unique_ptr<chronelle::DialupService> dialup =
-        chronelle::createDialupService(settings, chronelle::ProgramFolder());
+        chronelle::createDialupService(settings, folder);
     services.dialup = dialup.get();
 
     // Termination signals and the end of the desktop session cannot wait for an
@@ -185,12 +199,14 @@ int main(int argc, char* argv[])
     chronelle::LogindSleepWatcher sleepWatcher;
     services.sleep = &sleepWatcher;
     chronelle::ConnectionSession session(services, chronelle::RecordStore());
-    chronelle::frmChronelle counter(services, session);
+    // The counter's control flow, and its window.
+    chronelle::CounterController controller(services, session);
+    chronelle::frmChronelle counter(services, controller);
     // Lines opened elsewhere, notifications, the hang-up at the allowance and
     // the tray icon, as the "Suivi" options ask.
     chronelle::ConnectionTracker tracker(services, session, &counter);
     // The status service for panels and scripts, on the session bus.
-    chronelle::StatusService status(services, session, &counter, folder);
+    chronelle::StatusService status(services, &controller, &counter, folder);
     status.watchTimer(tracker.momentTimer());
     status.publish(QDBusConnection::sessionBus());
     // The About box and the feedback form open each other. An About box opened

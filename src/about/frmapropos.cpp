@@ -8,6 +8,7 @@
 #include "ui/shellutils.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -22,18 +23,18 @@
 namespace chronelle
 {
 
-const QString kAproposInformations =
-    QStringLiteral("Ce programme permet de savoir à la seconde près, \r\n"
-                   "le temps de connexion passé sur Internet. Ainsi, \r\n"
-                   "plus de dépassement intempestif, vous savez \r\n"
-                   "exactement combien il vous reste sur votre forfait.\r\n"
-                   " \r\n"
-                   "Information:\r\n"
-                   "Ce programme  est gratuit et destiné à un usage \r\n"
-                   "non commercial. Veuillez prendre connaissance des \r\n"
-                   "modalités d'acquisition et d'utilisation de celui-ci, en \r\n"
-                   "lisant la licence se trouvant dans l'aide en appuyant \r\n"
-                   "sur la touche F1 de votre clavier.\r\n");
+const QString kAproposInformations = QString::fromUtf8(QT_TRANSLATE_NOOP(
+    "chronelle::frmApropos", "Ce programme permet de savoir à la seconde près, \r\n"
+                             "le temps de connexion passé sur Internet. Ainsi, \r\n"
+                             "plus de dépassement intempestif, vous savez \r\n"
+                             "exactement combien il vous reste sur votre forfait.\r\n"
+                             " \r\n"
+                             "Information:\r\n"
+                             "Ce programme  est gratuit et destiné à un usage \r\n"
+                             "non commercial. Veuillez prendre connaissance des \r\n"
+                             "modalités d'acquisition et d'utilisation de celui-ci, en \r\n"
+                             "lisant la licence se trouvant dans l'aide en appuyant \r\n"
+                             "sur la touche F1 de votre clavier.\r\n"));
 
 const QStringList kSysInfoPrograms = {
     QStringLiteral("hardinfo2"), QStringLiteral("hardinfo"), QStringLiteral("kinfocenter"),
@@ -43,8 +44,11 @@ QString daysOfUseText(const QDate& first, const QDate& today)
 {
     const qint64 days = first.daysTo(today);
     const qint64 shown = days == 0 ? 1 : days;
-    return QStringLiteral("Vous utilisez ce programme depuis ") + QString::number(shown) +
-           (days <= 1 ? QStringLiteral(" jour") : QStringLiteral(" jours"));
+    return (days <= 1 ? QCoreApplication::translate("chronelle::frmApropos",
+                                                    "Vous utilisez ce programme depuis %1 jour")
+                      : QCoreApplication::translate("chronelle::frmApropos",
+                                                    "Vous utilisez ce programme depuis %1 jours"))
+        .arg(shown);
 }
 
 namespace
@@ -82,7 +86,7 @@ frmApropos::frmApropos(const Services& services, QWidget* parent)
       m_services(services)
 {
     setObjectName(QStringLiteral("frmApropos"));
-    setWindowTitle(QStringLiteral("A propos de..."));
+    setWindowTitle(tr("A propos de..."));
     setWindowIcon(programIcon());
     setModal(true);
     setFont(programFont(8.25));
@@ -100,17 +104,16 @@ void frmApropos::buildControls()
     Image1->setAccessibleName(kProductName);
 
     lblTitle = placedLabel(this, QStringLiteral("lblTitle"), QString(), twips(1050, 180, 5070, 480),
-                           QStringLiteral("Titre de l'application"));
+                           tr("Titre de l'application"));
     lblTitle->setFont(programFont(15.75, true));
-    lblVersion =
-        placedLabel(this, QStringLiteral("lblVersion"), QString(), twips(1050, 660, 5070, 255),
-                    QStringLiteral("Numéro de version de l'application"));
+    lblVersion = placedLabel(this, QStringLiteral("lblVersion"), QString(),
+                             twips(1050, 660, 5070, 255), tr("Numéro de version de l'application"));
 
     txtInformations = new QPlainTextEdit(this);
     txtInformations->setObjectName(QStringLiteral("txtInformations"));
     txtInformations->setGeometry(twips(1050, 1020, 5070, 1740));
     txtInformations->setReadOnly(true);
-    txtInformations->setToolTip(QStringLiteral("Texte d'information sur l'application"));
+    txtInformations->setToolTip(tr("Texte d'information sur l'application"));
     txtInformations->setAccessibleName(txtInformations->toolTip());
     txtInformations->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     txtInformations->viewport()->setMouseTracking(true);
@@ -122,19 +125,20 @@ void frmApropos::buildControls()
     Line1[0]->setFrameShadow(QFrame::Sunken);
     Line1[0]->setGeometry(twips(240, 2850, 5880, 30));
 
-    Label3[3] = placedLabel(this, QStringLiteral("Label3_3"), QStringLiteral("Concepteur:"),
+    Label3[3] = placedLabel(this, QStringLiteral("Label3_3"), tr("Concepteur:"),
                             twips(240, 2970, 1020, 225));
     Label1 = placedLabel(this, QStringLiteral("Label1"), QString(), twips(1380, 2970, 4740, 225),
-                         QStringLiteral("Concepteur de l'application"));
-    Label3[2] =
-        placedLabel(this, QStringLiteral("Label3_2"), kCopyright, twips(240, 3210, 5880, 225),
-                    QStringLiteral("Information de copyright"));
-    Label3[0] = placedLabel(this, QStringLiteral("Label3_0"), QStringLiteral("Site:"),
-                            twips(240, 3450, 1020, 225));
-    Label3[1] = placedLabel(this, QStringLiteral("Label3_1"), QStringLiteral("Mail:"),
-                            twips(240, 3690, 1020, 225));
-    const QString urlTips[2] = {QStringLiteral("Site Internet du concepteur"),
-                                QStringLiteral("Adresse de messagerie du concepteur")};
+                         tr("Concepteur de l'application"));
+    Label3[2] = placedLabel(
+        this, QStringLiteral("Label3_2"),
+        QCoreApplication::translate("chronelle::Maker", kCopyright.toUtf8().constData()),
+        twips(240, 3210, 5880, 225), tr("Information de copyright"));
+    Label3[0] =
+        placedLabel(this, QStringLiteral("Label3_0"), tr("Site:"), twips(240, 3450, 1020, 225));
+    Label3[1] =
+        placedLabel(this, QStringLiteral("Label3_1"), tr("Mail:"), twips(240, 3690, 1020, 225));
+    const QString urlTips[2] = {tr("Site Internet du concepteur"),
+                                tr("Adresse de messagerie du concepteur")};
     for (int i = 0; i < 2; ++i) {
         lblUrl[i] = placedLabel(this, QStringLiteral("lblUrl_%1").arg(i), QString(),
                                 twips(1380, 3450 + 240 * i, 4740, 225), urlTips[i]);
@@ -150,10 +154,9 @@ void frmApropos::buildControls()
     Line1[1]->setFrameShadow(QFrame::Sunken);
     Line1[1]->setGeometry(twips(240, 4020, 5880, 30));
 
-    lblJours = placedLabel(this, QStringLiteral("lblJours"),
-                           QStringLiteral("Vous utilisez ce programme depuis xxx jour(s)"),
-                           twips(240, 4140, 5880, 225),
-                           QStringLiteral("Nombre de jours d'utilisation du programme"));
+    lblJours = placedLabel(
+        this, QStringLiteral("lblJours"), tr("Vous utilisez ce programme depuis xxx jour(s)"),
+        twips(240, 4140, 5880, 225), tr("Nombre de jours d'utilisation du programme"));
     lblJours->setCursor(Qt::PointingHandCursor);
     lblJours->installEventFilter(this);
 
@@ -162,7 +165,7 @@ void frmApropos::buildControls()
                          style()->standardIcon(QStyle::SP_FileDialogContentsView)),
         QIcon::fromTheme(QStringLiteral("document-edit"),
                          style()->standardIcon(QStyle::SP_FileDialogDetailedView))};
-    const QString licenceTexts[2] = {QStringLiteral("Licence"), QStringLiteral("Enregistrement")};
+    const QString licenceTexts[2] = {tr("Licence"), tr("Enregistrement")};
     for (int i = 0; i < 2; ++i) {
         cmdLicence[i] = new QPushButton(this);
         cmdLicence[i]->setObjectName(QStringLiteral("cmdLicence_%1").arg(i));
@@ -177,19 +180,19 @@ void frmApropos::buildControls()
         Label3[4 + i]->setBuddy(cmdLicence[i]);
     }
 
-    cmdSysInfo = new QPushButton(QStringLiteral("&Infos système..."), this);
+    cmdSysInfo = new QPushButton(tr("&Infos système..."), this);
     cmdSysInfo->setObjectName(QStringLiteral("cmdSysInfo"));
     cmdSysInfo->setGeometry(twips(4530, 4500, 1590, 375));
-    cmdSysInfo->setToolTip(QStringLiteral("Informations sur le système"));
-    cmdSysInfo->setAccessibleName(QStringLiteral("Infos système..."));
+    cmdSysInfo->setToolTip(tr("Informations sur le système"));
+    cmdSysInfo->setAccessibleName(tr("Infos système..."));
     cmdSysInfo->setAutoDefault(false);
     connect(cmdSysInfo, &QPushButton::clicked, this, &frmApropos::cmdSysInfo_Click);
 
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
+    cmdOK = new QPushButton(tr("OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdOK->setGeometry(twips(4530, 4980, 1590, 375));
-    cmdOK->setToolTip(QStringLiteral("Fermer la fenêtre"));
-    cmdOK->setAccessibleName(QStringLiteral("OK"));
+    cmdOK->setToolTip(tr("Fermer la fenêtre"));
+    cmdOK->setAccessibleName(tr("OK"));
     cmdOK->setDefault(true);
     connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
 
@@ -224,12 +227,13 @@ void frmApropos::showWholeText()
 
 void frmApropos::Form_Load()
 {
-    lblVersion->setText(QStringLiteral("Version ") + kProgramVersion);
+    lblVersion->setText(tr("Version %1").arg(kProgramVersion));
     lblTitle->setText(kProductName);
     lblUrl[0]->setText(kMakerHomePage);
     lblUrl[1]->setText(kMakerMail);
     Label1->setText(kMakerName);
-    QString shown = kAproposInformations;
+    QString shown = QCoreApplication::translate("chronelle::frmApropos",
+                                                kAproposInformations.toUtf8().constData());
     txtInformations->setPlainText(shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     showWholeText();
     CenterOnScreen(this, *m_services.screen);
@@ -273,18 +277,17 @@ void frmApropos::StartSysInfo()
         if (!program.isEmpty() && m_services.shell->startProgram(program, {}))
             return;
     }
-    m_services.messages->show(
-        this, kTitle,
-        QStringLiteral("Les informations système ne sont pas disponibles actuellement"),
-        MsgIcon::Information, MsgButtons::Ok);
+    m_services.messages->show(this, kTitle,
+                              tr("Les informations système ne sont pas disponibles actuellement"),
+                              MsgIcon::Information, MsgButtons::Ok);
 }
 
 void frmApropos::lblJours_Click()
 {
     m_services.messages->show(
         this, kTitle,
-        QStringLiteral("Vous utilisez ce programme depuis le ") +
-            QLocale().toString(firstUseDate(), QStringLiteral("dddd d MMMM yyyy")),
+        tr("Vous utilisez ce programme depuis le %1")
+            .arg(QLocale().toString(firstUseDate(), QStringLiteral("dddd d MMMM yyyy"))),
         MsgIcon::Information, MsgButtons::Ok);
 }
 
@@ -299,8 +302,7 @@ void frmApropos::lblUrl_Click(int index)
         ShellResult::NoAssociation)
         m_services.messages->show(
             this, kTitle,
-            QStringLiteral(
-                "Aucune application ne permet d'envoyer un e-mail à l'adresse selectionnée."),
+            tr("Aucune application ne permet d'envoyer un e-mail à l'adresse selectionnée."),
             MsgIcon::Information, MsgButtons::Ok);
 }
 

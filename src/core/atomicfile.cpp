@@ -1,5 +1,6 @@
 #include "core/atomicfile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -176,35 +177,40 @@ QString writeFailureCause(const QString& path)
     const bool exists = ::lstat(name.constData(), &st) == 0;
     if (exists) {
         if (S_ISLNK(st.st_mode))
-            return QStringLiteral("un lien symbolique occupe la place du fichier (") +
-                   info.absoluteFilePath() + QStringLiteral(" -> ") + info.symLinkTarget() +
-                   QLatin1Char(')');
+            return QCoreApplication::translate("chronelle::Files",
+                                               "un lien symbolique occupe la place du fichier (%1 "
+                                               "-> %2)")
+                .arg(info.absoluteFilePath(), info.symLinkTarget());
         if (S_ISDIR(st.st_mode))
-            return QStringLiteral("un dossier occupe la place du fichier");
+            return QCoreApplication::translate("chronelle::Files",
+                                               "un dossier occupe la place du fichier");
         if (!S_ISREG(st.st_mode))
-            return QStringLiteral("un fichier spécial occupe la place du fichier");
+            return QCoreApplication::translate("chronelle::Files",
+                                               "un fichier spécial occupe la place du fichier");
     }
     struct stat parent {
     };
     if (::stat(folder.constData(), &parent) != 0 || !S_ISDIR(parent.st_mode))
-        return QStringLiteral("le dossier n'existe pas");
+        return QCoreApplication::translate("chronelle::Files", "le dossier n'existe pas");
     struct statvfs disk {
     };
     const bool known = ::statvfs(folder.constData(), &disk) == 0;
     if (known && (disk.f_flag & ST_RDONLY))
-        return QStringLiteral("le disque est en lecture seule");
+        return QCoreApplication::translate("chronelle::Files", "le disque est en lecture seule");
     if (::access(folder.constData(), W_OK) != 0)
-        return QStringLiteral("accès refusé");
+        return QCoreApplication::translate("chronelle::Files", "accès refusé");
     if (known && (disk.f_bavail == 0 || disk.f_favail == 0))
-        return QStringLiteral("le disque est plein");
+        return QCoreApplication::translate("chronelle::Files", "le disque est plein");
     // A replace needs room for a whole copy beside the file.
     if (known && exists && qint64(st.st_size) >= qint64(disk.f_bavail) * qint64(disk.f_frsize))
-        return QStringLiteral("il ne reste pas assez de place sur le disque pour une copie du "
-                              "fichier");
+        return QCoreApplication::translate(
+            "chronelle::Files", "il ne reste pas assez de place sur le disque pour une copie du "
+                                "fichier");
     struct rlimit size {
     };
     if (::getrlimit(RLIMIT_FSIZE, &size) == 0 && size.rlim_cur != RLIM_INFINITY)
-        return QStringLiteral("la taille des fichiers est limitée (ulimit -f)");
+        return QCoreApplication::translate("chronelle::Files",
+                                           "la taille des fichiers est limitée (ulimit -f)");
     return QString();
 }
 

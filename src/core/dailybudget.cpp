@@ -5,6 +5,8 @@
 #include "core/records.h"
 #include "core/statsexport.h"
 
+#include <QCoreApplication>
+
 namespace chronelle
 {
 
@@ -33,8 +35,9 @@ std::optional<DailyBudget> dailyBudget(qint64 total, qint64 used, const QString&
 
 QString dailyBudgetText(const DailyBudget& budget)
 {
-    return QStringLiteral("Temps disponible par jour jusqu'au ") + dayFirst(budget.until) +
-           QStringLiteral(": ") + FormatDuration(budget.secondsPerDay);
+    return QCoreApplication::translate("chronelle::Plan",
+                                       "Temps disponible par jour jusqu'au %1: %2")
+        .arg(dayFirst(budget.until), FormatDuration(budget.secondsPerDay));
 }
 
 QString dailyBudgetLine(const ConnectionRecord& record, const QDate& today)
@@ -47,7 +50,8 @@ QString dailyBudgetLine(const ConnectionRecord& record, const QDate& today)
             return packOverText(plan.period.last);
     }
     if (periodReset(record.period, record.resetText(), today).due)
-        return kResetAtNextConnection;
+        return QCoreApplication::translate(
+            "chronelle::Plan", "Le temps utilisé sera remis à zéro à la prochaine connexion.");
     const auto budget = dailyBudget(record.total, record.used, record.resetText(), today);
     return budget ? dailyBudgetText(*budget) : QString();
 }

@@ -7,6 +7,8 @@
 #include "core/records.h"
 #include "core/volume.h"
 
+#include <QCoreApplication>
+
 namespace chronelle
 {
 
@@ -29,27 +31,33 @@ bool IsInternetConnected(const Services& services)
 FailedDialMessage failedDialMessage(bool hasUser, bool hasPassword, bool editor)
 {
     FailedDialMessage out;
-    const QString closing =
-        editor ? QStringLiteral("Désirez-vous ouvrir la fenêtre des propriétés Internet ?")
-               : QString();
+    const QString closing = editor ? QCoreApplication::translate(
+                                         "chronelle::Dialup",
+                                         "Désirez-vous ouvrir la fenêtre des propriétés Internet ?")
+                                   : QString();
     out.icon = editor ? MsgIcon::Question : MsgIcon::Information;
     out.buttons = editor ? MsgButtons::YesNo : MsgButtons::Ok;
-    const QString consult = QStringLiteral(
+    const QString consult = QCoreApplication::translate(
+        "chronelle::Dialup",
         " Consultez les paramètres de la connexion dans la fenêtre des propriétés Internet.");
     if (hasUser && hasPassword) {
-        out.text = lines({QStringLiteral("Erreur lors de la connexion."),
-                          QStringLiteral("Vérifiez les paramètres de celle-ci dans la fenêtre "
-                                         "des propriétés Internet."),
-                          QString(), closing});
+        out.text =
+            lines({QCoreApplication::translate("chronelle::Dialup", "Erreur lors de la connexion."),
+                   QCoreApplication::translate("chronelle::Dialup",
+                                               "Vérifiez les paramètres de celle-ci dans "
+                                               "la fenêtre des propriétés Internet."),
+                   QString(), closing});
         out.controlsBack = true;
     } else if (hasUser) {
-        out.text =
-            lines({QStringLiteral("Impossible de se connecter. Le mot de passe est inconnu."),
-                   consult, QString(), closing});
+        out.text = lines(
+            {QCoreApplication::translate(
+                 "chronelle::Dialup", "Impossible de se connecter. Le mot de passe est inconnu."),
+             consult, QString(), closing});
     } else {
-        out.text =
-            lines({QStringLiteral("Impossible de se connecter. Le nom d'utilisateur est inconnu."),
-                   consult, QString(), closing});
+        out.text = lines({QCoreApplication::translate(
+                              "chronelle::Dialup",
+                              "Impossible de se connecter. Le nom d'utilisateur est inconnu."),
+                          consult, QString(), closing});
     }
     return out;
 }
@@ -65,26 +73,35 @@ QString summaryText(const ConnectionSummary& s)
     const QString remainingCaption = durationCaption(s.remaining, false);
     QString remaining;
     if (s.total != 0 && s.total < s.used) // an unlimited allowance is never exceeded
-        remaining = QStringLiteral("dépassé de ") + remainingCaption;
+        remaining =
+            QCoreApplication::translate("chronelle::Dialup", "dépassé de %1").arg(remainingCaption);
     else if (s.remaining == 0)
         remaining = totalCaption;
     else
         remaining = remainingCaption;
-    QStringList text{QStringLiteral("INFORMATIONS SUR LA CONNEXION SELECTIONNEE"),
-                     QString(),
-                     QStringLiteral("- F.A.I: ") + s.name,
-                     QStringLiteral("- Utilisateur: ") + s.user,
-                     QStringLiteral("- Mot de passe: ") + maskedPassword(s.password),
-                     QStringLiteral("- Temps total de connexion: ") + totalCaption,
-                     QStringLiteral("- Temps utilisé de connexion: ") +
-                         durationCaption(s.used, false),
-                     QStringLiteral("- Temps restant de connexion: ") + remaining,
-                     QStringLiteral("- Données reçues: ") + formatVolumeIn(s.received, s.unit),
-                     QStringLiteral("- Données envoyées: ") + formatVolumeIn(s.sent, s.unit),
-                     QStringLiteral("- Réinitialisation: le ") + s.resetDay +
-                         QStringLiteral(" de chaque mois (prochaine réinitialisation le ") +
-                         s.nextReset + QStringLiteral(")"),
-                     QStringLiteral("- Page de démarrage: ") + s.url};
+    QStringList text{
+        QCoreApplication::translate("chronelle::Summary",
+                                    "INFORMATIONS SUR LA CONNEXION SELECTIONNEE"),
+        QString(),
+        QCoreApplication::translate("chronelle::Summary", "- F.A.I: %1").arg(s.name),
+        QCoreApplication::translate("chronelle::Summary", "- Utilisateur: %1").arg(s.user),
+        QCoreApplication::translate("chronelle::Summary", "- Mot de passe: %1")
+            .arg(maskedPassword(s.password)),
+        QCoreApplication::translate("chronelle::Summary", "- Temps total de connexion: %1")
+            .arg(totalCaption),
+        QCoreApplication::translate("chronelle::Summary", "- Temps utilisé de connexion: %1")
+            .arg(durationCaption(s.used, false)),
+        QCoreApplication::translate("chronelle::Summary", "- Temps restant de connexion: %1")
+            .arg(remaining),
+        QCoreApplication::translate("chronelle::Summary", "- Données reçues: %1")
+            .arg(formatVolumeIn(s.received, s.unit)),
+        QCoreApplication::translate("chronelle::Summary", "- Données envoyées: %1")
+            .arg(formatVolumeIn(s.sent, s.unit)),
+        QCoreApplication::translate("chronelle::Summary",
+                                    "- Réinitialisation: le %1 de chaque mois (prochaine "
+                                    "réinitialisation le %2)")
+            .arg(s.resetDay, s.nextReset),
+        QCoreApplication::translate("chronelle::Summary", "- Page de démarrage: %1").arg(s.url)};
     if (!s.budget.isEmpty())
         text << QStringLiteral("- ") + s.budget;
     for (const QString& line : s.plan)

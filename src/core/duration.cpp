@@ -2,6 +2,8 @@
 
 #include "core/records.h"
 
+#include <QCoreApplication>
+
 namespace chronelle
 {
 
@@ -16,6 +18,11 @@ QString FormatDuration(qint64 seconds)
     return negative ? QLatin1Char('-') + text : text;
 }
 
+QString unlimitedCaption()
+{
+    return QCoreApplication::translate("chronelle::Duration", "[ Illimité ]");
+}
+
 QString durationCaption(const QString& secondsText, bool isTotal)
 {
     return durationCaption(leadingWhole(secondsText), isTotal);
@@ -24,7 +31,7 @@ QString durationCaption(const QString& secondsText, bool isTotal)
 QString durationCaption(qint64 value, bool isTotal)
 {
     if (value == 0)
-        return isTotal ? kUnlimited : QStringLiteral("000:00:00");
+        return isTotal ? unlimitedCaption() : QStringLiteral("000:00:00");
     return FormatDuration(value);
 }
 

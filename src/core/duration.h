@@ -7,7 +7,10 @@
 namespace chronelle
 {
 
+// The caption of an unlimited allowance, in French; unlimitedCaption() is the
+// same text in the interface's language.
 inline const QString kUnlimited = QStringLiteral("[ Illimité ]");
+QString unlimitedCaption();
 
 // 0 -> "000:00:00", 3600 -> "001:00:00", 3600000 -> "1000:00:00".
 QString FormatDuration(qint64 seconds);

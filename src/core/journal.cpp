@@ -6,6 +6,7 @@
 #include "core/privateprofile.h"
 #include "core/records.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QLocale>
 
@@ -139,11 +140,16 @@ bool appendJournalLine(const QString& journalPath, const QDate& day, const QStri
 
 QString journalSetAsideMessage(const QString& journalPath, const QString& aside)
 {
-    return lines({QStringLiteral("Le journal des connexions a atteint sa taille limite (1 Go):"),
-                  journalPath, QStringLiteral("Il a été mis de côté sous le nom:"), aside,
-                  QStringLiteral("Un nouveau journal a été commencé avec la dernière "
-                                 "connexion. Les statistiques ne comptent que les connexions "
-                                 "du nouveau journal.")});
+    return lines(
+        {QCoreApplication::translate(
+             "chronelle::Journal", "Le journal des connexions a atteint sa taille limite (1 Go):"),
+         journalPath,
+         QCoreApplication::translate("chronelle::Journal", "Il a été mis de côté sous le nom:"),
+         aside,
+         QCoreApplication::translate("chronelle::Journal",
+                                     "Un nouveau journal a été commencé avec la dernière "
+                                     "connexion. Les statistiques ne comptent que les connexions "
+                                     "du nouveau journal.")});
 }
 
 QString lastJournalLine(const QString& journalPath, const QDate& day)

@@ -23,8 +23,9 @@ inline const QString kMakerMail = QStringLiteral("chronelle@trevalde.fr");
 inline const QStringList kMakerAddress = {QStringLiteral("Atelier Trevalde"),
                                           QStringLiteral("12, rue des Exemples"),
                                           QStringLiteral("75000 Paris - France")};
-inline const QString kCopyright =
-    QStringLiteral("Copyright © 2026 Trevalde. Tous droits réservés.");
+// In French; the About box shows it in the interface's language.
+inline const QString kCopyright = QString::fromUtf8(
+    QT_TRANSLATE_NOOP("chronelle::Maker", "Copyright © 2026 Trevalde. Tous droits réservés."));
 
 // The program's version, "major.minor.revision".
 inline const QString kProgramVersion = QStringLiteral(CHRONELLE_VERSION);

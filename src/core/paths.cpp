@@ -98,18 +98,21 @@ QString dataFolderPath()
 
 QString ProgramFolder()
 {
-    const QString folder = dataFolderPath();
-    QDir().mkpath(folder);
-    return folder;
+    return dataFolderPath();
+}
+
+bool makeProgramFolder(const QString& folder)
+{
+    return QDir().mkpath(folder);
 }
 
 QString dataFolderRefusal(const QString& folder)
 {
     const QString shown = QDir::cleanPath(folder);
     const QByteArray name = QFile::encodeName(shown);
-    const QString advice =
-        QStringLiteral("Choisissez un dossier qui vous appartient, par exemple dans votre "
-                       "dossier personnel, avec la variable CHRONELLE_HOME.");
+    const QString advice = QCoreApplication::translate(
+        "chronelle::Startup", "Choisissez un dossier qui vous appartient, par exemple dans votre "
+                              "dossier personnel, avec la variable CHRONELLE_HOME.");
     struct stat link {
     };
     struct stat st {
@@ -122,29 +125,39 @@ QString dataFolderRefusal(const QString& folder)
     const uid_t me = ::geteuid();
     // A link to the folder counts as the folder, provided the user made it.
     if ((S_ISLNK(link.st_mode) && link.st_uid != me) || st.st_uid != me)
-        return lines({QStringLiteral("Le dossier des données appartient à un autre compte:"), shown,
-                      QStringLiteral("Le programme ne l'utilise pas: ce compte pourrait y lire "
-                                     "ou y remplacer vos fichiers."),
-                      advice});
+        return lines(
+            {QCoreApplication::translate("chronelle::Startup",
+                                         "Le dossier des données appartient à un autre compte:"),
+             shown,
+             QCoreApplication::translate("chronelle::Startup",
+                                         "Le programme ne l'utilise pas: ce compte pourrait y lire "
+                                         "ou y remplacer vos fichiers."),
+             advice});
     // Group write is the user's own only when no other account is in the group.
     if (othersCanWrite(st, me))
-        return lines({QStringLiteral("Le dossier des données est accessible en écriture à "
-                                     "d'autres comptes:"),
-                      shown,
-                      QStringLiteral("Le programme ne l'utilise pas: ils pourraient y placer "
-                                     "des liens vers vos fichiers. Retirez-leur ce droit "
-                                     "(chmod go-w) ou choisissez un autre dossier."),
-                      advice});
+        return lines(
+            {QCoreApplication::translate("chronelle::Startup",
+                                         "Le dossier des données est accessible en écriture à "
+                                         "d'autres comptes:"),
+             shown,
+             QCoreApplication::translate("chronelle::Startup",
+                                         "Le programme ne l'utilise pas: ils pourraient y placer "
+                                         "des liens vers vos fichiers. Retirez-leur ce droit "
+                                         "(chmod go-w) ou choisissez un autre dossier."),
+             advice});
     // Checked once at start, the folder must stay the one checked: no other
     // account may rename it away and put its own in its place.
     const QString parent = swappableParent(shown, me);
     if (!parent.isEmpty())
-        return lines({QStringLiteral("Le dossier des données est placé dans un dossier que "
-                                     "d'autres comptes peuvent modifier:"),
-                      parent,
-                      QStringLiteral("Le programme ne l'utilise pas: ils pourraient remplacer le "
-                                     "dossier des données par le leur:"),
-                      shown, advice});
+        return lines(
+            {QCoreApplication::translate("chronelle::Startup",
+                                         "Le dossier des données est placé dans un dossier que "
+                                         "d'autres comptes peuvent modifier:"),
+             parent,
+             QCoreApplication::translate(
+                 "chronelle::Startup", "Le programme ne l'utilise pas: ils pourraient remplacer le "
+                                       "dossier des données par le leur:"),
+             shown, advice});
     return QString();
 }
 

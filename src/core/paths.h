@@ -14,10 +14,12 @@ inline const QString kDemoPhonebookFile = QStringLiteral("demo-phonebook.ini");
 QString lines(const QStringList& parts);
 
 // The per-user data folder ($CHRONELLE_HOME, else $XDG_DATA_HOME/chronelle/),
-// created when missing, always ending with "/".
+// always ending with "/". Only a path: the program makes the folder once, at
+// start (makeProgramFolder).
 QString ProgramFolder();
-// The same folder, neither made nor checked (for reading only).
 QString dataFolderPath();
+// Makes the data folder and its parents when missing; false when it cannot be.
+bool makeProgramFolder(const QString& folder);
 // Why the data folder must not be used, for the user ("" when it can be used):
 // it must be a folder that belongs to the user and that no other account can
 // write, since another account could otherwise place links or files of its own

@@ -4,6 +4,7 @@
 #include "core/records.h"
 #include "core/volume.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -93,7 +94,8 @@ QString periodDaysProblem(int days)
 {
     if (days >= 1 && days <= kMaxPeriodDays)
         return QString();
-    return QStringLiteral("La durée de la période doit être comprise entre 1 et %1 jours.")
+    return QCoreApplication::translate(
+               "chronelle::Plan", "La durée de la période doit être comprise entre 1 et %1 jours.")
         .arg(kMaxPeriodDays);
 }
 
@@ -294,11 +296,18 @@ std::optional<qint64> nextAlertAt(const QList<int>& percentages, qint64 total,
 QString percentAlertNotice(const QString& connection, Allowance allowance, int percent, int unit)
 {
     Q_UNUSED(unit)
-    const QString what = allowance == Allowance::Time ? QStringLiteral("du temps total")
-                                                      : QStringLiteral("du volume total");
+    const bool time = allowance == Allowance::Time;
     if (percent >= 100)
-        return QStringLiteral("%1 : 100 % %2 est utilisé.").arg(connection, what);
-    return QStringLiteral("%1 : %2 % %3 est utilisé.").arg(connection).arg(percent).arg(what);
+        return (time ? QCoreApplication::translate("chronelle::Plan",
+                                                   "%1 : 100 % du temps total est utilisé.")
+                     : QCoreApplication::translate("chronelle::Plan",
+                                                   "%1 : 100 % du volume total est utilisé."))
+            .arg(connection);
+    return (time ? QCoreApplication::translate("chronelle::Plan",
+                                               "%1 : %2 % du temps total est utilisé.")
+                 : QCoreApplication::translate("chronelle::Plan",
+                                               "%1 : %2 % du volume total est utilisé."))
+        .arg(connection, QString::number(percent));
 }
 
 std::optional<QDate> forecastExhaustion(qint64 total, qint64 used, const Period& period,
@@ -325,9 +334,11 @@ bool forecastWorthTelling(const QDate& day, const Period& period)
 QString forecastText(Allowance allowance, const QDate& day)
 {
     return (allowance == Allowance::Time
-                ? QStringLiteral("À ce rythme, le forfait sera épuisé le ")
-                : QStringLiteral("À ce rythme, le volume du forfait sera épuisé le ")) +
-           dayFirst(day);
+                ? QCoreApplication::translate("chronelle::Plan",
+                                              "À ce rythme, le forfait sera épuisé le %1")
+                : QCoreApplication::translate(
+                      "chronelle::Plan", "À ce rythme, le volume du forfait sera épuisé le %1"))
+        .arg(dayFirst(day));
 }
 
 qint64 extensionBytes(int unit)
@@ -337,8 +348,9 @@ qint64 extensionBytes(int unit)
 
 QString extensionLabel(Allowance allowance)
 {
-    return allowance == Allowance::Time ? QStringLiteral("Prolonger de 15 minutes")
-                                        : QStringLiteral("Prolonger de 100 Mo");
+    return allowance == Allowance::Time
+               ? QCoreApplication::translate("chronelle::Plan", "Prolonger de 15 minutes")
+               : QCoreApplication::translate("chronelle::Plan", "Prolonger de 100 Mo");
 }
 
 Extensions readExtensions(const QString& text)
@@ -387,10 +399,9 @@ QString formatVolumeIn(qint64 bytes, int unit)
         ++index;
         tenths = qint64(std::floor(value * 10.0 + 0.5));
     } while (tenths >= 10000 && index < 2);
-    return QStringLiteral("%1,%2 %3")
-        .arg(tenths / 10)
-        .arg(tenths % 10)
-        .arg(QLatin1String(units[index]));
+    return QCoreApplication::translate("chronelle::Volume", "%1,%2 %3")
+        .arg(QString::number(tenths / 10), QString::number(tenths % 10),
+             QLatin1String(units[index]));
 }
 
 qint64 bytesOf(double amount, int power, int unit)
@@ -405,52 +416,66 @@ QString unitName(int power, int unit)
 {
     if (unit == 1000)
         return power >= 3 ? QStringLiteral("GB") : QStringLiteral("MB");
-    return power >= 3 ? QStringLiteral("Go") : QStringLiteral("Mo");
+    return power >= 3 ? QCoreApplication::translate("chronelle::Volume", "Go")
+                      : QCoreApplication::translate("chronelle::Volume", "Mo");
 }
 
 QString periodNotBegunText(const QDate& start)
 {
-    return QStringLiteral("La période commence le ") + dayFirst(start) + QLatin1Char('.');
+    return QCoreApplication::translate("chronelle::Plan", "La période commence le %1.")
+        .arg(dayFirst(start));
 }
 
 QString packOverText(const QDate& lastDay)
 {
-    return QStringLiteral("Le forfait est terminé depuis le ") + dayFirst(lastDay.addDays(1)) +
-           QStringLiteral(" : définissez un nouveau forfait dans les options.");
+    return QCoreApplication::translate("chronelle::Plan",
+                                       "Le forfait est terminé depuis le %1 : définissez un "
+                                       "nouveau forfait dans les options.")
+        .arg(dayFirst(lastDay.addDays(1)));
 }
 
 QString packOverDialMessage(const QString& connection)
 {
-    return QStringLiteral("Le forfait de la connexion ") + connection +
-           QStringLiteral(" est terminé : la connexion reste possible, mais elle n'est plus "
-                          "comptée dans un forfait.");
+    return QCoreApplication::translate("chronelle::Plan",
+                                       "Le forfait de la connexion %1 est terminé : la connexion "
+                                       "reste possible, mais elle n'est plus comptée dans un "
+                                       "forfait.")
+        .arg(connection);
 }
 
 QString damagedValueMessage(const QString& connection, const QString& key)
 {
-    return QStringLiteral("La valeur « ") + key + QStringLiteral(" » de la connexion ") +
-           connection + QStringLiteral(" est illisible : la valeur par défaut est utilisée.");
+    return QCoreApplication::translate("chronelle::Plan",
+                                       "La valeur « %1 » de la connexion %2 est illisible : la "
+                                       "valeur par défaut est utilisée.")
+        .arg(key, connection);
 }
 
 QString remainingVolumeText(qint64 remaining, int unit)
 {
     if (remaining < 0)
-        return QStringLiteral("Volume dépassé de ") + formatVolumeIn(-remaining, unit);
-    return QStringLiteral("Volume restant : ") + formatVolumeIn(remaining, unit);
+        return QCoreApplication::translate("chronelle::Plan", "Volume dépassé de %1")
+            .arg(formatVolumeIn(-remaining, unit));
+    return QCoreApplication::translate("chronelle::Plan", "Volume restant : %1")
+        .arg(formatVolumeIn(remaining, unit));
 }
 
 QString volumeLimitNotice(const QString& connection, bool hungUp)
 {
-    return QStringLiteral("La connexion ") + connection +
-           (hungUp ? QStringLiteral(" a été coupée : le volume total est atteint.")
-                   : QStringLiteral(" a atteint son volume total."));
+    return (hungUp ? QCoreApplication::translate("chronelle::Plan",
+                                                 "La connexion %1 a été coupée : le volume total "
+                                                 "est atteint.")
+                   : QCoreApplication::translate("chronelle::Plan",
+                                                 "La connexion %1 a atteint son volume total."))
+        .arg(connection);
 }
 
 QString volumeCutSoonNotice(const QString& connection, qint64 bytesLeft, int unit)
 {
-    return QStringLiteral("La connexion ") + connection + QStringLiteral(" sera coupée dans ") +
-           formatVolumeIn(std::max<qint64>(0, bytesLeft), unit) +
-           QStringLiteral(" : le volume total est presque atteint.");
+    return QCoreApplication::translate("chronelle::Plan",
+                                       "La connexion %1 sera coupée dans %2 : le volume total est "
+                                       "presque atteint.")
+        .arg(connection, formatVolumeIn(std::max<qint64>(0, bytesLeft), unit));
 }
 
 bool volumeCutDue(qint64 counted, qint64 limit)

@@ -129,7 +129,8 @@ std::optional<qint64> nextAlertAt(const QList<int>& percentages, qint64 total,
 // The notification's text.
 QString percentAlertNotice(const QString& connection, Allowance allowance, int percent,
                            int unit = 1024);
-inline const QString kPercentAlertSummary = QStringLiteral("Forfait");
+inline const QString kPercentAlertSummary =
+    QString::fromUtf8(QT_TRANSLATE_NOOP("chronelle::Notifications", "Forfait"));
 
 // The day an allowance runs out at the pace of the period so far (used ÷ days
 // elapsed, today counted). None before the period's second day, when unlimited,
@@ -172,7 +173,8 @@ QString packOverText(const QDate& lastDay);
 QString packOverDialMessage(const QString& connection);
 QString damagedValueMessage(const QString& connection, const QString& key);
 QString remainingVolumeText(qint64 remaining, int unit);
-inline const QString kVolumeLimitSummary = QStringLiteral("Volume total atteint");
+inline const QString kVolumeLimitSummary =
+    QString::fromUtf8(QT_TRANSLATE_NOOP("chronelle::Notifications", "Volume total atteint"));
 // The volume allowance is reached; `hungUp`: the line is cut for it.
 QString volumeLimitNotice(const QString& connection, bool hungUp);
 // The cut comes in `bytesLeft` (5 % of the allowance or less).

@@ -1,5 +1,7 @@
 #include "core/records.h"
 
+#include <QCoreApplication>
+
 #include <cmath>
 #include <limits>
 
@@ -152,13 +154,21 @@ MonthlyReset monthlyReset(const QString& reinitialisation, const QDate& today)
     return out;
 }
 
+QLocale interfaceLocale()
+{
+    // The translation names its own locale ("en_GB" for the English one).
+    return QLocale(QCoreApplication::translate("chronelle::Locale", "fr_FR",
+                                               "the locale of this translation"));
+}
+
 QString implausibleResetMessage(const QString& connection, const QString& nextValue)
 {
-    return QStringLiteral("La date de la prochaine réinitialisation de <") + connection +
-           QStringLiteral("> était illisible ou trop lointaine (l'horloge a-t-elle été "
-                          "avancée ?).\r\n"
-                          "Elle a été remplacée par le ") +
-           nextValue.left(10) + QStringLiteral("; le temps de connexion n'a pas été remis à zéro.");
+    return QCoreApplication::translate("chronelle::Records",
+                                       "La date de la prochaine réinitialisation de <%1> était "
+                                       "illisible ou trop lointaine (l'horloge a-t-elle été "
+                                       "avancée ?).\r\nElle a été remplacée par le %2; le temps "
+                                       "de connexion n'a pas été remis à zéro.")
+        .arg(connection, nextValue.left(10));
 }
 
 } // namespace chronelle

@@ -4,6 +4,7 @@
 #include "core/maker.h"
 
 #include <QDate>
+#include <QLocale>
 #include <QString>
 
 namespace chronelle
@@ -25,6 +26,11 @@ qint64 leadingWhole(const QString& text);
 
 // "dd/mm/yyyy" of a date; "" for an invalid one.
 QString dayFirst(const QDate& date);
+
+// The locale of the interface's language, for month and day names shown in
+// windows: French unless a translation of the interface says otherwise. Files
+// never use it.
+QLocale interfaceLocale();
 // Reads "dd/mm/yyyy" (or d/m/yyyy); a day beyond the month's end (31/02) is taken
 // as the month's last day. Invalid when the text holds no day, month and year.
 QDate readDayFirst(const QString& text);

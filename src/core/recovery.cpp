@@ -9,6 +9,7 @@
 #include "core/settings.h"
 #include "core/volume.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -376,17 +377,23 @@ bool RecoveryLedger::takeFailureNotice()
 
 QString ledgerUnwritableMessage(const QString& ledgerPath, bool folderWritable)
 {
-    return lines({QStringLiteral("Le fichier de récupération de la connexion en cours n'a pas "
-                                 "pu être écrit:"),
-                  ledgerPath,
-                  QStringLiteral("Le temps est toujours compté, mais si le programme "
-                                 "s'arrêtait maintenant de façon imprévue, le temps compté "
-                                 "depuis le dernier enregistrement serait perdu."),
-                  folderWritable
-                      ? QStringLiteral("Vérifiez qu'il reste de la place sur le disque.")
-                      : QStringLiteral("Le dossier ") + QFileInfo(ledgerPath).absolutePath() +
-                            QStringLiteral(" ne peut pas être écrit : vérifiez ses droits et "
-                                           "qu'il n'est pas en lecture seule.")});
+    return lines(
+        {QCoreApplication::translate("chronelle::Recovery",
+                                     "Le fichier de récupération de la connexion en cours n'a pas "
+                                     "pu être écrit:"),
+         ledgerPath,
+         QCoreApplication::translate("chronelle::Recovery",
+                                     "Le temps est toujours compté, mais si le programme "
+                                     "s'arrêtait maintenant de façon imprévue, le temps compté "
+                                     "depuis le dernier enregistrement serait perdu."),
+         folderWritable
+             ? QCoreApplication::translate("chronelle::Recovery",
+                                           "Vérifiez qu'il reste de la place sur le disque.")
+             : QCoreApplication::translate("chronelle::Recovery",
+                                           "Le dossier %1 ne peut pas être écrit : "
+                                           "vérifiez ses droits et qu'il n'est pas en "
+                                           "lecture seule.")
+                   .arg(QFileInfo(ledgerPath).absolutePath())});
 }
 
 QString unsavedConnectionMessage(const QString& connection, bool timesWritten, bool journalWritten,
@@ -395,26 +402,34 @@ QString unsavedConnectionMessage(const QString& connection, bool timesWritten, b
 {
     QStringList parts;
     if (!timesWritten)
-        parts << QStringLiteral("Le temps de connexion de <") + connection +
-                     QStringLiteral("> n'a pas pu être enregistré dans le fichier:")
+        parts << QCoreApplication::translate("chronelle::Recovery",
+                                             "Le temps de connexion de <%1> n'a pas pu être "
+                                             "enregistré dans le fichier:")
+                     .arg(connection)
               << configPath;
     if (!journalWritten)
-        parts << (timesWritten ? QStringLiteral("Le temps de connexion de <") + connection +
-                                     QStringLiteral("> a été enregistré, mais sa ligne du "
-                                                    "journal n'a pas pu être écrite dans le "
-                                                    "fichier:")
-                               : QStringLiteral("Sa ligne du journal n'a pas pu être écrite "
-                                                "dans le fichier:"))
+        parts << (timesWritten
+                      ? QCoreApplication::translate(
+                            "chronelle::Recovery",
+                            "Le temps de connexion de <%1> a été enregistré, mais sa "
+                            "ligne du journal n'a pas pu être écrite dans le fichier:")
+                            .arg(connection)
+                      : QCoreApplication::translate("chronelle::Recovery",
+                                                    "Sa ligne du journal n'a pas pu être écrite "
+                                                    "dans le fichier:"))
               << journalPath;
     if (parts.isEmpty())
         return QString();
     if (!cause.isEmpty())
-        parts << QStringLiteral("Cause: ") + cause + QLatin1Char('.');
+        parts << QCoreApplication::translate("chronelle::Recovery", "Cause: %1.").arg(cause);
     else
-        parts << QStringLiteral("Vérifiez que le dossier est accessible en écriture et qu'il "
-                                "reste de la place sur le disque.");
-    parts << QStringLiteral("Le programme réessaie d'écrire ce qui manque toutes les %1 secondes, "
-                            "et avant de se fermer.")
+        parts << QCoreApplication::translate(
+            "chronelle::Recovery", "Vérifiez que le dossier est accessible en écriture et qu'il "
+                                   "reste de la place sur le disque.");
+    parts << QCoreApplication::translate(
+                 "chronelle::Recovery",
+                 "Le programme réessaie d'écrire ce qui manque toutes les %1 secondes, "
+                 "et avant de se fermer.")
                  .arg(kRetrySeconds);
     return lines(parts);
 }
@@ -437,35 +452,55 @@ QString unsavedAtExitMessage(const QStringList& connections, bool kept, const QS
     QStringList parts;
     // Kept in the ledger, the volume is written at the next start.
     if (!volumes.isEmpty())
-        parts << (kept ? QStringLiteral("Le volume de données de ces connexions n'a pas pu être "
-                                        "enregistré: ")
-                       : QStringLiteral("Le volume de données de ces connexions n'a pas pu être "
-                                        "enregistré et sera perdu: ")) +
-                     namedList(volumes).join(QStringLiteral(", ")) + QLatin1Char('.');
+        parts << (kept ? QCoreApplication::translate("chronelle::Recovery",
+                                                     "Le volume de données de ces connexions n'a "
+                                                     "pas pu être enregistré: %1.")
+                       : QCoreApplication::translate("chronelle::Recovery",
+                                                     "Le volume de données de ces connexions n'a "
+                                                     "pas pu être enregistré et sera perdu: %1."))
+                     .arg(namedList(volumes).join(QStringLiteral(", ")));
     if (connections.isEmpty()) {
         if (kept && !volumes.isEmpty())
-            parts << QStringLiteral("Il est gardé dans le fichier:") << ledgerPath
-                  << QStringLiteral("et sera ajouté au prochain démarrage du programme.");
+            parts << QCoreApplication::translate("chronelle::Recovery",
+                                                 "Il est gardé dans le fichier:")
+                  << ledgerPath
+                  << QCoreApplication::translate(
+                         "chronelle::Recovery",
+                         "et sera ajouté au prochain démarrage du programme.");
         return lines(parts);
     }
     const QStringList named = namedList(connections);
     parts << QStringList{
         (connections.size() > 1
-             ? QStringLiteral("Le temps des connexions suivantes n'a pas pu être enregistré: ")
-             : QStringLiteral("Le temps de la connexion suivante n'a pas pu être enregistré: ")) +
-        named.join(QStringLiteral(", ")) + QLatin1Char('.')};
+             ? QCoreApplication::translate(
+                   "chronelle::Recovery",
+                   "Le temps des connexions suivantes n'a pas pu être enregistré: %1.")
+             : QCoreApplication::translate(
+                   "chronelle::Recovery",
+                   "Le temps de la connexion suivante n'a pas pu être enregistré: %1."))
+            .arg(named.join(QStringLiteral(", ")))};
     if (kept)
-        parts << (volumes.isEmpty() ? QStringLiteral("Il est gardé dans le fichier:")
-                                    : QStringLiteral("Ils sont gardés dans le fichier:"))
+        parts << (volumes.isEmpty()
+                      ? QCoreApplication::translate("chronelle::Recovery",
+                                                    "Il est gardé dans le fichier:")
+                      : QCoreApplication::translate("chronelle::Recovery",
+                                                    "Ils sont gardés dans le fichier:"))
               << ledgerPath
-              << (volumes.isEmpty()
-                      ? QStringLiteral("et sera ajouté au prochain démarrage du programme.")
-                      : QStringLiteral("et seront ajoutés au prochain démarrage du programme."));
+              << (volumes.isEmpty() ? QCoreApplication::translate(
+                                          "chronelle::Recovery",
+                                          "et sera ajouté au prochain démarrage du programme.")
+                                    : QCoreApplication::translate(
+                                          "chronelle::Recovery",
+                                          "et seront ajoutés au prochain démarrage du programme."));
     else
-        parts << QStringLiteral("Le fichier de récupération n'a pas pu être écrit non plus:")
+        parts << QCoreApplication::translate(
+                     "chronelle::Recovery",
+                     "Le fichier de récupération n'a pas pu être écrit non plus:")
               << ledgerPath
-              << QStringLiteral("Ce temps sera perdu. Vérifiez qu'il reste de la place sur le "
-                                "disque.");
+              << QCoreApplication::translate(
+                     "chronelle::Recovery",
+                     "Ce temps sera perdu. Vérifiez qu'il reste de la place sur le "
+                     "disque.");
     return lines(parts);
 }
 
@@ -532,30 +567,37 @@ std::optional<QStringList> applyEntry(const RecoveryEntry& entry, const QString&
         *failedFile = volumePath;
         return std::nullopt;
     }
-    const QString volumeSaid = volumeKnown
-                                   ? QStringLiteral("Volume de données ajouté: ") +
-                                         formatVolume(volume.first) + QStringLiteral(" reçus, ") +
-                                         formatVolume(volume.second) + QStringLiteral(" envoyés.")
-                                   : QString();
+    const QString volumeSaid =
+        volumeKnown ? QCoreApplication::translate("chronelle::Recovery",
+                                                  "Volume de données ajouté: %1 reçus, %2 envoyés.")
+                          .arg(formatVolume(volume.first), formatVolume(volume.second))
+                    : QString();
 
     QStringList said;
     if (!aside.isEmpty())
-        said << QStringLiteral("Le journal des connexions avait atteint sa taille limite (1 Go); "
-                               "il a été mis de côté sous le nom: ") +
-                    aside + QStringLiteral(", et un nouveau journal a été commencé.");
+        said << QCoreApplication::translate("chronelle::Recovery",
+                                            "Le journal des connexions avait atteint sa taille "
+                                            "limite (1 Go); il a été mis de côté sous le nom: "
+                                            "%1, et un nouveau journal a été commencé.")
+                    .arg(aside);
     if (!entry.ended) {
-        said << QStringLiteral("La dernière connexion à <") + entry.connection +
-                    QStringLiteral("> ne s'est pas terminée normalement.");
+        said << QCoreApplication::translate("chronelle::Recovery",
+                                            "La dernière connexion à <%1> ne s'est pas terminée "
+                                            "normalement.")
+                    .arg(entry.connection);
         if (!newer && !entry.timesWritten) {
-            said << QStringLiteral("Le temps compté jusqu'alors a été récupéré et ajouté au "
-                                   "temps de connexion: ") +
-                        journalDuration(entry.seconds) + QLatin1Char('.');
+            said << QCoreApplication::translate("chronelle::Recovery",
+                                                "Le temps compté jusqu'alors a été récupéré et "
+                                                "ajouté au temps de connexion: %1.")
+                        .arg(journalDuration(entry.seconds));
             if (!volumeSaid.isEmpty())
                 said << volumeSaid;
         } else
-            said << QStringLiteral("Son temps de connexion était déjà enregistré.");
+            said << QCoreApplication::translate("chronelle::Recovery",
+                                                "Son temps de connexion était déjà enregistré.");
         if (resetWaits && !timesThere)
-            said << QStringLiteral("Sa réinitialisation mensuelle a été enregistrée.");
+            said << QCoreApplication::translate("chronelle::Recovery",
+                                                "Sa réinitialisation mensuelle a été enregistrée.");
         return said;
     }
     // The connection ended normally; what its end could not write is written
@@ -563,22 +605,28 @@ std::optional<QStringList> applyEntry(const RecoveryEntry& entry, const QString&
     if (timesThere && lineThere && volumeThere)
         return said;
     const QDateTime end = entry.start.addSecs(entry.seconds);
-    said << QStringLiteral("La connexion à <") + entry.connection +
-                QStringLiteral("> terminée le ") +
-                end.toString(QStringLiteral("dd/MM/yyyy à HH:mm:ss")) +
-                QStringLiteral(" n'avait pas pu être enregistrée entièrement.");
+    said << QCoreApplication::translate("chronelle::Recovery",
+                                        "La connexion à <%1> terminée le %2 à %3 n'avait pas pu "
+                                        "être enregistrée entièrement.")
+                .arg(entry.connection, end.toString(QStringLiteral("dd/MM/yyyy")),
+                     end.toString(QStringLiteral("HH:mm:ss")));
     if (!timesThere)
-        said << QStringLiteral("Son temps de connexion (") + journalDuration(entry.seconds) +
-                    QStringLiteral(") a maintenant été enregistré.");
+        said << QCoreApplication::translate("chronelle::Recovery",
+                                            "Son temps de connexion (%1) a maintenant été "
+                                            "enregistré.")
+                    .arg(journalDuration(entry.seconds));
     if (!timesThere && !volumeSaid.isEmpty())
         said << volumeSaid;
     if (resetWaits && !timesThere)
-        said << QStringLiteral("Sa réinitialisation mensuelle a maintenant été enregistrée.");
+        said << QCoreApplication::translate(
+            "chronelle::Recovery", "Sa réinitialisation mensuelle a maintenant été enregistrée.");
     if (!lineThere)
-        said << QStringLiteral("Sa ligne du journal a maintenant été écrite.");
+        said << QCoreApplication::translate("chronelle::Recovery",
+                                            "Sa ligne du journal a maintenant été écrite.");
     if (!volumeThere)
-        said << QStringLiteral("Son volume de données a maintenant été écrit dans le fichier "
-                               "des volumes.");
+        said << QCoreApplication::translate(
+            "chronelle::Recovery", "Son volume de données a maintenant été écrit dans le fichier "
+                                   "des volumes.");
     return said;
 }
 } // namespace
@@ -599,12 +647,15 @@ RecoveryOutcome applyPendingRecovery(const QString& recoveryPath, const QString&
     if (!read) {
         const QString aside = setFileAside(recoveryPath);
         outcome.kind = RecoveryOutcome::SetAside;
-        outcome.message =
-            lines({QStringLiteral("Le fichier de récupération de la dernière connexion est "
-                                  "illisible."),
-                   aside.isEmpty() ? QStringLiteral("Il n'a pas pu être mis de côté:")
-                                   : QStringLiteral("Il a été mis de côté sous le nom:"),
-                   aside.isEmpty() ? recoveryPath : aside});
+        outcome.message = lines(
+            {QCoreApplication::translate("chronelle::Recovery",
+                                         "Le fichier de récupération de la dernière connexion est "
+                                         "illisible."),
+             aside.isEmpty() ? QCoreApplication::translate("chronelle::Recovery",
+                                                           "Il n'a pas pu être mis de côté:")
+                             : QCoreApplication::translate("chronelle::Recovery",
+                                                           "Il a été mis de côté sous le nom:"),
+             aside.isEmpty() ? recoveryPath : aside});
         return outcome;
     }
 
@@ -633,23 +684,27 @@ RecoveryOutcome applyPendingRecovery(const QString& recoveryPath, const QString&
         outcome.message = lines(
             said +
             QStringList{failedFile == configPath
-                            ? QStringLiteral("Le temps de connexion de <") + failed.connection +
-                                  QStringLiteral("> n'a pas pu être enregistré dans le "
-                                                 "fichier:")
+                            ? QCoreApplication::translate("chronelle::Recovery",
+                                                          "Le temps de connexion de <%1> n'a pas "
+                                                          "pu être enregistré dans le fichier:")
+                                  .arg(failed.connection)
                         : failedFile == journalPath
-                            ? QStringLiteral("La ligne du journal de la connexion à <") +
-                                  failed.connection +
-                                  QStringLiteral("> n'a pas pu être écrite dans le "
-                                                 "fichier:")
-                            : QStringLiteral("Le volume de données de la connexion à <") +
-                                  failed.connection +
-                                  QStringLiteral("> n'a pas pu être écrit dans le "
-                                                 "fichier:"),
+                            ? QCoreApplication::translate("chronelle::Recovery",
+                                                          "La ligne du journal de la connexion à "
+                                                          "<%1> n'a pas pu être écrite dans le "
+                                                          "fichier:")
+                                  .arg(failed.connection)
+                            : QCoreApplication::translate("chronelle::Recovery",
+                                                          "Le volume de données de la connexion à "
+                                                          "<%1> n'a pas pu être écrit dans le "
+                                                          "fichier:")
+                                  .arg(failed.connection),
                         failedFile,
-                        QStringLiteral("Vérifiez que le dossier est accessible en "
-                                       "écriture et qu'il reste de la place sur le "
-                                       "disque. Le programme réessaiera au prochain "
-                                       "démarrage.")});
+                        QCoreApplication::translate("chronelle::Recovery",
+                                                    "Vérifiez que le dossier est accessible en "
+                                                    "écriture et qu'il reste de la place sur le "
+                                                    "disque. Le programme réessaiera au prochain "
+                                                    "démarrage.")});
         return outcome;
     }
     QFile::remove(recoveryPath);

@@ -24,6 +24,7 @@ const QString kSuiviAutomatique = QStringLiteral("suivi automatique");
 const QString kNotifications = QStringLiteral("notifications");
 const QString kRaccrocherALaLimite = QStringLiteral("raccrocher a la limite");
 const QString kZoneDeNotification = QStringLiteral("zone de notification");
+const QString kLangue = QStringLiteral("langue");
 
 // A whole number rounded half to even, as the options dialog has always read them.
 qint64 rounded(const QString& text)
@@ -127,6 +128,12 @@ SettingValues trackingValues(const TrackingSettings& values)
             {kNotifications, flag(values.notifications)},
             {kRaccrocherALaLimite, flag(values.hangUpAtLimit)},
             {kZoneDeNotification, flag(values.trayIcon)}};
+}
+
+QString readLanguageSetting(const SettingsStore& settings)
+{
+    const QString value = settings.read(kLangue).trimmed();
+    return value.isEmpty() ? QStringLiteral("auto") : value;
 }
 
 bool writeTrackingSettings(SettingsStore& settings, const TrackingSettings& values)

@@ -59,4 +59,8 @@ bool isTrackingKey(const QString& key);
 SettingValues trackingValues(const TrackingSettings& values);
 bool writeTrackingSettings(SettingsStore& settings, const TrackingSettings& values);
 
+// "langue": the interface's language, "auto" (the default, the locale's), "fr"
+// or "en"; read at start.
+QString readLanguageSetting(const SettingsStore& settings);
+
 } // namespace chronelle

@@ -1,9 +1,11 @@
 #include "core/shellroutines.h"
 
 #include "core/dialupservice.h"
+#include "core/language.h"
 #include "core/paths.h"
 #include "core/privateprofile.h"
 
+#include <QCoreApplication>
 #include <QUrl>
 
 namespace chronelle
@@ -12,20 +14,25 @@ namespace chronelle
 void OpenHelpFile(const Services& services, const QString& name, QObject* parent)
 {
     const QString folder = ResourceFolder();
-    const QString path = folder + name;
+    const QString path = helpPagePath(folder, name);
     if (FileExists(path)) {
         if (services.shell->open(path) == ShellResult::NoAssociation)
             services.messages->show(
                 parent, kTitle,
-                QStringLiteral("Aucune application associée avec ce type de fichier [HTM]."),
+                QCoreApplication::translate(
+                    "chronelle::Shell",
+                    "Aucune application associée avec ce type de fichier [HTM]."),
                 MsgIcon::Information, MsgButtons::Ok);
         return;
     }
     services.messages->show(
         parent, kTitle,
-        lines({QStringLiteral("Fichier d'aide <") + name + QStringLiteral("> introuvable."),
-               QStringLiteral("Assurez-vous que celui-ci doit se trouver dans le dossier:"),
-               folder}),
+        lines(
+            {QCoreApplication::translate("chronelle::Shell", "Fichier d'aide <%1> introuvable.")
+                 .arg(name),
+             QCoreApplication::translate(
+                 "chronelle::Shell", "Assurez-vous que celui-ci doit se trouver dans le dossier:"),
+             folder}),
         MsgIcon::Critical, MsgButtons::Ok);
 }
 
@@ -44,17 +51,19 @@ void OpenWebAddress(const Services& services, QString& address, QObject* window)
         if (services.shell->open(address) == ShellResult::NoAssociation)
             services.messages->show(
                 window, kTitle,
-                lines(
-                    {QStringLiteral("Aucune application ne permet de visiter le site Internet dont "
-                                    "l'adresse est:"),
-                     address}),
+                lines({QCoreApplication::translate(
+                           "chronelle::Shell", "Aucune application ne permet de visiter le site "
+                                               "Internet dont l'adresse est:"),
+                       address}),
                 MsgIcon::Information, MsgButtons::Ok);
         return;
     }
-    services.messages->show(window, kTitle,
-                            QStringLiteral("L'adresse Internet [") + address +
-                                QStringLiteral("] ne semble pas correcte."),
-                            MsgIcon::Information, MsgButtons::Ok);
+    services.messages->show(
+        window, kTitle,
+        QCoreApplication::translate("chronelle::Shell",
+                                    "L'adresse Internet [%1] ne semble pas correcte.")
+            .arg(address),
+        MsgIcon::Information, MsgButtons::Ok);
 }
 
 void ShowInternetProperties(const Services& services, QObject* parent)
@@ -63,7 +72,8 @@ void ShowInternetProperties(const Services& services, QObject* parent)
         return;
     services.messages->show(
         parent, kTitle,
-        QStringLiteral("Impossible d'afficher la fenêtre des propriétés à Internet."),
+        QCoreApplication::translate("chronelle::Shell",
+                                    "Impossible d'afficher la fenêtre des propriétés à Internet."),
         MsgIcon::Information, MsgButtons::Ok);
 }
 
@@ -75,9 +85,10 @@ void ShowJournal(const Services& services, QObject* parent)
         folder.chop(1);
         services.messages->show(
             parent, kTitle,
-            lines({QStringLiteral("Impossible d'afficher le journal des connexions: le fichier "
-                                  "journal.txt n'existe pas et n'a pas pu être créé dans le "
-                                  "dossier:"),
+            lines({QCoreApplication::translate("chronelle::Shell",
+                                               "Impossible d'afficher le journal des connexions: "
+                                               "le fichier journal.txt n'existe pas et n'a pas pu "
+                                               "être créé dans le dossier:"),
                    folder}),
             MsgIcon::Information, MsgButtons::Ok);
         return;
@@ -86,15 +97,19 @@ void ShowJournal(const Services& services, QObject* parent)
     if (shown == ShellResult::FileNotFound)
         services.messages->show(
             parent, kTitle,
-            lines({QStringLiteral("Impossible d'afficher le journal des connexions: le fichier "
-                                  "est introuvable:"),
+            lines({QCoreApplication::translate("chronelle::Shell",
+                                               "Impossible d'afficher le journal des connexions: "
+                                               "le fichier est introuvable:"),
                    path}),
             MsgIcon::Information, MsgButtons::Ok);
     else if (shown == ShellResult::NoAssociation)
         services.messages->show(
             parent, kTitle,
-            lines({QStringLiteral("Aucune application associée avec ce type de fichier [TXT]."),
-                   QStringLiteral("Impossible d'ouvrir le journal des connexions.")}),
+            lines({QCoreApplication::translate(
+                       "chronelle::Shell",
+                       "Aucune application associée avec ce type de fichier [TXT]."),
+                   QCoreApplication::translate("chronelle::Shell",
+                                               "Impossible d'ouvrir le journal des connexions.")}),
             MsgIcon::Information, MsgButtons::Ok);
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/paths.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
@@ -20,20 +21,21 @@ QString systemErrorText(int error)
     switch (error) {
     case EACCES:
     case EPERM:
-        return QStringLiteral("accès refusé");
+        return QCoreApplication::translate("chronelle::Files", "accès refusé");
     case EROFS:
-        return QStringLiteral("le disque est en lecture seule");
+        return QCoreApplication::translate("chronelle::Files", "le disque est en lecture seule");
     case ENOSPC:
     case EDQUOT:
-        return QStringLiteral("le disque est plein");
+        return QCoreApplication::translate("chronelle::Files", "le disque est plein");
     case ENOENT:
     case ENOTDIR:
-        return QStringLiteral("le dossier n'existe pas");
+        return QCoreApplication::translate("chronelle::Files", "le dossier n'existe pas");
     case ELOOP:
-        return QStringLiteral("un lien symbolique occupe la place du fichier");
+        return QCoreApplication::translate("chronelle::Files",
+                                           "un lien symbolique occupe la place du fichier");
     case EMFILE:
     case ENFILE:
-        return QStringLiteral("trop de fichiers ouverts");
+        return QCoreApplication::translate("chronelle::Files", "trop de fichiers ouverts");
     default:
         return QString::fromLocal8Bit(std::strerror(error));
     }
@@ -76,15 +78,19 @@ DataFolderLock::DataFolderLock(const QString& folder)
     if (fd < 0) {
         m_unwritable = error == EACCES || error == EPERM || error == EROFS || error == ENOENT ||
                        error == ENOTDIR;
-        m_message = lines({QStringLiteral("Le fichier de verrou du dossier des données n'a pas pu "
-                                          "être créé:"),
-                           m_path,
-                           QStringLiteral("Cause: ") +
-                               (error == EINVAL ? QStringLiteral("ce n'est pas un fichier "
-                                                                 "ordinaire")
-                                                : systemErrorText(error)) +
-                               QLatin1Char('.'),
-                           QStringLiteral("Le programme ne peut pas démarrer.")});
+        m_message = lines(
+            {QCoreApplication::translate("chronelle::Startup",
+                                         "Le fichier de verrou du dossier des données n'a pas pu "
+                                         "être créé:"),
+             m_path,
+             QCoreApplication::translate("chronelle::Startup", "Cause: ") +
+                 (error == EINVAL
+                      ? QCoreApplication::translate("chronelle::Startup", "ce n'est pas un fichier "
+                                                                          "ordinaire")
+                      : systemErrorText(error)) +
+                 QLatin1Char('.'),
+             QCoreApplication::translate("chronelle::Startup",
+                                         "Le programme ne peut pas démarrer.")});
         return;
     }
     int locked = -1;
@@ -111,9 +117,13 @@ DataFolderLock::DataFolderLock(const QString& folder)
         m_state = State::OtherCopy;
         return;
     }
-    m_message = lines({QStringLiteral("Le dossier des données n'a pas pu être verrouillé:"), m_path,
-                       QStringLiteral("Cause: ") + systemErrorText(error) + QLatin1Char('.'),
-                       QStringLiteral("Le programme ne peut pas démarrer.")});
+    m_message = lines(
+        {QCoreApplication::translate("chronelle::Startup",
+                                     "Le dossier des données n'a pas pu être verrouillé:"),
+         m_path,
+         QCoreApplication::translate("chronelle::Startup", "Cause: ") + systemErrorText(error) +
+             QLatin1Char('.'),
+         QCoreApplication::translate("chronelle::Startup", "Le programme ne peut pas démarrer.")});
 }
 
 bool dataFolderLockHeld(const QString& path)

@@ -1,5 +1,7 @@
 #include "core/statsexport.h"
 
+#include <QCoreApplication>
+
 namespace chronelle
 {
 
@@ -41,8 +43,9 @@ QString volumeField(const DayTotal& day, qint64 bytes)
 QByteArray dayTableCsv(const PeriodTotals& totals, const QString& connection)
 {
     const QLatin1String crlf("\r\n");
-    QString out = QStringLiteral("Date,Connexion,Nombre de connexions,Secondes,Durée,"
-                                 "Octets reçus,Octets envoyés") +
+    QString out = QCoreApplication::translate("chronelle::Statistics",
+                                              "Date,Connexion,Nombre de connexions,Secondes,"
+                                              "Durée,Octets reçus,Octets envoyés") +
                   crlf;
     const QString name = csvField(connection);
     for (const DayTotal& day : totals.days) {

@@ -4,6 +4,7 @@
 #include "core/dailybudget.h"
 #include "core/duration.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -52,14 +53,19 @@ std::optional<StatusFormat> parseStatusFormat(const QString& name)
 
 QString statusLine(const StatusFigures& figures)
 {
-    QString line = figures.connection + QStringLiteral(": ") + FormatDuration(figures.used) +
-                   QStringLiteral(" utilisées");
+    const QString used = FormatDuration(figures.used);
     if (figures.unlimited())
-        return line + QStringLiteral(", forfait illimité");
-    line += QStringLiteral(" sur ") + FormatDuration(figures.allowance);
+        return QCoreApplication::translate("chronelle::Status",
+                                           "%1: %2 utilisées, forfait illimité")
+            .arg(figures.connection, used);
     if (figures.exceeded())
-        return line + QStringLiteral(", dépassé de ") + FormatDuration(-figures.remaining());
-    return line + QStringLiteral(", reste ") + FormatDuration(figures.remaining());
+        return QCoreApplication::translate("chronelle::Status",
+                                           "%1: %2 utilisées sur %3, dépassé de %4")
+            .arg(figures.connection, used, FormatDuration(figures.allowance),
+                 FormatDuration(-figures.remaining()));
+    return QCoreApplication::translate("chronelle::Status", "%1: %2 utilisées sur %3, reste %4")
+        .arg(figures.connection, used, FormatDuration(figures.allowance),
+             FormatDuration(figures.remaining()));
 }
 
 namespace
@@ -77,17 +83,18 @@ QString tooltip(const StatusFigures& figures)
     QStringList lines{statusLine(figures)};
     if (figures.connectedSince > 0) {
         const QDateTime since = QDateTime::fromSecsSinceEpoch(figures.connectedSince);
-        lines << QStringLiteral("Connecté depuis ") +
-                     since.time().toString(QStringLiteral("HH:mm:ss"));
+        lines << QCoreApplication::translate("chronelle::Status", "Connecté depuis %1")
+                     .arg(since.time().toString(QStringLiteral("HH:mm:ss")));
     } else if (figures.state == QLatin1String("dialling")) {
-        lines << QStringLiteral("Connexion en cours");
+        lines << QCoreApplication::translate("chronelle::Status", "Connexion en cours");
     }
     if (figures.dailyBudget >= 0)
-        lines << QStringLiteral("Temps disponible par jour: ") +
-                     FormatDuration(figures.dailyBudget);
+        lines << QCoreApplication::translate("chronelle::Status", "Temps disponible par jour: %1")
+                     .arg(FormatDuration(figures.dailyBudget));
     if (figures.periodEnd.isValid())
-        lines << QStringLiteral("Prochaine réinitialisation le ") +
-                     figures.periodEnd.toString(QStringLiteral("dd/MM/yyyy"));
+        lines << QCoreApplication::translate("chronelle::Status",
+                                             "Prochaine réinitialisation le %1")
+                     .arg(figures.periodEnd.toString(QStringLiteral("dd/MM/yyyy")));
     return lines.join(QLatin1Char('\n'));
 }
 

@@ -5,6 +5,8 @@
 #include "core/records.h"
 #include "core/statsexport.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 namespace chronelle
@@ -46,10 +48,12 @@ bool allowanceUsedUp(const ConnectionRecord& record, const QDate& today)
 
 QString allowanceUsedUpMessage(const QString& connection)
 {
-    return QStringLiteral("Le temps total de la connexion ") + connection +
-           QStringLiteral(" est épuisé.\r\nLa connexion serait coupée aussitôt établie.\r\n"
-                          "Pour vous connecter quand même, décochez « Raccrocher à la fin du "
-                          "temps de connexion total » dans la page Suivi des options.");
+    return QCoreApplication::translate(
+               "chronelle::Tracking",
+               "Le temps total de la connexion %1 est épuisé.\r\nLa connexion serait coupée "
+               "aussitôt établie.\r\nPour vous connecter quand même, décochez « Raccrocher à la "
+               "fin du temps de connexion total » dans la page Suivi des options.")
+        .arg(connection);
 }
 
 QString allowanceUsedUpMessage(const ConnectionRecord& record, const QDate& today)
@@ -58,81 +62,106 @@ QString allowanceUsedUpMessage(const ConnectionRecord& record, const QDate& toda
     atDial.applyMonthlyReset(today);
     if (atDial.unlimited() || atDial.used < atDial.timeLimit())
         if (atDial.volumeLimited() && atDial.countedVolume() >= atDial.volumeLimit(1024))
-            return QStringLiteral("Le volume total de la connexion ") + record.name +
-                   QStringLiteral(" est épuisé.\r\nLa connexion serait coupée aussitôt "
-                                  "établie.\r\nPour vous connecter quand même, décochez "
-                                  "« Raccrocher à la fin du temps de connexion total » dans la "
-                                  "page Suivi des options.");
+            return QCoreApplication::translate(
+                       "chronelle::Tracking",
+                       "Le volume total de la connexion %1 est épuisé.\r\nLa connexion serait "
+                       "coupée aussitôt établie.\r\nPour vous connecter quand même, décochez "
+                       "« Raccrocher à la fin du temps de connexion total » dans la page Suivi "
+                       "des options.")
+                .arg(record.name);
     return allowanceUsedUpMessage(record.name);
 }
 
 QString warningNotice(const QString& connection, qint64 remainingSeconds)
 {
-    return QStringLiteral("Il reste ") + FormatDuration(std::max<qint64>(0, remainingSeconds)) +
-           QStringLiteral(" sur la connexion ") + connection + QLatin1Char('.');
+    return QCoreApplication::translate("chronelle::Tracking", "Il reste %1 sur la connexion %2.")
+        .arg(FormatDuration(std::max<qint64>(0, remainingSeconds)), connection);
 }
 
 QString limitReachedNotice(const QString& connection, bool exceeded)
 {
-    return QStringLiteral("Le temps total de la connexion ") + connection +
-           (exceeded ? QStringLiteral(" est dépassé.") : QStringLiteral(" est atteint."));
+    return (exceeded ? QCoreApplication::translate("chronelle::Tracking",
+                                                   "Le temps total de la connexion %1 est dépassé.")
+                     : QCoreApplication::translate(
+                           "chronelle::Tracking", "Le temps total de la connexion %1 est atteint."))
+        .arg(connection);
 }
 
 QString takenOverNotice(const QString& connection)
 {
-    return QStringLiteral("La connexion ") + connection +
-           QStringLiteral(", ouverte hors du programme, est comptée.");
+    return QCoreApplication::translate("chronelle::Tracking",
+                                       "La connexion %1, ouverte hors du programme, est comptée.")
+        .arg(connection);
 }
 
 QString droppedNotice(const QString& connection, qint64 connectionSeconds)
 {
-    return QStringLiteral("La connexion ") + connection + QStringLiteral(" a été coupée après ") +
-           FormatDuration(std::max<qint64>(0, connectionSeconds)) + QLatin1Char('.');
+    return QCoreApplication::translate("chronelle::Tracking",
+                                       "La connexion %1 a été coupée après %2.")
+        .arg(connection, FormatDuration(std::max<qint64>(0, connectionSeconds)));
 }
 
 QString secondLineNotice(const QString& opened, const QString& counted)
 {
-    return QStringLiteral("La connexion ") + opened +
-           QStringLiteral(" est ouverte, mais elle n'est pas comptée : la connexion ") + counted +
-           QStringLiteral(" l'est déjà.");
+    return QCoreApplication::translate(
+               "chronelle::Tracking",
+               "La connexion %1 est ouverte, mais elle n'est pas comptée : la connexion %2 l'est "
+               "déjà.")
+        .arg(opened, counted);
 }
 
 QString monthlyResetNotice(const QString& connection, const QDate& nextReset)
 {
-    return QStringLiteral("Le temps de la connexion ") + connection +
-           QStringLiteral(" a été remis à zéro (prochaine réinitialisation le ") +
-           dayFirst(nextReset) + QStringLiteral(").");
+    return QCoreApplication::translate("chronelle::Tracking",
+                                       "Le temps de la connexion %1 a été remis à zéro (prochaine "
+                                       "réinitialisation le %2).")
+        .arg(connection, dayFirst(nextReset));
 }
 
 QString hangUpSoonNotice(const QString& connection, qint64 secondsLeft)
 {
-    QString when = QStringLiteral("dans une minute");
-    if (secondsLeft < 60) {
-        const qint64 seconds = std::max<qint64>(1, secondsLeft);
-        when = QStringLiteral("dans %1 seconde%2").arg(seconds).arg(seconds > 1 ? "s" : "");
-    }
-    return QStringLiteral("La connexion ") + connection + QStringLiteral(" sera coupée ") + when +
-           QStringLiteral(" : le temps total de connexion est presque atteint.");
+    if (secondsLeft >= 60)
+        return QCoreApplication::translate("chronelle::Tracking",
+                                           "La connexion %1 sera coupée dans une minute : le temps "
+                                           "total de connexion est presque atteint.")
+            .arg(connection);
+    const qint64 seconds = std::max<qint64>(1, secondsLeft);
+    return (seconds > 1 ? QCoreApplication::translate(
+                              "chronelle::Tracking",
+                              "La connexion %1 sera coupée dans %2 secondes : le temps total de "
+                              "connexion est presque atteint.")
+                        : QCoreApplication::translate(
+                              "chronelle::Tracking",
+                              "La connexion %1 sera coupée dans %2 seconde : le temps total de "
+                              "connexion est presque atteint."))
+        .arg(connection, QString::number(seconds));
 }
 
 QString hungUpNotice(const QString& connection)
 {
-    return QStringLiteral("La connexion ") + connection +
-           QStringLiteral(" a été coupée : le temps total de connexion est atteint.");
+    return QCoreApplication::translate("chronelle::Tracking",
+                                       "La connexion %1 a été coupée : le temps total de connexion "
+                                       "est atteint.")
+        .arg(connection);
 }
 
 QString dialFailedNotice(const QString& connection, const QString& reason)
 {
-    return QStringLiteral("La connexion ") + connection +
-           (reason.isEmpty()
-                ? QStringLiteral(" n'a pas pu être établie.")
-                : QStringLiteral(" n'a pas pu être établie : ") + reason + QLatin1Char('.'));
+    if (reason.isEmpty())
+        return QCoreApplication::translate("chronelle::Tracking",
+                                           "La connexion %1 n'a pas pu être établie.")
+            .arg(connection);
+    return QCoreApplication::translate("chronelle::Tracking",
+                                       "La connexion %1 n'a pas pu être établie : %2.")
+        .arg(connection, reason);
 }
 
 QString sleptThroughNotice(qint64 sleptSeconds)
 {
-    return QStringLiteral("La connexion est restée ouverte pendant la mise en veille: ") +
-           clockDuration(sleptSeconds) + QStringLiteral(" comptées");
+    return QCoreApplication::translate("chronelle::Tracking",
+                                       "La connexion est restée ouverte pendant la mise en veille: "
+                                       "%1 comptées")
+        .arg(clockDuration(sleptSeconds));
 }
 
 } // namespace chronelle

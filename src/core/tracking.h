@@ -40,17 +40,28 @@ QString allowanceUsedUpMessage(const QString& connection);
 // allowance is used up.
 QString allowanceUsedUpMessage(const ConnectionRecord& record, const QDate& today);
 
-// Notification summaries, one per kind, and texts.
-inline const QString kWarningSummary = QStringLiteral("Avertissement");
-inline const QString kLimitSummary = QStringLiteral("Temps total atteint");
-inline const QString kExceededSummary = QStringLiteral("Temps total dépassé");
-inline const QString kTakenOverSummary = QStringLiteral("Connexion comptée");
-inline const QString kDroppedSummary = QStringLiteral("Connexion coupée");
-inline const QString kSecondLineSummary = QStringLiteral("Seconde connexion");
-inline const QString kResetSummary = QStringLiteral("Remise à zéro");
-inline const QString kHangUpSoonSummary = QStringLiteral("Coupure imminente");
-inline const QString kDialFailedSummary = QStringLiteral("Échec de la connexion");
-inline const QString kSleptThroughSummary = QStringLiteral("Mise en veille");
+// Notification summaries, one per kind, and texts. The summaries are kept in
+// French here; the desktop notifier shows them in the interface's language.
+inline const QString kWarningSummary =
+    QString::fromUtf8(QT_TRANSLATE_NOOP("chronelle::Notifications", "Avertissement"));
+inline const QString kLimitSummary =
+    QString::fromUtf8(QT_TRANSLATE_NOOP("chronelle::Notifications", "Temps total atteint"));
+inline const QString kExceededSummary =
+    QString::fromUtf8(QT_TRANSLATE_NOOP("chronelle::Notifications", "Temps total dépassé"));
+inline const QString kTakenOverSummary =
+    QString::fromUtf8(QT_TRANSLATE_NOOP("chronelle::Notifications", "Connexion comptée"));
+inline const QString kDroppedSummary =
+    QString::fromUtf8(QT_TRANSLATE_NOOP("chronelle::Notifications", "Connexion coupée"));
+inline const QString kSecondLineSummary =
+    QString::fromUtf8(QT_TRANSLATE_NOOP("chronelle::Notifications", "Seconde connexion"));
+inline const QString kResetSummary =
+    QString::fromUtf8(QT_TRANSLATE_NOOP("chronelle::Notifications", "Remise à zéro"));
+inline const QString kHangUpSoonSummary =
+    QString::fromUtf8(QT_TRANSLATE_NOOP("chronelle::Notifications", "Coupure imminente"));
+inline const QString kDialFailedSummary =
+    QString::fromUtf8(QT_TRANSLATE_NOOP("chronelle::Notifications", "Échec de la connexion"));
+inline const QString kSleptThroughSummary =
+    QString::fromUtf8(QT_TRANSLATE_NOOP("chronelle::Notifications", "Mise en veille"));
 QString warningNotice(const QString& connection, qint64 remainingSeconds);
 // `exceeded`: the allowance was passed already (a connection begun beyond it).
 QString limitReachedNotice(const QString& connection, bool exceeded = false);

@@ -3,6 +3,7 @@
 #include "core/atomicfile.h"
 #include "core/paths.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QRegularExpression>
 
@@ -17,8 +18,12 @@ QString formatVolume(qint64 bytes)
 {
     const qint64 n = bytes < 0 ? 0 : bytes;
     if (n < 1024)
-        return QString::number(n) + (n > 1 ? QStringLiteral(" octets") : QStringLiteral(" octet"));
-    static const char* const units[] = {"Ko", "Mo", "Go"};
+        return (n > 1 ? QCoreApplication::translate("chronelle::Volume", "%1 octets")
+                      : QCoreApplication::translate("chronelle::Volume", "%1 octet"))
+            .arg(n);
+    static const char* const units[] = {QT_TRANSLATE_NOOP("chronelle::Volume", "Ko"),
+                                        QT_TRANSLATE_NOOP("chronelle::Volume", "Mo"),
+                                        QT_TRANSLATE_NOOP("chronelle::Volume", "Go")};
     double value = double(n);
     int unit = -1;
     // Tenths of the unit, rounded half up; 1024,0 of a unit moves to the next.
@@ -28,10 +33,9 @@ QString formatVolume(qint64 bytes)
         ++unit;
         tenths = qint64(std::floor(value * 10.0 + 0.5));
     } while (tenths >= 10240 && unit < 2);
-    return QStringLiteral("%1,%2 %3")
-        .arg(tenths / 10)
-        .arg(tenths % 10)
-        .arg(QLatin1String(units[unit]));
+    return QCoreApplication::translate("chronelle::Volume", "%1,%2 %3")
+        .arg(QString::number(tenths / 10), QString::number(tenths % 10),
+             QCoreApplication::translate("chronelle::Volume", units[unit]));
 }
 
 qint64 readByteCount(const QString& text)

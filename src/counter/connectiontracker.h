@@ -1,19 +1,15 @@
 #pragma once
-// Follows the connections beside the counter window, as the settings of the
-// "Suivi" page ask: counts the lines opened outside the program, tells what
-// happens in desktop notifications, hangs up when the allowance is reached,
-// and keeps the icon in the system tray. Nothing here runs every second: a
-// single-shot timer wakes the program at the next moment due, and while the
-// counter window is hidden the session does not tick either.
+// The icon in the system tray beside the counter window, as the settings of the
+// "Suivi" page ask: it tells the connection's status in its tooltip, shows and
+// hides the counter window, and its menu runs the window's commands and offers
+// the extensions the limit watcher allows. While the counter window is hidden
+// the session does not tick. The policy (lines opened outside the program, the
+// notifications, the hang-up at the allowance) is the limit watcher's.
 
-#include "core/plan.h"
 #include "core/services.h"
 #include "core/settings.h"
-#include "core/tracking.h"
 
-#include <QDateTime>
 #include <QObject>
-#include <QString>
 
 class QAction;
 class QTimer;
@@ -22,6 +18,7 @@ namespace chronelle
 {
 
 class ConnectionSession;
+class LimitWatcher;
 class PlanWatcher;
 class TrayIcon;
 class TrayHostWatcher;
@@ -33,14 +30,20 @@ class ConnectionTracker : public QObject
     Q_OBJECT
   public:
     // `counter` is the counter window: the tray shows and hides it, and its
-    // menu runs the window's own commands.
+    // menu runs the window's own commands. This one makes its own limit watcher.
     ConnectionTracker(const Services& services, ConnectionSession& session, frmChronelle* counter,
                       QObject* parent = nullptr);
+    // With the limit watcher `limit`, which outlives the tracker.
+    ConnectionTracker(const Services& services, ConnectionSession& session, LimitWatcher& limit,
+                      frmChronelle* counter, QObject* parent = nullptr);
     ~ConnectionTracker() override;
 
-    // Reads the settings again (at start and after the options dialog).
+    LimitWatcher* limit() const { return m_limit; }
+
+    // Reads the settings again (at start and after the options dialog): the
+    // limit watcher's, then the icon's.
     void applySettings();
-    const TrackingSettings& settings() const { return m_settings; }
+    const TrackingSettings& settings() const;
 
     // The tray icon (null when the setting is off or the desktop has no tray).
     TrayIcon* tray() const { return m_tray; }
@@ -53,51 +56,29 @@ class ConnectionTracker : public QObject
     // since nothing else could bring it back.
     void onTrayGone();
 
-    // The timer of the next moment due in the running connection, and that
-    // moment in seconds of used time (-1 for none).
-    QTimer* momentTimer() const { return m_moment; }
-    // The plan beside the time: volume, percentages, forecast, extensions.
-    PlanWatcher* plan() const { return m_plan; }
-    qint64 armedMoment() const { return m_armed; }
+    // The limit watcher's, for those that watched them here.
+    QTimer* momentTimer() const;
+    PlanWatcher* plan() const;
+    qint64 armedMoment() const;
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    void onLineUp(const QString& entry);
-    void onConnected(const QString& name, bool reset, bool takenOver);
-    void onDropped(const QString& name, qint64 seconds);
-    void onDialFailed(const QString& name, const QString& reason);
-    void takeOverNext();
-    void onStateChanged();
-    void computeMoments();
-    void armMoment();
-    void momentDue();
-    // `offer`: the extension offered with the notification (and in the tray's
-    // menu meanwhile), while it can be taken.
-    void notify(const QString& summary, const QString& text, bool critical = false,
-                std::optional<Allowance> offer = std::nullopt);
+    void init();
+    // The icon as the settings ask (made or removed).
+    void applyTraySettings();
     void addExtensionActions();
     void updateTray();
 
     Services m_services;
     ConnectionSession& m_session;
+    LimitWatcher* m_limit = nullptr;
     frmChronelle* m_counter = nullptr;
-    TrackingSettings m_settings;
     TrayIcon* m_tray = nullptr;
     TrayHostWatcher* m_trayWatcher = nullptr; // with the icon
-    QTimer* m_moment = nullptr;               // single shot, at the next moment due
-    PlanWatcher* m_plan = nullptr;
-    QAction* m_extendTime = nullptr; // the tray menu's extensions
+    QAction* m_extendTime = nullptr;          // the tray menu's extensions
     QAction* m_extendVolume = nullptr;
-    LimitMoments m_moments;
-    // The used time up to which the moments of this connection were handled:
-    // each is told once.
-    qint64 m_handled = -1;
-    qint64 m_armed = -1;
-    // The moment the running connection reaches its allowance, worked out once
-    // at the connection (invalid: unlimited or reached already).
-    QDateTime m_limitAt;
 };
 
 } // namespace chronelle

@@ -82,11 +82,11 @@ void fitSmallDuration(QLabel* label)
 
 } // namespace
 
-frmChronelle::frmChronelle(const Services& services, ConnectionSession& session, QWidget* parent)
+frmChronelle::frmChronelle(const Services& services, CounterController& controller, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      m_services(services), m_session(session), m_endProgram([] { QCoreApplication::exit(0); })
+      m_services(services), m_controller(controller), m_session(controller.session())
 {
     setObjectName(QStringLiteral("frmChronelle"));
     setWindowTitle(kTitle);
@@ -94,41 +94,44 @@ frmChronelle::frmChronelle(const Services& services, ConnectionSession& session,
     setFixedSize(px(2850), px(1215));
     buildControls();
     buildMenus();
+    m_controller.setMessageParent(this);
 
     connect(&m_session, &ConnectionSession::recordChanged, this, &frmChronelle::showRecord);
     connect(&m_session, &ConnectionSession::usedTimeChanged, this, &frmChronelle::showUsedTime);
-    connect(&m_session, &ConnectionSession::selectionChanged, this, [this](const QString& name) {
-        const int index = cboFAI->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
-        if (index >= 0 && index != cboFAI->currentIndex()) {
-            const QSignalBlocker quiet(cboFAI);
-            cboFAI->setCurrentIndex(index);
-        }
+    connect(&m_session, &ConnectionSession::stateChanged, this, &frmChronelle::showLineState);
+    connect(&m_controller, &CounterController::listChanged, this, &frmChronelle::showList);
+    connect(&m_controller, &CounterController::currentChanged, this, &frmChronelle::showCurrent);
+    connect(&m_controller, &CounterController::viewChanged, this, &frmChronelle::showPanel);
+    connect(&m_controller, &CounterController::counterShown, this, &frmChronelle::showCounter);
+    connect(&m_controller, &CounterController::listFocusWanted, cboFAI,
+            [this] { cboFAI->setFocus(); });
+    connect(&m_controller, &CounterController::questionsDismissed, this, [] {
+        if (QWidget* modal = QApplication::activeModalWidget())
+            modal->close();
     });
-    connect(&m_session, &ConnectionSession::stateChanged, this, &frmChronelle::onStateChanged);
-    connect(&m_session, &ConnectionSession::dialSucceeded, this, &frmChronelle::onDialSucceeded);
-    connect(&m_session, &ConnectionSession::dialFailed, this,
-            [this](const QString& name) { onDialFailed(name); });
-    connect(&m_session, &ConnectionSession::dialCancelled, this, &frmChronelle::onDialCancelled);
-    connect(&m_session, &ConnectionSession::lineTakenOver, this, &frmChronelle::onLineTakenOver);
-    connect(&m_session, &ConnectionSession::connectionFinished, this,
-            &frmChronelle::onConnectionFinished);
-    connect(&m_session, &ConnectionSession::saveFailed, this, &frmChronelle::onSaveFailed);
-    connect(&m_session, &ConnectionSession::ledgerUnwritable, this,
-            &frmChronelle::onLedgerUnwritable);
-    connect(&m_session, &ConnectionSession::resetDateReplaced, this,
-            &frmChronelle::onResetDateReplaced);
-    connect(&m_session, &ConnectionSession::journalSetAside, this,
-            [this](const QString& journalPath, const QString& aside) {
-                m_services.messages->show(this, kTitle, journalSetAsideMessage(journalPath, aside),
-                                          MsgIcon::Information, MsgButtons::Ok);
+    connect(&m_controller, &CounterController::connectionStarted, this,
+            &frmChronelle::connectionStarted);
+    connect(&m_controller, &CounterController::connectionEnded, this,
+            &frmChronelle::connectionEnded);
+    connect(&m_controller, &CounterController::optionsRequested, this, [this] {
+        if (m_openOptions)
+            m_openOptions(this);
+    });
+    connect(&m_controller, &CounterController::aboutRequested, this, [this] {
+        if (m_openAbout)
+            m_openAbout(this);
+    });
+    connect(&m_controller, &CounterController::feedbackRequested, this, [this] {
+        if (m_openFeedback)
+            m_openFeedback(this);
+    });
+    connect(&m_controller, &CounterController::statisticsRequested, this,
+            [this](const QString& connection) {
+                if (m_openStatistics)
+                    m_openStatistics(this, connection);
             });
-    connect(&m_session, &ConnectionSession::warning, this, &frmChronelle::onWarning);
-    if (DialupService* dialup = m_services.dialup)
-        connect(dialup, &DialupService::entriesChanged, this, &frmChronelle::refreshConnectionList);
-    connect(&m_session, &ConnectionSession::hangUpDone, this, [this](bool linesDown) {
-        if (auto next = std::exchange(m_afterHangUp, nullptr))
-            next(linesDown);
-    });
+    showList();
+    showPanel();
 }
 
 void frmChronelle::buildControls()
@@ -184,7 +187,7 @@ void frmChronelle::buildControls()
     Label1->setBuddy(cboFAI);
     connect(cboFAI, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (index < 0) {
-            m_session.clearSelection();
+            m_controller.pick(QString());
             return;
         }
         cboFAI_Click();
@@ -258,7 +261,7 @@ void frmChronelle::buildControls()
     cmdAnnuler->setAccessibleDescription(cmdAnnuler->toolTip());
     cmdAnnuler->setCursor(Qt::PointingHandCursor);
     cmdAnnuler->hide();
-    connect(cmdAnnuler, &QPushButton::clicked, &m_session, &ConnectionSession::cancelDial);
+    connect(cmdAnnuler, &QPushButton::clicked, &m_controller, &CounterController::cancelDial);
 
     Timer1 = m_session.tickTimer();
 
@@ -315,196 +318,65 @@ void frmChronelle::buildMenus()
     // --- end of the statistics window's lines ---
 }
 
-// --- Statistics window ---
-void frmChronelle::openStatistics()
+void frmChronelle::showList()
 {
-    if (m_session.isBusy() || !m_openStatistics)
-        return; // no window opens over a dial or a hang-up in progress
-    m_openStatistics(this, m_session.selectedName());
-}
-// --- end of the statistics window's lines ---
-
-void frmChronelle::showInfo(const QString& text)
-{
-    m_warningShown = false;
-    txtInfo->setPlainText(text);
-    txtInfo->show();
-    Frame1->hide();
-}
-
-void frmChronelle::showFrame()
-{
-    m_warningShown = false;
-    txtInfo->hide();
-    if (!m_blocked)
-        Frame1->show();
-}
-
-bool frmChronelle::start()
-{
-    txtInfo->hide();
-    Frame1->show();
-    const RecoveryOutcome recovered = m_session.applyRecovery();
-    if (!recovered.message.isEmpty()) {
-        const MsgIcon icon = recovered.kind == RecoveryOutcome::Recovered    ? MsgIcon::Information
-                             : recovered.kind == RecoveryOutcome::NotWritten ? MsgIcon::Critical
-                                                                             : MsgIcon::Exclamation;
-        m_services.messages->show(this, kTitle, recovered.message, icon, MsgButtons::Ok);
-    }
-    DialupService* dialup = m_services.dialup;
-    if (dialup->isReady())
-        return startChecks();
-    // Nothing is said of the connections before the service has answered.
-    SetWindowTopmost(this, true);
-    const Settings settings = loadSettings(*m_services.settings);
-    MoveOnScreen(this, QPoint(px(settings.left), px(settings.top)), *m_services.screen);
-    refillConnectionList();
-    show();
-    connect(
-        dialup, &DialupService::ready, this,
-        [this] {
-            if (m_ending)
-                return;
-            if (m_session.state() != ConnectionSession::LineState::Idle) {
-                refillConnectionList(); // a line dialled meanwhile: nothing to check
-                return;
-            }
-            startChecks();
-        },
-        Qt::SingleShotConnection);
-    return true;
-}
-
-void frmChronelle::refillConnectionList()
-{
-    const QStringList entries = m_services.dialup->entries();
+    const QSignalBlocker quiet(cboFAI);
     QStringList shown;
     for (int i = 0; i < cboFAI->count(); ++i)
         shown << cboFAI->itemText(i);
-    if (shown == entries && (cboFAI->currentIndex() >= 0 || entries.isEmpty()))
-        return;
-    // Listed, they can be picked and dialled: each has its record from now on.
-    m_session.repairRecords(entries);
-    const QString selected = cboFAI->currentText();
-    {
-        const QSignalBlocker quiet(cboFAI);
+    if (shown != m_controller.entries()) {
         cboFAI->clear();
-        cboFAI->addItems(entries);
-        cboFAI->setCurrentIndex(
-            cboFAI->findText(selected, Qt::MatchExactly | Qt::MatchCaseSensitive));
+        cboFAI->addItems(m_controller.entries());
     }
-    if (cboFAI->currentIndex() >= 0 || m_session.state() != ConnectionSession::LineState::Idle)
-        return;
-    if (cboFAI->count() > 0)
-        cboFAI->setCurrentIndex(0); // selected as a pick would
-    else
-        m_session.clearSelection();
+    cboFAI->setCurrentIndex(m_controller.entries().indexOf(m_controller.current()));
 }
 
-bool frmChronelle::startChecks()
+void frmChronelle::showCurrent()
 {
-    const auto load = [this] {
-        SetWindowTopmost(this, true);
-        const Settings settings = loadSettings(*m_services.settings);
-        MoveOnScreen(this, QPoint(px(settings.left), px(settings.top)), *m_services.screen);
-        const QString shown = cboFAI->currentText(); // picked while the service was read
-        {
-            const QSignalBlocker quiet(cboFAI); // the first entry is selected below, once
-            cboFAI->clear();
-            cboFAI->addItems(m_services.dialup->entries());
-            if (cboFAI->count() == 0) {
-                m_services.messages->show(
-                    this, kTitle,
-                    lines({QStringLiteral("Aucunes connexions Internet n'existent sur votre "
-                                          "ordinateur."),
-                           QStringLiteral("Le programme va se terminer.")}),
-                    MsgIcon::Information, MsgButtons::Ok);
-                endProgram();
-                return;
-            }
-        }
-        QStringList entries;
-        for (int i = 0; i < cboFAI->count(); ++i)
-            entries << cboFAI->itemText(i);
-        m_session.repairRecords(entries);
-        m_listLoaded = true;
-        show();
-        if (cboFAI->count() > 0) {
-            cboFAI->setCurrentIndex(-1);
-            cboFAI->setCurrentIndex(
-                std::max(0, cboFAI->findText(shown, Qt::MatchExactly | Qt::MatchCaseSensitive)));
-        }
-    };
-    if (!IsInternetConfigured(m_services)) {
-        const MsgAnswer answer = m_services.messages->show(
-            this, kTitle,
-            lines({QStringLiteral("Aucune connexion Internet n'existe sur votre ordinateur."),
-                   QString(),
-                   QStringLiteral("Vous ne pouvez utiliser ce programme que si au moins"),
-                   QStringLiteral("une connexion Internet existe sur votre ordinateur."), QString(),
-                   QStringLiteral("Désirez-vous afficher la fenêtre des propriétés Internet"),
-                   QStringLiteral("afin d'ajouter une connexion Internet ?")}),
-            MsgIcon::Information, MsgButtons::YesNo);
-        if (answer == MsgAnswer::Yes)
-            ShowInternetProperties(m_services, this);
-        m_blocked = true;
-        showInfo(QStringLiteral("Aucune connexion Internet n'existe sur l'ordinateur. Impossible "
-                                "d'utiliser ce programme..."));
-    } else if (const QString up = m_session.lineToTakeOver(); !up.isEmpty()) {
-        // A listed line opened outside the program is counted, not questioned.
-        load();
-        if (!m_ending)
-            m_session.takeOver(up);
-        return !m_ending;
-    } else if (IsInternetConnected(m_services)) {
-        const MsgAnswer answer = m_services.messages->show(
-            this, kTitle,
-            lines({QStringLiteral("Une connexion Internet est actuellement en cours."),
-                   QStringLiteral("Avant d'utiliser le programme, vous devez être déconnecté "
-                                  "d'Internet."),
-                   QStringLiteral("Désirez-vous vous déconnecter d' Internet maintenant ?")}),
-            MsgIcon::Question, MsgButtons::YesNo);
-        if (answer == MsgAnswer::Yes) {
-            // Loading goes on once the lines are down.
-            hangUpThen([this, load](bool linesDown) {
-                if (!linesDown) {
-                    showLineStillUp(true);
-                    endProgram();
-                    return;
-                }
-                load();
-            });
-            return !m_ending;
-        }
-        m_blocked = true;
-        showInfo(QStringLiteral("Vous êtes déjà connecté à Internet. Impossible d'utiliser ce "
-                                "programme..."));
+    const QSignalBlocker quiet(cboFAI);
+    cboFAI->setCurrentIndex(m_controller.entries().indexOf(m_controller.current()));
+}
+
+void frmChronelle::showPanel()
+{
+    if (txtInfo->toPlainText() != m_controller.message())
+        txtInfo->setPlainText(m_controller.message());
+    QFont font = txtInfo->font();
+    if (font.bold() != m_controller.messageBold()) {
+        font.setBold(m_controller.messageBold());
+        txtInfo->setFont(font);
     }
-    load();
-    return !m_ending;
+    const bool controls = m_controller.panel() == CounterController::Panel::Controls;
+    m_warningShown = m_controller.panel() == CounterController::Panel::Warning;
+    txtInfo->setVisible(!controls);
+    Frame1->setVisible(controls && !m_controller.blocked());
 }
 
-void frmChronelle::hangUpThen(std::function<void(bool)> next)
+void frmChronelle::showLineState()
 {
-    txtInfo->setPlainText(QStringLiteral("Déconnexion à ") + cboFAI->currentText() +
-                          QStringLiteral(" en cours ..."));
-    m_afterHangUp = std::move(next);
-    m_session.hangUpLines();
+    // Nothing else is chosen while a line is dialled, up or hung up.
+    const bool idle = m_session.state() == ConnectionSession::LineState::Idle;
+    const bool dialling = m_session.state() == ConnectionSession::LineState::Dialling;
+    cmdAnnuler->setVisible(dialling);
+    if (dialling)
+        cmdAnnuler->raise();
+    Bouton[0]->setText(m_session.isConnected() ? kDisconnect : kConnect);
+    Bouton[1]->setEnabled(idle);
+    cmdFAI->setEnabled(idle);
+    cboFAI->setEnabled(idle);
 }
 
-void frmChronelle::showLineStillUp(bool ending)
+void frmChronelle::showCounter()
 {
-    QStringList text{QStringLiteral("Une connexion Internet est encore actuellement en cours."),
-                     QStringLiteral("Une erreur a eu lieu lors de l'essai de déconnexion "
-                                    "précédente.")};
-    if (ending)
-        text << QStringLiteral("Le programme va se terminer.");
-    m_services.messages->show(this, kTitle, lines(text), MsgIcon::Information, MsgButtons::Ok);
+    SetWindowTopmost(this, true);
+    const Settings settings = loadSettings(*m_services.settings);
+    MoveOnScreen(this, QPoint(px(settings.left), px(settings.top)), *m_services.screen);
+    show();
 }
 
 void frmChronelle::cboFAI_Click()
 {
-    m_session.select(cboFAI->currentText());
+    m_controller.pick(cboFAI->currentText());
 }
 
 void frmChronelle::showRecord()
@@ -537,27 +409,6 @@ void frmChronelle::ShowDuration(QLabel* label, const QString& text)
     setTextColour(lblTempsRestant, m_remainingExceeded ? textColour(lblTempsConnexion) : kGreen);
 }
 
-void frmChronelle::Timer1_Timer()
-{
-    m_session.tick();
-}
-
-void frmChronelle::onWarning(int count)
-{
-    if (count > 10) {
-        showFrame();
-        return;
-    }
-    txtInfo->setPlainText(QStringLiteral("Il reste ") + lblTempsRestant->text() +
-                          QStringLiteral("\nsur la connexion en cours..."));
-    QFont font = txtInfo->font();
-    font.setBold(!font.bold());
-    txtInfo->setFont(font);
-    txtInfo->show();
-    Frame1->hide();
-    m_warningShown = true;
-}
-
 void frmChronelle::Bouton_Click(int index)
 {
     if (index == 1 || index == 2) {
@@ -566,296 +417,43 @@ void frmChronelle::Bouton_Click(int index)
         (index == 1 ? mnuOption : mnuAide)->popup(button->mapToGlobal(QPoint(0, button->height())));
         return;
     }
-    if (m_session.isBusy())
-        return;
-    try {
-        if (m_session.isConnected())
-            m_session.finish();
-        else
-            connectSelected();
-    } catch (const std::bad_alloc&) {
-        m_services.messages->show(
-            this, kTitle,
-            lines({QStringLiteral("Mémoire insuffisante"), QStringLiteral("[erreur No: 7]")}),
-            MsgIcon::Critical, MsgButtons::Ok);
-    } catch (const std::exception& error) {
-        m_services.messages->show(
-            this, kTitle,
-            lines({QString::fromLocal8Bit(error.what()), QStringLiteral("[erreur No: 5]")}),
-            MsgIcon::Critical, MsgButtons::Ok);
-    }
-}
-
-void frmChronelle::connectSelected()
-{
-    if (m_session.selectedName().isEmpty() || cboFAI->currentIndex() < 0) {
-        m_services.messages->show(
-            this, kTitle,
-            QStringLiteral("Selectionnez une connexion à un fournisseur dans la liste."),
-            MsgIcon::Information, MsgButtons::Ok);
-        cboFAI->setFocus();
-        return;
-    }
-    const auto missing = [this](const QString& first) {
-        const MsgAnswer answer = m_services.messages->show(
-            this, kTitle,
-            lines({first,
-                   QStringLiteral("Désirez-vous afficher la fenêtre des propriétés Internet"),
-                   QStringLiteral("afin de modifier la connexion Internet ?")}),
-            MsgIcon::Information, MsgButtons::YesNo);
-        if (answer == MsgAnswer::Yes)
-            ShowInternetProperties(m_services, this);
-    };
-    if (m_session.user().isEmpty()) {
-        missing(QStringLiteral("Aucun nom d'utilisateur n'a été enregistré pour la connexion "
-                               "sélectionnée."));
-        return;
-    }
-    if (m_session.password().isEmpty()) {
-        missing(QStringLiteral(
-            "Aucun mot de passe n'a été enregistré pour la connexion sélectionnée."));
-        return;
-    }
-    if (m_session.dialWouldBeCut()) {
-        m_services.messages->show(
-            this, kTitle,
-            allowanceUsedUpMessage(m_session.record(), m_services.clock->now().date()),
-            MsgIcon::Information, MsgButtons::Ok);
-        return;
-    }
-    if (IsInternetConnected(m_services)) {
-        const MsgAnswer answer = m_services.messages->show(
-            this, kTitle,
-            lines({QStringLiteral("Une connexion Internet est actuellement en cours."),
-                   QStringLiteral("Vous devez vous déconnecter à Internet depuis ce programme."),
-                   QStringLiteral("Désirez-vous vous déconnecter maintenant ?")}),
-            MsgIcon::Question, MsgButtons::YesNo);
-        if (answer != MsgAnswer::Yes) {
-            showInfo(QStringLiteral("Vous êtes déjà connecté à Internet. Impossible d'utiliser ce "
-                                    "programme..."));
-            return;
-        }
-        hangUpThen([this](bool linesDown) {
-            if (!linesDown) {
-                showLineStillUp(true);
-                endProgram();
-                return;
-            }
-            dialSelected();
-        });
-        return;
-    }
-    dialSelected();
-}
-
-void frmChronelle::dialSelected()
-{
-    QFont font = txtInfo->font();
-    font.setBold(false);
-    txtInfo->setFont(font);
-    showInfo(QStringLiteral("Connexion à ") + m_session.selectedName() +
-             QStringLiteral(" en cours ..."));
-    txtInfo->repaint();
-    m_session.dial();
-}
-
-void frmChronelle::onDialSucceeded(const QString& name, bool reset)
-{
-    Q_UNUSED(name);
-    if (reset)
-        txtInfo->setPlainText(QStringLiteral("Réinitialisation du temps de connexion..."));
-    emit connectionStarted(m_session.lineName());
-    if (!m_endRequested) {
-        QString url = m_session.record().startPage;
-        OpenWebAddress(m_services, url, this);
-    }
-    if (m_session.isConnected())
-        showFrame();
-    afterCommand();
-}
-
-void frmChronelle::onLineTakenOver(const QString& name)
-{
-    Q_UNUSED(name);
-    emit connectionStarted(m_session.lineName());
-    showFrame(); // no start page: the line was opened elsewhere
-    afterCommand();
-}
-
-void frmChronelle::onDialFailed(const QString& name)
-{
-    if (m_endRequested) {
-        // A line still coming up must not outlive the program.
-        hangUpThen([this](bool) { afterCommand(); });
-        return;
-    }
-    txtInfo->setPlainText(txtInfo->toPlainText() +
-                          QStringLiteral("\nImpossible de se connecter à ") + name +
-                          QStringLiteral("..."));
-    const FailedDialMessage message =
-        failedDialMessage(!m_session.user().isEmpty(), !m_session.password().isEmpty(),
-                          m_services.dialup->hasEditor(*m_services.shell));
-    const MsgAnswer answer =
-        m_services.messages->show(this, kTitle, message.text, message.icon, message.buttons);
-    if (message.controlsBack)
-        showFrame();
-    if (answer == MsgAnswer::Yes)
-        ShowInternetProperties(m_services, this);
-    afterCommand();
-}
-
-void frmChronelle::onDialCancelled()
-{
-    showFrame();
-    afterCommand();
-}
-
-void frmChronelle::onStateChanged()
-{
-    // Nothing else is chosen while a line is dialled, up or hung up.
-    const bool idle = m_session.state() == ConnectionSession::LineState::Idle;
-    const bool dialling = m_session.state() == ConnectionSession::LineState::Dialling;
-    cmdAnnuler->setVisible(dialling);
-    if (dialling)
-        cmdAnnuler->raise();
-    Bouton[0]->setText(m_session.isConnected() ? kDisconnect : kConnect);
-    Bouton[1]->setEnabled(idle);
-    cmdFAI->setEnabled(idle);
-    cboFAI->setEnabled(idle);
-    if (m_session.state() == ConnectionSession::LineState::HangingUp && !m_afterHangUp)
-        showInfo(QStringLiteral("Déconnexion à ") + m_session.lineName() +
-                 QStringLiteral(" en cours ..."));
-    if (idle) // changes told meanwhile
-        QTimer::singleShot(0, this, &frmChronelle::refreshConnectionList);
-}
-
-void frmChronelle::refreshConnectionList()
-{
-    // Until the start-up has listed them, the list fills as the service
-    // answers.
-    if (!m_listLoaded) {
-        if (!m_ending)
-            refillConnectionList();
-        return;
-    }
-    // While a line is dialled, up or hung up (its entry stays as it is): the
-    // list is made again afterwards.
-    if (m_blocked || m_session.state() != ConnectionSession::LineState::Idle)
-        return;
-    const QStringList entries = m_services.dialup->entries();
-    QStringList shown;
-    for (int i = 0; i < cboFAI->count(); ++i)
-        shown << cboFAI->itemText(i);
-    if (entries == shown)
-        return;
-    m_session.repairRecords(entries);
-    const QString selected = m_session.selectedName();
-    {
-        const QSignalBlocker quiet(cboFAI);
-        cboFAI->clear();
-        cboFAI->addItems(entries);
-        cboFAI->setCurrentIndex(
-            cboFAI->findText(selected, Qt::MatchExactly | Qt::MatchCaseSensitive));
-    }
-    if (cboFAI->currentIndex() < 0) {
-        // The selected connection went: the first one is selected, as at start.
-        if (cboFAI->count() > 0)
-            cboFAI->setCurrentIndex(0);
-        else
-            m_session.clearSelection();
-    }
-}
-
-void frmChronelle::onConnectionFinished(const QString&, bool linesDown)
-{
-    if (!linesDown)
-        showLineStillUp(false); // never report a line that is still up as hung up
-    showFrame();
-    emit connectionEnded();
-    afterCommand();
-}
-
-void frmChronelle::onSaveFailed(const QString& name, bool timesWritten, bool journalWritten)
-{
-    // The times stay on screen; the user must know what is not on disk.
-    const QString cause =
-        writeFailureCause(timesWritten ? JournalPath() : m_session.store().path());
-    m_services.messages->show(this, kTitle,
-                              unsavedConnectionMessage(name, timesWritten, journalWritten,
-                                                       m_session.store().path(), JournalPath(),
-                                                       cause),
-                              MsgIcon::Critical, MsgButtons::Ok);
-}
-
-void frmChronelle::onLedgerUnwritable(const QString& path)
-{
-    const bool writable = FolderIsWritable(QFileInfo(path).absolutePath());
-    m_services.messages->show(this, kTitle, ledgerUnwritableMessage(path, writable),
-                              MsgIcon::Exclamation, MsgButtons::Ok);
-}
-
-void frmChronelle::onResetDateReplaced(const QString& name, const QString& nextValue)
-{
-    m_services.messages->show(this, kTitle, implausibleResetMessage(name, nextValue),
-                              MsgIcon::Information, MsgButtons::Ok);
-}
-
-// A close or the end of the session asked while a dial or hang-up ran.
-void frmChronelle::afterCommand()
-{
-    if (m_session.isBusy())
-        return;
-    if (m_endRequested) {
-        endSession();
-    } else if (m_closeRequested) {
-        m_closeRequested = false;
-        close();
-    }
-}
-
-void frmChronelle::cmdFAI_Click()
-{
-    const ConnectionRecord& record = m_session.record();
-    ConnectionSummary summary;
-    summary.name = cboFAI->currentText();
-    summary.user = m_session.user();
-    summary.password = m_session.password();
-    summary.url = record.startPage;
-    summary.resetDay = QStringLiteral("%1").arg(record.resetDay, 2, 10, QLatin1Char('0'));
-    summary.nextReset = dayFirst(record.nextReset);
-    summary.total = record.total;
-    summary.used = record.used;
-    summary.remaining = record.remaining;
-    summary.received = record.received;
-    summary.sent = record.sent;
-    summary.budget = dailyBudgetLine(record, m_services.clock->now().date());
-    summary.unit = readUnits(m_services.settings->read(kUnitesSetting));
-    summary.plan = planLines(record, m_session.liveCountedVolume(), m_services.clock->now().date(),
-                             summary.unit);
-    m_services.messages->show(this, kTitle, summaryText(summary), MsgIcon::Information,
-                              MsgButtons::Ok);
+    m_controller.connectOrDisconnect();
 }
 
 void frmChronelle::mnuDeAide_Click(int index)
 {
-    static const int keys[7] = {Qt::Key_F1, 0, Qt::Key_F2, Qt::Key_F3, Qt::Key_F4, 0, Qt::Key_F5};
-    if (index < 0 || index >= 7 || keys[index] == 0)
-        return;
-    QCoreApplication::postEvent(this, new QKeyEvent(QEvent::KeyPress, keys[index], Qt::NoModifier));
+    switch (index) {
+    case 0:
+        m_controller.showHelp();
+        break;
+    case 2:
+        m_controller.showAbout();
+        break;
+    case 3:
+        m_controller.showFeedback();
+        break;
+    case 4:
+        m_controller.showInformationPage();
+        break;
+    case 6:
+        m_controller.visitMakerSite();
+        break;
+    default:
+        break;
+    }
 }
 
 void frmChronelle::mnuDeOptions_Click(int index)
 {
     switch (index) {
     case 0:
-        if (m_openOptions)
-            m_openOptions(this);
+        m_controller.showOptions();
         break;
     case 2:
-        ShowJournal(m_services, this);
+        m_controller.showJournal();
         break;
     case 4:
-        ShowInternetProperties(m_services, this);
+        m_controller.showInternetProperties();
         break;
     default:
         break;
@@ -864,60 +462,30 @@ void frmChronelle::mnuDeOptions_Click(int index)
 
 void frmChronelle::handleKey(int key)
 {
-    if (m_session.isBusy()) {
-        // No window opens over a dial or a hang-up in progress; leaving is
-        // asked once it is over.
-        if (key == Qt::Key_Escape)
-            m_closeRequested = true;
-        return;
-    }
     switch (key) {
     case Qt::Key_F1:
-        OpenHelpFile(m_services, QStringLiteral("aide.htm"), this);
+        m_controller.showHelp();
         break;
     case Qt::Key_F2:
-        if (m_openAbout)
-            m_openAbout(this);
+        m_controller.showAbout();
         break;
     case Qt::Key_F3:
-        if (m_openFeedback)
-            m_openFeedback(this);
+        m_controller.showFeedback();
         break;
     case Qt::Key_F4:
-        showInformationPage();
+        m_controller.showInformationPage();
         break;
-    case Qt::Key_F5: {
-        QString address = kMakerHomePage;
-        OpenWebAddress(m_services, address, this);
+    case Qt::Key_F5:
+        m_controller.visitMakerSite();
         break;
-    }
     case Qt::Key_F6: // statistics window
-        openStatistics();
+        m_controller.showStatistics();
         break;
     case Qt::Key_Escape:
-        close();
+        m_controller.requestQuit();
         break;
     default:
         break;
-    }
-}
-
-void frmChronelle::showInformationPage()
-{
-    const QString folder = ResourceFolder();
-    const ShellResult result = m_services.shell->open(folder + QStringLiteral("informations.htm"));
-    if (result == ShellResult::FileNotFound) {
-        m_services.messages->show(
-            this, kTitle,
-            lines({QStringLiteral("Le fichier <informations.htm> est introuvable."),
-                   QStringLiteral("Assurez-vous que celui-ci doit se trouver dans le dossier:"),
-                   folder}),
-            MsgIcon::Critical, MsgButtons::Ok);
-    } else if (result == ShellResult::NoAssociation) {
-        m_services.messages->show(
-            this, kTitle,
-            QStringLiteral("Aucune application ne permet d'afficher la fenêtre d'informations."),
-            MsgIcon::Information, MsgButtons::Ok);
     }
 }
 
@@ -941,16 +509,15 @@ void frmChronelle::updateTooltip(QObject* control)
                                            readUnits(m_services.settings->read(kUnitesSetting)))
                  : QString()));
     } else if (control == Bouton[0]) {
-        const QString caption = Bouton[0]->text();
-        Bouton[0]->setToolTip(
-            plainTooltip(caption.mid(1) +
-                         (caption == kDisconnect ? QStringLiteral(" d'Internet: ")
-                                                 : QStringLiteral(" à Internet: ")) +
-                         cboFAI->currentText()));
+        const bool connected = m_session.isConnected();
+        Bouton[0]->setToolTip(plainTooltip(
+            (connected ? kDisconnect : kConnect).mid(1) +
+            (connected ? QStringLiteral(" d'Internet: ") : QStringLiteral(" à Internet: ")) +
+            m_controller.current()));
     } else if (control == cmdFAI) {
         cmdFAI->setToolTip(
             plainTooltip(QStringLiteral("Informations sur la connexion sélectionnée: ") +
-                         cboFAI->currentText()));
+                         m_controller.current()));
     }
 }
 
@@ -973,7 +540,7 @@ bool frmChronelle::eventFilter(QObject* watched, QEvent* event)
         // click where "Déconnexion" stands still hang up.
         if (m_warningShown && key == Qt::Key_D &&
             static_cast<QKeyEvent*>(event)->modifiers() == Qt::AltModifier) {
-            Bouton_Click(0);
+            m_controller.connectOrDisconnect();
             return true;
         }
         break;
@@ -1000,84 +567,15 @@ bool frmChronelle::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-bool frmChronelle::askToQuit()
-{
-    if (isConnected()) {
-        const MsgAnswer answer = m_services.messages->show(
-            this, kTitle,
-            lines({QStringLiteral("Une connexion est en cours (") + cboFAI->currentText() +
-                       QStringLiteral(")."),
-                   QStringLiteral("Désirez-vous quand même quitter le programme ?")}),
-            MsgIcon::Question, MsgButtons::YesNo);
-        if (answer != MsgAnswer::Yes || m_ending)
-            return false;
-        // The line may have dropped while the question was open.
-        m_session.finish();
-        return true;
-    }
-    const MsgAnswer answer = m_services.messages->show(
-        this, kTitle,
-        QStringLiteral("Êtes-vous sûr(e) de vouloir quitter le programme ") + kTitle +
-            QStringLiteral(" ?"),
-        MsgIcon::Question, MsgButtons::YesNo);
-    return answer == MsgAnswer::Yes && !m_ending;
-}
-
 void frmChronelle::closeEvent(QCloseEvent* event)
 {
-    event->ignore();
-    if (m_ending) {
+    // The controller decides; the window goes once the program ends.
+    if (m_controller.isEnding()) {
         event->accept();
         return;
     }
-    if (m_session.isBusy()) {
-        m_closeRequested = true; // asked once the dial or hang-up is over
-        return;
-    }
-    if (!askToQuit())
-        return;
-    if (m_session.isBusy())
-        m_endRequested = true; // the program ends once the line is hung up
-    else
-        endProgram();
-}
-
-void frmChronelle::endSession()
-{
-    if (m_ending)
-        return;
-    m_endRequested = true;
-    m_sessionEnding = true;
-    if (m_session.isBusy()) {
-        // A command is under way: finish it first, without questions. An open
-        // message of that command is answered as closed.
-        if (QWidget* modal = QApplication::activeModalWidget())
-            modal->close();
-        return;
-    }
-    m_session.finish(); // the record and journal are written before the hang-up
-    if (!m_session.isBusy())
-        endProgram();
-}
-
-void frmChronelle::endProgram()
-{
-    if (m_ending)
-        return;
-    m_ending = true;
-    m_session.tickTimer()->stop();
-    // The last chance; what still fails stays in the ledger, and the user who
-    // quits is told which connections wait (the end of the desktop session and
-    // termination signals wait for no answer).
-    const bool kept = m_session.saveBeforeExit();
-    const QStringList waiting = m_session.unsavedConnections();
-    const QStringList volumes = m_session.unsavedVolumes();
-    if ((!waiting.isEmpty() || !volumes.isEmpty()) && !m_sessionEnding)
-        m_services.messages->show(this, kTitle,
-                                  unsavedAtExitMessage(waiting, kept, RecoveryPath(), volumes),
-                                  kept ? MsgIcon::Exclamation : MsgIcon::Critical, MsgButtons::Ok);
-    if (m_endProgram)
-        m_endProgram();
+    event->ignore();
+    m_controller.requestQuit();
 }
 
 void frmChronelle::changeEvent(QEvent* event)

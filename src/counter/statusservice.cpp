@@ -4,16 +4,15 @@
 #include "core/plan.h"
 #include "core/settings.h"
 #include "session/connectionsession.h"
-#include "counter/frmchronelle.h"
+#include "session/countercontroller.h"
 #include "statusadaptor.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QDBusMessage>
 #include <QDateTime>
-#include <QFrame>
 #include <QMetaProperty>
 #include <QTimer>
+#include <QWidget>
 
 namespace chronelle
 {
@@ -43,10 +42,10 @@ QString errorName(const char* name)
 
 } // namespace
 
-StatusService::StatusService(const Services& services, ConnectionSession& session,
-                             frmChronelle* counter, QString dataFolder, QObject* parent)
-    : QObject(parent), m_services(services), m_session(session), m_counter(counter),
-      m_dataFolder(std::move(dataFolder))
+StatusService::StatusService(const Services& services, CounterController* controller,
+                             QWidget* counter, QString dataFolder, QObject* parent)
+    : QObject(parent), m_services(services), m_session(controller->session()),
+      m_controller(controller), m_counter(counter), m_dataFolder(std::move(dataFolder))
 {
     new StatusAdaptor(this);
     m_warning = loadSettings(*m_services.settings).warningSeconds;
@@ -211,10 +210,11 @@ StatusService::Refusal StatusService::connectRefusal(const QString& name) const
                                             QStringLiteral(": déconnectez-vous d'abord.")};
     // The counter window refused its controls at start (no connection, a line
     // it could not hang up): nothing can be dialled.
-    if (m_counter->cboFAI->count() == 0 || m_counter->Frame1->isHidden())
+    if (m_controller->entries().isEmpty() || m_controller->blocked() ||
+        m_controller->panel() != CounterController::Panel::Controls)
         return {errorName("Unavailable"),
                 QStringLiteral("Le compteur ne permet pas de se connecter maintenant.")};
-    if (m_counter->cboFAI->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0)
+    if (!m_controller->entries().contains(name))
         return {errorName("UnknownConnection"),
                 QStringLiteral("La connexion « ") + name + QStringLiteral(" » n'existe pas.")};
     return {};
@@ -243,17 +243,12 @@ void StatusService::Connect(const QString& name)
     }
     // The caller has its answer at once; the window's own command follows,
     // with its questions, once the call is over.
-    QTimer::singleShot(0, m_counter, [this, name] {
+    QTimer::singleShot(0, this, [this, name] {
         if (!connectRefusal(name).isEmpty())
             return;
-        QComboBox* list = m_counter->cboFAI;
-        const int index = list->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
-        if (index == list->currentIndex())
-            m_counter->cboFAI_Click(); // the entry as it is now on disk
-        else
-            list->setCurrentIndex(index); // selected as a pick in the list does
+        m_controller->pick(name); // as a pick in the list: the entry as it is now on disk
         if (m_session.selectedName() == name)
-            m_counter->Bouton_Click(0);
+            m_controller->connectOrDisconnect();
     });
 }
 
@@ -263,9 +258,9 @@ void StatusService::Disconnect()
         refuse(refusal);
         return;
     }
-    QTimer::singleShot(0, m_counter, [this] {
+    QTimer::singleShot(0, this, [this] {
         if (disconnectRefusal().isEmpty())
-            m_counter->Bouton_Click(0);
+            m_controller->connectOrDisconnect();
     });
 }
 

@@ -16,12 +16,13 @@
 #include <QVariantMap>
 
 class QTimer;
+class QWidget;
 
 namespace chronelle
 {
 
 class ConnectionSession;
-class frmChronelle;
+class CounterController;
 
 inline const QString kStatusServiceName = QStringLiteral("fr.trevalde.Chronelle1");
 inline const QString kStatusObjectPath = QStringLiteral("/fr/trevalde/Chronelle1");
@@ -47,9 +48,10 @@ class StatusService : public QObject, protected QDBusContext
     Q_PROPERTY(QString VolumeForecast READ volumeForecast)
     Q_PROPERTY(QString DataFolder READ dataFolder)
   public:
-    // `counter` runs the commands (its questions included); `dataFolder` is
-    // the folder whose lock this copy holds.
-    StatusService(const Services& services, ConnectionSession& session, frmChronelle* counter,
+    // `controller` runs the commands (its questions included), `counter` is
+    // the window shown on request; `dataFolder` is the folder whose lock this
+    // copy holds.
+    StatusService(const Services& services, CounterController* controller, QWidget* counter,
                   QString dataFolder, QObject* parent = nullptr);
 
     // Puts the object on `bus` and asks for the service's name without
@@ -101,7 +103,8 @@ class StatusService : public QObject, protected QDBusContext
 
     Services m_services;
     ConnectionSession& m_session;
-    frmChronelle* m_counter = nullptr;
+    CounterController* m_controller = nullptr;
+    QWidget* m_counter = nullptr;
     QString m_dataFolder;
     qint64 m_warning = 0;
     qint64 m_connectedSince = 0;

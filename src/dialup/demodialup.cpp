@@ -6,6 +6,7 @@
 #include "core/services.h"
 #include "dialup/ansibuffer.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
@@ -174,9 +175,12 @@ void DemoDialup::startDial(const QString& entry, const QString& user, const QStr
     const QList<Entry> list = m_dialling ? QList<Entry>() : readEntries(&content);
     const Entry* found = find(list, entry);
     if (!found) {
-        failDial(entry, m_dialling ? QStringLiteral("une numérotation est déjà en cours")
-                                   : QStringLiteral("l'entrée n'est pas dans le carnet de "
-                                                    "démonstration"));
+        failDial(entry, m_dialling
+                            ? QCoreApplication::translate("chronelle::Dialup",
+                                                          "une numérotation est déjà en cours")
+                            : QCoreApplication::translate("chronelle::Dialup",
+                                                          "l'entrée n'est pas dans le carnet de "
+                                                          "démonstration"));
         return;
     }
     const QString name = found->name;
@@ -219,8 +223,10 @@ void DemoDialup::dialTimeUp(int dial, const QString& entry, const QString& name,
         }
     }
     if (fails)
-        failDial(entry, QStringLiteral("le carnet de démonstration dit « resultat=echec » "
-                                       "pour cette entrée"));
+        failDial(entry,
+                 QCoreApplication::translate("chronelle::Dialup",
+                                             "le carnet de démonstration dit « resultat=echec » "
+                                             "pour cette entrée"));
     else
         emit dialFinished(entry, true);
 }
@@ -273,7 +279,8 @@ void DemoDialup::startHangUp()
         // A dial under way ends unanswered.
         m_dialling = false;
         ++m_dialCount;
-        failDial(m_dialEntry, QStringLiteral("la numérotation a été interrompue"));
+        failDial(m_dialEntry, QCoreApplication::translate("chronelle::Dialup",
+                                                          "la numérotation a été interrompue"));
     }
     closeLines(m_order);
     emit hangUpFinished(true);

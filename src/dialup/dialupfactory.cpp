@@ -5,6 +5,7 @@
 #include "dialup/networkmanagerdialup.h"
 #include "dialup/pppddialup.h"
 
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDir>
 
@@ -112,7 +113,8 @@ void DetectedDialup::startDial(const QString& entry, const QString& user, const 
     if (m_backend)
         m_backend->startDial(entry, user, password);
     else
-        failDial(entry, QStringLiteral("le service de connexion n'a pas encore répondu"));
+        failDial(entry, QCoreApplication::translate(
+                            "chronelle::Dialup", "le service de connexion n'a pas encore répondu"));
 }
 
 void DetectedDialup::startHangUp()

@@ -2,6 +2,7 @@
 
 #include "core/services.h"
 
+#include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDBusMessage>
 #include <QDBusMetaType>
@@ -137,7 +138,9 @@ NetworkManagerDialup::NetworkManagerDialup(QStringList types, QDBusConnection bu
     connect(&m_dialTimer, &QTimer::timeout, this, [this] {
         // Gave up: leave no half-made line behind.
         deactivate(m_dialPath);
-        dialEnded(false, QStringLiteral("NetworkManager n'a pas établi la connexion à temps"));
+        dialEnded(false,
+                  QCoreApplication::translate(
+                      "chronelle::Dialup", "NetworkManager n'a pas établi la connexion à temps"));
     });
     connect(&m_hangUpTimer, &QTimer::timeout, this, &NetworkManagerDialup::hangUpEnded);
     connect(&m_returnTimer, &QTimer::timeout, this, &NetworkManagerDialup::releaseHeldLines);
@@ -633,26 +636,30 @@ void NetworkManagerDialup::activeStateChanged(uint state, uint reason, const QDB
 
 QString nmStateReason(uint reason)
 {
-    static const char* const reasons[] = {"",
-                                          "",
-                                          "la connexion a été coupée par l'utilisateur",
-                                          "le périphérique a été déconnecté",
-                                          "le service du fournisseur s'est arrêté",
-                                          "la configuration IP est invalide",
-                                          "la connexion n'a pas abouti à temps",
-                                          "le service du fournisseur n'a pas démarré à temps",
-                                          "le service du fournisseur n'a pas pu démarrer",
-                                          "les secrets (mot de passe) n'ont pas été fournis",
-                                          "l'identification a échoué",
-                                          "la connexion a été supprimée",
-                                          "une connexion dont elle dépend a échoué",
-                                          "le périphérique n'a pas pu être créé",
-                                          "le périphérique a été retiré"};
-    const QString text =
-        reason < std::size(reasons) ? QString::fromUtf8(reasons[reason]) : QString();
-    return text.isEmpty() ? QStringLiteral("NetworkManager n'a pas établi la connexion")
-                          : QStringLiteral("NetworkManager : ") + text +
-                                QStringLiteral(" (raison %1)").arg(reason);
+    static const char* const reasons[] = {
+        "",
+        "",
+        QT_TRANSLATE_NOOP("chronelle::Dialup", "la connexion a été coupée par l'utilisateur"),
+        QT_TRANSLATE_NOOP("chronelle::Dialup", "le périphérique a été déconnecté"),
+        QT_TRANSLATE_NOOP("chronelle::Dialup", "le service du fournisseur s'est arrêté"),
+        QT_TRANSLATE_NOOP("chronelle::Dialup", "la configuration IP est invalide"),
+        QT_TRANSLATE_NOOP("chronelle::Dialup", "la connexion n'a pas abouti à temps"),
+        QT_TRANSLATE_NOOP("chronelle::Dialup", "le service du fournisseur n'a pas démarré à temps"),
+        QT_TRANSLATE_NOOP("chronelle::Dialup", "le service du fournisseur n'a pas pu démarrer"),
+        QT_TRANSLATE_NOOP("chronelle::Dialup", "les secrets (mot de passe) n'ont pas été fournis"),
+        QT_TRANSLATE_NOOP("chronelle::Dialup", "l'identification a échoué"),
+        QT_TRANSLATE_NOOP("chronelle::Dialup", "la connexion a été supprimée"),
+        QT_TRANSLATE_NOOP("chronelle::Dialup", "une connexion dont elle dépend a échoué"),
+        QT_TRANSLATE_NOOP("chronelle::Dialup", "le périphérique n'a pas pu être créé"),
+        QT_TRANSLATE_NOOP("chronelle::Dialup", "le périphérique a été retiré")};
+    const QString text = reason < std::size(reasons) && reasons[reason][0] != '\0'
+                             ? QCoreApplication::translate("chronelle::Dialup", reasons[reason])
+                             : QString();
+    return text.isEmpty()
+               ? QCoreApplication::translate("chronelle::Dialup",
+                                             "NetworkManager n'a pas établi la connexion")
+               : QCoreApplication::translate("chronelle::Dialup", "NetworkManager : %1 (raison %2)")
+                     .arg(text, QString::number(reason));
 }
 
 void NetworkManagerDialup::setState(const QString& path, uint state)
@@ -759,8 +766,10 @@ void NetworkManagerDialup::startDial(const QString& entry, const QString& user,
     Q_UNUSED(password)
     const Profile* profile = m_dialling ? nullptr : findProfile(entry);
     if (!profile) {
-        failDial(entry, m_dialling ? QStringLiteral("une numérotation est déjà en cours")
-                                   : QStringLiteral("NetworkManager n'a pas ce profil"));
+        failDial(entry, m_dialling ? QCoreApplication::translate(
+                                         "chronelle::Dialup", "une numérotation est déjà en cours")
+                                   : QCoreApplication::translate(
+                                         "chronelle::Dialup", "NetworkManager n'a pas ce profil"));
         return;
     }
     m_dialling = true;
@@ -787,9 +796,11 @@ void NetworkManagerDialup::startDial(const QString& entry, const QString& user,
             return;
         }
         if (!made) {
-            dialEnded(false, reply.type() == QDBusMessage::ErrorMessage
-                                 ? QStringLiteral("NetworkManager : ") + reply.errorMessage()
-                                 : QString());
+            dialEnded(false,
+                      reply.type() == QDBusMessage::ErrorMessage
+                          ? QCoreApplication::translate("chronelle::Dialup", "NetworkManager : %1")
+                                .arg(reply.errorMessage())
+                          : QString());
             return;
         }
         m_dialPath = path;

@@ -3,6 +3,7 @@
 #include "core/atomicfile.h"
 #include "dialup/hiddenpassword.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -282,10 +283,12 @@ void PppdDialup::startDial(const QString& entry, const QString& user, const QStr
     Q_UNUSED(user)
     Q_UNUSED(password)
     if (m_dial || !isSafePeerName(entry) || !entries().contains(entry)) {
-        failDial(entry, m_dial
-                            ? QStringLiteral("une numérotation est déjà en cours")
-                            : QStringLiteral("aucun fichier de pair utilisable de ce nom dans ") +
-                                  m_setup.peersFolder);
+        failDial(entry, m_dial ? QCoreApplication::translate("chronelle::Dialup",
+                                                             "une numérotation est déjà en cours")
+                               : QCoreApplication::translate("chronelle::Dialup",
+                                                             "aucun fichier de pair utilisable de "
+                                                             "ce nom dans %1")
+                                     .arg(m_setup.peersFolder));
         return;
     }
     m_dialEntry = entry;
@@ -308,41 +311,48 @@ void PppdDialup::dialEnded(bool connected, const QString& reason)
     if (connected)
         emit dialFinished(entry, true);
     else
-        failDial(entry,
-                 reason.isEmpty() ? QStringLiteral("la numérotation a été interrompue") : reason);
+        failDial(entry, reason.isEmpty()
+                            ? QCoreApplication::translate("chronelle::Dialup",
+                                                          "la numérotation a été interrompue")
+                            : reason);
 }
 
 QString pppdExitReason(int status)
 {
     static const char* const reasons[] = {
         "",
-        "erreur fatale",
-        "erreur dans les options",
-        "pppd n'a pas les droits de l'administrateur",
-        "le noyau ne gère pas PPP",
-        "pppd a été arrêté par un signal",
-        "le port série n'a pas pu être verrouillé",
-        "le port série n'a pas pu être ouvert",
-        "le script de connexion a échoué",
-        "la commande pty a échoué",
-        "la négociation PPP a échoué",
-        "le fournisseur n'a pas pu s'authentifier",
-        "la liaison est restée inactive",
-        "la durée de connexion maximale est atteinte",
-        "rappel négocié",
-        "le fournisseur ne répond plus",
-        "le modem a raccroché",
-        "la ligne boucle sur elle-même",
-        "le script d'initialisation a échoué",
-        "l'authentification auprès du fournisseur a échoué (nom d'utilisateur ou mot de "
-        "passe)"};
+        QT_TRANSLATE_NOOP("chronelle::Dialup", "erreur fatale"),
+        QT_TRANSLATE_NOOP("chronelle::Dialup", "erreur dans les options"),
+        QT_TRANSLATE_NOOP("chronelle::Dialup", "pppd n'a pas les droits de l'administrateur"),
+        QT_TRANSLATE_NOOP("chronelle::Dialup", "le noyau ne gère pas PPP"),
+        QT_TRANSLATE_NOOP("chronelle::Dialup", "pppd a été arrêté par un signal"),
+        QT_TRANSLATE_NOOP("chronelle::Dialup", "le port série n'a pas pu être verrouillé"),
+        QT_TRANSLATE_NOOP("chronelle::Dialup", "le port série n'a pas pu être ouvert"),
+        QT_TRANSLATE_NOOP("chronelle::Dialup", "le script de connexion a échoué"),
+        QT_TRANSLATE_NOOP("chronelle::Dialup", "la commande pty a échoué"),
+        QT_TRANSLATE_NOOP("chronelle::Dialup", "la négociation PPP a échoué"),
+        QT_TRANSLATE_NOOP("chronelle::Dialup", "le fournisseur n'a pas pu s'authentifier"),
+        QT_TRANSLATE_NOOP("chronelle::Dialup", "la liaison est restée inactive"),
+        QT_TRANSLATE_NOOP("chronelle::Dialup", "la durée de connexion maximale est atteinte"),
+        QT_TRANSLATE_NOOP("chronelle::Dialup", "rappel négocié"),
+        QT_TRANSLATE_NOOP("chronelle::Dialup", "le fournisseur ne répond plus"),
+        QT_TRANSLATE_NOOP("chronelle::Dialup", "le modem a raccroché"),
+        QT_TRANSLATE_NOOP("chronelle::Dialup", "la ligne boucle sur elle-même"),
+        QT_TRANSLATE_NOOP("chronelle::Dialup", "le script d'initialisation a échoué"),
+        QT_TRANSLATE_NOOP(
+            "chronelle::Dialup",
+            "l'authentification auprès du fournisseur a échoué (nom d'utilisateur ou mot de "
+            "passe)")};
     if (status < 0)
-        return QStringLiteral("pppd n'a pas pu être lancé, a été arrêté ou n'a pas répondu à "
-                              "temps");
+        return QCoreApplication::translate("chronelle::Dialup",
+                                           "pppd n'a pas pu être lancé, a été arrêté ou n'a pas "
+                                           "répondu à temps");
     const QString text = status < int(std::size(reasons)) && status > 0
-                             ? QString::fromUtf8(reasons[status])
-                             : QStringLiteral("code inconnu");
-    return QStringLiteral("pppd s'est terminé avec le code %1 : %2").arg(status).arg(text);
+                             ? QCoreApplication::translate("chronelle::Dialup", reasons[status])
+                             : QCoreApplication::translate("chronelle::Dialup", "code inconnu");
+    return QCoreApplication::translate("chronelle::Dialup",
+                                       "pppd s'est terminé avec le code %1 : %2")
+        .arg(QString::number(status), text);
 }
 
 bool pppdCallsPeer(const QByteArray& commandLine, const QString& peer)

@@ -115,12 +115,12 @@ frmEnregistrement::frmEnregistrement(const Services& services, QWidget* parent)
 
 void frmEnregistrement::buildControls()
 {
-    cmdQuitter = button(m_body, QStringLiteral("cmdQuitter"), QStringLiteral("&Quitter"),
-                        twips(5100, 7500, 1215, 375), QStringLiteral("Quitter"));
+    cmdQuitter = button(m_body, QStringLiteral("cmdQuitter"), tr("&Quitter"),
+                        twips(5100, 7500, 1215, 375), tr("Quitter"));
     connect(cmdQuitter, &QPushButton::clicked, this, &QDialog::reject);
-    Label3 = placedLabel(
-        m_body, QStringLiteral("Label3"), QStringLiteral("Pour afficher l'aide, appuyez sur F1..."),
-        twips(120, 7575, 4800, 225), QStringLiteral("Pour afficher l'aide, appuyez sur F1..."));
+    Label3 =
+        placedLabel(m_body, QStringLiteral("Label3"), tr("Pour afficher l'aide, appuyez sur F1..."),
+                    twips(120, 7575, 4800, 225), tr("Pour afficher l'aide, appuyez sur F1..."));
 
     buildInformationPage();
     buildFormPage();
@@ -135,7 +135,7 @@ void frmEnregistrement::buildControls()
 void frmEnregistrement::buildInformationPage()
 {
     fraInformation = page(m_body, QStringLiteral("fraInformation"));
-    Label2 = placedLabel(fraInformation, QStringLiteral("Label2"), QStringLiteral("Informations"),
+    Label2 = placedLabel(fraInformation, QStringLiteral("Label2"), tr("Informations"),
                          twips(120, 120, 3000, 330));
     QFont arial(QStringLiteral("Arial"));
     arial.setPointSizeF(12);
@@ -148,15 +148,14 @@ void frmEnregistrement::buildInformationPage()
     txtInformations->setReadOnly(true);
     txtInformations->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtInformations->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    txtInformations->setToolTip(QStringLiteral("Informations"));
-    txtInformations->setAccessibleName(QStringLiteral("Informations"));
+    txtInformations->setToolTip(tr("Informations"));
+    txtInformations->setAccessibleName(tr("Informations"));
 
-    optAcceptation[0] =
-        option(fraInformation, QStringLiteral("optAcceptation_0"), QStringLiteral("J'accepte"),
-               twips(120, 6270, 1800, 255), QStringLiteral("J'accepte"));
-    optAcceptation[1] = option(fraInformation, QStringLiteral("optAcceptation_1"),
-                               QStringLiteral("Je n'accepte pas"), twips(2040, 6270, 2400, 255),
-                               QStringLiteral("Je n'accepte pas"));
+    optAcceptation[0] = option(fraInformation, QStringLiteral("optAcceptation_0"), tr("J'accepte"),
+                               twips(120, 6270, 1800, 255), tr("J'accepte"));
+    optAcceptation[1] =
+        option(fraInformation, QStringLiteral("optAcceptation_1"), tr("Je n'accepte pas"),
+               twips(2040, 6270, 2400, 255), tr("Je n'accepte pas"));
     // The state change, not the click: assistive tools set the choice directly.
     for (int i = 0; i < 2; ++i)
         connect(optAcceptation[i], &QRadioButton::toggled, this, [this, i](bool checked) {
@@ -164,14 +163,13 @@ void frmEnregistrement::buildInformationPage()
                 optAcceptation_Click(i);
         });
 
-    cmdOK = button(fraInformation, QStringLiteral("cmdOK"), QStringLiteral("&Enregistrement"),
-                   twips(120, 6720, 2400, 375), QStringLiteral("Enregistrement"));
+    cmdOK = button(fraInformation, QStringLiteral("cmdOK"), tr("&Enregistrement"),
+                   twips(120, 6720, 2400, 375), tr("Enregistrement"));
     cmdOK->setEnabled(false);
     connect(cmdOK, &QPushButton::clicked, this, &frmEnregistrement::cmdOK_Click);
     cmdInfoSupp =
-        button(fraInformation, QStringLiteral("cmdInfoSupp"),
-               QStringLiteral("&Informations supplémentaires"), twips(2640, 6720, 3555, 375),
-               QStringLiteral("Informations supplémentaires"));
+        button(fraInformation, QStringLiteral("cmdInfoSupp"), tr("&Informations supplémentaires"),
+               twips(2640, 6720, 3555, 375), tr("Informations supplémentaires"));
     connect(cmdInfoSupp, &QPushButton::clicked, this, &frmEnregistrement::cmdInfoSupp_Click);
 }
 
@@ -187,47 +185,79 @@ void frmEnregistrement::buildFormPage()
         QRect field; // twips
     };
     static const FieldPlace places[] = {
-        {kNom, "Nom:", "Votre nom", {120, 210, 840, 225}, {960, 180, 2040, 285}},
+        {kNom,
+         QT_TRANSLATE_NOOP("chronelle::frmEnregistrement", "Nom:"),
+         QT_TRANSLATE_NOOP("chronelle::frmEnregistrement", "Votre nom"),
+         {120, 210, 840, 225},
+         {960, 180, 2040, 285}},
         {kSociete,
-         "Société:",
-         "Le nom de votre société",
+         QT_TRANSLATE_NOOP("chronelle::frmEnregistrement", "Société:"),
+         QT_TRANSLATE_NOOP("chronelle::frmEnregistrement", "Le nom de votre société"),
          {3120, 210, 780, 225},
          {3900, 180, 2295, 285}},
-        {kPrenom, "Prénom:", "Votre prénom", {120, 570, 840, 225}, {960, 540, 2040, 285}},
-        {kAdresse, "Adresse:", "Votre adresse", {120, 930, 840, 225}, {960, 900, 5235, 525}},
+        {kPrenom,
+         QT_TRANSLATE_NOOP("chronelle::frmEnregistrement", "Prénom:"),
+         QT_TRANSLATE_NOOP("chronelle::frmEnregistrement", "Votre prénom"),
+         {120, 570, 840, 225},
+         {960, 540, 2040, 285}},
+        {kAdresse,
+         QT_TRANSLATE_NOOP("chronelle::frmEnregistrement", "Adresse:"),
+         QT_TRANSLATE_NOOP("chronelle::frmEnregistrement", "Votre adresse"),
+         {120, 930, 840, 225},
+         {960, 900, 5235, 525}},
         {kCodePostal,
-         "Code postal:",
-         "Votre numéro de code postal",
+         QT_TRANSLATE_NOOP("chronelle::frmEnregistrement", "Code postal:"),
+         QT_TRANSLATE_NOOP("chronelle::frmEnregistrement", "Votre numéro de code postal"),
          {120, 1530, 1080, 225},
          {1200, 1500, 900, 285}},
-        {kVille, "Ville:", "Votre ville", {2220, 1530, 480, 225}, {2700, 1500, 3495, 285}},
-        {kPays, "Pays:", "Votre pays", {120, 1890, 840, 225}, {960, 1860, 2040, 285}},
+        {kVille,
+         QT_TRANSLATE_NOOP("chronelle::frmEnregistrement", "Ville:"),
+         QT_TRANSLATE_NOOP("chronelle::frmEnregistrement", "Votre ville"),
+         {2220, 1530, 480, 225},
+         {2700, 1500, 3495, 285}},
+        {kPays,
+         QT_TRANSLATE_NOOP("chronelle::frmEnregistrement", "Pays:"),
+         QT_TRANSLATE_NOOP("chronelle::frmEnregistrement", "Votre pays"),
+         {120, 1890, 840, 225},
+         {960, 1860, 2040, 285}},
         {kMobile,
-         "Mobile:",
-         "Votre numéro de téléphone mobile",
+         QT_TRANSLATE_NOOP("chronelle::frmEnregistrement", "Mobile:"),
+         QT_TRANSLATE_NOOP("chronelle::frmEnregistrement", "Votre numéro de téléphone mobile"),
          {120, 2250, 840, 225},
          {960, 2220, 1140, 285}},
         {kTelephone,
-         "Tél:",
-         "Votre numéro de téléphone",
+         QT_TRANSLATE_NOOP("chronelle::frmEnregistrement", "Tél:"),
+         QT_TRANSLATE_NOOP("chronelle::frmEnregistrement", "Votre numéro de téléphone"),
          {2220, 2250, 360, 225},
          {2580, 2220, 1380, 285}},
-        {kFax, "Fax:", "Votre numéro de fax", {4080, 2250, 360, 225}, {4440, 2220, 1755, 285}},
+        {kFax,
+         QT_TRANSLATE_NOOP("chronelle::frmEnregistrement", "Fax:"),
+         QT_TRANSLATE_NOOP("chronelle::frmEnregistrement", "Votre numéro de fax"),
+         {4080, 2250, 360, 225},
+         {4440, 2220, 1755, 285}},
         {kEmail,
-         "E-mail:",
-         "Votre adresse de messagerie",
+         QT_TRANSLATE_NOOP("chronelle::frmEnregistrement", "E-mail:"),
+         QT_TRANSLATE_NOOP("chronelle::frmEnregistrement", "Votre adresse de messagerie"),
          {120, 2610, 840, 225},
          {960, 2580, 5235, 285}},
         {kSiteInternet,
-         "Site Internet:",
-         "Votre adresse de site Internet",
+         QT_TRANSLATE_NOOP("chronelle::frmEnregistrement", "Site Internet:"),
+         QT_TRANSLATE_NOOP("chronelle::frmEnregistrement", "Votre adresse de site Internet"),
          {120, 2970, 1140, 225},
          {1260, 2940, 4935, 285}},
-        {kProduit, "Produit:", "Nom du produit", {120, 3480, 840, 225}, {960, 3450, 2040, 285}},
-        {kNumero, "Numéro:", "Numéro du produit", {3120, 3480, 780, 225}, {3900, 3450, 2295, 285}},
+        {kProduit,
+         QT_TRANSLATE_NOOP("chronelle::frmEnregistrement", "Produit:"),
+         QT_TRANSLATE_NOOP("chronelle::frmEnregistrement", "Nom du produit"),
+         {120, 3480, 840, 225},
+         {960, 3450, 2040, 285}},
+        {kNumero,
+         QT_TRANSLATE_NOOP("chronelle::frmEnregistrement", "Numéro:"),
+         QT_TRANSLATE_NOOP("chronelle::frmEnregistrement", "Numéro du produit"),
+         {3120, 3480, 780, 225},
+         {3900, 3450, 2295, 285}},
     };
     for (const FieldPlace& place : places) {
-        const QString caption = QString::fromUtf8(place.caption);
+        const QString caption = tr(place.caption);
         QLabel* l = placedLabel(
             fraCoordonnees, QStringLiteral("lblChamp_%1").arg(place.index), caption,
             twips(place.label.x(), place.label.y(), place.label.width(), place.label.height()));
@@ -242,7 +272,7 @@ void frmEnregistrement::buildFormPage()
         field->setObjectName(QStringLiteral("txtCoordonnees_%1").arg(place.index));
         field->setGeometry(
             twips(place.field.x(), place.field.y(), place.field.width(), place.field.height()));
-        field->setToolTip(QString::fromUtf8(place.tooltip));
+        field->setToolTip(tr(place.tooltip));
         field->setAccessibleName(caption);
         field->setAccessibleDescription(field->toolTip());
         l->setBuddy(field);
@@ -270,41 +300,44 @@ void frmEnregistrement::buildFormPage()
     }
 
     Label4[2] = placedLabel(fraCoordonnees, QStringLiteral("Label4_2"),
-                            QStringLiteral("Prenez quelques secondes pour répondre à quelques "
-                                           "questions.........................."),
+                            tr("Prenez quelques secondes pour répondre à quelques "
+                               "questions.........................."),
                             twips(120, 3990, 5700, 225));
     cmdPlus = button(fraCoordonnees, QStringLiteral("cmdPlus"), QStringLiteral("?"),
-                     twips(5880, 3945, 315, 315), QStringLiteral("Renseignements complémentaires"));
+                     twips(5880, 3945, 315, 315), tr("Renseignements complémentaires"));
     cmdPlus->setAccessibleName(cmdPlus->toolTip());
     connect(cmdPlus, &QPushButton::clicked, this, &frmEnregistrement::cmdPlus_Click);
 
-    const char* choices[3][2] = {{"Fichier html", "e-mail"},
-                                 {"Fichier texte", "Fichier texte"},
-                                 {"Fichier rtf", "Fichier rtf"}};
+    static const char* const choices[3][2] = {
+        {QT_TRANSLATE_NOOP("chronelle::frmEnregistrement", "Fichier html"),
+         QT_TRANSLATE_NOOP("chronelle::frmEnregistrement", "e-mail")},
+        {QT_TRANSLATE_NOOP("chronelle::frmEnregistrement", "Fichier texte"),
+         QT_TRANSLATE_NOOP("chronelle::frmEnregistrement", "Fichier texte")},
+        {QT_TRANSLATE_NOOP("chronelle::frmEnregistrement", "Fichier rtf"),
+         QT_TRANSLATE_NOOP("chronelle::frmEnregistrement", "Fichier rtf")}};
     for (int i = 0; i < 3; ++i) {
-        optChoix[i] = option(
-            fraCoordonnees, QStringLiteral("optChoix_%1").arg(i), QString::fromUtf8(choices[i][0]),
-            twips(120 + 2040 * i, 4470, 1900, 255), QString::fromUtf8(choices[i][1]));
+        optChoix[i] =
+            option(fraCoordonnees, QStringLiteral("optChoix_%1").arg(i), tr(choices[i][0]),
+                   twips(120 + 2040 * i, 4470, 1900, 255), tr(choices[i][1]));
         connect(optChoix[i], &QRadioButton::toggled, this, [this, i](bool checked) {
             if (checked)
                 optChoix_Click(i);
         });
     }
-    cmdEnregistrement =
-        button(fraCoordonnees, QStringLiteral("cmdEnregistrement"), QStringLiteral("&Afficher"),
-               twips(120, 4830, 2400, 375), QStringLiteral("Afficher le formulaire"));
+    cmdEnregistrement = button(fraCoordonnees, QStringLiteral("cmdEnregistrement"), tr("&Afficher"),
+                               twips(120, 4830, 2400, 375), tr("Afficher le formulaire"));
     cmdEnregistrement->setEnabled(false);
     connect(cmdEnregistrement, &QPushButton::clicked, this,
             &frmEnregistrement::cmdEnregistrement_Click);
     cmdImprimer = button(fraCoordonnees, QStringLiteral("cmdImprimer"), QString(),
-                         twips(2640, 4830, 420, 375), QStringLiteral("Imprimer le formulaire"));
+                         twips(2640, 4830, 420, 375), tr("Imprimer le formulaire"));
     cmdImprimer->setIcon(printerIcon());
     cmdImprimer->setIconSize(QSize(16, 16));
     cmdImprimer->setEnabled(false);
     connect(cmdImprimer, &QPushButton::clicked, this, &frmEnregistrement::cmdImprimer_Click);
 
-    Label4[3] = placedLabel(fraCoordonnees, QStringLiteral("Label4_3"),
-                            QStringLiteral("Mes coordonnées:"), twips(120, 5460, 3000, 225));
+    Label4[3] = placedLabel(fraCoordonnees, QStringLiteral("Label4_3"), tr("Mes coordonnées:"),
+                            twips(120, 5460, 3000, 225));
     txtAdresseAuteur = new QPlainTextEdit(fraCoordonnees);
     txtAdresseAuteur->setObjectName(QStringLiteral("txtAdresseAuteur"));
     txtAdresseAuteur->setGeometry(twips(120, 5700, 3360, 780));
@@ -312,14 +345,14 @@ void frmEnregistrement::buildFormPage()
     txtAdresseAuteur->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     txtAdresseAuteur->setReadOnly(true);
     txtAdresseAuteur->setTabChangesFocus(true);
-    txtAdresseAuteur->setToolTip(QStringLiteral("Adresse de l'auteur"));
-    txtAdresseAuteur->setAccessibleName(QStringLiteral("Adresse de l'auteur"));
-    Label4[1] = placedLabel(fraCoordonnees, QStringLiteral("Label4_1"), QStringLiteral("E-mail:"),
+    txtAdresseAuteur->setToolTip(tr("Adresse de l'auteur"));
+    txtAdresseAuteur->setAccessibleName(tr("Adresse de l'auteur"));
+    Label4[1] = placedLabel(fraCoordonnees, QStringLiteral("Label4_1"), tr("E-mail:"),
                             twips(120, 6570, 840, 225));
     lblMail = placedLabel(fraCoordonnees, QStringLiteral("lblMail"), QString(),
                           twips(960, 6570, 3360, 225));
-    Label4[0] = placedLabel(fraCoordonnees, QStringLiteral("Label4_0"),
-                            QStringLiteral("Site Internet:"), twips(120, 6840, 1140, 225));
+    Label4[0] = placedLabel(fraCoordonnees, QStringLiteral("Label4_0"), tr("Site Internet:"),
+                            twips(120, 6840, 1140, 225));
     lblSite = placedLabel(fraCoordonnees, QStringLiteral("lblSite"), QString(),
                           twips(1260, 6840, 3120, 225));
     for (QLabel* link : {lblMail, lblSite}) {
@@ -335,9 +368,9 @@ void frmEnregistrement::buildFormPage()
     QPalette plate = Image1->palette();
     plate.setColor(QPalette::Window, QColor(24, 40, 96));
     Image1->setPalette(plate);
-    Image1->setAccessibleName(QStringLiteral("Logo"));
+    Image1->setAccessibleName(tr("Logo"));
     lblSociete = placedLabel(fraCoordonnees, QStringLiteral("lblSociete"), QString(),
-                             twips(4440, 5940, 1755, 540), QStringLiteral("Logo"));
+                             twips(4440, 5940, 1755, 540), tr("Logo"));
     lblSociete->setAlignment(Qt::AlignCenter);
     lblSociete->setFont(programFont(14.25, true));
     setTextColour(lblSociete, QColor(255, 255, 0));
@@ -354,13 +387,12 @@ void frmEnregistrement::buildSupplement()
     fraSupplement->setAutoFillBackground(true);
     fraSupplement->setMouseTracking(true);
 
-    Label1_14 = placedLabel(
-        fraSupplement, QStringLiteral("Label1_14"),
-        QStringLiteral("Merci de remplir ces quelques petits renseignements facultatifs"),
-        twips(120, 90, 5520, 225));
+    Label1_14 = placedLabel(fraSupplement, QStringLiteral("Label1_14"),
+                            tr("Merci de remplir ces quelques petits renseignements facultatifs"),
+                            twips(120, 90, 5520, 225));
     lblFermer = placedLabel(fraSupplement, QStringLiteral("lblFermer"), QStringLiteral("X"),
-                            twips(5730, 60, 255, 255), QStringLiteral("Fermer"));
-    lblFermer->setAccessibleName(QStringLiteral("Fermer"));
+                            twips(5730, 60, 255, 255), tr("Fermer"));
+    lblFermer->setAccessibleName(tr("Fermer"));
     lblFermer->setFrameShape(QFrame::Box);
     lblFermer->setAlignment(Qt::AlignCenter);
     lblFermer->setFont(programFont(8.25, true));
@@ -375,28 +407,31 @@ void frmEnregistrement::buildSupplement()
     };
     static const FieldPlace places[] = {
         {kConnu,
-         "Comment avez-vous connu ce programme ?",
-         "Comment avez-vous connu ce programme ?",
+         QT_TRANSLATE_NOOP("chronelle::frmEnregistrement",
+                           "Comment avez-vous connu ce programme ?"),
+         QT_TRANSLATE_NOOP("chronelle::frmEnregistrement",
+                           "Comment avez-vous connu ce programme ?"),
          {120, 450, 3720, 225},
          {3900, 420, 1500, 285}},
         {kAutre,
-         "Si autre, précisez:",
-         "Remarques et suggestions",
+         QT_TRANSLATE_NOOP("chronelle::frmEnregistrement", "Si autre, précisez:"),
+         QT_TRANSLATE_NOOP("chronelle::frmEnregistrement", "Remarques et suggestions"),
          {120, 810, 1500, 225},
          {1680, 780, 4035, 285}},
         {kNote,
-         "Attribuez une note sur 10 à ce programme:",
-         "Remarques et suggestions",
+         QT_TRANSLATE_NOOP("chronelle::frmEnregistrement",
+                           "Attribuez une note sur 10 à ce programme:"),
+         QT_TRANSLATE_NOOP("chronelle::frmEnregistrement", "Remarques et suggestions"),
          {120, 1170, 3720, 225},
          {3900, 1140, 450, 285}},
         {kRemarques,
-         "Vos remarques et suggestions:",
-         "Remarques et suggestions",
+         QT_TRANSLATE_NOOP("chronelle::frmEnregistrement", "Vos remarques et suggestions:"),
+         QT_TRANSLATE_NOOP("chronelle::frmEnregistrement", "Remarques et suggestions"),
          {120, 1530, 3300, 225},
          {120, 1770, 5835, 600}},
     };
     for (const FieldPlace& place : places) {
-        const QString caption = QString::fromUtf8(place.caption);
+        const QString caption = tr(place.caption);
         QLabel* l = placedLabel(
             fraSupplement, QStringLiteral("lblChamp_%1").arg(place.index), caption,
             twips(place.label.x(), place.label.y(), place.label.width(), place.label.height()));
@@ -411,14 +446,14 @@ void frmEnregistrement::buildSupplement()
         field->setObjectName(QStringLiteral("txtCoordonnees_%1").arg(place.index));
         field->setGeometry(
             twips(place.field.x(), place.field.y(), place.field.width(), place.field.height()));
-        field->setToolTip(QString::fromUtf8(place.tooltip));
+        field->setToolTip(tr(place.tooltip));
         field->setAccessibleName(caption);
         field->setAccessibleDescription(field->toolTip());
         l->setBuddy(field);
         txtCoordonnees[place.index] = field;
         if (place.index == kConnu)
             cmdListe = button(fraSupplement, QStringLiteral("cmdListe"), QStringLiteral("<"),
-                              twips(5430, 420, 285, 285), QStringLiteral("Liste de connaissance"));
+                              twips(5430, 420, 285, 285), tr("Liste de connaissance"));
     }
     static_cast<QLineEdit*>(txtCoordonnees[kConnu])->setReadOnly(true);
     auto* note = static_cast<QLineEdit*>(txtCoordonnees[kNote]);
@@ -430,11 +465,9 @@ void frmEnregistrement::buildSupplement()
     lstChoix = new QListWidget(fraSupplement);
     lstChoix->setObjectName(QStringLiteral("lstChoix"));
     lstChoix->setGeometry(twips(3900, 705, 1500, 1140));
-    lstChoix->addItems({QStringLiteral("Internet"), QStringLiteral("Presse"),
-                        QStringLiteral("Collègue"), QStringLiteral("Ami"),
-                        QStringLiteral("Autre...")});
-    lstChoix->setToolTip(QStringLiteral("Liste de connaissance"));
-    lstChoix->setAccessibleName(QStringLiteral("Liste de connaissance"));
+    lstChoix->addItems({tr("Internet"), tr("Presse"), tr("Collègue"), tr("Ami"), tr("Autre...")});
+    lstChoix->setToolTip(tr("Liste de connaissance"));
+    lstChoix->setAccessibleName(tr("Liste de connaissance"));
     lstChoix->setAttribute(Qt::WA_NoMousePropagation);
     lstChoix->raise();
     lstChoix->hide();
@@ -471,7 +504,7 @@ void frmEnregistrement::Form_Load()
 {
     fitOnScreen();
     CenterOnScreen(this, *m_services.screen);
-    setWindowTitle(QStringLiteral("Enregistrement de ") + kProductName);
+    setWindowTitle(tr("Enregistrement de %1").arg(kProductName));
     lblSociete->setText(kMakerName);
     txtAdresseAuteur->setPlainText(kMakerAddress.join(QLatin1Char('\n')));
     lblMail->setText(kMakerMail);
@@ -498,13 +531,12 @@ void frmEnregistrement::affichage_infos()
     const QString path = folder + QStringLiteral("informations.txt");
     QByteArray content;
     if (!FileExists(path) || !readWholeFile(path, &content)) {
-        m_services.messages->show(
-            this, QStringLiteral("Fichier d'informations introuvable"),
-            lines({QStringLiteral("Impossible d'afficher les informations. Le fichier "
-                                  "INFORMATIONS.TXT est introuvable."),
-                   QStringLiteral("Celui-ci devrait se trouver dans le dossier: ") +
-                       withoutTrailingSlash(folder)}),
-            MsgIcon::Information, MsgButtons::Ok);
+        m_services.messages->show(this, tr("Fichier d'informations introuvable"),
+                                  lines({tr("Impossible d'afficher les informations. Le fichier "
+                                            "INFORMATIONS.TXT est introuvable."),
+                                         tr("Celui-ci devrait se trouver dans le dossier: %1")
+                                             .arg(withoutTrailingSlash(folder))}),
+                                  MsgIcon::Information, MsgButtons::Ok);
         optAcceptation[0]->setEnabled(false);
         optAcceptation[1]->setEnabled(false);
         return;
@@ -594,7 +626,7 @@ void frmEnregistrement::lstChoix_Click(int row)
         return;
     lstChoix->hide();
     setFieldText(kConnu, item->text());
-    if (item->text() == QLatin1String("Autre..."))
+    if (row == lstChoix->count() - 1) // "Autre..."
         txtCoordonnees[kAutre]->setFocus();
 }
 
@@ -638,8 +670,8 @@ bool frmEnregistrement::formIsEmpty() const
 
 void frmEnregistrement::refuseField(int index, const QString& message)
 {
-    m_services.messages->show(this, QStringLiteral("Donnée incorrecte"), message,
-                              MsgIcon::Information, MsgButtons::Ok);
+    m_services.messages->show(this, tr("Donnée incorrecte"), message, MsgIcon::Information,
+                              MsgButtons::Ok);
     auto* field = static_cast<QLineEdit*>(txtCoordonnees[index]);
     const int start = field->hasSelectedText() ? field->selectionStart() : field->cursorPosition();
     field->setSelection(start, int(field->text().size()));
@@ -649,24 +681,20 @@ void frmEnregistrement::refuseField(int index, const QString& message)
 void frmEnregistrement::showOrPrint(const QString& verb)
 {
     if (formIsEmpty()) {
-        m_services.messages->show(this,
-                                  verb == kPrint ? QStringLiteral("Impression impossible")
-                                                 : QStringLiteral("Affichage impossible"),
-                                  QStringLiteral("Vous n'avez saisi aucune donnée."),
-                                  MsgIcon::Information, MsgButtons::Ok);
+        m_services.messages->show(
+            this, verb == kPrint ? tr("Impression impossible") : tr("Affichage impossible"),
+            tr("Vous n'avez saisi aucune donnée."), MsgIcon::Information, MsgButtons::Ok);
         return;
     }
     const QString site = fieldText(kSiteInternet);
     if (!site.isEmpty() && !site.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) &&
         !site.startsWith(QLatin1String("https://"), Qt::CaseInsensitive)) {
-        refuseField(kSiteInternet,
-                    QStringLiteral("L'adresse de votre site Internet semble non conforme."));
+        refuseField(kSiteInternet, tr("L'adresse de votre site Internet semble non conforme."));
         return;
     }
     const QString mail = fieldText(kEmail);
     if (!mail.isEmpty() && !(mail.contains(QLatin1Char('@')) && mail.contains(QLatin1Char('.')))) {
-        refuseField(kEmail, QStringLiteral(
-                                "Veuillez saisir une adresse e-mail au format user@example.com"));
+        refuseField(kEmail, tr("Veuillez saisir une adresse e-mail au format user@example.com"));
         return;
     }
 
@@ -694,22 +722,21 @@ void frmEnregistrement::showOrPrint(const QString& verb)
 void frmEnregistrement::reportUnwrittenFile(const QString& fichier)
 {
     m_services.messages->show(
-        this, QStringLiteral("Écriture impossible"),
-        lines({QStringLiteral("Le fichier ") + QFileInfo(fichier).fileName() +
-                   QStringLiteral(" n'a pas pu être écrit dans le dossier:"),
+        this, tr("Écriture impossible"),
+        lines({tr("Le fichier %1 n'a pas pu être écrit dans le dossier:")
+                   .arg(QFileInfo(fichier).fileName()),
                withoutTrailingSlash(chemin_app()),
-               QStringLiteral("Vérifiez que ce dossier existe, qu'il n'est pas protégé en "
-                              "écriture et que le disque n'est pas plein.")}),
+               tr("Vérifiez que ce dossier existe, qu'il n'est pas protégé en "
+                  "écriture et que le disque n'est pas plein.")}),
         MsgIcon::Critical, MsgButtons::Ok);
 }
 
 void frmEnregistrement::reportMissingFile(const QString& fichier)
 {
     m_services.messages->show(
-        this, QStringLiteral("Fichier introuvable"),
+        this, tr("Fichier introuvable"),
         lines({fichier,
-               QStringLiteral(
-                   " est introuvable. Assurez-vous que celui-ci doit se trouver dans le dossier:"),
+               tr(" est introuvable. Assurez-vous que celui-ci doit se trouver dans le dossier:"),
                withoutTrailingSlash(chemin_app())}),
         MsgIcon::Critical, MsgButtons::Ok);
 }
@@ -723,10 +750,9 @@ void frmEnregistrement::Executer(const QString& fichier, const QString& mode, bo
     const ShellResult result =
         mode == kPrint ? m_services.shell->print(fichier, this) : m_services.shell->open(fichier);
     if (result == ShellResult::NoAssociation)
-        m_services.messages->show(this, QStringLiteral("Information"),
-                                  QStringLiteral("Aucune application associée avec le type de "
-                                                 "fichier ") +
-                                      fichier.right(3).toUpper() + QStringLiteral(" ."),
+        m_services.messages->show(this, tr("Information"),
+                                  tr("Aucune application associée avec le type de fichier %1 .")
+                                      .arg(fichier.right(3).toUpper()),
                                   MsgIcon::Information, MsgButtons::Ok);
 }
 

@@ -10,6 +10,7 @@
 #include "core/singlecopy.h"
 #include "core/systemservices.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
 
@@ -83,9 +84,14 @@ class SettingsReadOnce : public SettingsStore
     QByteArray m_content;
 };
 
-StatusAnswer wrongUse(const QString& text)
+// The command's texts, in the language its main() installed.
+struct CommandText {
+    Q_DECLARE_TR_FUNCTIONS(Command)
+};
+
+StatusAnswer wrongUse(const QString& message)
 {
-    return {{}, (text + QLatin1Char('\n')).toUtf8(), 2};
+    return {{}, (message + QLatin1Char('\n')).toUtf8(), 2};
 }
 
 } // namespace
@@ -103,15 +109,16 @@ std::optional<StatusCommand> parseStatusCommand(const QStringList& args, StatusA
                 const QString name = arg.mid(9);
                 const auto format = parseStatusFormat(name);
                 if (!format) {
-                    *wrong = wrongUse(QStringLiteral("Format inconnu: « ") + name +
-                                      QStringLiteral(" ». Formats: text, json, i3blocks."));
+                    *wrong = wrongUse(
+                        CommandText::tr("Format inconnu: « %1 ». Formats: text, json, i3blocks.")
+                            .arg(name));
                     return command;
                 }
                 command.format = *format;
             }
         } else if (arg == QLatin1String("--connection")) {
             if (i + 1 >= args.size()) {
-                *wrong = wrongUse(QStringLiteral("--connection demande le nom d'une connexion."));
+                *wrong = wrongUse(CommandText::tr("--connection demande le nom d'une connexion."));
                 return command;
             }
             command.connection = args[++i];
@@ -124,7 +131,7 @@ std::optional<StatusCommand> parseStatusCommand(const QStringList& args, StatusA
     if (!status)
         return std::nullopt;
     if (connectionGiven && command.connection.isEmpty())
-        *wrong = wrongUse(QStringLiteral("--connection demande le nom d'une connexion."));
+        *wrong = wrongUse(CommandText::tr("--connection demande le nom d'une connexion."));
     return command;
 }
 
@@ -134,29 +141,29 @@ StatusAnswer fileFigures(const QString& folder, const QString& connection, Statu
     QByteArray content;
     bool exists = false;
     const auto damaged = [&path](const QString& why) {
-        return StatusAnswer{{},
-                            (QStringLiteral("Le fichier ") + path +
-                             QStringLiteral(" est endommagé: ") + why + QLatin1Char('\n'))
-                                .toUtf8(),
-                            1};
+        return StatusAnswer{
+            {},
+            (CommandText::tr("Le fichier %1 est endommagé: %2").arg(path, why) + QLatin1Char('\n'))
+                .toUtf8(),
+            1};
     };
     if (!readWholeFile(path, &content, &exists))
-        return damaged(QStringLiteral("il ne peut pas être lu."));
+        return damaged(CommandText::tr("il ne peut pas être lu."));
     if (!exists)
         return {{},
-                (QStringLiteral("Aucune connexion n'est enregistrée: ") + path +
-                 QStringLiteral(" n'existe pas.\n"))
+                (CommandText::tr("Aucune connexion n'est enregistrée: %1 n'existe pas.").arg(path) +
+                 QLatin1Char('\n'))
                     .toUtf8(),
                 connection.isEmpty() ? 1 : 2};
     if (content.contains('\0'))
-        return damaged(QStringLiteral("il contient des données binaires."));
+        return damaged(CommandText::tr("il contient des données binaires."));
     const QStringList sections = profile::sectionNames(content);
     QString name = connection;
     if (name.isEmpty()) {
         if (sections.isEmpty())
             return {{},
-                    (QStringLiteral("Aucune connexion n'est enregistrée dans ") + path +
-                     QStringLiteral(".\n"))
+                    (CommandText::tr("Aucune connexion n'est enregistrée dans %1.").arg(path) +
+                     QLatin1Char('\n'))
                         .toUtf8(),
                     1};
         name = sections.constFirst();
@@ -165,15 +172,14 @@ StatusAnswer fileFigures(const QString& folder, const QString& connection, Statu
         for (const QString& section : sections)
             known = known || section.trimmed().compare(name.trimmed(), Qt::CaseInsensitive) == 0;
         if (!known)
-            return wrongUse(QStringLiteral("Connexion inconnue: « ") + name +
-                            QStringLiteral(" »."));
+            return wrongUse(CommandText::tr("Connexion inconnue: « %1 ».").arg(name));
     }
     // A time that is not a number is damage, not a zero.
     for (const QString& key : {kTempsTotal, kTempsConnecte}) {
         const QString value = profile::readValue(content, name, key);
         if (!value.trimmed().isEmpty() && !isNumberText(value))
-            return damaged(QStringLiteral("la valeur « ") + key + QStringLiteral(" » de [") + name +
-                           QStringLiteral("] n'est pas un nombre."));
+            return damaged(
+                CommandText::tr("la valeur « %1 » de [%2] n'est pas un nombre.").arg(key, name));
     }
     // The content checked above, not the file read again: one version of it.
     const ConnectionRecord record = RecordStore::fromContent(content, name);

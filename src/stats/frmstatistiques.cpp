@@ -16,6 +16,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -41,7 +42,9 @@ namespace
 
 QString daysText(int days)
 {
-    return days == 1 ? QStringLiteral("1 jour") : QStringLiteral("%1 jours").arg(days);
+    return days == 1
+               ? QCoreApplication::translate("chronelle::frmStatistiques", "1 jour")
+               : QCoreApplication::translate("chronelle::frmStatistiques", "%1 jours").arg(days);
 }
 
 } // namespace
@@ -51,7 +54,7 @@ frmStatistiques::frmStatistiques(const Services& services, SaveDialogService& sa
     : QDialog(parent), m_services(services), m_saveDialog(saveDialog), m_model(model)
 {
     setObjectName(QStringLiteral("frmStatistiques"));
-    setWindowTitle(QStringLiteral("Statistiques"));
+    setWindowTitle(tr("Statistiques"));
     setWindowIcon(programIcon());
     buildControls();
     showModel();
@@ -59,15 +62,13 @@ frmStatistiques::frmStatistiques(const Services& services, SaveDialogService& sa
     if (m_model.journalOverLimit())
         m_services.messages->show(
             parent, kTitle,
-            lines(
-                {QStringLiteral("Le journal des connexions dépasse sa taille limite (1 Go) et n'a "
-                                "pas été lu:"),
-                 JournalPath(),
-                 QStringLiteral(
-                     "Les statistiques ne comptent donc aucune connexion. À la prochaine "
-                     "déconnexion ou au prochain démarrage, le programme le met de côté sous le "
-                     "nom "
-                     "\"journal.txt.endommage\" et commence un nouveau journal.")}),
+            lines({tr("Le journal des connexions dépasse sa taille limite (1 Go) et n'a "
+                      "pas été lu:"),
+                   JournalPath(),
+                   tr("Les statistiques ne comptent donc aucune connexion. À la prochaine "
+                      "déconnexion ou au prochain démarrage, le programme le met de côté sous le "
+                      "nom "
+                      "\"journal.txt.endommage\" et commence un nouveau journal.")}),
             MsgIcon::Exclamation, MsgButtons::Ok);
 }
 
@@ -96,16 +97,16 @@ QLineEdit* frmStatistiques::addFigure(QFormLayout* form, const QString& caption,
 void frmStatistiques::buildControls()
 {
     auto* top = new QHBoxLayout;
-    auto* lblConnexion = new QLabel(QStringLiteral("&Connexion :"), this);
+    auto* lblConnexion = new QLabel(tr("&Connexion :"), this);
     cboConnexion = new QComboBox(this);
     cboConnexion->setObjectName(QStringLiteral("cboConnexion"));
-    cboConnexion->setAccessibleName(QStringLiteral("Connexion"));
+    cboConnexion->setAccessibleName(tr("Connexion"));
     cboConnexion->setMinimumContentsLength(14);
     lblConnexion->setBuddy(cboConnexion);
-    auto* lblPeriode = new QLabel(QStringLiteral("&Période :"), this);
+    auto* lblPeriode = new QLabel(tr("&Période :"), this);
     cboPeriode = new QComboBox(this);
     cboPeriode->setObjectName(QStringLiteral("cboPeriode"));
-    cboPeriode->setAccessibleName(QStringLiteral("Période"));
+    cboPeriode->setAccessibleName(tr("Période"));
     cboPeriode->setMinimumContentsLength(24);
     lblPeriode->setBuddy(cboPeriode);
     top->addWidget(lblConnexion);
@@ -114,47 +115,40 @@ void frmStatistiques::buildControls()
     top->addWidget(lblPeriode);
     top->addWidget(cboPeriode, 2);
 
-    auto* totals = new QGroupBox(QStringLiteral("Totaux de la période"), this);
+    auto* totals = new QGroupBox(tr("Totaux de la période"), this);
     totals->setObjectName(QStringLiteral("fraTotaux"));
     m_figures = new QFormLayout(totals);
-    txtTempsUtilise =
-        addFigure(m_figures, QStringLiteral("Temps utilisé"), QStringLiteral("txtTempsUtilise"));
-    txtConnexions = addFigure(m_figures, QStringLiteral("Nombre de connexions"),
-                              QStringLiteral("txtConnexions"));
-    txtMoyenne =
-        addFigure(m_figures, QStringLiteral("Durée moyenne"), QStringLiteral("txtMoyenne"));
-    txtPlusLongue = addFigure(m_figures, QStringLiteral("Connexion la plus longue"),
-                              QStringLiteral("txtPlusLongue"));
-    txtForfait = addFigure(m_figures, QStringLiteral("Forfait"), QStringLiteral("txtForfait"));
-    txtRestant =
-        addFigure(m_figures, QStringLiteral("Temps restant"), QStringLiteral("txtRestant"));
-    txtRythme =
-        addFigure(m_figures, QStringLiteral("Rythme régulier"), QStringLiteral("txtRythme"));
-    txtBudget =
-        addFigure(m_figures, QStringLiteral("Budget par jour"), QStringLiteral("txtBudget"));
-    txtRecus = addFigure(m_figures, QStringLiteral("Données reçues"), QStringLiteral("txtRecus"));
-    txtEnvoyes =
-        addFigure(m_figures, QStringLiteral("Données envoyées"), QStringLiteral("txtEnvoyes"));
-    txtRythmeVolume = addFigure(m_figures, QStringLiteral("Volume : rythme régulier"),
-                                QStringLiteral("txtRythmeVolume"));
-    txtPrevision =
-        addFigure(m_figures, QStringLiteral("Prévision"), QStringLiteral("txtPrevision"));
-    txtIllisibles = addFigure(m_figures, QStringLiteral("Lignes illisibles du journal"),
-                              QStringLiteral("txtIllisibles"));
+    txtTempsUtilise = addFigure(m_figures, tr("Temps utilisé"), QStringLiteral("txtTempsUtilise"));
+    txtConnexions =
+        addFigure(m_figures, tr("Nombre de connexions"), QStringLiteral("txtConnexions"));
+    txtMoyenne = addFigure(m_figures, tr("Durée moyenne"), QStringLiteral("txtMoyenne"));
+    txtPlusLongue =
+        addFigure(m_figures, tr("Connexion la plus longue"), QStringLiteral("txtPlusLongue"));
+    txtForfait = addFigure(m_figures, tr("Forfait"), QStringLiteral("txtForfait"));
+    txtRestant = addFigure(m_figures, tr("Temps restant"), QStringLiteral("txtRestant"));
+    txtRythme = addFigure(m_figures, tr("Rythme régulier"), QStringLiteral("txtRythme"));
+    txtBudget = addFigure(m_figures, tr("Budget par jour"), QStringLiteral("txtBudget"));
+    txtRecus = addFigure(m_figures, tr("Données reçues"), QStringLiteral("txtRecus"));
+    txtEnvoyes = addFigure(m_figures, tr("Données envoyées"), QStringLiteral("txtEnvoyes"));
+    txtRythmeVolume =
+        addFigure(m_figures, tr("Volume : rythme régulier"), QStringLiteral("txtRythmeVolume"));
+    txtPrevision = addFigure(m_figures, tr("Prévision"), QStringLiteral("txtPrevision"));
+    txtIllisibles =
+        addFigure(m_figures, tr("Lignes illisibles du journal"), QStringLiteral("txtIllisibles"));
 
     m_chart = new QChart;
-    m_chart->setTitle(QStringLiteral("Temps par jour"));
+    m_chart->setTitle(tr("Temps par jour"));
     m_chart->legend()->setAlignment(Qt::AlignBottom);
     m_chart->setAnimationOptions(QChart::NoAnimation);
     chtJours = new QChartView(m_chart, this);
     chtJours->setObjectName(QStringLiteral("chtJours"));
-    chtJours->setAccessibleName(QStringLiteral("Temps par jour"));
+    chtJours->setAccessibleName(tr("Temps par jour"));
     chtJours->setRenderHint(QPainter::Antialiasing);
     chtJours->setMinimumSize(240, 200);
 
     lblCorrections = new QLabel(this);
     lblCorrections->setObjectName(QStringLiteral("lblCorrections"));
-    lblCorrections->setAccessibleName(QStringLiteral("Corrections de la consommation"));
+    lblCorrections->setAccessibleName(tr("Corrections de la consommation"));
     lblCorrections->setTextFormat(Qt::PlainText);
     lblCorrections->setWordWrap(true);
     lblCorrections->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -167,10 +161,10 @@ void frmStatistiques::buildControls()
     middle->addLayout(left);
     middle->addWidget(chtJours, 1);
 
-    auto* lblMois = new QLabel(QStringLiteral("&Douze derniers mois :"), this);
+    auto* lblMois = new QLabel(tr("&Douze derniers mois :"), this);
     tblMois = new QTableWidget(this);
     tblMois->setObjectName(QStringLiteral("tblMois"));
-    tblMois->setAccessibleName(QStringLiteral("Douze derniers mois"));
+    tblMois->setAccessibleName(tr("Douze derniers mois"));
     tblMois->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tblMois->setSelectionBehavior(QAbstractItemView::SelectRows);
     tblMois->verticalHeader()->setVisible(false);
@@ -186,15 +180,14 @@ void frmStatistiques::buildControls()
         b->setAutoDefault(false);
         return b;
     };
-    cmdExportCsv = button(QStringLiteral("Exporter en C&SV..."), QStringLiteral("cmdExportCsv"),
-                          QStringLiteral("Exporter en CSV"));
-    cmdExportCsv->setToolTip(QStringLiteral("Enregistrer le tableau des jours de la période"));
-    cmdExportImage = button(QStringLiteral("Exporter l'&image..."),
-                            QStringLiteral("cmdExportImage"), QStringLiteral("Exporter l'image"));
-    cmdExportImage->setToolTip(QStringLiteral("Enregistrer le graphique en image PNG"));
-    cmdAide = button(QStringLiteral("&Aide"), QStringLiteral("cmdAide"), QStringLiteral("Aide"));
-    cmdFermer =
-        button(QStringLiteral("&Fermer"), QStringLiteral("cmdFermer"), QStringLiteral("Fermer"));
+    cmdExportCsv =
+        button(tr("Exporter en C&SV..."), QStringLiteral("cmdExportCsv"), tr("Exporter en CSV"));
+    cmdExportCsv->setToolTip(tr("Enregistrer le tableau des jours de la période"));
+    cmdExportImage = button(tr("Exporter l'&image..."), QStringLiteral("cmdExportImage"),
+                            tr("Exporter l'image"));
+    cmdExportImage->setToolTip(tr("Enregistrer le graphique en image PNG"));
+    cmdAide = button(tr("&Aide"), QStringLiteral("cmdAide"), tr("Aide"));
+    cmdFermer = button(tr("&Fermer"), QStringLiteral("cmdFermer"), tr("Fermer"));
     cmdFermer->setDefault(true);
     // Says where the last export went.
     lblEnregistrement = new QLabel(this);
@@ -275,38 +268,32 @@ void frmStatistiques::showModel()
     const AllowanceFigures& allowance = m_model.allowance();
     const bool record = m_model.period().allowance;
     setFigureVisible(txtForfait, record);
-    txtForfait->setText(allowance.limited ? FormatDuration(allowance.total) : kUnlimited);
+    txtForfait->setText(allowance.limited ? FormatDuration(allowance.total) : unlimitedCaption());
     setFigureVisible(txtRestant, allowance.limited);
     const bool exceeded = allowance.remaining < 0;
-    m_restantCaption->setText(exceeded ? QStringLiteral("Dépassement :")
-                                       : QStringLiteral("Temps restant :"));
-    txtRestant->setAccessibleName(exceeded ? QStringLiteral("Dépassement")
-                                           : QStringLiteral("Temps restant"));
+    m_restantCaption->setText(exceeded ? tr("Dépassement :") : tr("Temps restant :"));
+    txtRestant->setAccessibleName(exceeded ? tr("Dépassement") : tr("Temps restant"));
     txtRestant->setText(FormatDuration(exceeded ? -allowance.remaining : allowance.remaining));
     setFigureVisible(txtRythme, allowance.limited);
-    txtRythme->setText(FormatDuration(qint64(allowance.evenPacePerDay)) +
-                       QStringLiteral(" par jour"));
+    txtRythme->setText(FormatDuration(qint64(allowance.evenPacePerDay)) + tr(" par jour"));
     setFigureVisible(txtBudget, allowance.limited && allowance.daysLeft > 0);
-    txtBudget->setText(FormatDuration(allowance.dailyBudget) + QStringLiteral(" sur ") +
-                       daysText(allowance.daysLeft));
+    txtBudget->setText(
+        tr("%1 sur %2").arg(FormatDuration(allowance.dailyBudget), daysText(allowance.daysLeft)));
     // The volume of the connections whose volume is known; with a note when
     // some of them have none (counted before the volume was, or not readable).
     const bool measured = totals.measured > 0;
-    const QString partial = totals.measured < totals.connections
-                                ? QStringLiteral(" (%1 %2 sur %3)")
-                                      .arg(totals.measured)
-                                      .arg(totals.measured == 1 ? QStringLiteral("connexion")
-                                                                : QStringLiteral("connexions"))
-                                      .arg(totals.connections)
-                                : QString();
+    const QString partial =
+        totals.measured < totals.connections
+            ? (totals.measured == 1 ? tr(" (%1 connexion sur %2)") : tr(" (%1 connexions sur %2)"))
+                  .arg(QString::number(totals.measured), QString::number(totals.connections))
+            : QString();
     setFigureVisible(txtRecus, measured);
     txtRecus->setText(formatVolumeIn(totals.received, unit) + partial);
     setFigureVisible(txtEnvoyes, measured);
     txtEnvoyes->setText(formatVolumeIn(totals.sent, unit) + partial);
     const AllowanceFigures& volume = m_model.volumeAllowance();
     setFigureVisible(txtRythmeVolume, volume.limited);
-    txtRythmeVolume->setText(formatVolumeIn(qint64(volume.evenPacePerDay), unit) +
-                             QStringLiteral(" par jour"));
+    txtRythmeVolume->setText(formatVolumeIn(qint64(volume.evenPacePerDay), unit) + tr(" par jour"));
     setFigureVisible(txtPrevision, !m_model.forecasts().isEmpty());
     txtPrevision->setText(m_model.forecasts().join(QStringLiteral(" ; ")));
     txtPrevision->setToolTip(m_model.forecasts().join(QLatin1Char('\n')));
@@ -336,7 +323,7 @@ void frmStatistiques::showChart()
         m_chart->removeAxis(axis);
 
     const PeriodTotals& totals = m_model.totals();
-    auto* bars = new QBarSet(QStringLiteral("Temps utilisé"));
+    auto* bars = new QBarSet(tr("Temps utilisé"));
     double top = 0;
     for (const DayTotal& day : totals.days) {
         const double minutes = day.seconds / 60.0;
@@ -362,9 +349,9 @@ void frmStatistiques::showChart()
         else if (day.day() % 5 == 0 && day.day() < 30)
             xAxis->append(QString::number(day.day()), i);
     }
-    xAxis->setTitleText(QStringLiteral("Jour"));
+    xAxis->setTitleText(tr("Jour"));
     auto* yAxis = new QValueAxis;
-    yAxis->setTitleText(QStringLiteral("Minutes"));
+    yAxis->setTitleText(tr("Minutes"));
     yAxis->setLabelFormat(QStringLiteral("%d"));
     m_chart->addAxis(xAxis, Qt::AlignBottom);
     m_chart->addAxis(yAxis, Qt::AlignLeft);
@@ -375,7 +362,7 @@ void frmStatistiques::showChart()
     if (allowance.limited && !totals.days.isEmpty()) {
         const double pace = allowance.evenPacePerDay / 60.0;
         auto* line = new QLineSeries;
-        line->setName(QStringLiteral("Rythme régulier du forfait"));
+        line->setName(tr("Rythme régulier du forfait"));
         line->append(-0.5, pace);
         line->append(totals.days.size() - 0.5, pace);
         QPen pen(QColor(200, 30, 30));
@@ -398,7 +385,7 @@ void frmStatistiques::showChart()
             m_services.settings ? readUnits(m_services.settings->read(kUnitesSetting)) : 1024;
         const double mega = double(unit) * unit;
         auto* perDay = new QLineSeries;
-        perDay->setName(QStringLiteral("Volume par jour"));
+        perDay->setName(tr("Volume par jour"));
         double volumeTop = volume.evenPacePerDay / mega;
         for (int i = 0; i < totals.days.size(); ++i) {
             const DayTotal& day = totals.days[i];
@@ -407,7 +394,7 @@ void frmStatistiques::showChart()
             volumeTop = std::max(volumeTop, value);
         }
         auto* pace = new QLineSeries;
-        pace->setName(QStringLiteral("Rythme régulier du volume"));
+        pace->setName(tr("Rythme régulier du volume"));
         pace->append(-0.5, volume.evenPacePerDay / mega);
         pace->append(totals.days.size() - 0.5, volume.evenPacePerDay / mega);
         QPen pen(QColor(30, 90, 200));
@@ -434,22 +421,22 @@ void frmStatistiques::showMonths()
         m_services.settings ? readUnits(m_services.settings->read(kUnitesSetting)) : 1024;
     const QStringList& columns = m_model.monthColumns();
     const QList<MonthRow>& rows = m_model.months();
-    QStringList headers{QStringLiteral("Mois")};
-    headers << columns << QStringLiteral("Total");
+    QStringList headers{tr("Mois")};
+    headers << columns << tr("Total");
     // The volume columns when some month has a known volume.
     const bool volume = std::any_of(rows.cbegin(), rows.cend(), [](const MonthRow& row) {
         return row.received > 0 || row.sent > 0;
     });
     if (volume)
-        headers << QStringLiteral("Données reçues") << QStringLiteral("Données envoyées");
+        headers << tr("Données reçues") << tr("Données envoyées");
     tblMois->clear();
     tblMois->setColumnCount(int(headers.size()));
     tblMois->setRowCount(int(rows.size()));
     tblMois->setHorizontalHeaderLabels(headers);
-    const QLocale french(QLocale::French);
+    const QLocale locale = interfaceLocale();
     for (int r = 0; r < rows.size(); ++r) {
         const MonthRow& row = rows[r];
-        const QString month = french.standaloneMonthName(row.month, QLocale::LongFormat);
+        const QString month = locale.standaloneMonthName(row.month, QLocale::LongFormat);
         auto* first = new QTableWidgetItem(month.left(1).toUpper() + month.mid(1) +
                                            QLatin1Char(' ') + QString::number(row.year));
         tblMois->setItem(r, 0, first);
@@ -479,19 +466,19 @@ QImage frmStatistiques::chartImage() const
 
 void frmStatistiques::saveFailed(const QString& path)
 {
-    QStringList text{QStringLiteral("Impossible d'enregistrer le fichier:"), path};
+    QStringList text{tr("Impossible d'enregistrer le fichier:"), path};
     const QString cause = writeFailureCause(path);
     if (!cause.isEmpty())
-        text << QStringLiteral("Cause: ") + cause + QLatin1Char('.');
+        text << tr("Cause: %1.").arg(cause);
     m_services.messages->show(this, kTitle, lines(text), MsgIcon::Exclamation, MsgButtons::Ok);
 }
 
 void frmStatistiques::cmdExportCsv_Click()
 {
     QString path = m_saveDialog.saveFileName(
-        this, QStringLiteral("Exporter le tableau des jours"),
+        this, tr("Exporter le tableau des jours"),
         QDir(QDir::homePath()).filePath(m_model.exportBaseName() + QStringLiteral(".csv")),
-        QStringLiteral("Fichiers CSV (*.csv)"));
+        tr("Fichiers CSV (*.csv)"));
     if (path.isEmpty())
         return;
     if (!writeFileAtomically(path, m_model.csv()))
@@ -502,23 +489,23 @@ void frmStatistiques::cmdExportCsv_Click()
 
 void frmStatistiques::saved(const QString& path)
 {
-    lblEnregistrement->setText(QStringLiteral("Fichier enregistré : ") + path);
+    lblEnregistrement->setText(tr("Fichier enregistré : %1").arg(path));
     lblEnregistrement->setToolTip(lblEnregistrement->text());
 }
 
 void frmStatistiques::cmdExportImage_Click()
 {
     QString path = m_saveDialog.saveFileName(
-        this, QStringLiteral("Exporter le graphique"),
+        this, tr("Exporter le graphique"),
         QDir(QDir::homePath()).filePath(m_model.exportBaseName() + QStringLiteral(".png")),
-        QStringLiteral("Images PNG (*.png)"));
+        tr("Images PNG (*.png)"));
     if (path.isEmpty())
         return;
     // The picture names what it shows: the connection and the period.
     const QString title = m_chart->title();
-    m_chart->setTitle(title + QStringLiteral(" : ") +
-                      m_model.connectionChoices().value(m_model.connectionIndex()) +
-                      QStringLiteral(" – ") + m_model.period().label);
+    m_chart->setTitle(tr("%1 : %2 – %3")
+                          .arg(title, m_model.connectionChoices().value(m_model.connectionIndex()),
+                               m_model.period().label));
     const QImage image = chartImage();
     m_chart->setTitle(title);
     QByteArray png;

@@ -6,6 +6,7 @@
 #include "core/statsexport.h"
 #include "core/volume.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
@@ -26,7 +27,7 @@ namespace
 
 QString monthLabel(int year, int month)
 {
-    const QString name = QLocale(QLocale::French).standaloneMonthName(month, QLocale::LongFormat);
+    const QString name = interfaceLocale().standaloneMonthName(month, QLocale::LongFormat);
     return name.left(1).toUpper() + name.mid(1) + QLatin1Char(' ') + QString::number(year);
 }
 
@@ -34,7 +35,9 @@ QString monthLabel(int year, int month)
 
 QString correctionNotice(const VolumeCorrection& correction, int unit)
 {
-    return QStringLiteral("Consommation corrigée le %1 : temps %2 → %3, volume %4 → %5")
+    return QCoreApplication::translate(
+               "chronelle::StatisticsModel",
+               "Consommation corrigée le %1 : temps %2 → %3, volume %4 → %5")
         .arg(dayFirst(correction.day), clockDuration(correction.secondsBefore),
              clockDuration(correction.secondsAfter), formatVolumeIn(correction.bytesBefore, unit),
              formatVolumeIn(correction.bytesAfter, unit));
@@ -42,7 +45,7 @@ QString correctionNotice(const VolumeCorrection& correction, int unit)
 
 StatisticsModel::StatisticsModel(QObject* parent) : QObject(parent)
 {
-    m_connections << kAllConnections;
+    m_connections << tr("Toutes les connexions");
 }
 
 namespace
@@ -88,7 +91,7 @@ void StatisticsModel::load(const QString& journalPath, const QString& recordsPat
     m_today = today;
     m_corrections.clear();
     m_journal = readJournalInBackground(journalPath, &m_corrections);
-    m_connections = QStringList{kAllConnections};
+    m_connections = QStringList{tr("Toutes les connexions")};
     if (!readWholeFile(recordsPath, &m_recordBytes))
         m_recordBytes.clear();
     const QStringList recordNames = profile::sectionNames(m_recordBytes);
@@ -193,11 +196,10 @@ void StatisticsModel::fillPeriods()
         for (int back = 0; back < count; ++back) {
             const Period p{current.first.addDays(-qint64(back) * n),
                            current.last.addDays(-qint64(back) * n)};
-            const QString range =
-                QStringLiteral("du %1 au %2").arg(dayFirst(p.first), dayFirst(p.last));
-            m_periods.append({back == 0 ? QStringLiteral("Période en cours (%1)").arg(range)
-                                        : QStringLiteral("Période ") + range,
-                              p, true});
+            const QString range = tr("du %1 au %2").arg(dayFirst(p.first), dayFirst(p.last));
+            m_periods.append(
+                {back == 0 ? tr("Période en cours (%1)").arg(range) : tr("Période %1").arg(range),
+                 p, true});
         }
     } else if (record) {
         const Record* it = &*record;
@@ -210,18 +212,17 @@ void StatisticsModel::fillPeriods()
         const int day = resetDay(it->reinitialisation);
         for (int back = 0; back < 12; ++back) {
             const Period p = earlierAllowancePeriod(current, day, back);
-            const QString range =
-                QStringLiteral("du %1 au %2").arg(dayFirst(p.first), dayFirst(p.last));
-            m_periods.append({back == 0 ? QStringLiteral("Période en cours (%1)").arg(range)
-                                        : QStringLiteral("Période ") + range,
-                              p, true});
+            const QString range = tr("du %1 au %2").arg(dayFirst(p.first), dayFirst(p.last));
+            m_periods.append(
+                {back == 0 ? tr("Période en cours (%1)").arg(range) : tr("Période %1").arg(range),
+                 p, true});
         }
     }
     const QDate thisMonth(m_today.year(), m_today.month(), 1);
     for (int back = 0; back < 12; ++back) {
         const QDate m = thisMonth.addMonths(-back);
         const QString label = monthLabel(m.year(), m.month());
-        m_periods.append({back == 0 ? label + QStringLiteral(" (mois en cours)") : label,
+        m_periods.append({back == 0 ? tr("%1 (mois en cours)").arg(label) : label,
                           calendarMonth(m.year(), m.month()), false});
     }
 }

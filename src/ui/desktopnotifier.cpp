@@ -2,6 +2,7 @@
 
 #include "core/paths.h"
 
+#include <QCoreApplication>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
@@ -93,7 +94,11 @@ void DesktopNotifier::send(const QString& title, const QString& text, bool criti
     // on every daemon.
     const QStringList actions =
         action.isEmpty() ? QStringList() : QStringList{QStringLiteral("prolonger"), action};
-    call << QStringLiteral("Chronelle") << uint(0) << m_icon << title << text.toHtmlEscaped()
+    // The summaries come in French (core/tracking.h, core/plan.h); the texts
+    // come already in the interface's language.
+    const QString summary =
+        QCoreApplication::translate("chronelle::Notifications", title.toUtf8().constData());
+    call << QStringLiteral("Chronelle") << uint(0) << m_icon << summary << text.toHtmlEscaped()
          << actions << hints << qint32(-1);
     auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,

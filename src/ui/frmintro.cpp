@@ -39,14 +39,14 @@ frmIntro::frmIntro(const Services& services, std::function<void()> showCounter, 
     lblTitre->setAlignment(Qt::AlignCenter);
     lblTitre->setGeometry(px(240), px(300), px(4230 - 480), px(600));
     lblTitre->setFont(programFont(15.75, true));
-    lblTitre->setToolTip(QStringLiteral("Nom du programme"));
+    lblTitre->setToolTip(tr("Nom du programme"));
 
     lblVersion = new QLabel(this);
     lblVersion->setObjectName(QStringLiteral("lblVersion"));
     lblVersion->setAlignment(Qt::AlignCenter);
     lblVersion->setGeometry(px(240), px(1000), px(4230 - 480), px(300));
     lblVersion->setFont(programFont(8.25));
-    lblVersion->setToolTip(QStringLiteral("Numéro de version du programme"));
+    lblVersion->setToolTip(tr("Numéro de version du programme"));
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -59,7 +59,7 @@ bool frmIntro::load(bool anotherCopyRunning)
     if (anotherCopyRunning) {
         Timer1->stop();
         m_services.messages->show(nullptr, kTitle,
-                                  QStringLiteral("Le programme est déjà en cours d'utilisation."),
+                                  tr("Le programme est déjà en cours d'utilisation."),
                                   MsgIcon::Information, MsgButtons::Ok);
         return false;
     }
@@ -110,16 +110,16 @@ void frmIntro::setDamagedFilesAside(const QString& folder)
             continue;
         const QString aside = setFileAside(path);
         told << path
-             << (aside.isEmpty() ? QStringLiteral("(n'a pas pu être mis de côté)")
-                                 : QStringLiteral("mis de côté sous le nom: ") + aside);
+             << (aside.isEmpty() ? tr("(n'a pas pu être mis de côté)")
+                                 : tr("mis de côté sous le nom: %1").arg(aside));
     }
     if (told.isEmpty())
         return;
     m_services.messages->show(
         nullptr, kTitle,
-        lines(QStringList{QStringLiteral("Ces fichiers du programme ne sont pas des fichiers "
-                                         "ordinaires (lien, fichier spécial) ou sont trop "
-                                         "grands; ils n'ont pas été lus:")} +
+        lines(QStringList{tr("Ces fichiers du programme ne sont pas des fichiers "
+                             "ordinaires (lien, fichier spécial) ou sont trop "
+                             "grands; ils n'ont pas été lus:")} +
               told),
         MsgIcon::Exclamation, MsgButtons::Ok);
 }
@@ -143,12 +143,12 @@ void frmIntro::warnUnwritableFolder(QString folder)
         folder.chop(1);
     m_services.messages->show(
         nullptr, kTitle,
-        lines({QStringLiteral("Le dossier des données de Chronelle n'est pas accessible en "
-                              "écriture:"),
+        lines({tr("Le dossier des données de Chronelle n'est pas accessible en "
+                  "écriture:"),
                folder,
-               QStringLiteral("Les temps de connexion, le forfait de chaque connexion et le "
-                              "journal des connexions ne seront pas enregistrés tant que ce "
-                              "dossier ne sera pas accessible en écriture.")}),
+               tr("Les temps de connexion, le forfait de chaque connexion et le "
+                  "journal des connexions ne seront pas enregistrés tant que ce "
+                  "dossier ne sera pas accessible en écriture.")}),
         MsgIcon::Exclamation, MsgButtons::Ok);
 }
 
@@ -160,11 +160,11 @@ void frmIntro::warnFullFolder(QString folder)
         folder.chop(1);
     m_services.messages->show(
         nullptr, kTitle,
-        lines({QStringLiteral("Le disque du dossier des données de Chronelle est plein:"), folder,
-               QStringLiteral("Les temps de connexion, le forfait de chaque connexion et le "
-                              "journal des connexions ne seront pas enregistrés tant qu'il n'y "
-                              "aura pas de place sur ce disque. Le programme réessaie de les "
-                              "écrire pendant qu'il fonctionne.")}),
+        lines({tr("Le disque du dossier des données de Chronelle est plein:"), folder,
+               tr("Les temps de connexion, le forfait de chaque connexion et le "
+                  "journal des connexions ne seront pas enregistrés tant qu'il n'y "
+                  "aura pas de place sur ce disque. Le programme réessaie de les "
+                  "écrire pendant qu'il fonctionne.")}),
         MsgIcon::Exclamation, MsgButtons::Ok);
 }
 

@@ -1,5 +1,6 @@
 #include "ui/logindsleepwatcher.h"
 
+#include <QCoreApplication>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
@@ -16,7 +17,8 @@ namespace
 const QString kService = QStringLiteral("org.freedesktop.login1");
 const QString kPath = QStringLiteral("/org/freedesktop/login1");
 const QString kManager = QStringLiteral("org.freedesktop.login1.Manager");
-const QString kReason = QStringLiteral("Enregistrer le temps de connexion avant la mise en veille");
+const char* const kReason = QT_TRANSLATE_NOOP(
+    "chronelle::SleepWatcher", "Enregistrer le temps de connexion avant la mise en veille");
 
 } // namespace
 
@@ -87,7 +89,8 @@ void LogindSleepWatcher::takeLock()
     m_asking = true;
     QDBusMessage call =
         QDBusMessage::createMethodCall(kService, kPath, kManager, QStringLiteral("Inhibit"));
-    call << QStringLiteral("sleep") << QStringLiteral("Chronelle") << kReason
+    call << QStringLiteral("sleep") << QStringLiteral("Chronelle")
+         << QCoreApplication::translate("chronelle::SleepWatcher", kReason)
          << QStringLiteral("delay");
     auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {

@@ -150,4 +150,12 @@ void installFrenchTranslations()
         delete translator;
 }
 
+void installTranslations(Language language)
+{
+    if (language == Language::French)
+        installFrenchTranslations();
+    else
+        installProgramTranslation(language);
+}
+
 } // namespace chronelle

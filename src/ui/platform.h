@@ -1,6 +1,7 @@
 #pragma once
 // The real desktop behind the service interfaces.
 
+#include "core/language.h"
 #include "core/services.h"
 
 namespace chronelle
@@ -31,5 +32,9 @@ class QtScreen : public ScreenService
 
 // Loads Qt's own French texts for standard buttons and dialogs.
 void installFrenchTranslations();
+
+// The program's texts and Qt's own in `language`: the English translation, or
+// Qt's French texts (Qt's own are English already). Before any window.
+void installTranslations(Language language);
 
 } // namespace chronelle

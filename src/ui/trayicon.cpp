@@ -4,6 +4,7 @@
 #include "ui/statusnotifieritem.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
@@ -23,25 +24,32 @@ QString trayTooltip(const TrayStatus& status)
 {
     QStringList lines{QStringLiteral("Chronelle")};
     if (status.connection.isEmpty()) {
-        lines << QStringLiteral("Aucune connexion sélectionnée");
+        lines << QCoreApplication::translate("chronelle::TrayIcon",
+                                             "Aucune connexion sélectionnée");
         return lines.join(QLatin1Char('\n'));
     }
     if (status.connected && !status.since.isEmpty()) {
         // Read at any moment, never out of date: no update every second.
-        lines << QStringLiteral("Connecté à ") + status.connection + QStringLiteral(" depuis ") +
-                     status.since;
+        lines << QCoreApplication::translate("chronelle::TrayIcon", "Connecté à %1 depuis %2")
+                     .arg(status.connection, status.since);
         if (!status.limitAt.isEmpty())
-            lines << QStringLiteral("Temps total atteint ") + status.limitAt;
+            lines << QCoreApplication::translate("chronelle::TrayIcon", "Temps total atteint %1")
+                         .arg(status.limitAt);
         else if (status.unlimited)
-            lines << QStringLiteral("Temps restant: ") + status.remaining;
+            lines << QCoreApplication::translate("chronelle::TrayIcon", "Temps restant: %1")
+                         .arg(status.remaining);
         else
-            lines << QStringLiteral("Temps total atteint");
+            lines << QCoreApplication::translate("chronelle::TrayIcon", "Temps total atteint");
         return lines.join(QLatin1Char('\n'));
     }
-    lines << (status.connected ? QStringLiteral("Connecté à ") : QStringLiteral("Connexion: ")) +
-                 status.connection;
-    lines << QStringLiteral("Temps utilisé: ") + status.used;
-    lines << QStringLiteral("Temps restant: ") + status.remaining;
+    lines << (status.connected
+                  ? QCoreApplication::translate("chronelle::TrayIcon", "Connecté à %1")
+                  : QCoreApplication::translate("chronelle::TrayIcon", "Connexion: %1"))
+                 .arg(status.connection);
+    lines
+        << QCoreApplication::translate("chronelle::TrayIcon", "Temps utilisé: %1").arg(status.used);
+    lines << QCoreApplication::translate("chronelle::TrayIcon", "Temps restant: %1")
+                 .arg(status.remaining);
     if (!status.budget.isEmpty())
         lines << status.budget;
     return lines.join(QLatin1Char('\n'));
@@ -84,20 +92,20 @@ TrayIcon::TrayIcon(QObject* parent) : QObject(parent)
 {
     menu = new QMenu;
     menu->setObjectName(QStringLiteral("mnuZoneNotification"));
-    actCompteur = menu->addAction(QStringLiteral("&Masquer le compteur"));
+    actCompteur = menu->addAction(tr("&Masquer le compteur"));
     actCompteur->setObjectName(QStringLiteral("mnuZoneCompteur"));
     menu->addSeparator();
-    actConnexion = menu->addAction(QStringLiteral("&Connexion"));
+    actConnexion = menu->addAction(tr("&Connexion"));
     actConnexion->setObjectName(QStringLiteral("mnuZoneConnexion"));
     menu->addSeparator();
-    actOptions = menu->addAction(QStringLiteral("&Options..."));
+    actOptions = menu->addAction(tr("&Options..."));
     actOptions->setObjectName(QStringLiteral("mnuZoneOptions"));
-    actJournal = menu->addAction(QStringLiteral("&Journal des connexions..."));
+    actJournal = menu->addAction(tr("&Journal des connexions..."));
     actJournal->setObjectName(QStringLiteral("mnuZoneJournal"));
-    actStatistiques = menu->addAction(QStringLiteral("&Statistiques..."));
+    actStatistiques = menu->addAction(tr("&Statistiques..."));
     actStatistiques->setObjectName(QStringLiteral("mnuZoneStatistiques"));
     menu->addSeparator();
-    actQuitter = menu->addAction(QStringLiteral("&Quitter"));
+    actQuitter = menu->addAction(tr("&Quitter"));
     actQuitter->setObjectName(QStringLiteral("mnuZoneQuitter"));
 
     connect(actConnexion, &QAction::triggered, this, [this] {
@@ -197,8 +205,7 @@ void TrayIcon::useHost(bool statusNotifier)
 void TrayIcon::setStatus(const TrayStatus& status)
 {
     m_connected = status.connected;
-    actConnexion->setText(status.connected ? QStringLiteral("&Déconnexion")
-                                           : QStringLiteral("&Connexion"));
+    actConnexion->setText(status.connected ? tr("&Déconnexion") : tr("&Connexion"));
     actConnexion->setEnabled(!status.connection.isEmpty());
     const QString text = plainTooltip(trayTooltip(status));
     if (icon->toolTip() != text)
@@ -230,8 +237,7 @@ void TrayIcon::setStatus(const TrayStatus& status)
 
 void TrayIcon::setCounterShown(bool shown)
 {
-    actCompteur->setText(shown ? QStringLiteral("&Masquer le compteur")
-                               : QStringLiteral("&Afficher le compteur"));
+    actCompteur->setText(shown ? tr("&Masquer le compteur") : tr("&Afficher le compteur"));
 }
 
 QString TrayIcon::tooltip() const

@@ -68,6 +68,8 @@ void TestShellUtils::programFolder()
     QCOMPARE(ProgramFolder(), home.dataFolder());
     qputenv("CHRONELLE_HOME", QFile::encodeName(home.path() + QStringLiteral("/neuf//")));
     QCOMPARE(ProgramFolder(), home.path() + QStringLiteral("/neuf/"));
+    QVERIFY(!QFileInfo(home.path() + QStringLiteral("/neuf")).exists()); // only a path
+    QVERIFY(makeProgramFolder(ProgramFolder()));
     QVERIFY(QFileInfo(home.path() + QStringLiteral("/neuf")).isDir());
     qunsetenv("CHRONELLE_HOME");
     QCOMPARE(ProgramFolder(), home.path() + QStringLiteral("/xdgdata/chronelle/"));

@@ -4,8 +4,8 @@
 #include "core/connectionrecord.h"
 #include "core/privateprofile.h"
 #include "core/records.h"
-#include "session/connectionsession.h"
 #include "counter/frmchronelle.h"
+#include "session/connectionsession.h"
 #include "support/fakes.h"
 #include "support/testhome.h"
 #include "ui/shellutils.h"
@@ -19,28 +19,16 @@
 namespace chronelle::test
 {
 
-struct CounterFixture {
+struct CounterFixture : FakeServices {
     TestHome home;
-    FakeMessageBox messages;
-    FakeShell shell;
-    FakeSettings settings;
-    FakeClock clock;
-    FakeScreen screen;
-    FakeDialup dialup;
-    Services services;
     QString ConfigFilePath = RecordFilePath();
     std::unique_ptr<ConnectionSession> session;
+    std::unique_ptr<CounterController> controller;
     std::unique_ptr<frmChronelle> window;
     int ended = 0;
 
     CounterFixture()
     {
-        services.messages = &messages;
-        services.shell = &shell;
-        services.settings = &settings;
-        services.clock = &clock;
-        services.screen = &screen;
-        services.dialup = &dialup;
         WriteFileHeader(ConfigFilePath, clock.now().date());
         settings.values[QStringLiteral("avertissement")] = QStringLiteral("300");
         settings.values[QStringLiteral("journal")] = QStringLiteral("1");
@@ -55,8 +43,10 @@ struct CounterFixture {
     bool start()
     {
         window.reset();
+        controller.reset();
         session = std::make_unique<ConnectionSession>(services, RecordStore(ConfigFilePath));
-        window = std::make_unique<frmChronelle>(services, *session);
+        controller = std::make_unique<CounterController>(services, *session);
+        window = std::make_unique<frmChronelle>(services, *controller);
         window->setEndProgram([this] { ++ended; });
         return window->start();
     }

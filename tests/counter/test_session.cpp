@@ -52,12 +52,12 @@ void TestSession::dialThatTakesTime()
     f.dialup.delayMs = 50;
     QVERIFY(f.start());
     QSignalSpy states(f.session.get(), &ConnectionSession::stateChanged);
-    f.window->Bouton_Click(0);
+    f.controller->connectOrDisconnect();
     QCOMPARE(f.session->state(), LineState::Dialling); // Bouton_Click has returned
     QVERIFY(!f.window->cboFAI->isEnabled());
     QVERIFY(f.infoShown());
     QCOMPARE(f.window->txtInfo->toPlainText(), QStringLiteral("Connexion à Démo Un en cours ..."));
-    f.window->Bouton_Click(0); // ignored while dialling
+    f.controller->connectOrDisconnect(); // ignored while dialling
     QCOMPARE(f.dialup.calls.size(), 1);
     QTRY_COMPARE(f.session->state(), LineState::Connected);
     QVERIFY(f.connectedCaption());
@@ -69,7 +69,7 @@ void TestSession::dialThatTakesTime()
         if (state == LineState::Idle)
             usedWhenIdle = f.record(kEntry, QStringLiteral("temps connecte"));
     });
-    f.window->Bouton_Click(0);
+    f.controller->connectOrDisconnect();
     QCOMPARE(f.session->state(), LineState::HangingUp);
     // The ledger holds the final count at once; the record and the journal are
     // written with the line's last counters, before the connection is over.
@@ -103,11 +103,11 @@ void TestSession::finishRoutes()
     CounterFixture f;
     f.setRecord(kEntry, QStringLiteral("3600"), QStringLiteral("100"), QStringLiteral("3500"));
     QVERIFY(f.start());
-    f.window->Bouton_Click(0);
+    f.controller->connectOrDisconnect();
     f.tick(4);
     QSignalSpy finished(f.session.get(), &ConnectionSession::connectionFinished);
     if (route == QLatin1String("button")) {
-        f.window->Bouton_Click(0);
+        f.controller->connectOrDisconnect();
     } else if (route == QLatin1String("lineDown")) {
         f.dialup.dropLine(kEntry);
     } else if (route == QLatin1String("tick")) {
@@ -140,14 +140,14 @@ void TestSession::journalPastItsLimitIsSetAside()
 {
     CounterFixture f;
     QVERIFY(f.start());
-    f.window->Bouton_Click(0);
+    f.controller->connectOrDisconnect();
     f.tick(4);
     const qint64 huge = (qint64(1) << 30) + 1;
     QFile journal(JournalPath());
     QVERIFY2(journal.open(QIODevice::ReadWrite) && journal.resize(huge),
              qPrintable(journal.errorString()));
     journal.close();
-    f.window->Bouton_Click(0);
+    f.controller->connectOrDisconnect();
     QTRY_COMPARE(f.session->state(), LineState::Idle);
     const QString aside = JournalPath() + QStringLiteral(".endommage");
     QCOMPARE(QFileInfo(aside).size(), huge);
@@ -164,7 +164,7 @@ void TestSession::droppedWhileHidden()
     CounterFixture f;
     f.setRecord(kEntry, QStringLiteral("3600"), QStringLiteral("100"), QStringLiteral("3500"));
     QVERIFY(f.start());
-    f.window->Bouton_Click(0);
+    f.controller->connectOrDisconnect();
     f.tick(4);
     f.session->setTicking(false);
     f.clock.advance(30);
@@ -179,7 +179,7 @@ void TestSession::ledgerSaveCountsNothing()
 {
     CounterFixture f;
     QVERIFY(f.start());
-    f.window->Bouton_Click(0);
+    f.controller->connectOrDisconnect();
     f.tick(59);
     f.clock.advance(1);
     f.session->saveLedger();
@@ -198,7 +198,7 @@ void TestSession::warningAfterLedgerSave()
     f.settings.values[QStringLiteral("avertissement")] = QStringLiteral("0");
     f.setRecord(kEntry, QStringLiteral("60"), QStringLiteral("0"), QStringLiteral("60"));
     QVERIFY(f.start());
-    f.window->Bouton_Click(0);
+    f.controller->connectOrDisconnect();
     f.tick(59);
     QVERIFY(f.frameShown());
     f.clock.advance(1);
@@ -217,7 +217,7 @@ void TestSession::escapeDuringDial()
     f.dialup.answerLater = true;
     f.dialup.delayMs = 50;
     QVERIFY(f.start());
-    f.window->Bouton_Click(0);
+    f.controller->connectOrDisconnect();
     QCOMPARE(f.session->state(), LineState::Dialling);
     QTest::keyClick(f.window.get(), Qt::Key_Escape);
     QVERIFY(f.messages.shown.isEmpty()); // nothing is asked over the dial
@@ -262,13 +262,13 @@ void TestSession::absentSettingsMeanDefaults()
     f.settings.values.clear();
     f.setRecord(kEntry, QStringLiteral("3600"), QStringLiteral("3299"), QStringLiteral("301"));
     QVERIFY(f.start());
-    f.window->Bouton_Click(0);
+    f.controller->connectOrDisconnect();
     QCOMPARE(f.session->WarningSeconds(), qint64(300));
     f.tick();
     QCOMPARE(f.session->WarningTickCount(), 1);
     QCOMPARE(f.window->txtInfo->toPlainText(),
              QStringLiteral("Il reste 000:05:00\nsur la connexion en cours..."));
-    f.window->Bouton_Click(0);
+    f.controller->connectOrDisconnect();
     QCOMPARE(journalLine(f), QStringLiteral("Fai:Démo Un - Début:21:05:09 - Durée:00h00mn01sec"));
 }
 
@@ -311,11 +311,11 @@ void TestSession::volumeOfAConnection()
     f.dialup.counterReadings = {{1000, 100}, {endReceived, endReceived < 0 ? -1 : 800}};
     QVERIFY(f.start());
     QSignalSpy counted(f.session.get(), &ConnectionSession::volumeCounted);
-    f.window->Bouton_Click(0);
+    f.controller->connectOrDisconnect();
     QTRY_COMPARE(f.session->state(), LineState::Connected);
     f.tick(5); // the tick reads no counters
     QCOMPARE(f.dialup.counterRequests, QStringList{kEntry});
-    f.window->Bouton_Click(0);
+    f.controller->connectOrDisconnect();
     // The times and the volume go in one replace of the record file: while the
     // last counters are being read, the file holds neither.
     if (later) {
@@ -372,7 +372,7 @@ void TestSession::ledgerKeepsTheCounters()
     f.dialup.counterReadings = {{1000, 100}, {61000, 700}, {121000, 1300}};
     QVERIFY(f.start());
     QSignalSpy answered(&f.dialup, &DialupService::countersRead);
-    f.window->Bouton_Click(0);
+    f.controller->connectOrDisconnect();
     QTRY_COMPARE(f.session->state(), LineState::Connected);
     const auto ledger = [] { return readRecoveryEntries(readFile(RecoveryPath()))->back(); };
     QTRY_COMPARE(answered.size(), 1);

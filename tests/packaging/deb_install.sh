@@ -93,6 +93,8 @@ out=$(/usr/bin/chronelle --version)
 for f in /usr/bin/chronelle /usr/libexec/chronelle-gui /usr/share/chronelle/aide.htm \
          /usr/share/chronelle/informations.txt /usr/share/applications/fr.trevalde.Chronelle.desktop \
          /usr/share/metainfo/fr.trevalde.Chronelle.metainfo.xml /usr/share/man/man1/chronelle.1.gz \
+         /usr/share/man/fr/man1/chronelle.1.gz /usr/share/chronelle/en/aide.htm \
+         /usr/share/chronelle/translations/chronelle_en.qm \
          /usr/share/icons/hicolor/scalable/apps/fr.trevalde.Chronelle.svg \
          /usr/share/dbus-1/interfaces/fr.trevalde.Chronelle1.xml; do
   [ -f "$f" ] || fail "$f is missing after dpkg -i"

@@ -114,12 +114,19 @@ class Layout(unittest.TestCase):
                 self.assertTrue(os.path.isfile(os.path.join(self.pages, name)))
 
     def test_links_between_pages_resolve(self):
-        pages = sorted(n for n in os.listdir(self.pages) if n.endswith(".htm"))
-        parsed = {name: parse_page(os.path.join(self.pages, name)) for name in pages}
+        # The French pages, and the English ones in en/ (their own links stay in
+        # en/, the stylesheet and pictures are the French pages').
+        for folder, lang in ((self.pages, "fr"), (os.path.join(self.pages, "en"), "en")):
+            with self.subTest(lang=lang):
+                self.check_links(folder, lang)
+
+    def check_links(self, folder, lang):
+        pages = sorted(n for n in os.listdir(folder) if n.endswith(".htm"))
+        parsed = {name: parse_page(os.path.join(folder, name)) for name in pages}
         for name, page in parsed.items():
             self.assertEqual(page.charset, "utf-8", name)
-            self.assertEqual(page.lang, "fr", name)
-            self.assertIn("chronelle.css", page.links, name)
+            self.assertEqual(page.lang, lang, name)
+            self.assertIn("chronelle.css", [os.path.basename(l) for l in page.links], name)
             for link in page.links:
                 with self.subTest(page=name, link=link):
                     url = urllib.parse.urlsplit(link)
@@ -127,7 +134,7 @@ class Layout(unittest.TestCase):
                         self.assertIn(url.scheme, ("https", "mailto"))
                         continue
                     target = url.path or name
-                    self.assertTrue(os.path.isfile(os.path.join(self.pages, target)))
+                    self.assertTrue(os.path.isfile(os.path.join(folder, target)))
                     if url.fragment:
                         self.assertIn(url.fragment, parsed[target].ids)
         # Every page can be reached from the main help page.
@@ -141,15 +148,32 @@ class Layout(unittest.TestCase):
                      if l.split("#")[0].endswith(".htm") and "://" not in l]
         self.assertEqual(reached, set(pages))
 
+    def test_every_help_page_in_english(self):
+        """F1 under an English interface opens en/<page>: every French page has one,
+        with the same anchors, so that links into a page reach the same place."""
+        english = os.path.join(self.pages, "en")
+        french = sorted(n for n in os.listdir(self.pages) if n.endswith(".htm"))
+        self.assertEqual(sorted(n for n in os.listdir(english) if n.endswith(".htm")), french)
+        for name in french:
+            with self.subTest(page=name):
+                self.assertLessEqual(parse_page(os.path.join(self.pages, name)).ids,
+                                     parse_page(os.path.join(english, name)).ids)
+
     @unittest.skipUnless(shutil.which("tidy"), "tidy is not installed")
     def test_pages_are_valid_html(self):
-        for name in sorted(os.listdir(self.pages)):
-            if name.endswith(".htm"):
-                with self.subTest(page=name):
-                    out = subprocess.run(["tidy", "-q", "-e", os.path.join(self.pages, name)],
-                                         capture_output=True, text=True)
-                    self.assertEqual(out.stderr.strip(), "")
-                    self.assertEqual(out.returncode, 0)
+        for folder in (self.pages, os.path.join(self.pages, "en")):
+            for name in sorted(os.listdir(folder)):
+                if name.endswith(".htm"):
+                    with self.subTest(page=os.path.join(folder, name)):
+                        out = subprocess.run(["tidy", "-q", "-e", os.path.join(folder, name)],
+                                             capture_output=True, text=True)
+                        self.assertEqual(out.stderr.strip(), "")
+                        self.assertEqual(out.returncode, 0)
+
+    def test_translation_installed(self):
+        path = os.path.join(self.pages, "translations", "chronelle_en.qm")
+        with open(path, "rb") as f:
+            self.assertEqual(f.read(16), bytes.fromhex("3cb86418caef9c95cd211cbf60a1bddd"))
 
     def test_information_text_is_utf8_with_crlf(self):
         with open(os.path.join(self.pages, "informations.txt"), "rb") as f:
@@ -186,16 +210,20 @@ class Layout(unittest.TestCase):
                 self.assertEqual(png_size(path), (size, size))
 
     def test_manual_page(self):
-        path = os.path.join(self.share, "man", "man1", "chronelle.1.gz")
-        with gzip.open(path, "rb") as f:
-            page = f.read()
-        text = page.decode("utf-8")
-        for word in ("--help", "--version", "CHRONELLE_HOME", "CHRONELLE_DIALUP",
-                     "CHRONELLE_NM_TYPES", "Chronelle.conf", "autostart"):
-            self.assertIn(word.replace("-", "\\-"), text)
-        out = subprocess.run(["groff", "-k", "-man", "-Tutf8", "-ww", "-z"], input=page,
-                             capture_output=True)
-        self.assertEqual(out.stderr.decode(), "")
+        # English in man1, French in fr/man1, as man looks for them.
+        for folder, heading in (("man1", "NAME"), (os.path.join("fr", "man1"), "NOM")):
+            with self.subTest(folder=folder):
+                path = os.path.join(self.share, "man", folder, "chronelle.1.gz")
+                with gzip.open(path, "rb") as f:
+                    page = f.read()
+                text = page.decode("utf-8")
+                self.assertIn(f".SH {heading}\n", text)
+                for word in ("--help", "--version", "CHRONELLE_HOME", "CHRONELLE_DIALUP",
+                             "CHRONELLE_NM_TYPES", "Chronelle.conf", "autostart", "langue"):
+                    self.assertIn(word.replace("-", "\\-"), text)
+                out = subprocess.run(["groff", "-k", "-man", "-Tutf8", "-ww", "-z"], input=page,
+                                     capture_output=True)
+                self.assertEqual(out.stderr.decode(), "")
 
     def test_one_licence_everywhere(self):
         """The licence of LICENSE is the one the help page, the AppStream data, the
@@ -210,9 +238,11 @@ class Layout(unittest.TestCase):
             os.path.join(self.share, "doc", "chronelle", "copyright"):
                 "License: PolyForm-Noncommercial-1.0.0",
         }
-        with gzip.open(os.path.join(self.share, "man", "man1", "chronelle.1.gz"), "rb") as f:
-            man = f.read().decode("utf-8")
-        self.assertIn("PolyForm Noncommercial 1.0.0", man)
+        for folder in ("man1", os.path.join("fr", "man1")):
+            with gzip.open(os.path.join(self.share, "man", folder, "chronelle.1.gz"), "rb") as f:
+                man = f.read().decode("utf-8")
+            self.assertIn("PolyForm Noncommercial 1.0.0", man)
+        named[os.path.join(self.pages, "en", "licence.htm")] = "PolyForm Noncommercial License 1.0.0"
         for path, text in named.items():
             with open(path, encoding="utf-8") as f:
                 content = f.read()

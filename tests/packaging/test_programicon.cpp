@@ -1,10 +1,10 @@
 // The program's own icon is found beside the help pages and drawn at every
 // size, and the windows carry it.
 #include "about/frmapropos.h"
-#include "session/connectionsession.h"
 #include "counter/frmchronelle.h"
 #include "feedback/frmenregistrement.h"
 #include "options/frmoptions.h"
+#include "session/connectionsession.h"
 #include "support/fakes.h"
 #include "support/testhome.h"
 #include "ui/appearance.h"
@@ -63,7 +63,8 @@ void TestProgramIcon::windowsCarryIt()
 
     frmIntro intro(services, {});
     ConnectionSession session(services, RecordStore());
-    frmChronelle counter(services, session);
+    CounterController controller(services, session);
+    frmChronelle counter(services, controller);
     frmApropos about(services);
     frmEnregistrement feedback(services);
     frmOptions options(services, session.store(), QString(), OptionsValues{}, QRect());

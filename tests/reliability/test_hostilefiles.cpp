@@ -265,10 +265,10 @@ void TestHostileFiles::damagedRecords()
                           w.lblTempsRestant->text()}),
              captions);
 
-    w.Bouton_Click(0);
+    f.controller->connectOrDisconnect();
     QVERIFY(f.connectedCaption());
     f.tick(5);
-    w.Bouton_Click(0);
+    f.controller->connectOrDisconnect();
     QVERIFY(!f.connectedCaption());
     QCOMPARE(f.record(kEntry, kTempsConnecte), usedAfter);
     QVERIFY(readFile(f.ConfigFilePath).contains(kept));
@@ -284,9 +284,9 @@ void TestHostileFiles::recordFileIsAFolder()
     QVERIFY(QDir().mkpath(f.ConfigFilePath));
     QVERIFY(f.start());
     frmChronelle& w = *f.window;
-    w.Bouton_Click(0);
+    f.controller->connectOrDisconnect();
     f.tick(5);
-    w.Bouton_Click(0);
+    f.controller->connectOrDisconnect();
     QCOMPARE(w.lblTempsConnexion->text(), QStringLiteral("000:00:05"));
     QVERIFY(f.messages.lastText().contains(QStringLiteral("n'a pas pu être enregistré")));
     QVERIFY(QFileInfo(f.ConfigFilePath).isDir());
@@ -301,7 +301,7 @@ void TestHostileFiles::unwritableDataFolder()
     f.setRecord(kEntry, QStringLiteral("3600"), QStringLiteral("600"), QStringLiteral("3000"));
     QVERIFY(f.start());
     frmChronelle& w = *f.window;
-    w.Bouton_Click(0);
+    f.controller->connectOrDisconnect();
     f.tick(5);
 
     signal(SIGXFSZ, SIG_IGN);
@@ -310,7 +310,7 @@ void TestHostileFiles::unwritableDataFolder()
     rlimit none = old;
     none.rlim_cur = 0;
     QCOMPARE(setrlimit(RLIMIT_FSIZE, &none), 0);
-    w.Bouton_Click(0);
+    f.controller->connectOrDisconnect();
     w.cboFAI_Click(); // reading the record again keeps the time not yet written
     setrlimit(RLIMIT_FSIZE, &old);
 
@@ -319,9 +319,9 @@ void TestHostileFiles::unwritableDataFolder()
     QCOMPARE(w.lblTempsConnexion->text(), QStringLiteral("000:10:05"));
     QCOMPARE(f.record(kEntry, kTempsConnecte), QStringLiteral("600"));
 
-    w.Bouton_Click(0);
+    f.controller->connectOrDisconnect();
     f.tick(5);
-    w.Bouton_Click(0);
+    f.controller->connectOrDisconnect();
     QCOMPARE(f.record(kEntry, kTempsConnecte), QStringLiteral("610"));
     QCOMPARE(f.record(kEntry, kTempsRestant), QStringLiteral("2990"));
 }
@@ -338,10 +338,10 @@ void TestHostileFiles::dataFolderUnderAFile()
     QVERIFY(!WriteFileHeader(f.ConfigFilePath, f.clock.now().date()));
     QVERIFY(f.start());
     frmChronelle& w = *f.window;
-    w.Bouton_Click(0);
+    f.controller->connectOrDisconnect();
     f.tick(5);
     f.session->saveLedger();
-    w.Bouton_Click(0);
+    f.controller->connectOrDisconnect();
     QCOMPARE(w.lblTempsConnexion->text(), QStringLiteral("000:00:05"));
     QVERIFY(f.messages.lastText().contains(QStringLiteral("n'a pas pu être enregistré")));
     QVERIFY(QFileInfo(blocker).isFile());
@@ -1095,9 +1095,9 @@ void connectBothEntries(CounterFixture& f)
 {
     for (int index : {0, 1}) {
         f.window->cboFAI->setCurrentIndex(index);
-        f.window->Bouton_Click(0);
+        f.controller->connectOrDisconnect();
         f.tick(10 + index);
-        f.window->Bouton_Click(0);
+        f.controller->connectOrDisconnect();
     }
 }
 
@@ -1167,8 +1167,7 @@ void TestHostileFiles::ledgerFailureToldOnce()
         QSKIP("a tmpfs cannot be mounted here (needs root)");
     f.setRecord(kEntry, QStringLiteral("3600"), QStringLiteral("600"), QStringLiteral("3000"));
     QVERIFY(f.start());
-    frmChronelle& w = *f.window;
-    w.Bouton_Click(0);
+    f.controller->connectOrDisconnect();
     f.tick(65);
     f.session->saveLedger();
     QVERIFY(f.messages.shown.isEmpty());
@@ -1183,7 +1182,7 @@ void TestHostileFiles::ledgerFailureToldOnce()
     QVERIFY(f.messages.lastText().contains(RecoveryPath()));
     QVERIFY(f.messages.lastText().contains(QStringLiteral("serait perdu")));
 
-    w.Bouton_Click(0);
+    f.controller->connectOrDisconnect();
     QCOMPARE(f.messages.shown.size(), 1);
     QCOMPARE(f.record(kEntry, kTempsConnecte), QString::number(600 + 65 + 180));
 }
@@ -1211,8 +1210,7 @@ void TestHostileFiles::journalOnlyFailureNamed()
     else
         QVERIFY(QDir().mkpath(journal));
     QVERIFY(f.start());
-    frmChronelle& w = *f.window;
-    w.Bouton_Click(0);
+    f.controller->connectOrDisconnect();
     f.tick(5);
     if (onSmallDisk) {
         // Room for a copy of the record file, not for one of the journal.
@@ -1221,7 +1219,7 @@ void TestHostileFiles::journalOnlyFailureNamed()
         QVERIFY(fill.open(QIODevice::ReadWrite));
         QVERIFY(fill.resize(std::max<qint64>(0, fill.size() - 12 * 1024)));
     }
-    w.Bouton_Click(0);
+    f.controller->connectOrDisconnect();
     QCOMPARE(f.record(kEntry, kTempsConnecte), QStringLiteral("605"));
     QCOMPARE(f.messages.shown.size(), 1);
     const QString text = f.messages.lastText();
@@ -1268,10 +1266,10 @@ void TestHostileFiles::unsavedTimeWrittenAtTheEnd()
     f.setRecord(kEntry, QStringLiteral("3600"), QStringLiteral("600"), QStringLiteral("3000"));
     QVERIFY(f.start());
     frmChronelle& w = *f.window;
-    w.Bouton_Click(0);
+    f.controller->connectOrDisconnect();
     f.tick(15);
     room.take();
-    w.Bouton_Click(0);
+    f.controller->connectOrDisconnect();
     room.giveBack();
     QCOMPARE(f.messages.shown.size(), 1);
     QCOMPARE(f.record(kEntry, kTempsConnecte), QStringLiteral("600"));
@@ -1337,10 +1335,10 @@ void TestHostileFiles::unsavedWritesRetried()
     QTimer* retry = f.session->retryTimer();
     QVERIFY(!retry->isActive());
     QCOMPARE(retry->interval(), 30 * 1000);
-    w.Bouton_Click(0);
+    f.controller->connectOrDisconnect();
     f.tick(15);
     room.take();
-    w.Bouton_Click(0);
+    f.controller->connectOrDisconnect();
     QCOMPARE(f.messages.shown.size(), 1);
     const QString text = f.messages.lastText();
     QVERIFY2(text.contains(f.ConfigFilePath) && text.contains(JournalPath()), qPrintable(text));
@@ -1382,10 +1380,10 @@ void TestHostileFiles::unsavedLinesKeptInOrder()
     QVERIFY(f.session->hasUnsaved());
     // The third: the disk is still full at its dial and has room at its end.
     w.cboFAI->setCurrentIndex(0);
-    w.Bouton_Click(0);
+    f.controller->connectOrDisconnect();
     f.tick(10);
     room.giveBack();
-    w.Bouton_Click(0);
+    f.controller->connectOrDisconnect();
     QVERIFY(!f.session->hasUnsaved());
     QVERIFY(!f.session->retryTimer()->isActive());
     QCOMPARE(f.record(kEntry, kTempsConnecte), QStringLiteral("620"));
@@ -1416,9 +1414,9 @@ void TestHostileFiles::unwritableJournalAtTheEnd()
     QVERIFY(QDir().mkpath(journal));
     QVERIFY(f.start());
     frmChronelle& w = *f.window;
-    w.Bouton_Click(0);
+    f.controller->connectOrDisconnect();
     f.tick(7);
-    w.Bouton_Click(0);
+    f.controller->connectOrDisconnect();
     w.endSession();
     QCOMPARE(f.ended, 1);
     QCOMPARE(f.record(kEntry, kTempsConnecte), QStringLiteral("607"));
@@ -1446,12 +1444,11 @@ void TestHostileFiles::resetKeptUntilWritten()
                 QStringLiteral("15/04/2026[15]"));
     QVERIFY(f.start());
     RoomTaker room(NoRoom::SizeLimit, f);
-    frmChronelle& w = *f.window;
     room.take();
     for (int seconds : {13, 7}) {
-        w.Bouton_Click(0);
+        f.controller->connectOrDisconnect();
         f.tick(seconds);
-        w.Bouton_Click(0);
+        f.controller->connectOrDisconnect();
     }
     QCOMPARE(f.shown().used, 20);
     QCOMPARE(f.record(kEntry, kTempsConnecte), QStringLiteral("600"));
@@ -1461,9 +1458,9 @@ void TestHostileFiles::resetKeptUntilWritten()
     QCOMPARE(f.record(kEntry, kTempsRestant), QStringLiteral("3580"));
     QCOMPARE(f.record(kEntry, kReinitialisation), QStringLiteral("15/05/2026[15]"));
 
-    w.Bouton_Click(0);
+    f.controller->connectOrDisconnect();
     f.tick(5);
-    w.Bouton_Click(0);
+    f.controller->connectOrDisconnect();
     QCOMPARE(f.record(kEntry, kTempsConnecte), QStringLiteral("25"));
     QVERIFY(!QFileInfo::exists(RecoveryPath()));
 }
@@ -1571,12 +1568,11 @@ void TestHostileFiles::volumeKeptWithTheTimes()
         QVERIFY(QDir().mkpath(journal));
     QVERIFY(f.start());
     RoomTaker room(NoRoom::SizeLimit, f);
-    frmChronelle& w = *f.window;
-    w.Bouton_Click(0);
+    f.controller->connectOrDisconnect();
     f.tick(5);
     if (!journalOnly)
         room.take();
-    w.Bouton_Click(0);
+    f.controller->connectOrDisconnect();
     room.giveBack();
     QVERIFY(f.session->hasUnsaved());
     QVERIFY(!QFileInfo::exists(VolumePath()));
@@ -1616,11 +1612,10 @@ void TestHostileFiles::resetDateYearsAway()
     f.setRecord(kEntry, QStringLiteral("3600"), QStringLiteral("600"), QStringLiteral("3000"),
                 stored);
     QVERIFY(f.start());
-    frmChronelle& w = *f.window;
     const QDate today = f.clock.now().date();
-    w.Bouton_Click(0);
+    f.controller->connectOrDisconnect();
     f.tick(5);
-    w.Bouton_Click(0);
+    f.controller->connectOrDisconnect();
     const QString next = resetValue(upcomingResetDate(day, today), day);
     QCOMPARE(f.record(kEntry, kReinitialisation), next);
     QCOMPARE(f.record(kEntry, kTempsConnecte), QStringLiteral("605"));

@@ -534,12 +534,11 @@ void TestRecovery::counterWindowKeepsTheLedger()
     CounterFixture f;
     f.setRecord(kEntry, QStringLiteral("3600"), QStringLiteral("600"), QStringLiteral("3000"));
     QVERIFY(f.start());
-    frmChronelle& w = *f.window;
     const QString ledger = f.home.file(kRecoveryFile);
     QCOMPARE(f.session->ledgerTimer()->interval(), 60000);
     QVERIFY(!f.session->ledgerTimer()->isActive());
 
-    w.Bouton_Click(0);
+    f.controller->connectOrDisconnect();
     QVERIFY(f.session->ledgerTimer()->isActive());
     std::optional<RecoveryEntry> read = readRecovery(readFile(ledger));
     QVERIFY(read);
@@ -554,7 +553,7 @@ void TestRecovery::counterWindowKeepsTheLedger()
     f.session->saveLedger();
     QCOMPARE(readRecovery(readFile(ledger))->seconds, 62);
 
-    w.Bouton_Click(0);
+    f.controller->connectOrDisconnect();
     QVERIFY(!f.session->ledgerTimer()->isActive());
     QVERIFY(!QFile::exists(ledger));
     QCOMPARE(f.record(kEntry, kTempsConnecte), QStringLiteral("662"));

@@ -1,10 +1,10 @@
 #pragma once
 // Fakes of the service interfaces for window and unit tests.
 
+#include "core/dialupservice.h"
 #include "core/notifier.h"
 #include "core/services.h"
 #include "core/sleepwatcher.h"
-#include "core/dialupservice.h"
 
 #include <QList>
 #include <QMap>
@@ -214,6 +214,32 @@ class FakeNotifier : public Notifier
     }
     QList<Shown> shown;
     std::function<void()> lastChosen; // the last action offered, as if chosen
+};
+
+// Every service faked and wired into `services`: a fixture derives from it.
+// Sleep is not announced unless a test wires a FakeSleepWatcher itself.
+struct FakeServices {
+    FakeMessageBox messages;
+    FakeShell shell;
+    FakeSettings settings;
+    FakeClock clock;
+    FakeScreen screen;
+    FakeDialup dialup;
+    FakeNotifier notifier;
+    Services services;
+
+    FakeServices()
+    {
+        services.messages = &messages;
+        services.shell = &shell;
+        services.settings = &settings;
+        services.clock = &clock;
+        services.screen = &screen;
+        services.dialup = &dialup;
+        services.notifier = &notifier;
+    }
+    FakeServices(const FakeServices&) = delete;
+    FakeServices& operator=(const FakeServices&) = delete;
 };
 
 } // namespace chronelle::test

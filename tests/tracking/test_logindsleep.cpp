@@ -80,8 +80,10 @@ struct LogindFixture : CounterFixture {
     bool startTracked()
     {
         window.reset();
+        controller.reset();
         session = std::make_unique<ConnectionSession>(services, RecordStore(ConfigFilePath));
-        window = std::make_unique<frmChronelle>(services, *session);
+        controller = std::make_unique<CounterController>(services, *session);
+        window = std::make_unique<frmChronelle>(services, *controller);
         tracker = std::make_unique<ConnectionTracker>(services, *session, window.get());
         return window->start();
     }
@@ -108,7 +110,7 @@ void TestLogindSleep::lockFollowsTheLine()
     LogindFixture f;
     QVERIFY(f.startTracked());
     QCOMPARE(inhibitors(), QStringList());
-    f.window->Bouton_Click(0);
+    f.controller->connectOrDisconnect();
     QTRY_COMPARE(inhibitors(), QStringList{kLock});
     f.tick(30);
 
@@ -125,7 +127,7 @@ void TestLogindSleep::lockFollowsTheLine()
     QCOMPARE(f.session->ConnectionSeconds(), 30 + 2 * 3600);
     QTRY_COMPARE(inhibitors(), QStringList{kLock}); // taken again
 
-    f.window->Bouton_Click(0);
+    f.controller->connectOrDisconnect();
     QVERIFY(!f.session->isConnected());
     QTRY_COMPARE(inhibitors(), QStringList());
 }
@@ -136,7 +138,7 @@ void TestLogindSleep::otherSendersIgnored()
 {
     LogindFixture f;
     QVERIFY(f.startTracked());
-    f.window->Bouton_Click(0);
+    f.controller->connectOrDisconnect();
     QTRY_COMPARE(inhibitors(), QStringList{kLock});
     QSignalSpy asleep(&f.watcher, &SleepWatcher::aboutToSleep);
     QSignalSpy resumed(&f.watcher, &SleepWatcher::resumed);

@@ -3,6 +3,7 @@
 // counts the sleep while a line gone ends when the machine went to sleep.
 #include "core/journal.h"
 #include "core/recovery.h"
+#include "core/tracking.h"
 #include "counter/connectiontracker.h"
 #include "counterfixture.h"
 
@@ -34,8 +35,10 @@ struct SleepFixture : CounterFixture {
     bool startTracked()
     {
         window.reset();
+        controller.reset();
         session = std::make_unique<ConnectionSession>(services, RecordStore(ConfigFilePath));
-        window = std::make_unique<frmChronelle>(services, *session);
+        controller = std::make_unique<CounterController>(services, *session);
+        window = std::make_unique<frmChronelle>(services, *controller);
         tracker = std::make_unique<ConnectionTracker>(services, *session, window.get());
         return window->start();
     }
@@ -103,7 +106,7 @@ void TestSleep::sleepWithLineUp()
     SleepFixture f(announced);
     f.setRecord(kUn, QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"));
     QVERIFY(f.startTracked());
-    f.window->Bouton_Click(0);
+    f.controller->connectOrDisconnect();
     QVERIFY(f.session->isConnected());
     QCOMPARE(f.sleep.delaying, announced);
     f.tick(60);
@@ -125,7 +128,7 @@ void TestSleep::sleepWithLineUp()
     f.session->tick();
 
     if (f.session->isConnected())
-        f.window->Bouton_Click(0);
+        f.controller->connectOrDisconnect();
     QCOMPARE(f.session->ConnectionSeconds(), counted);
     QCOMPARE(f.record(kUn, QStringLiteral("temps connecte")), QString::number(counted));
     QCOMPARE(lastJournalLine(JournalPath(), day),
@@ -142,7 +145,7 @@ void TestSleep::allowanceReachedDuringSleep()
     f.settings.values[QStringLiteral("raccrocher a la limite")] = QStringLiteral("1");
     f.setRecord(kUn, QStringLiteral("3600"), QStringLiteral("0"), QStringLiteral("3600"));
     QVERIFY(f.startTracked());
-    f.window->Bouton_Click(0);
+    f.controller->connectOrDisconnect();
     f.tick(60);
     emit f.sleep.aboutToSleep();
     f.clock.advance(2 * 3600);

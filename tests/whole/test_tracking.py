@@ -33,10 +33,10 @@ class Tracking(harness.SessionCase):
         return self.launch_counter()
 
     def test_warning_told_and_hung_up_at_the_allowance(self):
-        # One run for both, to keep the wall time short: an allowance of 60 s,
-        # the warning 55 s before its end (5 s in), the hang-up at 60 s.
+        # One run for both, to keep the wall time short: an allowance of 20 s,
+        # the warning 15 s before its end (5 s in), the hang-up at 20 s.
         s = self.session
-        prepare(s, ENTRY, 60, avertissement="55", raccrocher_a_la_limite="1")
+        prepare(s, ENTRY, 20, avertissement="15", raccrocher_a_la_limite="1")
         proc = self.start()
         press("Connexion")
         self.assertIsNotNone(find(lambda n: n.name == "Déconnexion", 30), "not connected")
@@ -52,12 +52,12 @@ class Tracking(harness.SessionCase):
                              warnings[0])
         self.assertIsNotNone(match, warnings[0])
         left = int(match.group(1)) * 3600 + int(match.group(2)) * 60 + int(match.group(3))
-        self.assertEqual(left, 55)
+        self.assertEqual(left, 15)
 
-        # The hang-up: the record written at 60 s (±1), holding the allowance.
+        # The hang-up: the record written at 20 s (±1), holding the allowance.
         self.assertTrue(wait_until(lambda: (used(s, ENTRY) or 0) > 0, 120, 0.05), "not hung up")
         # Cut at the allowance, to the second: the record holds it.
-        self.assertTrue(59 <= used(s, ENTRY) <= 61, used(s, ENTRY))
+        self.assertTrue(19 <= used(s, ENTRY) <= 21, used(s, ENTRY))
         # The journal line follows the record: wait for it rather than read at once.
         self.assertTrue(wait_until(lambda: journal_durations(s, ENTRY) != [], 30),
                         "no journal line")

@@ -22,11 +22,11 @@ CONNECTED_SECONDS = 5
 SECOND = "Second ADSL"  # another listed profile, opened by another client
 
 
-
 def _seconds_shown(text):
     """The seconds of a duration under a minute as the counter shows it, else -1."""
     found = re.fullmatch(r"000:00:(\d\d)", text or "")
     return int(found.group(1)) if found else -1
+
 
 class LinesOpenedElsewhere(harness.SessionCase):
     @classmethod
@@ -84,7 +84,9 @@ class LinesOpenedElsewhere(harness.SessionCase):
         activated_at = time.monotonic()
         self.activate_elsewhere()
         self.assertIsNotNone(find(lambda n: n.name == "Déconnexion", 10), "not taken over")
-        time.sleep(CONNECTED_SECONDS)
+        # The line stays up until the counter shows its seconds.
+        self.assertIsNotNone(find(lambda n: _seconds_shown(n.name) >= CONNECTED_SECONDS, 20),
+                             harness.texts())
         self.deactivate_elsewhere()
         # What passed from the activation to the deactivation bounds the count
         # (on a slow machine, seeing the take-over takes time of its own).

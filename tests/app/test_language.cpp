@@ -1,0 +1,94 @@
+// The interface's language: the choice at start, the translation loaded from
+// the resource folder, and the help pages of that language.
+#include "core/language.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace chronelle;
+
+class TestLanguage : public QObject
+{
+    Q_OBJECT
+  private slots:
+    void choice_data();
+    void choice();
+    void translationAndHelpPages();
+};
+
+void TestLanguage::choice_data()
+{
+    QTest::addColumn<QString>("setting");
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<bool>("english");
+    QTest::newRow("auto, French") << "auto"
+                                  << "fr_FR" << false;
+    QTest::newRow("auto, Canadian French") << "auto"
+                                           << "fr_CA" << false;
+    QTest::newRow("auto, French with encoding") << "auto"
+                                                << "fr_BE.UTF-8" << false;
+    QTest::newRow("auto, C") << "auto"
+                             << "C" << false;
+    QTest::newRow("auto, C.UTF-8") << "auto"
+                                   << "C.UTF-8" << false;
+    QTest::newRow("auto, POSIX") << "auto"
+                                 << "POSIX" << false;
+    QTest::newRow("auto, none") << "auto"
+                                << "" << false;
+    QTest::newRow("auto, English") << "auto"
+                                   << "en_US" << true;
+    QTest::newRow("auto, German") << "auto"
+                                  << "de_DE" << true;
+    QTest::newRow("auto, Frisian is not French") << "auto"
+                                                 << "fy_NL" << true;
+    QTest::newRow("empty setting follows the locale") << ""
+                                                      << "de_DE" << true;
+    QTest::newRow("unknown setting follows the locale") << "klingon"
+                                                        << "fr_FR" << false;
+    QTest::newRow("fr over an English locale") << "fr"
+                                               << "en_GB" << false;
+    QTest::newRow("en over a French locale") << "en"
+                                             << "fr_FR" << true;
+    QTest::newRow("en over C") << " EN "
+                               << "C" << true;
+}
+
+void TestLanguage::choice()
+{
+    QFETCH(QString, setting);
+    QFETCH(QString, locale);
+    QFETCH(bool, english);
+    QCOMPARE(chooseLanguage(setting, locale) == Language::English, english);
+}
+
+void TestLanguage::translationAndHelpPages()
+{
+    QTemporaryDir pages;
+    QVERIFY(pages.isValid());
+    const QString folder = pages.path() + QLatin1Char('/');
+    QVERIFY(QDir().mkpath(folder + QStringLiteral("en")));
+    for (const QString& page :
+         {QStringLiteral("aide.htm"), QStringLiteral("en/aide.htm"), QStringLiteral("suivi.htm")}) {
+        QFile file(folder + page);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+
+    // French, the texts' own language: nothing to load, the French pages.
+    QVERIFY(installProgramTranslation(Language::French));
+    QCOMPARE(interfaceLanguage(), Language::French);
+    QCOMPARE(helpPagePath(folder, QStringLiteral("aide.htm")), folder + QStringLiteral("aide.htm"));
+
+    // English from the built translation: the English page, else the French one.
+    QVERIFY(installProgramTranslation(Language::English));
+    QCOMPARE(interfaceLanguage(), Language::English);
+    QCOMPARE(helpPagePath(folder, QStringLiteral("aide.htm")),
+             folder + QStringLiteral("en/aide.htm"));
+    QCOMPARE(helpPagePath(folder, QStringLiteral("suivi.htm")),
+             folder + QStringLiteral("suivi.htm"));
+}
+
+QTEST_GUILESS_MAIN(TestLanguage)
+#include "test_language.moc"
