@@ -2,2167 +2,6 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="fr">
 <context>
-    <name>chronelle::Dialup</name>
-    <message>
-        <location filename="../src/core/dialupops.cpp" line="34"/>
-        <source>Désirez-vous ouvrir la fenêtre des propriétés Internet ?</source>
-        <translation>Do you want to open the Internet properties window?</translation>
-    </message>
-    <message>
-        <location filename="../src/core/dialupops.cpp" line="40"/>
-        <source> Consultez les paramètres de la connexion dans la fenêtre des propriétés Internet.</source>
-        <translation> Check the connection&apos;s settings in the Internet properties window.</translation>
-    </message>
-    <message>
-        <location filename="../src/core/dialupops.cpp" line="45"/>
-        <source>Erreur lors de la connexion.</source>
-        <translation>Error while connecting.</translation>
-    </message>
-    <message>
-        <location filename="../src/core/dialupops.cpp" line="46"/>
-        <source>Vérifiez les paramètres de celle-ci dans la fenêtre des propriétés Internet.</source>
-        <translation>Check its settings in the Internet properties window.</translation>
-    </message>
-    <message>
-        <location filename="../src/core/dialupops.cpp" line="53"/>
-        <source>Impossible de se connecter. Le mot de passe est inconnu.</source>
-        <translation>Cannot connect. The password is unknown.</translation>
-    </message>
-    <message>
-        <location filename="../src/core/dialupops.cpp" line="57"/>
-        <source>Impossible de se connecter. Le nom d&apos;utilisateur est inconnu.</source>
-        <translation>Cannot connect. The user name is unknown.</translation>
-    </message>
-    <message>
-        <location filename="../src/core/dialupops.cpp" line="77"/>
-        <source>dépassé de %1</source>
-        <translation>exceeded by %1</translation>
-    </message>
-    <message>
-        <location filename="../src/dialup/demodialup.cpp" line="179"/>
-        <location filename="../src/dialup/networkmanagerdialup.cpp" line="769"/>
-        <location filename="../src/dialup/pppddialup.cpp" line="286"/>
-        <source>une numérotation est déjà en cours</source>
-        <translation>a dial is already in progress</translation>
-    </message>
-    <message>
-        <location filename="../src/dialup/demodialup.cpp" line="181"/>
-        <source>l&apos;entrée n&apos;est pas dans le carnet de démonstration</source>
-        <translation>the entry is not in the demo phonebook</translation>
-    </message>
-    <message>
-        <location filename="../src/dialup/demodialup.cpp" line="227"/>
-        <source>le carnet de démonstration dit « resultat=echec » pour cette entrée</source>
-        <translation>the demo phonebook says “resultat=echec” for this entry</translation>
-    </message>
-    <message>
-        <location filename="../src/dialup/demodialup.cpp" line="282"/>
-        <location filename="../src/dialup/pppddialup.cpp" line="315"/>
-        <source>la numérotation a été interrompue</source>
-        <translation>the dial was interrupted</translation>
-    </message>
-    <message>
-        <location filename="../src/dialup/dialupfactory.cpp" line="116"/>
-        <source>le service de connexion n&apos;a pas encore répondu</source>
-        <translation>the connection service has not answered yet</translation>
-    </message>
-    <message>
-        <location filename="../src/dialup/networkmanagerdialup.cpp" line="142"/>
-        <source>NetworkManager n&apos;a pas établi la connexion à temps</source>
-        <translation>NetworkManager did not establish the connection in time</translation>
-    </message>
-    <message>
-        <location filename="../src/dialup/networkmanagerdialup.cpp" line="642"/>
-        <source>la connexion a été coupée par l&apos;utilisateur</source>
-        <translation>the connection was closed by the user</translation>
-    </message>
-    <message>
-        <location filename="../src/dialup/networkmanagerdialup.cpp" line="643"/>
-        <source>le périphérique a été déconnecté</source>
-        <translation>the device was disconnected</translation>
-    </message>
-    <message>
-        <location filename="../src/dialup/networkmanagerdialup.cpp" line="644"/>
-        <source>le service du fournisseur s&apos;est arrêté</source>
-        <translation>the provider&apos;s service stopped</translation>
-    </message>
-    <message>
-        <location filename="../src/dialup/networkmanagerdialup.cpp" line="645"/>
-        <source>la configuration IP est invalide</source>
-        <translation>the IP configuration is invalid</translation>
-    </message>
-    <message>
-        <location filename="../src/dialup/networkmanagerdialup.cpp" line="646"/>
-        <source>la connexion n&apos;a pas abouti à temps</source>
-        <translation>the connection did not succeed in time</translation>
-    </message>
-    <message>
-        <location filename="../src/dialup/networkmanagerdialup.cpp" line="647"/>
-        <source>le service du fournisseur n&apos;a pas démarré à temps</source>
-        <translation>the provider&apos;s service did not start in time</translation>
-    </message>
-    <message>
-        <location filename="../src/dialup/networkmanagerdialup.cpp" line="648"/>
-        <source>le service du fournisseur n&apos;a pas pu démarrer</source>
-        <translation>the provider&apos;s service could not start</translation>
-    </message>
-    <message>
-        <location filename="../src/dialup/networkmanagerdialup.cpp" line="649"/>
-        <source>les secrets (mot de passe) n&apos;ont pas été fournis</source>
-        <translation>the secrets (password) were not provided</translation>
-    </message>
-    <message>
-        <location filename="../src/dialup/networkmanagerdialup.cpp" line="650"/>
-        <source>l&apos;identification a échoué</source>
-        <translation>authentication failed</translation>
-    </message>
-    <message>
-        <location filename="../src/dialup/networkmanagerdialup.cpp" line="651"/>
-        <source>la connexion a été supprimée</source>
-        <translation>the connection was deleted</translation>
-    </message>
-    <message>
-        <location filename="../src/dialup/networkmanagerdialup.cpp" line="652"/>
-        <source>une connexion dont elle dépend a échoué</source>
-        <translation>a connection it depends on failed</translation>
-    </message>
-    <message>
-        <location filename="../src/dialup/networkmanagerdialup.cpp" line="653"/>
-        <source>le périphérique n&apos;a pas pu être créé</source>
-        <translation>the device could not be created</translation>
-    </message>
-    <message>
-        <location filename="../src/dialup/networkmanagerdialup.cpp" line="654"/>
-        <source>le périphérique a été retiré</source>
-        <translation>the device was removed</translation>
-    </message>
-    <message>
-        <location filename="../src/dialup/networkmanagerdialup.cpp" line="659"/>
-        <source>NetworkManager n&apos;a pas établi la connexion</source>
-        <translation>NetworkManager did not establish the connection</translation>
-    </message>
-    <message>
-        <location filename="../src/dialup/networkmanagerdialup.cpp" line="661"/>
-        <source>NetworkManager : %1 (raison %2)</source>
-        <translation>NetworkManager: %1 (reason %2)</translation>
-    </message>
-    <message>
-        <location filename="../src/dialup/networkmanagerdialup.cpp" line="771"/>
-        <source>NetworkManager n&apos;a pas ce profil</source>
-        <translation>NetworkManager does not have this profile</translation>
-    </message>
-    <message>
-        <location filename="../src/dialup/networkmanagerdialup.cpp" line="801"/>
-        <source>NetworkManager : %1</source>
-        <translation>NetworkManager: %1</translation>
-    </message>
-    <message>
-        <location filename="../src/dialup/pppddialup.cpp" line="288"/>
-        <source>aucun fichier de pair utilisable de ce nom dans %1</source>
-        <translation>no usable peer file of this name in %1</translation>
-    </message>
-    <message>
-        <location filename="../src/dialup/pppddialup.cpp" line="324"/>
-        <source>erreur fatale</source>
-        <translation>fatal error</translation>
-    </message>
-    <message>
-        <location filename="../src/dialup/pppddialup.cpp" line="325"/>
-        <source>erreur dans les options</source>
-        <translation>error in the options</translation>
-    </message>
-    <message>
-        <location filename="../src/dialup/pppddialup.cpp" line="326"/>
-        <source>pppd n&apos;a pas les droits de l&apos;administrateur</source>
-        <translation>pppd does not have administrator rights</translation>
-    </message>
-    <message>
-        <location filename="../src/dialup/pppddialup.cpp" line="327"/>
-        <source>le noyau ne gère pas PPP</source>
-        <translation>the kernel does not support PPP</translation>
-    </message>
-    <message>
-        <location filename="../src/dialup/pppddialup.cpp" line="328"/>
-        <source>pppd a été arrêté par un signal</source>
-        <translation>pppd was stopped by a signal</translation>
-    </message>
-    <message>
-        <location filename="../src/dialup/pppddialup.cpp" line="329"/>
-        <source>le port série n&apos;a pas pu être verrouillé</source>
-        <translation>the serial port could not be locked</translation>
-    </message>
-    <message>
-        <location filename="../src/dialup/pppddialup.cpp" line="330"/>
-        <source>le port série n&apos;a pas pu être ouvert</source>
-        <translation>the serial port could not be opened</translation>
-    </message>
-    <message>
-        <location filename="../src/dialup/pppddialup.cpp" line="331"/>
-        <source>le script de connexion a échoué</source>
-        <translation>the connect script failed</translation>
-    </message>
-    <message>
-        <location filename="../src/dialup/pppddialup.cpp" line="332"/>
-        <source>la commande pty a échoué</source>
-        <translation>the pty command failed</translation>
-    </message>
-    <message>
-        <location filename="../src/dialup/pppddialup.cpp" line="333"/>
-        <source>la négociation PPP a échoué</source>
-        <translation>PPP negotiation failed</translation>
-    </message>
-    <message>
-        <location filename="../src/dialup/pppddialup.cpp" line="334"/>
-        <source>le fournisseur n&apos;a pas pu s&apos;authentifier</source>
-        <translation>the provider could not authenticate itself</translation>
-    </message>
-    <message>
-        <location filename="../src/dialup/pppddialup.cpp" line="335"/>
-        <source>la liaison est restée inactive</source>
-        <translation>the link stayed idle</translation>
-    </message>
-    <message>
-        <location filename="../src/dialup/pppddialup.cpp" line="336"/>
-        <source>la durée de connexion maximale est atteinte</source>
-        <translation>the maximum connection time has been reached</translation>
-    </message>
-    <message>
-        <location filename="../src/dialup/pppddialup.cpp" line="337"/>
-        <source>rappel négocié</source>
-        <translation>callback negotiated</translation>
-    </message>
-    <message>
-        <location filename="../src/dialup/pppddialup.cpp" line="338"/>
-        <source>le fournisseur ne répond plus</source>
-        <translation>the provider no longer answers</translation>
-    </message>
-    <message>
-        <location filename="../src/dialup/pppddialup.cpp" line="339"/>
-        <source>le modem a raccroché</source>
-        <translation>the modem hung up</translation>
-    </message>
-    <message>
-        <location filename="../src/dialup/pppddialup.cpp" line="340"/>
-        <source>la ligne boucle sur elle-même</source>
-        <translation>the line is looped back</translation>
-    </message>
-    <message>
-        <location filename="../src/dialup/pppddialup.cpp" line="341"/>
-        <source>le script d&apos;initialisation a échoué</source>
-        <translation>the init script failed</translation>
-    </message>
-    <message>
-        <location filename="../src/dialup/pppddialup.cpp" line="342"/>
-        <source>l&apos;authentification auprès du fournisseur a échoué (nom d&apos;utilisateur ou mot de passe)</source>
-        <translation>authentication with the provider failed (user name or password)</translation>
-    </message>
-    <message>
-        <location filename="../src/dialup/pppddialup.cpp" line="347"/>
-        <source>pppd n&apos;a pas pu être lancé, a été arrêté ou n&apos;a pas répondu à temps</source>
-        <translation>pppd could not be started, was stopped or did not answer in time</translation>
-    </message>
-    <message>
-        <location filename="../src/dialup/pppddialup.cpp" line="352"/>
-        <source>code inconnu</source>
-        <translation>unknown code</translation>
-    </message>
-    <message>
-        <location filename="../src/dialup/pppddialup.cpp" line="353"/>
-        <source>pppd s&apos;est terminé avec le code %1 : %2</source>
-        <translation>pppd exited with code %1: %2</translation>
-    </message>
-</context>
-<context>
-    <name>chronelle::Duration</name>
-    <message>
-        <location filename="../src/core/duration.cpp" line="23"/>
-        <source>[ Illimité ]</source>
-        <translation>[ Unlimited ]</translation>
-    </message>
-</context>
-<context>
-    <name>chronelle::Files</name>
-    <message>
-        <location filename="../src/core/atomicfile.cpp" line="180"/>
-        <source>un lien symbolique occupe la place du fichier (%1 -&gt; %2)</source>
-        <translation>a symbolic link is in the file&apos;s place (%1 -&gt; %2)</translation>
-    </message>
-    <message>
-        <location filename="../src/core/atomicfile.cpp" line="185"/>
-        <source>un dossier occupe la place du fichier</source>
-        <translation>a folder is in the file&apos;s place</translation>
-    </message>
-    <message>
-        <location filename="../src/core/atomicfile.cpp" line="188"/>
-        <source>un fichier spécial occupe la place du fichier</source>
-        <translation>a special file is in the file&apos;s place</translation>
-    </message>
-    <message>
-        <location filename="../src/core/atomicfile.cpp" line="194"/>
-        <location filename="../src/core/singlecopy.cpp" line="32"/>
-        <source>le dossier n&apos;existe pas</source>
-        <translation>the folder does not exist</translation>
-    </message>
-    <message>
-        <location filename="../src/core/atomicfile.cpp" line="199"/>
-        <location filename="../src/core/singlecopy.cpp" line="26"/>
-        <source>le disque est en lecture seule</source>
-        <translation>the disk is read-only</translation>
-    </message>
-    <message>
-        <location filename="../src/core/atomicfile.cpp" line="201"/>
-        <location filename="../src/core/singlecopy.cpp" line="24"/>
-        <source>accès refusé</source>
-        <translation>access denied</translation>
-    </message>
-    <message>
-        <location filename="../src/core/atomicfile.cpp" line="203"/>
-        <location filename="../src/core/singlecopy.cpp" line="29"/>
-        <source>le disque est plein</source>
-        <translation>the disk is full</translation>
-    </message>
-    <message>
-        <location filename="../src/core/atomicfile.cpp" line="206"/>
-        <source>il ne reste pas assez de place sur le disque pour une copie du fichier</source>
-        <translation>there is not enough room left on the disk for a copy of the file</translation>
-    </message>
-    <message>
-        <location filename="../src/core/atomicfile.cpp" line="212"/>
-        <source>la taille des fichiers est limitée (ulimit -f)</source>
-        <translation>the size of files is limited (ulimit -f)</translation>
-    </message>
-    <message>
-        <location filename="../src/core/singlecopy.cpp" line="34"/>
-        <source>un lien symbolique occupe la place du fichier</source>
-        <translation>a symbolic link is in the file&apos;s place</translation>
-    </message>
-    <message>
-        <location filename="../src/core/singlecopy.cpp" line="38"/>
-        <source>trop de fichiers ouverts</source>
-        <translation>too many open files</translation>
-    </message>
-</context>
-<context>
-    <name>chronelle::Journal</name>
-    <message>
-        <location filename="../src/core/journal.cpp" line="144"/>
-        <source>Le journal des connexions a atteint sa taille limite (1 Go):</source>
-        <translation>The connection log has reached its size limit (1 GB):</translation>
-    </message>
-    <message>
-        <location filename="../src/core/journal.cpp" line="147"/>
-        <source>Il a été mis de côté sous le nom:</source>
-        <translation>It was set aside under the name:</translation>
-    </message>
-    <message>
-        <location filename="../src/core/journal.cpp" line="149"/>
-        <source>Un nouveau journal a été commencé avec la dernière connexion. Les statistiques ne comptent que les connexions du nouveau journal.</source>
-        <translation>A new log was started with the last connection. The statistics only count the connections of the new log.</translation>
-    </message>
-</context>
-<context>
-    <name>chronelle::Locale</name>
-    <message>
-        <location filename="../src/core/records.cpp" line="160"/>
-        <source>fr_FR</source>
-        <comment>the locale of this translation</comment>
-        <translation>en_GB</translation>
-    </message>
-</context>
-<context>
-    <name>chronelle::Maker</name>
-    <message>
-        <location filename="../src/core/maker.h" line="28"/>
-        <source>Copyright © 2026 Trevalde. Tous droits réservés.</source>
-        <translation>Copyright © 2026 Trevalde. All rights reserved.</translation>
-    </message>
-</context>
-<context>
-    <name>chronelle::Notifications</name>
-    <message>
-        <location filename="../src/core/plan.h" line="133"/>
-        <source>Forfait</source>
-        <translation>Plan</translation>
-    </message>
-    <message>
-        <location filename="../src/core/plan.h" line="177"/>
-        <source>Volume total atteint</source>
-        <translation>Total volume reached</translation>
-    </message>
-    <message>
-        <location filename="../src/core/tracking.h" line="46"/>
-        <source>Avertissement</source>
-        <translation>Warning</translation>
-    </message>
-    <message>
-        <location filename="../src/core/tracking.h" line="48"/>
-        <source>Temps total atteint</source>
-        <translation>Total time reached</translation>
-    </message>
-    <message>
-        <location filename="../src/core/tracking.h" line="50"/>
-        <source>Temps total dépassé</source>
-        <translation>Total time exceeded</translation>
-    </message>
-    <message>
-        <location filename="../src/core/tracking.h" line="52"/>
-        <source>Connexion comptée</source>
-        <translation>Connection counted</translation>
-    </message>
-    <message>
-        <location filename="../src/core/tracking.h" line="54"/>
-        <source>Connexion coupée</source>
-        <translation>Connection closed</translation>
-    </message>
-    <message>
-        <location filename="../src/core/tracking.h" line="56"/>
-        <source>Seconde connexion</source>
-        <translation>Second connection</translation>
-    </message>
-    <message>
-        <location filename="../src/core/tracking.h" line="58"/>
-        <source>Remise à zéro</source>
-        <translation>Reset</translation>
-    </message>
-    <message>
-        <location filename="../src/core/tracking.h" line="60"/>
-        <source>Coupure imminente</source>
-        <translation>Hanging up soon</translation>
-    </message>
-    <message>
-        <location filename="../src/core/tracking.h" line="62"/>
-        <source>Échec de la connexion</source>
-        <translation>Connection failed</translation>
-    </message>
-    <message>
-        <location filename="../src/core/tracking.h" line="64"/>
-        <source>Mise en veille</source>
-        <translation>Sleep</translation>
-    </message>
-</context>
-<context>
-    <name>chronelle::Plan</name>
-    <message>
-        <location filename="../src/core/dailybudget.cpp" line="38"/>
-        <source>Temps disponible par jour jusqu&apos;au %1: %2</source>
-        <translation>Time available per day until %1: %2</translation>
-    </message>
-    <message>
-        <location filename="../src/core/dailybudget.cpp" line="53"/>
-        <source>Le temps utilisé sera remis à zéro à la prochaine connexion.</source>
-        <translation>The time used will be reset at the next connection.</translation>
-    </message>
-    <message>
-        <location filename="../src/core/plan.cpp" line="97"/>
-        <source>La durée de la période doit être comprise entre 1 et %1 jours.</source>
-        <translation>The period must last between 1 and %1 days.</translation>
-    </message>
-    <message>
-        <location filename="../src/core/plan.cpp" line="301"/>
-        <source>%1 : 100 % du temps total est utilisé.</source>
-        <translation>%1: 100% of the total time is used.</translation>
-    </message>
-    <message>
-        <location filename="../src/core/plan.cpp" line="303"/>
-        <source>%1 : 100 % du volume total est utilisé.</source>
-        <translation>%1: 100% of the total volume is used.</translation>
-    </message>
-    <message>
-        <location filename="../src/core/plan.cpp" line="306"/>
-        <source>%1 : %2 % du temps total est utilisé.</source>
-        <translation>%1: %2% of the total time is used.</translation>
-    </message>
-    <message>
-        <location filename="../src/core/plan.cpp" line="308"/>
-        <source>%1 : %2 % du volume total est utilisé.</source>
-        <translation>%1: %2% of the total volume is used.</translation>
-    </message>
-    <message>
-        <location filename="../src/core/plan.cpp" line="337"/>
-        <source>À ce rythme, le forfait sera épuisé le %1</source>
-        <translation>At this pace, the plan will run out on %1</translation>
-    </message>
-    <message>
-        <location filename="../src/core/plan.cpp" line="339"/>
-        <source>À ce rythme, le volume du forfait sera épuisé le %1</source>
-        <translation>At this pace, the plan&apos;s volume will run out on %1</translation>
-    </message>
-    <message>
-        <location filename="../src/core/plan.cpp" line="352"/>
-        <source>Prolonger de 15 minutes</source>
-        <translation>Extend by 15 minutes</translation>
-    </message>
-    <message>
-        <location filename="../src/core/plan.cpp" line="353"/>
-        <source>Prolonger de 100 Mo</source>
-        <translation>Extend by 100 MB</translation>
-    </message>
-    <message>
-        <location filename="../src/core/plan.cpp" line="425"/>
-        <source>La période commence le %1.</source>
-        <translation>The period starts on %1.</translation>
-    </message>
-    <message>
-        <location filename="../src/core/plan.cpp" line="431"/>
-        <source>Le forfait est terminé depuis le %1 : définissez un nouveau forfait dans les options.</source>
-        <translation>The plan ended on %1: set a new plan in the options.</translation>
-    </message>
-    <message>
-        <location filename="../src/core/plan.cpp" line="439"/>
-        <source>Le forfait de la connexion %1 est terminé : la connexion reste possible, mais elle n&apos;est plus comptée dans un forfait.</source>
-        <translation>The plan of connection %1 has ended: you can still connect, but the connection is no longer counted in a plan.</translation>
-    </message>
-    <message>
-        <location filename="../src/core/plan.cpp" line="448"/>
-        <source>La valeur « %1 » de la connexion %2 est illisible : la valeur par défaut est utilisée.</source>
-        <translation>The value “%1” of connection %2 cannot be read: the default value is used.</translation>
-    </message>
-    <message>
-        <location filename="../src/core/plan.cpp" line="457"/>
-        <source>Volume dépassé de %1</source>
-        <translation>Volume exceeded by %1</translation>
-    </message>
-    <message>
-        <location filename="../src/core/plan.cpp" line="459"/>
-        <source>Volume restant : %1</source>
-        <translation>Volume left: %1</translation>
-    </message>
-    <message>
-        <location filename="../src/core/plan.cpp" line="465"/>
-        <source>La connexion %1 a été coupée : le volume total est atteint.</source>
-        <translation>Connection %1 was closed: the total volume has been reached.</translation>
-    </message>
-    <message>
-        <location filename="../src/core/plan.cpp" line="468"/>
-        <source>La connexion %1 a atteint son volume total.</source>
-        <translation>Connection %1 has reached its total volume.</translation>
-    </message>
-    <message>
-        <location filename="../src/core/plan.cpp" line="475"/>
-        <source>La connexion %1 sera coupée dans %2 : le volume total est presque atteint.</source>
-        <translation>Connection %1 will be closed in %2: the total volume has almost been reached.</translation>
-    </message>
-</context>
-<context>
-    <name>chronelle::Records</name>
-    <message>
-        <location filename="../src/core/records.cpp" line="166"/>
-        <source>La date de la prochaine réinitialisation de &lt;%1&gt; était illisible ou trop lointaine (l&apos;horloge a-t-elle été avancée ?).<byte value="xd"/>
-Elle a été remplacée par le %2; le temps de connexion n&apos;a pas été remis à zéro.</source>
-        <translation>The date of the next reset of &lt;%1&gt; could not be read or was too far away (was the clock put forward?).<byte value="xd"/>
-It was replaced by %2; the connection time was not reset.</translation>
-    </message>
-</context>
-<context>
-    <name>chronelle::Recovery</name>
-    <message>
-        <location filename="../src/core/recovery.cpp" line="381"/>
-        <source>Le fichier de récupération de la connexion en cours n&apos;a pas pu être écrit:</source>
-        <translation>The recovery file of the current connection could not be written:</translation>
-    </message>
-    <message>
-        <location filename="../src/core/recovery.cpp" line="385"/>
-        <source>Le temps est toujours compté, mais si le programme s&apos;arrêtait maintenant de façon imprévue, le temps compté depuis le dernier enregistrement serait perdu.</source>
-        <translation>Time is still being counted, but if the program stopped unexpectedly now, the time counted since it was last saved would be lost.</translation>
-    </message>
-    <message>
-        <location filename="../src/core/recovery.cpp" line="390"/>
-        <source>Vérifiez qu&apos;il reste de la place sur le disque.</source>
-        <translation>Check that there is room left on the disk.</translation>
-    </message>
-    <message>
-        <location filename="../src/core/recovery.cpp" line="392"/>
-        <source>Le dossier %1 ne peut pas être écrit : vérifiez ses droits et qu&apos;il n&apos;est pas en lecture seule.</source>
-        <translation>The folder %1 cannot be written: check its permissions and that it is not read-only.</translation>
-    </message>
-    <message>
-        <location filename="../src/core/recovery.cpp" line="405"/>
-        <location filename="../src/core/recovery.cpp" line="687"/>
-        <source>Le temps de connexion de &lt;%1&gt; n&apos;a pas pu être enregistré dans le fichier:</source>
-        <translation>The connection time of &lt;%1&gt; could not be saved in the file:</translation>
-    </message>
-    <message>
-        <location filename="../src/core/recovery.cpp" line="412"/>
-        <source>Le temps de connexion de &lt;%1&gt; a été enregistré, mais sa ligne du journal n&apos;a pas pu être écrite dans le fichier:</source>
-        <translation>The connection time of &lt;%1&gt; was saved, but its log line could not be written in the file:</translation>
-    </message>
-    <message>
-        <location filename="../src/core/recovery.cpp" line="417"/>
-        <source>Sa ligne du journal n&apos;a pas pu être écrite dans le fichier:</source>
-        <translation>Its log line could not be written in the file:</translation>
-    </message>
-    <message>
-        <location filename="../src/core/recovery.cpp" line="424"/>
-        <source>Cause: %1.</source>
-        <translation>Cause: %1.</translation>
-    </message>
-    <message>
-        <location filename="../src/core/recovery.cpp" line="426"/>
-        <source>Vérifiez que le dossier est accessible en écriture et qu&apos;il reste de la place sur le disque.</source>
-        <translation>Check that the folder can be written and that there is room left on the disk.</translation>
-    </message>
-    <message>
-        <location filename="../src/core/recovery.cpp" line="429"/>
-        <source>Le programme réessaie d&apos;écrire ce qui manque toutes les %1 secondes, et avant de se fermer.</source>
-        <translation>The program tries again to write what is missing every %1 seconds, and before it closes.</translation>
-    </message>
-    <message>
-        <location filename="../src/core/recovery.cpp" line="455"/>
-        <source>Le volume de données de ces connexions n&apos;a pas pu être enregistré: %1.</source>
-        <translation>The data volume of these connections could not be saved: %1.</translation>
-    </message>
-    <message>
-        <location filename="../src/core/recovery.cpp" line="458"/>
-        <source>Le volume de données de ces connexions n&apos;a pas pu être enregistré et sera perdu: %1.</source>
-        <translation>The data volume of these connections could not be saved and will be lost: %1.</translation>
-    </message>
-    <message>
-        <location filename="../src/core/recovery.cpp" line="464"/>
-        <location filename="../src/core/recovery.cpp" line="484"/>
-        <source>Il est gardé dans le fichier:</source>
-        <translation>It is kept in the file:</translation>
-    </message>
-    <message>
-        <location filename="../src/core/recovery.cpp" line="467"/>
-        <location filename="../src/core/recovery.cpp" line="489"/>
-        <source>et sera ajouté au prochain démarrage du programme.</source>
-        <translation>and will be added the next time the program starts.</translation>
-    </message>
-    <message>
-        <location filename="../src/core/recovery.cpp" line="475"/>
-        <source>Le temps des connexions suivantes n&apos;a pas pu être enregistré: %1.</source>
-        <translation>The time of the following connections could not be saved: %1.</translation>
-    </message>
-    <message>
-        <location filename="../src/core/recovery.cpp" line="478"/>
-        <source>Le temps de la connexion suivante n&apos;a pas pu être enregistré: %1.</source>
-        <translation>The time of the following connection could not be saved: %1.</translation>
-    </message>
-    <message>
-        <location filename="../src/core/recovery.cpp" line="486"/>
-        <source>Ils sont gardés dans le fichier:</source>
-        <translation>They are kept in the file:</translation>
-    </message>
-    <message>
-        <location filename="../src/core/recovery.cpp" line="492"/>
-        <source>et seront ajoutés au prochain démarrage du programme.</source>
-        <translation>and will be added the next time the program starts.</translation>
-    </message>
-    <message>
-        <location filename="../src/core/recovery.cpp" line="496"/>
-        <source>Le fichier de récupération n&apos;a pas pu être écrit non plus:</source>
-        <translation>The recovery file could not be written either:</translation>
-    </message>
-    <message>
-        <location filename="../src/core/recovery.cpp" line="500"/>
-        <source>Ce temps sera perdu. Vérifiez qu&apos;il reste de la place sur le disque.</source>
-        <translation>This time will be lost. Check that there is room left on the disk.</translation>
-    </message>
-    <message>
-        <location filename="../src/core/recovery.cpp" line="571"/>
-        <source>Volume de données ajouté: %1 reçus, %2 envoyés.</source>
-        <translation>Data volume added: %1 received, %2 sent.</translation>
-    </message>
-    <message>
-        <location filename="../src/core/recovery.cpp" line="578"/>
-        <source>Le journal des connexions avait atteint sa taille limite (1 Go); il a été mis de côté sous le nom: %1, et un nouveau journal a été commencé.</source>
-        <translation>The connection log had reached its size limit (1 GB); it was set aside under the name: %1, and a new log was started.</translation>
-    </message>
-    <message>
-        <location filename="../src/core/recovery.cpp" line="584"/>
-        <source>La dernière connexion à &lt;%1&gt; ne s&apos;est pas terminée normalement.</source>
-        <translation>The last connection to &lt;%1&gt; did not end normally.</translation>
-    </message>
-    <message>
-        <location filename="../src/core/recovery.cpp" line="589"/>
-        <source>Le temps compté jusqu&apos;alors a été récupéré et ajouté au temps de connexion: %1.</source>
-        <translation>The time counted until then was recovered and added to the connection time: %1.</translation>
-    </message>
-    <message>
-        <location filename="../src/core/recovery.cpp" line="596"/>
-        <source>Son temps de connexion était déjà enregistré.</source>
-        <translation>Its connection time was already saved.</translation>
-    </message>
-    <message>
-        <location filename="../src/core/recovery.cpp" line="599"/>
-        <source>Sa réinitialisation mensuelle a été enregistrée.</source>
-        <translation>Its monthly reset was saved.</translation>
-    </message>
-    <message>
-        <location filename="../src/core/recovery.cpp" line="608"/>
-        <source>La connexion à &lt;%1&gt; terminée le %2 à %3 n&apos;avait pas pu être enregistrée entièrement.</source>
-        <translation>The connection to &lt;%1&gt; that ended on %2 at %3 could not be saved in full.</translation>
-    </message>
-    <message>
-        <location filename="../src/core/recovery.cpp" line="614"/>
-        <source>Son temps de connexion (%1) a maintenant été enregistré.</source>
-        <translation>Its connection time (%1) has now been saved.</translation>
-    </message>
-    <message>
-        <location filename="../src/core/recovery.cpp" line="621"/>
-        <source>Sa réinitialisation mensuelle a maintenant été enregistrée.</source>
-        <translation>Its monthly reset has now been saved.</translation>
-    </message>
-    <message>
-        <location filename="../src/core/recovery.cpp" line="624"/>
-        <source>Sa ligne du journal a maintenant été écrite.</source>
-        <translation>Its log line has now been written.</translation>
-    </message>
-    <message>
-        <location filename="../src/core/recovery.cpp" line="627"/>
-        <source>Son volume de données a maintenant été écrit dans le fichier des volumes.</source>
-        <translation>Its data volume has now been written in the volume file.</translation>
-    </message>
-    <message>
-        <location filename="../src/core/recovery.cpp" line="651"/>
-        <source>Le fichier de récupération de la dernière connexion est illisible.</source>
-        <translation>The recovery file of the last connection cannot be read.</translation>
-    </message>
-    <message>
-        <location filename="../src/core/recovery.cpp" line="654"/>
-        <source>Il n&apos;a pas pu être mis de côté:</source>
-        <translation>It could not be set aside:</translation>
-    </message>
-    <message>
-        <location filename="../src/core/recovery.cpp" line="656"/>
-        <source>Il a été mis de côté sous le nom:</source>
-        <translation>It was set aside under the name:</translation>
-    </message>
-    <message>
-        <location filename="../src/core/recovery.cpp" line="692"/>
-        <source>La ligne du journal de la connexion à &lt;%1&gt; n&apos;a pas pu être écrite dans le fichier:</source>
-        <translation>The log line of the connection to &lt;%1&gt; could not be written in the file:</translation>
-    </message>
-    <message>
-        <location filename="../src/core/recovery.cpp" line="697"/>
-        <source>Le volume de données de la connexion à &lt;%1&gt; n&apos;a pas pu être écrit dans le fichier:</source>
-        <translation>The data volume of the connection to &lt;%1&gt; could not be written in the file:</translation>
-    </message>
-    <message>
-        <location filename="../src/core/recovery.cpp" line="703"/>
-        <source>Vérifiez que le dossier est accessible en écriture et qu&apos;il reste de la place sur le disque. Le programme réessaiera au prochain démarrage.</source>
-        <translation>Check that the folder can be written and that there is room left on the disk. The program will try again the next time it starts.</translation>
-    </message>
-</context>
-<context>
-    <name>chronelle::Shell</name>
-    <message>
-        <location filename="../src/core/shellroutines.cpp" line="21"/>
-        <source>Aucune application associée avec ce type de fichier [HTM].</source>
-        <translation>No application is associated with this file type [HTM].</translation>
-    </message>
-    <message>
-        <location filename="../src/core/shellroutines.cpp" line="30"/>
-        <source>Fichier d&apos;aide &lt;%1&gt; introuvable.</source>
-        <translation>Help file &lt;%1&gt; not found.</translation>
-    </message>
-    <message>
-        <location filename="../src/core/shellroutines.cpp" line="32"/>
-        <source>Assurez-vous que celui-ci doit se trouver dans le dossier:</source>
-        <translation>Make sure that it is in the folder:</translation>
-    </message>
-    <message>
-        <location filename="../src/core/shellroutines.cpp" line="53"/>
-        <source>Aucune application ne permet de visiter le site Internet dont l&apos;adresse est:</source>
-        <translation>No application can visit the website whose address is:</translation>
-    </message>
-    <message>
-        <location filename="../src/core/shellroutines.cpp" line="62"/>
-        <source>L&apos;adresse Internet [%1] ne semble pas correcte.</source>
-        <translation>The Internet address [%1] does not seem correct.</translation>
-    </message>
-    <message>
-        <location filename="../src/core/shellroutines.cpp" line="74"/>
-        <source>Impossible d&apos;afficher la fenêtre des propriétés à Internet.</source>
-        <translation>Cannot show the Internet properties window.</translation>
-    </message>
-    <message>
-        <location filename="../src/core/shellroutines.cpp" line="87"/>
-        <source>Impossible d&apos;afficher le journal des connexions: le fichier journal.txt n&apos;existe pas et n&apos;a pas pu être créé dans le dossier:</source>
-        <translation>Cannot show the connection log: the file journal.txt does not exist and could not be created in the folder:</translation>
-    </message>
-    <message>
-        <location filename="../src/core/shellroutines.cpp" line="99"/>
-        <source>Impossible d&apos;afficher le journal des connexions: le fichier est introuvable:</source>
-        <translation>Cannot show the connection log: the file cannot be found:</translation>
-    </message>
-    <message>
-        <location filename="../src/core/shellroutines.cpp" line="107"/>
-        <source>Aucune application associée avec ce type de fichier [TXT].</source>
-        <translation>No application is associated with this file type [TXT].</translation>
-    </message>
-    <message>
-        <location filename="../src/core/shellroutines.cpp" line="110"/>
-        <source>Impossible d&apos;ouvrir le journal des connexions.</source>
-        <translation>Cannot open the connection log.</translation>
-    </message>
-</context>
-<context>
-    <name>chronelle::SleepWatcher</name>
-    <message>
-        <location filename="../src/ui/logindsleepwatcher.cpp" line="20"/>
-        <source>Enregistrer le temps de connexion avant la mise en veille</source>
-        <translation>Save the connection time before going to sleep</translation>
-    </message>
-</context>
-<context>
-    <name>chronelle::Startup</name>
-    <message>
-        <location filename="../src/core/paths.cpp" line="110"/>
-        <source>Choisissez un dossier qui vous appartient, par exemple dans votre dossier personnel, avec la variable CHRONELLE_HOME.</source>
-        <translation>Choose a folder that belongs to you, for example in your home folder, with the variable CHRONELLE_HOME.</translation>
-    </message>
-    <message>
-        <location filename="../src/core/paths.cpp" line="126"/>
-        <source>Le dossier des données appartient à un autre compte:</source>
-        <translation>The data folder belongs to another account:</translation>
-    </message>
-    <message>
-        <location filename="../src/core/paths.cpp" line="129"/>
-        <source>Le programme ne l&apos;utilise pas: ce compte pourrait y lire ou y remplacer vos fichiers.</source>
-        <translation>The program does not use it: that account could read or replace your files there.</translation>
-    </message>
-    <message>
-        <location filename="../src/core/paths.cpp" line="136"/>
-        <source>Le dossier des données est accessible en écriture à d&apos;autres comptes:</source>
-        <translation>The data folder can be written by other accounts:</translation>
-    </message>
-    <message>
-        <location filename="../src/core/paths.cpp" line="140"/>
-        <source>Le programme ne l&apos;utilise pas: ils pourraient y placer des liens vers vos fichiers. Retirez-leur ce droit (chmod go-w) ou choisissez un autre dossier.</source>
-        <translation>The program does not use it: they could put links to your files there. Remove that right (chmod go-w) or choose another folder.</translation>
-    </message>
-    <message>
-        <location filename="../src/core/paths.cpp" line="150"/>
-        <source>Le dossier des données est placé dans un dossier que d&apos;autres comptes peuvent modifier:</source>
-        <translation>The data folder is inside a folder that other accounts can change:</translation>
-    </message>
-    <message>
-        <location filename="../src/core/paths.cpp" line="154"/>
-        <source>Le programme ne l&apos;utilise pas: ils pourraient remplacer le dossier des données par le leur:</source>
-        <translation>The program does not use it: they could replace the data folder with their own:</translation>
-    </message>
-    <message>
-        <location filename="../src/core/singlecopy.cpp" line="82"/>
-        <source>Le fichier de verrou du dossier des données n&apos;a pas pu être créé:</source>
-        <translation>The lock file of the data folder could not be created:</translation>
-    </message>
-    <message>
-        <location filename="../src/core/singlecopy.cpp" line="86"/>
-        <location filename="../src/core/singlecopy.cpp" line="124"/>
-        <source>Cause: </source>
-        <translation>Cause: </translation>
-    </message>
-    <message>
-        <location filename="../src/core/singlecopy.cpp" line="88"/>
-        <source>ce n&apos;est pas un fichier ordinaire</source>
-        <translation>it is not a regular file</translation>
-    </message>
-    <message>
-        <location filename="../src/core/singlecopy.cpp" line="92"/>
-        <location filename="../src/core/singlecopy.cpp" line="126"/>
-        <source>Le programme ne peut pas démarrer.</source>
-        <translation>The program cannot start.</translation>
-    </message>
-    <message>
-        <location filename="../src/core/singlecopy.cpp" line="121"/>
-        <source>Le dossier des données n&apos;a pas pu être verrouillé:</source>
-        <translation>The data folder could not be locked:</translation>
-    </message>
-</context>
-<context>
-    <name>chronelle::Statistics</name>
-    <message>
-        <location filename="../src/core/statsexport.cpp" line="46"/>
-        <source>Date,Connexion,Nombre de connexions,Secondes,Durée,Octets reçus,Octets envoyés</source>
-        <translation>Date,Connection,Connections,Seconds,Duration,Bytes received,Bytes sent</translation>
-    </message>
-</context>
-<context>
-    <name>chronelle::StatisticsModel</name>
-    <message>
-        <location filename="../src/stats/statisticsmodel.cpp" line="38"/>
-        <source>Consommation corrigée le %1 : temps %2 → %3, volume %4 → %5</source>
-        <translation>Usage corrected on %1: time %2 → %3, volume %4 → %5</translation>
-    </message>
-    <message>
-        <location filename="../src/stats/statisticsmodel.cpp" line="48"/>
-        <location filename="../src/stats/statisticsmodel.cpp" line="94"/>
-        <source>Toutes les connexions</source>
-        <translation>All connections</translation>
-    </message>
-    <message>
-        <location filename="../src/stats/statisticsmodel.cpp" line="199"/>
-        <location filename="../src/stats/statisticsmodel.cpp" line="215"/>
-        <source>du %1 au %2</source>
-        <translation>from %1 to %2</translation>
-    </message>
-    <message>
-        <location filename="../src/stats/statisticsmodel.cpp" line="201"/>
-        <location filename="../src/stats/statisticsmodel.cpp" line="217"/>
-        <source>Période en cours (%1)</source>
-        <translation>Current period (%1)</translation>
-    </message>
-    <message>
-        <location filename="../src/stats/statisticsmodel.cpp" line="201"/>
-        <location filename="../src/stats/statisticsmodel.cpp" line="217"/>
-        <source>Période %1</source>
-        <translation>Period %1</translation>
-    </message>
-    <message>
-        <location filename="../src/stats/statisticsmodel.cpp" line="225"/>
-        <source>%1 (mois en cours)</source>
-        <translation>%1 (current month)</translation>
-    </message>
-</context>
-<context>
-    <name>chronelle::Status</name>
-    <message>
-        <location filename="../src/core/statusreport.cpp" line="58"/>
-        <source>%1: %2 utilisées, forfait illimité</source>
-        <translation>%1: %2 used, unlimited plan</translation>
-    </message>
-    <message>
-        <location filename="../src/core/statusreport.cpp" line="62"/>
-        <source>%1: %2 utilisées sur %3, dépassé de %4</source>
-        <translation>%1: %2 used of %3, exceeded by %4</translation>
-    </message>
-    <message>
-        <location filename="../src/core/statusreport.cpp" line="66"/>
-        <source>%1: %2 utilisées sur %3, reste %4</source>
-        <translation>%1: %2 used of %3, %4 left</translation>
-    </message>
-    <message>
-        <location filename="../src/core/statusreport.cpp" line="86"/>
-        <source>Connecté depuis %1</source>
-        <translation>Connected since %1</translation>
-    </message>
-    <message>
-        <location filename="../src/core/statusreport.cpp" line="89"/>
-        <source>Connexion en cours</source>
-        <translation>Connecting</translation>
-    </message>
-    <message>
-        <location filename="../src/core/statusreport.cpp" line="92"/>
-        <source>Temps disponible par jour: %1</source>
-        <translation>Time available per day: %1</translation>
-    </message>
-    <message>
-        <location filename="../src/core/statusreport.cpp" line="95"/>
-        <source>Prochaine réinitialisation le %1</source>
-        <translation>Next reset on %1</translation>
-    </message>
-</context>
-<context>
-    <name>chronelle::Summary</name>
-    <message>
-        <location filename="../src/core/dialupops.cpp" line="83"/>
-        <source>INFORMATIONS SUR LA CONNEXION SELECTIONNEE</source>
-        <translation>INFORMATION ON THE SELECTED CONNECTION</translation>
-    </message>
-    <message>
-        <location filename="../src/core/dialupops.cpp" line="86"/>
-        <source>- F.A.I: %1</source>
-        <translation>- ISP: %1</translation>
-    </message>
-    <message>
-        <location filename="../src/core/dialupops.cpp" line="87"/>
-        <source>- Utilisateur: %1</source>
-        <translation>- User: %1</translation>
-    </message>
-    <message>
-        <location filename="../src/core/dialupops.cpp" line="88"/>
-        <source>- Mot de passe: %1</source>
-        <translation>- Password: %1</translation>
-    </message>
-    <message>
-        <location filename="../src/core/dialupops.cpp" line="90"/>
-        <source>- Temps total de connexion: %1</source>
-        <translation>- Total connection time: %1</translation>
-    </message>
-    <message>
-        <location filename="../src/core/dialupops.cpp" line="92"/>
-        <source>- Temps utilisé de connexion: %1</source>
-        <translation>- Connection time used: %1</translation>
-    </message>
-    <message>
-        <location filename="../src/core/dialupops.cpp" line="94"/>
-        <source>- Temps restant de connexion: %1</source>
-        <translation>- Connection time left: %1</translation>
-    </message>
-    <message>
-        <location filename="../src/core/dialupops.cpp" line="96"/>
-        <source>- Données reçues: %1</source>
-        <translation>- Data received: %1</translation>
-    </message>
-    <message>
-        <location filename="../src/core/dialupops.cpp" line="98"/>
-        <source>- Données envoyées: %1</source>
-        <translation>- Data sent: %1</translation>
-    </message>
-    <message>
-        <location filename="../src/core/dialupops.cpp" line="100"/>
-        <source>- Réinitialisation: le %1 de chaque mois (prochaine réinitialisation le %2)</source>
-        <translation>- Reset: on day %1 of each month (next reset on %2)</translation>
-    </message>
-    <message>
-        <location filename="../src/core/dialupops.cpp" line="104"/>
-        <source>- Page de démarrage: %1</source>
-        <translation>- Start page: %1</translation>
-    </message>
-</context>
-<context>
-    <name>chronelle::Tracking</name>
-    <message>
-        <location filename="../src/core/tracking.cpp" line="51"/>
-        <source>Le temps total de la connexion %1 est épuisé.<byte value="xd"/>
-La connexion serait coupée aussitôt établie.<byte value="xd"/>
-Pour vous connecter quand même, décochez « Raccrocher à la fin du temps de connexion total » dans la page Suivi des options.</source>
-        <translation>The total time of connection %1 is used up.<byte value="xd"/>
-The connection would be closed as soon as it is made.<byte value="xd"/>
-To connect anyway, clear “Hang up at the end of the total connection time” on the Tracking page of the options.</translation>
-    </message>
-    <message>
-        <location filename="../src/core/tracking.cpp" line="65"/>
-        <source>Le volume total de la connexion %1 est épuisé.<byte value="xd"/>
-La connexion serait coupée aussitôt établie.<byte value="xd"/>
-Pour vous connecter quand même, décochez « Raccrocher à la fin du temps de connexion total » dans la page Suivi des options.</source>
-        <translation>The total volume of connection %1 is used up.<byte value="xd"/>
-The connection would be closed as soon as it is made.<byte value="xd"/>
-To connect anyway, clear “Hang up at the end of the total connection time” on the Tracking page of the options.</translation>
-    </message>
-    <message>
-        <location filename="../src/core/tracking.cpp" line="77"/>
-        <source>Il reste %1 sur la connexion %2.</source>
-        <translation>%1 left on connection %2.</translation>
-    </message>
-    <message>
-        <location filename="../src/core/tracking.cpp" line="83"/>
-        <source>Le temps total de la connexion %1 est dépassé.</source>
-        <translation>The total time of connection %1 has been exceeded.</translation>
-    </message>
-    <message>
-        <location filename="../src/core/tracking.cpp" line="85"/>
-        <source>Le temps total de la connexion %1 est atteint.</source>
-        <translation>The total time of connection %1 has been reached.</translation>
-    </message>
-    <message>
-        <location filename="../src/core/tracking.cpp" line="92"/>
-        <source>La connexion %1, ouverte hors du programme, est comptée.</source>
-        <translation>Connection %1, opened outside the program, is being counted.</translation>
-    </message>
-    <message>
-        <location filename="../src/core/tracking.cpp" line="99"/>
-        <source>La connexion %1 a été coupée après %2.</source>
-        <translation>Connection %1 was closed after %2.</translation>
-    </message>
-    <message>
-        <location filename="../src/core/tracking.cpp" line="106"/>
-        <source>La connexion %1 est ouverte, mais elle n&apos;est pas comptée : la connexion %2 l&apos;est déjà.</source>
-        <translation>Connection %1 is open, but it is not counted: connection %2 already is.</translation>
-    </message>
-    <message>
-        <location filename="../src/core/tracking.cpp" line="115"/>
-        <source>Le temps de la connexion %1 a été remis à zéro (prochaine réinitialisation le %2).</source>
-        <translation>The time of connection %1 was reset (next reset on %2).</translation>
-    </message>
-    <message>
-        <location filename="../src/core/tracking.cpp" line="124"/>
-        <source>La connexion %1 sera coupée dans une minute : le temps total de connexion est presque atteint.</source>
-        <translation>Connection %1 will be closed in one minute: the total connection time has almost been reached.</translation>
-    </message>
-    <message>
-        <location filename="../src/core/tracking.cpp" line="129"/>
-        <source>La connexion %1 sera coupée dans %2 secondes : le temps total de connexion est presque atteint.</source>
-        <translation>Connection %1 will be closed in %2 seconds: the total connection time has almost been reached.</translation>
-    </message>
-    <message>
-        <location filename="../src/core/tracking.cpp" line="133"/>
-        <source>La connexion %1 sera coupée dans %2 seconde : le temps total de connexion est presque atteint.</source>
-        <translation>Connection %1 will be closed in %2 second: the total connection time has almost been reached.</translation>
-    </message>
-    <message>
-        <location filename="../src/core/tracking.cpp" line="142"/>
-        <source>La connexion %1 a été coupée : le temps total de connexion est atteint.</source>
-        <translation>Connection %1 was closed: the total connection time has been reached.</translation>
-    </message>
-    <message>
-        <location filename="../src/core/tracking.cpp" line="151"/>
-        <source>La connexion %1 n&apos;a pas pu être établie.</source>
-        <translation>Connection %1 could not be made.</translation>
-    </message>
-    <message>
-        <location filename="../src/core/tracking.cpp" line="154"/>
-        <source>La connexion %1 n&apos;a pas pu être établie : %2.</source>
-        <translation>Connection %1 could not be made: %2.</translation>
-    </message>
-    <message>
-        <location filename="../src/core/tracking.cpp" line="161"/>
-        <source>La connexion est restée ouverte pendant la mise en veille: %1 comptées</source>
-        <translation>The connection stayed open during sleep: %1 counted</translation>
-    </message>
-</context>
-<context>
-    <name>chronelle::TrayIcon</name>
-    <message>
-        <location filename="../src/ui/trayicon.cpp" line="27"/>
-        <source>Aucune connexion sélectionnée</source>
-        <translation>No connection selected</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/trayicon.cpp" line="33"/>
-        <source>Connecté à %1 depuis %2</source>
-        <translation>Connected to %1 since %2</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/trayicon.cpp" line="36"/>
-        <source>Temps total atteint %1</source>
-        <translation>Total time reached %1</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/trayicon.cpp" line="39"/>
-        <location filename="../src/ui/trayicon.cpp" line="51"/>
-        <source>Temps restant: %1</source>
-        <translation>Time left: %1</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/trayicon.cpp" line="42"/>
-        <source>Temps total atteint</source>
-        <translation>Total time reached</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/trayicon.cpp" line="46"/>
-        <source>Connecté à %1</source>
-        <translation>Connected to %1</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/trayicon.cpp" line="47"/>
-        <source>Connexion: %1</source>
-        <translation>Connection: %1</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/trayicon.cpp" line="50"/>
-        <source>Temps utilisé: %1</source>
-        <translation>Time used: %1</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/trayicon.cpp" line="95"/>
-        <location filename="../src/ui/trayicon.cpp" line="240"/>
-        <source>&amp;Masquer le compteur</source>
-        <translation>&amp;Hide the counter</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/trayicon.cpp" line="98"/>
-        <location filename="../src/ui/trayicon.cpp" line="208"/>
-        <source>&amp;Connexion</source>
-        <translation>&amp;Connect</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/trayicon.cpp" line="101"/>
-        <source>&amp;Options...</source>
-        <translation>&amp;Options...</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/trayicon.cpp" line="103"/>
-        <source>&amp;Journal des connexions...</source>
-        <translation>Connection &amp;log...</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/trayicon.cpp" line="105"/>
-        <source>&amp;Statistiques...</source>
-        <translation>&amp;Statistics...</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/trayicon.cpp" line="108"/>
-        <source>&amp;Quitter</source>
-        <translation>&amp;Quit</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/trayicon.cpp" line="208"/>
-        <source>&amp;Déconnexion</source>
-        <translation>&amp;Disconnect</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/trayicon.cpp" line="240"/>
-        <source>&amp;Afficher le compteur</source>
-        <translation>Sho&amp;w the counter</translation>
-    </message>
-</context>
-<context>
-    <name>chronelle::Volume</name>
-    <message>
-        <location filename="../src/core/plan.cpp" line="402"/>
-        <location filename="../src/core/volume.cpp" line="36"/>
-        <source>%1,%2 %3</source>
-        <translation>%1.%2 %3</translation>
-    </message>
-    <message>
-        <location filename="../src/core/plan.cpp" line="419"/>
-        <location filename="../src/core/volume.cpp" line="26"/>
-        <source>Go</source>
-        <translation>GB</translation>
-    </message>
-    <message>
-        <location filename="../src/core/plan.cpp" line="420"/>
-        <location filename="../src/core/volume.cpp" line="25"/>
-        <source>Mo</source>
-        <translation>MB</translation>
-    </message>
-    <message>
-        <location filename="../src/core/volume.cpp" line="21"/>
-        <source>%1 octets</source>
-        <translation>%1 bytes</translation>
-    </message>
-    <message>
-        <location filename="../src/core/volume.cpp" line="22"/>
-        <source>%1 octet</source>
-        <translation>%1 byte</translation>
-    </message>
-    <message>
-        <location filename="../src/core/volume.cpp" line="24"/>
-        <source>Ko</source>
-        <translation>KB</translation>
-    </message>
-</context>
-<context>
-    <name>chronelle::frmApropos</name>
-    <message>
-        <location filename="../src/about/frmapropos.cpp" line="26"/>
-        <source>Ce programme permet de savoir à la seconde près, <byte value="xd"/>
-le temps de connexion passé sur Internet. Ainsi, <byte value="xd"/>
-plus de dépassement intempestif, vous savez <byte value="xd"/>
-exactement combien il vous reste sur votre forfait.<byte value="xd"/>
- <byte value="xd"/>
-Information:<byte value="xd"/>
-Ce programme  est gratuit et destiné à un usage <byte value="xd"/>
-non commercial. Veuillez prendre connaissance des <byte value="xd"/>
-modalités d&apos;acquisition et d&apos;utilisation de celui-ci, en <byte value="xd"/>
-lisant la licence se trouvant dans l&apos;aide en appuyant <byte value="xd"/>
-sur la touche F1 de votre clavier.<byte value="xd"/>
-</source>
-        <translation>This program tells you, to the second, <byte value="xd"/>
-how long you have spent connected to the Internet. <byte value="xd"/>
-No more unexpected overruns: you know <byte value="xd"/>
-exactly how much is left on your plan.<byte value="xd"/>
- <byte value="xd"/>
-Information:<byte value="xd"/>
-This program is free and meant for <byte value="xd"/>
-non-commercial use. Please read the terms for <byte value="xd"/>
-obtaining and using it in the licence, found in <byte value="xd"/>
-the help: press the F1 key on your <byte value="xd"/>
-keyboard.<byte value="xd"/>
-</translation>
-    </message>
-    <message>
-        <location filename="../src/about/frmapropos.cpp" line="47"/>
-        <source>Vous utilisez ce programme depuis %1 jour</source>
-        <translation>You have been using this program for %1 day</translation>
-    </message>
-    <message>
-        <location filename="../src/about/frmapropos.cpp" line="49"/>
-        <source>Vous utilisez ce programme depuis %1 jours</source>
-        <translation>You have been using this program for %1 days</translation>
-    </message>
-    <message>
-        <location filename="../src/about/frmapropos.cpp" line="89"/>
-        <source>A propos de...</source>
-        <translation>About...</translation>
-    </message>
-    <message>
-        <location filename="../src/about/frmapropos.cpp" line="107"/>
-        <source>Titre de l&apos;application</source>
-        <translation>Application title</translation>
-    </message>
-    <message>
-        <location filename="../src/about/frmapropos.cpp" line="110"/>
-        <source>Numéro de version de l&apos;application</source>
-        <translation>Application version number</translation>
-    </message>
-    <message>
-        <location filename="../src/about/frmapropos.cpp" line="116"/>
-        <source>Texte d&apos;information sur l&apos;application</source>
-        <translation>Information text about the application</translation>
-    </message>
-    <message>
-        <location filename="../src/about/frmapropos.cpp" line="128"/>
-        <source>Concepteur:</source>
-        <translation>Maker:</translation>
-    </message>
-    <message>
-        <location filename="../src/about/frmapropos.cpp" line="131"/>
-        <source>Concepteur de l&apos;application</source>
-        <translation>Maker of the application</translation>
-    </message>
-    <message>
-        <location filename="../src/about/frmapropos.cpp" line="135"/>
-        <source>Information de copyright</source>
-        <translation>Copyright information</translation>
-    </message>
-    <message>
-        <location filename="../src/about/frmapropos.cpp" line="137"/>
-        <source>Site:</source>
-        <translation>Site:</translation>
-    </message>
-    <message>
-        <location filename="../src/about/frmapropos.cpp" line="139"/>
-        <source>Mail:</source>
-        <translation>Mail:</translation>
-    </message>
-    <message>
-        <location filename="../src/about/frmapropos.cpp" line="140"/>
-        <source>Site Internet du concepteur</source>
-        <translation>Maker&apos;s website</translation>
-    </message>
-    <message>
-        <location filename="../src/about/frmapropos.cpp" line="141"/>
-        <source>Adresse de messagerie du concepteur</source>
-        <translation>Maker&apos;s e-mail address</translation>
-    </message>
-    <message>
-        <location filename="../src/about/frmapropos.cpp" line="158"/>
-        <source>Vous utilisez ce programme depuis xxx jour(s)</source>
-        <translation>You have been using this program for xxx day(s)</translation>
-    </message>
-    <message>
-        <location filename="../src/about/frmapropos.cpp" line="159"/>
-        <source>Nombre de jours d&apos;utilisation du programme</source>
-        <translation>Number of days the program has been used</translation>
-    </message>
-    <message>
-        <location filename="../src/about/frmapropos.cpp" line="168"/>
-        <source>Licence</source>
-        <translation>Licence</translation>
-    </message>
-    <message>
-        <location filename="../src/about/frmapropos.cpp" line="168"/>
-        <source>Enregistrement</source>
-        <translation>Registration</translation>
-    </message>
-    <message>
-        <location filename="../src/about/frmapropos.cpp" line="183"/>
-        <source>&amp;Infos système...</source>
-        <translation>&amp;System info...</translation>
-    </message>
-    <message>
-        <location filename="../src/about/frmapropos.cpp" line="186"/>
-        <source>Informations sur le système</source>
-        <translation>Information about the system</translation>
-    </message>
-    <message>
-        <location filename="../src/about/frmapropos.cpp" line="187"/>
-        <source>Infos système...</source>
-        <translation>System info...</translation>
-    </message>
-    <message>
-        <location filename="../src/about/frmapropos.cpp" line="191"/>
-        <location filename="../src/about/frmapropos.cpp" line="195"/>
-        <source>OK</source>
-        <translation>OK</translation>
-    </message>
-    <message>
-        <location filename="../src/about/frmapropos.cpp" line="194"/>
-        <source>Fermer la fenêtre</source>
-        <translation>Close the window</translation>
-    </message>
-    <message>
-        <location filename="../src/about/frmapropos.cpp" line="230"/>
-        <source>Version %1</source>
-        <translation>Version %1</translation>
-    </message>
-    <message>
-        <location filename="../src/about/frmapropos.cpp" line="281"/>
-        <source>Les informations système ne sont pas disponibles actuellement</source>
-        <translation>System information is not available at the moment</translation>
-    </message>
-    <message>
-        <location filename="../src/about/frmapropos.cpp" line="289"/>
-        <source>Vous utilisez ce programme depuis le %1</source>
-        <translation>You have been using this program since %1</translation>
-    </message>
-    <message>
-        <location filename="../src/about/frmapropos.cpp" line="305"/>
-        <source>Aucune application ne permet d&apos;envoyer un e-mail à l&apos;adresse selectionnée.</source>
-        <translation>No application can send an e-mail to the selected address.</translation>
-    </message>
-</context>
-<context>
-    <name>chronelle::frmEnregistrement</name>
-    <message>
-        <location filename="../src/feedback/frmenregistrement.cpp" line="118"/>
-        <source>&amp;Quitter</source>
-        <translation>&amp;Quit</translation>
-    </message>
-    <message>
-        <location filename="../src/feedback/frmenregistrement.cpp" line="119"/>
-        <source>Quitter</source>
-        <translation>Quit</translation>
-    </message>
-    <message>
-        <location filename="../src/feedback/frmenregistrement.cpp" line="122"/>
-        <location filename="../src/feedback/frmenregistrement.cpp" line="123"/>
-        <source>Pour afficher l&apos;aide, appuyez sur F1...</source>
-        <translation>For help, press F1...</translation>
-    </message>
-    <message>
-        <location filename="../src/feedback/frmenregistrement.cpp" line="138"/>
-        <location filename="../src/feedback/frmenregistrement.cpp" line="151"/>
-        <location filename="../src/feedback/frmenregistrement.cpp" line="152"/>
-        <source>Informations</source>
-        <translation>Information</translation>
-    </message>
-    <message>
-        <location filename="../src/feedback/frmenregistrement.cpp" line="154"/>
-        <location filename="../src/feedback/frmenregistrement.cpp" line="155"/>
-        <source>J&apos;accepte</source>
-        <translation>I accept</translation>
-    </message>
-    <message>
-        <location filename="../src/feedback/frmenregistrement.cpp" line="157"/>
-        <location filename="../src/feedback/frmenregistrement.cpp" line="158"/>
-        <source>Je n&apos;accepte pas</source>
-        <translation>I do not accept</translation>
-    </message>
-    <message>
-        <location filename="../src/feedback/frmenregistrement.cpp" line="166"/>
-        <source>&amp;Enregistrement</source>
-        <translation>&amp;Registration</translation>
-    </message>
-    <message>
-        <location filename="../src/feedback/frmenregistrement.cpp" line="167"/>
-        <source>Enregistrement</source>
-        <translation>Registration</translation>
-    </message>
-    <message>
-        <location filename="../src/feedback/frmenregistrement.cpp" line="171"/>
-        <source>&amp;Informations supplémentaires</source>
-        <translation>&amp;More information</translation>
-    </message>
-    <message>
-        <location filename="../src/feedback/frmenregistrement.cpp" line="172"/>
-        <source>Informations supplémentaires</source>
-        <translation>More information</translation>
-    </message>
-    <message>
-        <location filename="../src/feedback/frmenregistrement.cpp" line="189"/>
-        <source>Nom:</source>
-        <translation>Last name:</translation>
-    </message>
-    <message>
-        <location filename="../src/feedback/frmenregistrement.cpp" line="190"/>
-        <source>Votre nom</source>
-        <translation>Your last name</translation>
-    </message>
-    <message>
-        <location filename="../src/feedback/frmenregistrement.cpp" line="194"/>
-        <source>Société:</source>
-        <translation>Company:</translation>
-    </message>
-    <message>
-        <location filename="../src/feedback/frmenregistrement.cpp" line="195"/>
-        <source>Le nom de votre société</source>
-        <translation>The name of your company</translation>
-    </message>
-    <message>
-        <location filename="../src/feedback/frmenregistrement.cpp" line="199"/>
-        <source>Prénom:</source>
-        <translation>First name:</translation>
-    </message>
-    <message>
-        <location filename="../src/feedback/frmenregistrement.cpp" line="200"/>
-        <source>Votre prénom</source>
-        <translation>Your first name</translation>
-    </message>
-    <message>
-        <location filename="../src/feedback/frmenregistrement.cpp" line="204"/>
-        <source>Adresse:</source>
-        <translation>Address:</translation>
-    </message>
-    <message>
-        <location filename="../src/feedback/frmenregistrement.cpp" line="205"/>
-        <source>Votre adresse</source>
-        <translation>Your address</translation>
-    </message>
-    <message>
-        <location filename="../src/feedback/frmenregistrement.cpp" line="209"/>
-        <source>Code postal:</source>
-        <translation>Postcode:</translation>
-    </message>
-    <message>
-        <location filename="../src/feedback/frmenregistrement.cpp" line="210"/>
-        <source>Votre numéro de code postal</source>
-        <translation>Your postcode</translation>
-    </message>
-    <message>
-        <location filename="../src/feedback/frmenregistrement.cpp" line="214"/>
-        <source>Ville:</source>
-        <translation>Town:</translation>
-    </message>
-    <message>
-        <location filename="../src/feedback/frmenregistrement.cpp" line="215"/>
-        <source>Votre ville</source>
-        <translation>Your town</translation>
-    </message>
-    <message>
-        <location filename="../src/feedback/frmenregistrement.cpp" line="219"/>
-        <source>Pays:</source>
-        <translation>Country:</translation>
-    </message>
-    <message>
-        <location filename="../src/feedback/frmenregistrement.cpp" line="220"/>
-        <source>Votre pays</source>
-        <translation>Your country</translation>
-    </message>
-    <message>
-        <location filename="../src/feedback/frmenregistrement.cpp" line="224"/>
-        <source>Mobile:</source>
-        <translation>Mobile:</translation>
-    </message>
-    <message>
-        <location filename="../src/feedback/frmenregistrement.cpp" line="225"/>
-        <source>Votre numéro de téléphone mobile</source>
-        <translation>Your mobile phone number</translation>
-    </message>
-    <message>
-        <location filename="../src/feedback/frmenregistrement.cpp" line="229"/>
-        <source>Tél:</source>
-        <translation>Tel:</translation>
-    </message>
-    <message>
-        <location filename="../src/feedback/frmenregistrement.cpp" line="230"/>
-        <source>Votre numéro de téléphone</source>
-        <translation>Your phone number</translation>
-    </message>
-    <message>
-        <location filename="../src/feedback/frmenregistrement.cpp" line="234"/>
-        <source>Fax:</source>
-        <translation>Fax:</translation>
-    </message>
-    <message>
-        <location filename="../src/feedback/frmenregistrement.cpp" line="235"/>
-        <source>Votre numéro de fax</source>
-        <translation>Your fax number</translation>
-    </message>
-    <message>
-        <location filename="../src/feedback/frmenregistrement.cpp" line="239"/>
-        <location filename="../src/feedback/frmenregistrement.cpp" line="350"/>
-        <source>E-mail:</source>
-        <translation>E-mail:</translation>
-    </message>
-    <message>
-        <location filename="../src/feedback/frmenregistrement.cpp" line="240"/>
-        <source>Votre adresse de messagerie</source>
-        <translation>Your e-mail address</translation>
-    </message>
-    <message>
-        <location filename="../src/feedback/frmenregistrement.cpp" line="244"/>
-        <location filename="../src/feedback/frmenregistrement.cpp" line="354"/>
-        <source>Site Internet:</source>
-        <translation>Website:</translation>
-    </message>
-    <message>
-        <location filename="../src/feedback/frmenregistrement.cpp" line="245"/>
-        <source>Votre adresse de site Internet</source>
-        <translation>Your website address</translation>
-    </message>
-    <message>
-        <location filename="../src/feedback/frmenregistrement.cpp" line="249"/>
-        <source>Produit:</source>
-        <translation>Product:</translation>
-    </message>
-    <message>
-        <location filename="../src/feedback/frmenregistrement.cpp" line="250"/>
-        <source>Nom du produit</source>
-        <translation>Product name</translation>
-    </message>
-    <message>
-        <location filename="../src/feedback/frmenregistrement.cpp" line="254"/>
-        <source>Numéro:</source>
-        <translation>Number:</translation>
-    </message>
-    <message>
-        <location filename="../src/feedback/frmenregistrement.cpp" line="255"/>
-        <source>Numéro du produit</source>
-        <translation>Product number</translation>
-    </message>
-    <message>
-        <location filename="../src/feedback/frmenregistrement.cpp" line="303"/>
-        <source>Prenez quelques secondes pour répondre à quelques questions..........................</source>
-        <translation>Take a few seconds to answer a few questions..........................</translation>
-    </message>
-    <message>
-        <location filename="../src/feedback/frmenregistrement.cpp" line="307"/>
-        <source>Renseignements complémentaires</source>
-        <translation>Further details</translation>
-    </message>
-    <message>
-        <location filename="../src/feedback/frmenregistrement.cpp" line="312"/>
-        <source>Fichier html</source>
-        <translation>HTML file</translation>
-    </message>
-    <message>
-        <location filename="../src/feedback/frmenregistrement.cpp" line="313"/>
-        <source>e-mail</source>
-        <translation>e-mail</translation>
-    </message>
-    <message>
-        <location filename="../src/feedback/frmenregistrement.cpp" line="314"/>
-        <location filename="../src/feedback/frmenregistrement.cpp" line="315"/>
-        <source>Fichier texte</source>
-        <translation>Text file</translation>
-    </message>
-    <message>
-        <location filename="../src/feedback/frmenregistrement.cpp" line="316"/>
-        <location filename="../src/feedback/frmenregistrement.cpp" line="317"/>
-        <source>Fichier rtf</source>
-        <translation>RTF file</translation>
-    </message>
-    <message>
-        <location filename="../src/feedback/frmenregistrement.cpp" line="327"/>
-        <source>&amp;Afficher</source>
-        <translation>&amp;Show</translation>
-    </message>
-    <message>
-        <location filename="../src/feedback/frmenregistrement.cpp" line="328"/>
-        <source>Afficher le formulaire</source>
-        <translation>Show the form</translation>
-    </message>
-    <message>
-        <location filename="../src/feedback/frmenregistrement.cpp" line="333"/>
-        <source>Imprimer le formulaire</source>
-        <translation>Print the form</translation>
-    </message>
-    <message>
-        <location filename="../src/feedback/frmenregistrement.cpp" line="339"/>
-        <source>Mes coordonnées:</source>
-        <translation>My details:</translation>
-    </message>
-    <message>
-        <location filename="../src/feedback/frmenregistrement.cpp" line="348"/>
-        <location filename="../src/feedback/frmenregistrement.cpp" line="349"/>
-        <source>Adresse de l&apos;auteur</source>
-        <translation>Author&apos;s address</translation>
-    </message>
-    <message>
-        <location filename="../src/feedback/frmenregistrement.cpp" line="371"/>
-        <location filename="../src/feedback/frmenregistrement.cpp" line="373"/>
-        <source>Logo</source>
-        <translation>Logo</translation>
-    </message>
-    <message>
-        <location filename="../src/feedback/frmenregistrement.cpp" line="391"/>
-        <source>Merci de remplir ces quelques petits renseignements facultatifs</source>
-        <translation>Please fill in these few optional details</translation>
-    </message>
-    <message>
-        <location filename="../src/feedback/frmenregistrement.cpp" line="394"/>
-        <location filename="../src/feedback/frmenregistrement.cpp" line="395"/>
-        <source>Fermer</source>
-        <translation>Close</translation>
-    </message>
-    <message>
-        <location filename="../src/feedback/frmenregistrement.cpp" line="410"/>
-        <location filename="../src/feedback/frmenregistrement.cpp" line="412"/>
-        <source>Comment avez-vous connu ce programme ?</source>
-        <translation>How did you hear about this program?</translation>
-    </message>
-    <message>
-        <location filename="../src/feedback/frmenregistrement.cpp" line="417"/>
-        <source>Si autre, précisez:</source>
-        <translation>If other, please specify:</translation>
-    </message>
-    <message>
-        <location filename="../src/feedback/frmenregistrement.cpp" line="418"/>
-        <location filename="../src/feedback/frmenregistrement.cpp" line="424"/>
-        <location filename="../src/feedback/frmenregistrement.cpp" line="429"/>
-        <source>Remarques et suggestions</source>
-        <translation>Remarks and suggestions</translation>
-    </message>
-    <message>
-        <location filename="../src/feedback/frmenregistrement.cpp" line="422"/>
-        <source>Attribuez une note sur 10 à ce programme:</source>
-        <translation>Give this program a mark out of 10:</translation>
-    </message>
-    <message>
-        <location filename="../src/feedback/frmenregistrement.cpp" line="428"/>
-        <source>Vos remarques et suggestions:</source>
-        <translation>Your remarks and suggestions:</translation>
-    </message>
-    <message>
-        <location filename="../src/feedback/frmenregistrement.cpp" line="456"/>
-        <location filename="../src/feedback/frmenregistrement.cpp" line="469"/>
-        <location filename="../src/feedback/frmenregistrement.cpp" line="470"/>
-        <source>Liste de connaissance</source>
-        <translation>How you heard of it</translation>
-    </message>
-    <message>
-        <location filename="../src/feedback/frmenregistrement.cpp" line="468"/>
-        <source>Internet</source>
-        <translation>Internet</translation>
-    </message>
-    <message>
-        <location filename="../src/feedback/frmenregistrement.cpp" line="468"/>
-        <source>Presse</source>
-        <translation>Press</translation>
-    </message>
-    <message>
-        <location filename="../src/feedback/frmenregistrement.cpp" line="468"/>
-        <source>Collègue</source>
-        <translation>Colleague</translation>
-    </message>
-    <message>
-        <location filename="../src/feedback/frmenregistrement.cpp" line="468"/>
-        <source>Ami</source>
-        <translation>Friend</translation>
-    </message>
-    <message>
-        <location filename="../src/feedback/frmenregistrement.cpp" line="468"/>
-        <source>Autre...</source>
-        <translation>Other...</translation>
-    </message>
-    <message>
-        <location filename="../src/feedback/frmenregistrement.cpp" line="507"/>
-        <source>Enregistrement de %1</source>
-        <translation>%1 registration</translation>
-    </message>
-    <message>
-        <location filename="../src/feedback/frmenregistrement.cpp" line="534"/>
-        <source>Fichier d&apos;informations introuvable</source>
-        <translation>Information file not found</translation>
-    </message>
-    <message>
-        <location filename="../src/feedback/frmenregistrement.cpp" line="535"/>
-        <source>Impossible d&apos;afficher les informations. Le fichier INFORMATIONS.TXT est introuvable.</source>
-        <translation>Cannot show the information. The file INFORMATIONS.TXT cannot be found.</translation>
-    </message>
-    <message>
-        <location filename="../src/feedback/frmenregistrement.cpp" line="537"/>
-        <source>Celui-ci devrait se trouver dans le dossier: %1</source>
-        <translation>It should be in the folder: %1</translation>
-    </message>
-    <message>
-        <location filename="../src/feedback/frmenregistrement.cpp" line="673"/>
-        <source>Donnée incorrecte</source>
-        <translation>Incorrect data</translation>
-    </message>
-    <message>
-        <location filename="../src/feedback/frmenregistrement.cpp" line="685"/>
-        <source>Impression impossible</source>
-        <translation>Cannot print</translation>
-    </message>
-    <message>
-        <location filename="../src/feedback/frmenregistrement.cpp" line="685"/>
-        <source>Affichage impossible</source>
-        <translation>Cannot show</translation>
-    </message>
-    <message>
-        <location filename="../src/feedback/frmenregistrement.cpp" line="686"/>
-        <source>Vous n&apos;avez saisi aucune donnée.</source>
-        <translation>You have not entered any data.</translation>
-    </message>
-    <message>
-        <location filename="../src/feedback/frmenregistrement.cpp" line="692"/>
-        <source>L&apos;adresse de votre site Internet semble non conforme.</source>
-        <translation>The address of your website does not look valid.</translation>
-    </message>
-    <message>
-        <location filename="../src/feedback/frmenregistrement.cpp" line="697"/>
-        <source>Veuillez saisir une adresse e-mail au format user@example.com</source>
-        <translation>Please enter an e-mail address in the form user@example.com</translation>
-    </message>
-    <message>
-        <location filename="../src/feedback/frmenregistrement.cpp" line="725"/>
-        <source>Écriture impossible</source>
-        <translation>Cannot write</translation>
-    </message>
-    <message>
-        <location filename="../src/feedback/frmenregistrement.cpp" line="726"/>
-        <source>Le fichier %1 n&apos;a pas pu être écrit dans le dossier:</source>
-        <translation>The file %1 could not be written in the folder:</translation>
-    </message>
-    <message>
-        <location filename="../src/feedback/frmenregistrement.cpp" line="729"/>
-        <source>Vérifiez que ce dossier existe, qu&apos;il n&apos;est pas protégé en écriture et que le disque n&apos;est pas plein.</source>
-        <translation>Check that this folder exists, that it is not write-protected and that the disk is not full.</translation>
-    </message>
-    <message>
-        <location filename="../src/feedback/frmenregistrement.cpp" line="737"/>
-        <source>Fichier introuvable</source>
-        <translation>File not found</translation>
-    </message>
-    <message>
-        <location filename="../src/feedback/frmenregistrement.cpp" line="739"/>
-        <source> est introuvable. Assurez-vous que celui-ci doit se trouver dans le dossier:</source>
-        <translation> cannot be found. Make sure that it is in the folder:</translation>
-    </message>
-    <message>
-        <location filename="../src/feedback/frmenregistrement.cpp" line="753"/>
-        <source>Information</source>
-        <translation>Information</translation>
-    </message>
-    <message>
-        <location filename="../src/feedback/frmenregistrement.cpp" line="754"/>
-        <source>Aucune application associée avec le type de fichier %1 .</source>
-        <translation>No application is associated with the file type %1 .</translation>
-    </message>
-</context>
-<context>
-    <name>chronelle::frmIntro</name>
-    <message>
-        <location filename="../src/ui/frmintro.cpp" line="42"/>
-        <source>Nom du programme</source>
-        <translation>Program name</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/frmintro.cpp" line="49"/>
-        <source>Numéro de version du programme</source>
-        <translation>Program version number</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/frmintro.cpp" line="62"/>
-        <source>Le programme est déjà en cours d&apos;utilisation.</source>
-        <translation>The program is already running.</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/frmintro.cpp" line="113"/>
-        <source>(n&apos;a pas pu être mis de côté)</source>
-        <translation>(could not be set aside)</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/frmintro.cpp" line="114"/>
-        <source>mis de côté sous le nom: %1</source>
-        <translation>set aside under the name: %1</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/frmintro.cpp" line="120"/>
-        <source>Ces fichiers du programme ne sont pas des fichiers ordinaires (lien, fichier spécial) ou sont trop grands; ils n&apos;ont pas été lus:</source>
-        <translation>These files of the program are not regular files (link, special file) or are too large; they were not read:</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/frmintro.cpp" line="146"/>
-        <source>Le dossier des données de Chronelle n&apos;est pas accessible en écriture:</source>
-        <translation>Chronelle&apos;s data folder cannot be written:</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/frmintro.cpp" line="149"/>
-        <source>Les temps de connexion, le forfait de chaque connexion et le journal des connexions ne seront pas enregistrés tant que ce dossier ne sera pas accessible en écriture.</source>
-        <translation>Connection times, each connection&apos;s plan and the connection log will not be saved until this folder can be written.</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/frmintro.cpp" line="163"/>
-        <source>Le disque du dossier des données de Chronelle est plein:</source>
-        <translation>The disk of Chronelle&apos;s data folder is full:</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/frmintro.cpp" line="164"/>
-        <source>Les temps de connexion, le forfait de chaque connexion et le journal des connexions ne seront pas enregistrés tant qu&apos;il n&apos;y aura pas de place sur ce disque. Le programme réessaie de les écrire pendant qu&apos;il fonctionne.</source>
-        <translation>Connection times, each connection&apos;s plan and the connection log will not be saved until there is room on this disk. The program keeps trying to write them while it runs.</translation>
-    </message>
-</context>
-<context>
-    <name>chronelle::frmStatistiques</name>
-    <message>
-        <location filename="../src/stats/frmstatistiques.cpp" line="46"/>
-        <source>1 jour</source>
-        <translation>1 day</translation>
-    </message>
-    <message>
-        <location filename="../src/stats/frmstatistiques.cpp" line="47"/>
-        <source>%1 jours</source>
-        <translation>%1 days</translation>
-    </message>
-    <message>
-        <location filename="../src/stats/frmstatistiques.cpp" line="57"/>
-        <source>Statistiques</source>
-        <translation>Statistics</translation>
-    </message>
-    <message>
-        <location filename="../src/stats/frmstatistiques.cpp" line="65"/>
-        <source>Le journal des connexions dépasse sa taille limite (1 Go) et n&apos;a pas été lu:</source>
-        <translation>The connection log is over its size limit (1 GB) and was not read:</translation>
-    </message>
-    <message>
-        <location filename="../src/stats/frmstatistiques.cpp" line="68"/>
-        <source>Les statistiques ne comptent donc aucune connexion. À la prochaine déconnexion ou au prochain démarrage, le programme le met de côté sous le nom &quot;journal.txt.endommage&quot; et commence un nouveau journal.</source>
-        <translation>So the statistics count no connection. At the next disconnection or the next start, the program sets it aside under the name &quot;journal.txt.endommage&quot; and starts a new log.</translation>
-    </message>
-    <message>
-        <location filename="../src/stats/frmstatistiques.cpp" line="100"/>
-        <source>&amp;Connexion :</source>
-        <translation>Co&amp;nnection:</translation>
-    </message>
-    <message>
-        <location filename="../src/stats/frmstatistiques.cpp" line="103"/>
-        <source>Connexion</source>
-        <translation>Connection</translation>
-    </message>
-    <message>
-        <location filename="../src/stats/frmstatistiques.cpp" line="106"/>
-        <source>&amp;Période :</source>
-        <translation>&amp;Period:</translation>
-    </message>
-    <message>
-        <location filename="../src/stats/frmstatistiques.cpp" line="109"/>
-        <source>Période</source>
-        <translation>Period</translation>
-    </message>
-    <message>
-        <location filename="../src/stats/frmstatistiques.cpp" line="118"/>
-        <source>Totaux de la période</source>
-        <translation>Totals for the period</translation>
-    </message>
-    <message>
-        <location filename="../src/stats/frmstatistiques.cpp" line="121"/>
-        <location filename="../src/stats/frmstatistiques.cpp" line="326"/>
-        <source>Temps utilisé</source>
-        <translation>Time used</translation>
-    </message>
-    <message>
-        <location filename="../src/stats/frmstatistiques.cpp" line="123"/>
-        <source>Nombre de connexions</source>
-        <translation>Number of connections</translation>
-    </message>
-    <message>
-        <location filename="../src/stats/frmstatistiques.cpp" line="124"/>
-        <source>Durée moyenne</source>
-        <translation>Average duration</translation>
-    </message>
-    <message>
-        <location filename="../src/stats/frmstatistiques.cpp" line="126"/>
-        <source>Connexion la plus longue</source>
-        <translation>Longest connection</translation>
-    </message>
-    <message>
-        <location filename="../src/stats/frmstatistiques.cpp" line="127"/>
-        <source>Forfait</source>
-        <translation>Plan</translation>
-    </message>
-    <message>
-        <location filename="../src/stats/frmstatistiques.cpp" line="128"/>
-        <location filename="../src/stats/frmstatistiques.cpp" line="275"/>
-        <source>Temps restant</source>
-        <translation>Time left</translation>
-    </message>
-    <message>
-        <location filename="../src/stats/frmstatistiques.cpp" line="129"/>
-        <source>Rythme régulier</source>
-        <translation>Even pace</translation>
-    </message>
-    <message>
-        <location filename="../src/stats/frmstatistiques.cpp" line="130"/>
-        <source>Budget par jour</source>
-        <translation>Budget per day</translation>
-    </message>
-    <message>
-        <location filename="../src/stats/frmstatistiques.cpp" line="131"/>
-        <location filename="../src/stats/frmstatistiques.cpp" line="431"/>
-        <source>Données reçues</source>
-        <translation>Data received</translation>
-    </message>
-    <message>
-        <location filename="../src/stats/frmstatistiques.cpp" line="132"/>
-        <location filename="../src/stats/frmstatistiques.cpp" line="431"/>
-        <source>Données envoyées</source>
-        <translation>Data sent</translation>
-    </message>
-    <message>
-        <location filename="../src/stats/frmstatistiques.cpp" line="134"/>
-        <source>Volume : rythme régulier</source>
-        <translation>Volume: even pace</translation>
-    </message>
-    <message>
-        <location filename="../src/stats/frmstatistiques.cpp" line="135"/>
-        <source>Prévision</source>
-        <translation>Forecast</translation>
-    </message>
-    <message>
-        <location filename="../src/stats/frmstatistiques.cpp" line="137"/>
-        <source>Lignes illisibles du journal</source>
-        <translation>Unreadable log lines</translation>
-    </message>
-    <message>
-        <location filename="../src/stats/frmstatistiques.cpp" line="140"/>
-        <location filename="../src/stats/frmstatistiques.cpp" line="145"/>
-        <source>Temps par jour</source>
-        <translation>Time per day</translation>
-    </message>
-    <message>
-        <location filename="../src/stats/frmstatistiques.cpp" line="151"/>
-        <source>Corrections de la consommation</source>
-        <translation>Usage corrections</translation>
-    </message>
-    <message>
-        <location filename="../src/stats/frmstatistiques.cpp" line="164"/>
-        <source>&amp;Douze derniers mois :</source>
-        <translation>Last twelve &amp;months:</translation>
-    </message>
-    <message>
-        <location filename="../src/stats/frmstatistiques.cpp" line="167"/>
-        <source>Douze derniers mois</source>
-        <translation>Last twelve months</translation>
-    </message>
-    <message>
-        <location filename="../src/stats/frmstatistiques.cpp" line="184"/>
-        <source>Exporter en C&amp;SV...</source>
-        <translation>Export to C&amp;SV...</translation>
-    </message>
-    <message>
-        <location filename="../src/stats/frmstatistiques.cpp" line="184"/>
-        <source>Exporter en CSV</source>
-        <translation>Export to CSV</translation>
-    </message>
-    <message>
-        <location filename="../src/stats/frmstatistiques.cpp" line="185"/>
-        <source>Enregistrer le tableau des jours de la période</source>
-        <translation>Save the table of the period&apos;s days</translation>
-    </message>
-    <message>
-        <location filename="../src/stats/frmstatistiques.cpp" line="186"/>
-        <source>Exporter l&apos;&amp;image...</source>
-        <translation>Export the &amp;image...</translation>
-    </message>
-    <message>
-        <location filename="../src/stats/frmstatistiques.cpp" line="187"/>
-        <source>Exporter l&apos;image</source>
-        <translation>Export the image</translation>
-    </message>
-    <message>
-        <location filename="../src/stats/frmstatistiques.cpp" line="188"/>
-        <source>Enregistrer le graphique en image PNG</source>
-        <translation>Save the chart as a PNG image</translation>
-    </message>
-    <message>
-        <location filename="../src/stats/frmstatistiques.cpp" line="189"/>
-        <source>&amp;Aide</source>
-        <translation>&amp;Help</translation>
-    </message>
-    <message>
-        <location filename="../src/stats/frmstatistiques.cpp" line="189"/>
-        <source>Aide</source>
-        <translation>Help</translation>
-    </message>
-    <message>
-        <location filename="../src/stats/frmstatistiques.cpp" line="190"/>
-        <source>&amp;Fermer</source>
-        <translation>&amp;Close</translation>
-    </message>
-    <message>
-        <location filename="../src/stats/frmstatistiques.cpp" line="190"/>
-        <source>Fermer</source>
-        <translation>Close</translation>
-    </message>
-    <message>
-        <location filename="../src/stats/frmstatistiques.cpp" line="274"/>
-        <source>Dépassement :</source>
-        <translation>Overrun:</translation>
-    </message>
-    <message>
-        <location filename="../src/stats/frmstatistiques.cpp" line="274"/>
-        <source>Temps restant :</source>
-        <translation>Time left:</translation>
-    </message>
-    <message>
-        <location filename="../src/stats/frmstatistiques.cpp" line="275"/>
-        <source>Dépassement</source>
-        <translation>Overrun</translation>
-    </message>
-    <message>
-        <location filename="../src/stats/frmstatistiques.cpp" line="278"/>
-        <location filename="../src/stats/frmstatistiques.cpp" line="296"/>
-        <source> par jour</source>
-        <translation> per day</translation>
-    </message>
-    <message>
-        <location filename="../src/stats/frmstatistiques.cpp" line="281"/>
-        <source>%1 sur %2</source>
-        <translation>%1 over %2</translation>
-    </message>
-    <message>
-        <location filename="../src/stats/frmstatistiques.cpp" line="287"/>
-        <source> (%1 connexion sur %2)</source>
-        <translation> (%1 connection of %2)</translation>
-    </message>
-    <message>
-        <location filename="../src/stats/frmstatistiques.cpp" line="287"/>
-        <source> (%1 connexions sur %2)</source>
-        <translation> (%1 connections of %2)</translation>
-    </message>
-    <message>
-        <location filename="../src/stats/frmstatistiques.cpp" line="352"/>
-        <source>Jour</source>
-        <translation>Day</translation>
-    </message>
-    <message>
-        <location filename="../src/stats/frmstatistiques.cpp" line="354"/>
-        <source>Minutes</source>
-        <translation>Minutes</translation>
-    </message>
-    <message>
-        <location filename="../src/stats/frmstatistiques.cpp" line="365"/>
-        <source>Rythme régulier du forfait</source>
-        <translation>Even pace of the plan</translation>
-    </message>
-    <message>
-        <location filename="../src/stats/frmstatistiques.cpp" line="388"/>
-        <source>Volume par jour</source>
-        <translation>Volume per day</translation>
-    </message>
-    <message>
-        <location filename="../src/stats/frmstatistiques.cpp" line="397"/>
-        <source>Rythme régulier du volume</source>
-        <translation>Even pace of the volume</translation>
-    </message>
-    <message>
-        <location filename="../src/stats/frmstatistiques.cpp" line="424"/>
-        <source>Mois</source>
-        <translation>Month</translation>
-    </message>
-    <message>
-        <location filename="../src/stats/frmstatistiques.cpp" line="425"/>
-        <source>Total</source>
-        <translation>Total</translation>
-    </message>
-    <message>
-        <location filename="../src/stats/frmstatistiques.cpp" line="469"/>
-        <source>Impossible d&apos;enregistrer le fichier:</source>
-        <translation>Cannot save the file:</translation>
-    </message>
-    <message>
-        <location filename="../src/stats/frmstatistiques.cpp" line="472"/>
-        <source>Cause: %1.</source>
-        <translation>Cause: %1.</translation>
-    </message>
-    <message>
-        <location filename="../src/stats/frmstatistiques.cpp" line="479"/>
-        <source>Exporter le tableau des jours</source>
-        <translation>Export the table of days</translation>
-    </message>
-    <message>
-        <location filename="../src/stats/frmstatistiques.cpp" line="481"/>
-        <source>Fichiers CSV (*.csv)</source>
-        <translation>CSV files (*.csv)</translation>
-    </message>
-    <message>
-        <location filename="../src/stats/frmstatistiques.cpp" line="492"/>
-        <source>Fichier enregistré : %1</source>
-        <translation>File saved: %1</translation>
-    </message>
-    <message>
-        <location filename="../src/stats/frmstatistiques.cpp" line="499"/>
-        <source>Exporter le graphique</source>
-        <translation>Export the chart</translation>
-    </message>
-    <message>
-        <location filename="../src/stats/frmstatistiques.cpp" line="501"/>
-        <source>Images PNG (*.png)</source>
-        <translation>PNG images (*.png)</translation>
-    </message>
-    <message>
-        <location filename="../src/stats/frmstatistiques.cpp" line="506"/>
-        <source>%1 : %2 – %3</source>
-        <translation>%1: %2 – %3</translation>
-    </message>
-</context>
-<context>
     <name>Command</name>
     <message>
         <source>Usage: chronelle [--help] [--version]
@@ -2247,6 +86,1719 @@ Connection service: CHRONELLE_DIALUP=networkmanager|pppd|demo.
         <source>fr</source>
         <comment>code of the interface&apos;s language</comment>
         <translation>en</translation>
+    </message>
+</context>
+<context>
+    <name>chronelle::Dialup</name>
+    <message>
+        <source>Désirez-vous ouvrir la fenêtre des propriétés Internet ?</source>
+        <translation>Do you want to open the Internet properties window?</translation>
+    </message>
+    <message>
+        <source> Consultez les paramètres de la connexion dans la fenêtre des propriétés Internet.</source>
+        <translation> Check the connection&apos;s settings in the Internet properties window.</translation>
+    </message>
+    <message>
+        <source>Erreur lors de la connexion.</source>
+        <translation>Error while connecting.</translation>
+    </message>
+    <message>
+        <source>Vérifiez les paramètres de celle-ci dans la fenêtre des propriétés Internet.</source>
+        <translation>Check its settings in the Internet properties window.</translation>
+    </message>
+    <message>
+        <source>Impossible de se connecter. Le mot de passe est inconnu.</source>
+        <translation>Cannot connect. The password is unknown.</translation>
+    </message>
+    <message>
+        <source>Impossible de se connecter. Le nom d&apos;utilisateur est inconnu.</source>
+        <translation>Cannot connect. The user name is unknown.</translation>
+    </message>
+    <message>
+        <source>dépassé de %1</source>
+        <translation>exceeded by %1</translation>
+    </message>
+    <message>
+        <source>une numérotation est déjà en cours</source>
+        <translation>a dial is already in progress</translation>
+    </message>
+    <message>
+        <source>l&apos;entrée n&apos;est pas dans le carnet de démonstration</source>
+        <translation>the entry is not in the demo phonebook</translation>
+    </message>
+    <message>
+        <source>le carnet de démonstration dit « resultat=echec » pour cette entrée</source>
+        <translation>the demo phonebook says “resultat=echec” for this entry</translation>
+    </message>
+    <message>
+        <source>la numérotation a été interrompue</source>
+        <translation>the dial was interrupted</translation>
+    </message>
+    <message>
+        <source>le service de connexion n&apos;a pas encore répondu</source>
+        <translation>the connection service has not answered yet</translation>
+    </message>
+    <message>
+        <source>NetworkManager n&apos;a pas établi la connexion à temps</source>
+        <translation>NetworkManager did not establish the connection in time</translation>
+    </message>
+    <message>
+        <source>la connexion a été coupée par l&apos;utilisateur</source>
+        <translation>the connection was closed by the user</translation>
+    </message>
+    <message>
+        <source>le périphérique a été déconnecté</source>
+        <translation>the device was disconnected</translation>
+    </message>
+    <message>
+        <source>le service du fournisseur s&apos;est arrêté</source>
+        <translation>the provider&apos;s service stopped</translation>
+    </message>
+    <message>
+        <source>la configuration IP est invalide</source>
+        <translation>the IP configuration is invalid</translation>
+    </message>
+    <message>
+        <source>la connexion n&apos;a pas abouti à temps</source>
+        <translation>the connection did not succeed in time</translation>
+    </message>
+    <message>
+        <source>le service du fournisseur n&apos;a pas démarré à temps</source>
+        <translation>the provider&apos;s service did not start in time</translation>
+    </message>
+    <message>
+        <source>le service du fournisseur n&apos;a pas pu démarrer</source>
+        <translation>the provider&apos;s service could not start</translation>
+    </message>
+    <message>
+        <source>les secrets (mot de passe) n&apos;ont pas été fournis</source>
+        <translation>the secrets (password) were not provided</translation>
+    </message>
+    <message>
+        <source>l&apos;identification a échoué</source>
+        <translation>authentication failed</translation>
+    </message>
+    <message>
+        <source>la connexion a été supprimée</source>
+        <translation>the connection was deleted</translation>
+    </message>
+    <message>
+        <source>une connexion dont elle dépend a échoué</source>
+        <translation>a connection it depends on failed</translation>
+    </message>
+    <message>
+        <source>le périphérique n&apos;a pas pu être créé</source>
+        <translation>the device could not be created</translation>
+    </message>
+    <message>
+        <source>le périphérique a été retiré</source>
+        <translation>the device was removed</translation>
+    </message>
+    <message>
+        <source>NetworkManager n&apos;a pas établi la connexion</source>
+        <translation>NetworkManager did not establish the connection</translation>
+    </message>
+    <message>
+        <source>NetworkManager : %1 (raison %2)</source>
+        <translation>NetworkManager: %1 (reason %2)</translation>
+    </message>
+    <message>
+        <source>NetworkManager n&apos;a pas ce profil</source>
+        <translation>NetworkManager does not have this profile</translation>
+    </message>
+    <message>
+        <source>NetworkManager : %1</source>
+        <translation>NetworkManager: %1</translation>
+    </message>
+    <message>
+        <source>aucun fichier de pair utilisable de ce nom dans %1</source>
+        <translation>no usable peer file of this name in %1</translation>
+    </message>
+    <message>
+        <source>erreur fatale</source>
+        <translation>fatal error</translation>
+    </message>
+    <message>
+        <source>erreur dans les options</source>
+        <translation>error in the options</translation>
+    </message>
+    <message>
+        <source>pppd n&apos;a pas les droits de l&apos;administrateur</source>
+        <translation>pppd does not have administrator rights</translation>
+    </message>
+    <message>
+        <source>le noyau ne gère pas PPP</source>
+        <translation>the kernel does not support PPP</translation>
+    </message>
+    <message>
+        <source>pppd a été arrêté par un signal</source>
+        <translation>pppd was stopped by a signal</translation>
+    </message>
+    <message>
+        <source>le port série n&apos;a pas pu être verrouillé</source>
+        <translation>the serial port could not be locked</translation>
+    </message>
+    <message>
+        <source>le port série n&apos;a pas pu être ouvert</source>
+        <translation>the serial port could not be opened</translation>
+    </message>
+    <message>
+        <source>le script de connexion a échoué</source>
+        <translation>the connect script failed</translation>
+    </message>
+    <message>
+        <source>la commande pty a échoué</source>
+        <translation>the pty command failed</translation>
+    </message>
+    <message>
+        <source>la négociation PPP a échoué</source>
+        <translation>PPP negotiation failed</translation>
+    </message>
+    <message>
+        <source>le fournisseur n&apos;a pas pu s&apos;authentifier</source>
+        <translation>the provider could not authenticate itself</translation>
+    </message>
+    <message>
+        <source>la liaison est restée inactive</source>
+        <translation>the link stayed idle</translation>
+    </message>
+    <message>
+        <source>la durée de connexion maximale est atteinte</source>
+        <translation>the maximum connection time has been reached</translation>
+    </message>
+    <message>
+        <source>rappel négocié</source>
+        <translation>callback negotiated</translation>
+    </message>
+    <message>
+        <source>le fournisseur ne répond plus</source>
+        <translation>the provider no longer answers</translation>
+    </message>
+    <message>
+        <source>le modem a raccroché</source>
+        <translation>the modem hung up</translation>
+    </message>
+    <message>
+        <source>la ligne boucle sur elle-même</source>
+        <translation>the line is looped back</translation>
+    </message>
+    <message>
+        <source>le script d&apos;initialisation a échoué</source>
+        <translation>the init script failed</translation>
+    </message>
+    <message>
+        <source>l&apos;authentification auprès du fournisseur a échoué (nom d&apos;utilisateur ou mot de passe)</source>
+        <translation>authentication with the provider failed (user name or password)</translation>
+    </message>
+    <message>
+        <source>pppd n&apos;a pas pu être lancé, a été arrêté ou n&apos;a pas répondu à temps</source>
+        <translation>pppd could not be started, was stopped or did not answer in time</translation>
+    </message>
+    <message>
+        <source>code inconnu</source>
+        <translation>unknown code</translation>
+    </message>
+    <message>
+        <source>pppd s&apos;est terminé avec le code %1 : %2</source>
+        <translation>pppd exited with code %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>chronelle::Duration</name>
+    <message>
+        <source>[ Illimité ]</source>
+        <translation>[ Unlimited ]</translation>
+    </message>
+</context>
+<context>
+    <name>chronelle::Files</name>
+    <message>
+        <source>un lien symbolique occupe la place du fichier (%1 -&gt; %2)</source>
+        <translation>a symbolic link is in the file&apos;s place (%1 -&gt; %2)</translation>
+    </message>
+    <message>
+        <source>un dossier occupe la place du fichier</source>
+        <translation>a folder is in the file&apos;s place</translation>
+    </message>
+    <message>
+        <source>un fichier spécial occupe la place du fichier</source>
+        <translation>a special file is in the file&apos;s place</translation>
+    </message>
+    <message>
+        <source>le dossier n&apos;existe pas</source>
+        <translation>the folder does not exist</translation>
+    </message>
+    <message>
+        <source>le disque est en lecture seule</source>
+        <translation>the disk is read-only</translation>
+    </message>
+    <message>
+        <source>accès refusé</source>
+        <translation>access denied</translation>
+    </message>
+    <message>
+        <source>le disque est plein</source>
+        <translation>the disk is full</translation>
+    </message>
+    <message>
+        <source>il ne reste pas assez de place sur le disque pour une copie du fichier</source>
+        <translation>there is not enough room left on the disk for a copy of the file</translation>
+    </message>
+    <message>
+        <source>la taille des fichiers est limitée (ulimit -f)</source>
+        <translation>the size of files is limited (ulimit -f)</translation>
+    </message>
+    <message>
+        <source>un lien symbolique occupe la place du fichier</source>
+        <translation>a symbolic link is in the file&apos;s place</translation>
+    </message>
+    <message>
+        <source>trop de fichiers ouverts</source>
+        <translation>too many open files</translation>
+    </message>
+</context>
+<context>
+    <name>chronelle::Journal</name>
+    <message>
+        <source>Le journal des connexions a atteint sa taille limite (1 Go):</source>
+        <translation>The connection log has reached its size limit (1 GB):</translation>
+    </message>
+    <message>
+        <source>Il a été mis de côté sous le nom:</source>
+        <translation>It was set aside under the name:</translation>
+    </message>
+    <message>
+        <source>Un nouveau journal a été commencé avec la dernière connexion. Les statistiques ne comptent que les connexions du nouveau journal.</source>
+        <translation>A new log was started with the last connection. The statistics only count the connections of the new log.</translation>
+    </message>
+</context>
+<context>
+    <name>chronelle::Locale</name>
+    <message>
+        <source>fr_FR</source>
+        <comment>the locale of this translation</comment>
+        <translation>en_GB</translation>
+    </message>
+</context>
+<context>
+    <name>chronelle::Maker</name>
+    <message>
+        <source>Copyright © 2026 Trevalde. Tous droits réservés.</source>
+        <translation>Copyright © 2026 Trevalde. All rights reserved.</translation>
+    </message>
+</context>
+<context>
+    <name>chronelle::Notifications</name>
+    <message>
+        <source>Forfait</source>
+        <translation>Plan</translation>
+    </message>
+    <message>
+        <source>Volume total atteint</source>
+        <translation>Total volume reached</translation>
+    </message>
+    <message>
+        <source>Avertissement</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <source>Temps total atteint</source>
+        <translation>Total time reached</translation>
+    </message>
+    <message>
+        <source>Temps total dépassé</source>
+        <translation>Total time exceeded</translation>
+    </message>
+    <message>
+        <source>Connexion comptée</source>
+        <translation>Connection counted</translation>
+    </message>
+    <message>
+        <source>Connexion coupée</source>
+        <translation>Connection closed</translation>
+    </message>
+    <message>
+        <source>Seconde connexion</source>
+        <translation>Second connection</translation>
+    </message>
+    <message>
+        <source>Remise à zéro</source>
+        <translation>Reset</translation>
+    </message>
+    <message>
+        <source>Coupure imminente</source>
+        <translation>Hanging up soon</translation>
+    </message>
+    <message>
+        <source>Échec de la connexion</source>
+        <translation>Connection failed</translation>
+    </message>
+    <message>
+        <source>Mise en veille</source>
+        <translation>Sleep</translation>
+    </message>
+</context>
+<context>
+    <name>chronelle::Plan</name>
+    <message>
+        <source>Temps disponible par jour jusqu&apos;au %1: %2</source>
+        <translation>Time available per day until %1: %2</translation>
+    </message>
+    <message>
+        <source>Le temps utilisé sera remis à zéro à la prochaine connexion.</source>
+        <translation>The time used will be reset at the next connection.</translation>
+    </message>
+    <message>
+        <source>La durée de la période doit être comprise entre 1 et %1 jours.</source>
+        <translation>The period must last between 1 and %1 days.</translation>
+    </message>
+    <message>
+        <source>%1 : 100 % du temps total est utilisé.</source>
+        <translation>%1: 100% of the total time is used.</translation>
+    </message>
+    <message>
+        <source>%1 : 100 % du volume total est utilisé.</source>
+        <translation>%1: 100% of the total volume is used.</translation>
+    </message>
+    <message>
+        <source>%1 : %2 % du temps total est utilisé.</source>
+        <translation>%1: %2% of the total time is used.</translation>
+    </message>
+    <message>
+        <source>%1 : %2 % du volume total est utilisé.</source>
+        <translation>%1: %2% of the total volume is used.</translation>
+    </message>
+    <message>
+        <source>À ce rythme, le forfait sera épuisé le %1</source>
+        <translation>At this pace, the plan will run out on %1</translation>
+    </message>
+    <message>
+        <source>À ce rythme, le volume du forfait sera épuisé le %1</source>
+        <translation>At this pace, the plan&apos;s volume will run out on %1</translation>
+    </message>
+    <message>
+        <source>Prolonger de 15 minutes</source>
+        <translation>Extend by 15 minutes</translation>
+    </message>
+    <message>
+        <source>Prolonger de 100 Mo</source>
+        <translation>Extend by 100 MB</translation>
+    </message>
+    <message>
+        <source>La période commence le %1.</source>
+        <translation>The period starts on %1.</translation>
+    </message>
+    <message>
+        <source>Le forfait est terminé depuis le %1 : définissez un nouveau forfait dans les options.</source>
+        <translation>The plan ended on %1: set a new plan in the options.</translation>
+    </message>
+    <message>
+        <source>Le forfait de la connexion %1 est terminé : la connexion reste possible, mais elle n&apos;est plus comptée dans un forfait.</source>
+        <translation>The plan of connection %1 has ended: you can still connect, but the connection is no longer counted in a plan.</translation>
+    </message>
+    <message>
+        <source>La valeur « %1 » de la connexion %2 est illisible : la valeur par défaut est utilisée.</source>
+        <translation>The value “%1” of connection %2 cannot be read: the default value is used.</translation>
+    </message>
+    <message>
+        <source>Volume dépassé de %1</source>
+        <translation>Volume exceeded by %1</translation>
+    </message>
+    <message>
+        <source>Volume restant : %1</source>
+        <translation>Volume left: %1</translation>
+    </message>
+    <message>
+        <source>La connexion %1 a été coupée : le volume total est atteint.</source>
+        <translation>Connection %1 was closed: the total volume has been reached.</translation>
+    </message>
+    <message>
+        <source>La connexion %1 a atteint son volume total.</source>
+        <translation>Connection %1 has reached its total volume.</translation>
+    </message>
+    <message>
+        <source>La connexion %1 sera coupée dans %2 : le volume total est presque atteint.</source>
+        <translation>Connection %1 will be closed in %2: the total volume has almost been reached.</translation>
+    </message>
+</context>
+<context>
+    <name>chronelle::Records</name>
+    <message>
+        <source>La date de la prochaine réinitialisation de &lt;%1&gt; était illisible ou trop lointaine (l&apos;horloge a-t-elle été avancée ?).<byte value="xd"/>
+Elle a été remplacée par le %2; le temps de connexion n&apos;a pas été remis à zéro.</source>
+        <translation>The date of the next reset of &lt;%1&gt; could not be read or was too far away (was the clock put forward?).<byte value="xd"/>
+It was replaced by %2; the connection time was not reset.</translation>
+    </message>
+</context>
+<context>
+    <name>chronelle::Recovery</name>
+    <message>
+        <source>Le fichier de récupération de la connexion en cours n&apos;a pas pu être écrit:</source>
+        <translation>The recovery file of the current connection could not be written:</translation>
+    </message>
+    <message>
+        <source>Le temps est toujours compté, mais si le programme s&apos;arrêtait maintenant de façon imprévue, le temps compté depuis le dernier enregistrement serait perdu.</source>
+        <translation>Time is still being counted, but if the program stopped unexpectedly now, the time counted since it was last saved would be lost.</translation>
+    </message>
+    <message>
+        <source>Vérifiez qu&apos;il reste de la place sur le disque.</source>
+        <translation>Check that there is room left on the disk.</translation>
+    </message>
+    <message>
+        <source>Le dossier %1 ne peut pas être écrit : vérifiez ses droits et qu&apos;il n&apos;est pas en lecture seule.</source>
+        <translation>The folder %1 cannot be written: check its permissions and that it is not read-only.</translation>
+    </message>
+    <message>
+        <source>Le temps de connexion de &lt;%1&gt; n&apos;a pas pu être enregistré dans le fichier:</source>
+        <translation>The connection time of &lt;%1&gt; could not be saved in the file:</translation>
+    </message>
+    <message>
+        <source>Le temps de connexion de &lt;%1&gt; a été enregistré, mais sa ligne du journal n&apos;a pas pu être écrite dans le fichier:</source>
+        <translation>The connection time of &lt;%1&gt; was saved, but its log line could not be written in the file:</translation>
+    </message>
+    <message>
+        <source>Sa ligne du journal n&apos;a pas pu être écrite dans le fichier:</source>
+        <translation>Its log line could not be written in the file:</translation>
+    </message>
+    <message>
+        <source>Cause: %1.</source>
+        <translation>Cause: %1.</translation>
+    </message>
+    <message>
+        <source>Vérifiez que le dossier est accessible en écriture et qu&apos;il reste de la place sur le disque.</source>
+        <translation>Check that the folder can be written and that there is room left on the disk.</translation>
+    </message>
+    <message>
+        <source>Le programme réessaie d&apos;écrire ce qui manque toutes les %1 secondes, et avant de se fermer.</source>
+        <translation>The program tries again to write what is missing every %1 seconds, and before it closes.</translation>
+    </message>
+    <message>
+        <source>Le volume de données de ces connexions n&apos;a pas pu être enregistré: %1.</source>
+        <translation>The data volume of these connections could not be saved: %1.</translation>
+    </message>
+    <message>
+        <source>Le volume de données de ces connexions n&apos;a pas pu être enregistré et sera perdu: %1.</source>
+        <translation>The data volume of these connections could not be saved and will be lost: %1.</translation>
+    </message>
+    <message>
+        <source>Il est gardé dans le fichier:</source>
+        <translation>It is kept in the file:</translation>
+    </message>
+    <message>
+        <source>et sera ajouté au prochain démarrage du programme.</source>
+        <translation>and will be added the next time the program starts.</translation>
+    </message>
+    <message>
+        <source>Le temps des connexions suivantes n&apos;a pas pu être enregistré: %1.</source>
+        <translation>The time of the following connections could not be saved: %1.</translation>
+    </message>
+    <message>
+        <source>Le temps de la connexion suivante n&apos;a pas pu être enregistré: %1.</source>
+        <translation>The time of the following connection could not be saved: %1.</translation>
+    </message>
+    <message>
+        <source>Ils sont gardés dans le fichier:</source>
+        <translation>They are kept in the file:</translation>
+    </message>
+    <message>
+        <source>et seront ajoutés au prochain démarrage du programme.</source>
+        <translation>and will be added the next time the program starts.</translation>
+    </message>
+    <message>
+        <source>Le fichier de récupération n&apos;a pas pu être écrit non plus:</source>
+        <translation>The recovery file could not be written either:</translation>
+    </message>
+    <message>
+        <source>Ce temps sera perdu. Vérifiez qu&apos;il reste de la place sur le disque.</source>
+        <translation>This time will be lost. Check that there is room left on the disk.</translation>
+    </message>
+    <message>
+        <source>Volume de données ajouté: %1 reçus, %2 envoyés.</source>
+        <translation>Data volume added: %1 received, %2 sent.</translation>
+    </message>
+    <message>
+        <source>Le journal des connexions avait atteint sa taille limite (1 Go); il a été mis de côté sous le nom: %1, et un nouveau journal a été commencé.</source>
+        <translation>The connection log had reached its size limit (1 GB); it was set aside under the name: %1, and a new log was started.</translation>
+    </message>
+    <message>
+        <source>La dernière connexion à &lt;%1&gt; ne s&apos;est pas terminée normalement.</source>
+        <translation>The last connection to &lt;%1&gt; did not end normally.</translation>
+    </message>
+    <message>
+        <source>Le temps compté jusqu&apos;alors a été récupéré et ajouté au temps de connexion: %1.</source>
+        <translation>The time counted until then was recovered and added to the connection time: %1.</translation>
+    </message>
+    <message>
+        <source>Son temps de connexion était déjà enregistré.</source>
+        <translation>Its connection time was already saved.</translation>
+    </message>
+    <message>
+        <source>Sa réinitialisation mensuelle a été enregistrée.</source>
+        <translation>Its monthly reset was saved.</translation>
+    </message>
+    <message>
+        <source>La connexion à &lt;%1&gt; terminée le %2 à %3 n&apos;avait pas pu être enregistrée entièrement.</source>
+        <translation>The connection to &lt;%1&gt; that ended on %2 at %3 could not be saved in full.</translation>
+    </message>
+    <message>
+        <source>Son temps de connexion (%1) a maintenant été enregistré.</source>
+        <translation>Its connection time (%1) has now been saved.</translation>
+    </message>
+    <message>
+        <source>Sa réinitialisation mensuelle a maintenant été enregistrée.</source>
+        <translation>Its monthly reset has now been saved.</translation>
+    </message>
+    <message>
+        <source>Sa ligne du journal a maintenant été écrite.</source>
+        <translation>Its log line has now been written.</translation>
+    </message>
+    <message>
+        <source>Son volume de données a maintenant été écrit dans le fichier des volumes.</source>
+        <translation>Its data volume has now been written in the volume file.</translation>
+    </message>
+    <message>
+        <source>Le fichier de récupération de la dernière connexion est illisible.</source>
+        <translation>The recovery file of the last connection cannot be read.</translation>
+    </message>
+    <message>
+        <source>Il n&apos;a pas pu être mis de côté:</source>
+        <translation>It could not be set aside:</translation>
+    </message>
+    <message>
+        <source>Il a été mis de côté sous le nom:</source>
+        <translation>It was set aside under the name:</translation>
+    </message>
+    <message>
+        <source>La ligne du journal de la connexion à &lt;%1&gt; n&apos;a pas pu être écrite dans le fichier:</source>
+        <translation>The log line of the connection to &lt;%1&gt; could not be written in the file:</translation>
+    </message>
+    <message>
+        <source>Le volume de données de la connexion à &lt;%1&gt; n&apos;a pas pu être écrit dans le fichier:</source>
+        <translation>The data volume of the connection to &lt;%1&gt; could not be written in the file:</translation>
+    </message>
+    <message>
+        <source>Vérifiez que le dossier est accessible en écriture et qu&apos;il reste de la place sur le disque. Le programme réessaiera au prochain démarrage.</source>
+        <translation>Check that the folder can be written and that there is room left on the disk. The program will try again the next time it starts.</translation>
+    </message>
+</context>
+<context>
+    <name>chronelle::Shell</name>
+    <message>
+        <source>Aucune application associée avec ce type de fichier [HTM].</source>
+        <translation>No application is associated with this file type [HTM].</translation>
+    </message>
+    <message>
+        <source>Fichier d&apos;aide &lt;%1&gt; introuvable.</source>
+        <translation>Help file &lt;%1&gt; not found.</translation>
+    </message>
+    <message>
+        <source>Assurez-vous que celui-ci doit se trouver dans le dossier:</source>
+        <translation>Make sure that it is in the folder:</translation>
+    </message>
+    <message>
+        <source>Aucune application ne permet de visiter le site Internet dont l&apos;adresse est:</source>
+        <translation>No application can visit the website whose address is:</translation>
+    </message>
+    <message>
+        <source>L&apos;adresse Internet [%1] ne semble pas correcte.</source>
+        <translation>The Internet address [%1] does not seem correct.</translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;afficher la fenêtre des propriétés à Internet.</source>
+        <translation>Cannot show the Internet properties window.</translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;afficher le journal des connexions: le fichier journal.txt n&apos;existe pas et n&apos;a pas pu être créé dans le dossier:</source>
+        <translation>Cannot show the connection log: the file journal.txt does not exist and could not be created in the folder:</translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;afficher le journal des connexions: le fichier est introuvable:</source>
+        <translation>Cannot show the connection log: the file cannot be found:</translation>
+    </message>
+    <message>
+        <source>Aucune application associée avec ce type de fichier [TXT].</source>
+        <translation>No application is associated with this file type [TXT].</translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;ouvrir le journal des connexions.</source>
+        <translation>Cannot open the connection log.</translation>
+    </message>
+</context>
+<context>
+    <name>chronelle::SleepWatcher</name>
+    <message>
+        <source>Enregistrer le temps de connexion avant la mise en veille</source>
+        <translation>Save the connection time before going to sleep</translation>
+    </message>
+</context>
+<context>
+    <name>chronelle::Startup</name>
+    <message>
+        <source>Choisissez un dossier qui vous appartient, par exemple dans votre dossier personnel, avec la variable CHRONELLE_HOME.</source>
+        <translation>Choose a folder that belongs to you, for example in your home folder, with the variable CHRONELLE_HOME.</translation>
+    </message>
+    <message>
+        <source>Le dossier des données appartient à un autre compte:</source>
+        <translation>The data folder belongs to another account:</translation>
+    </message>
+    <message>
+        <source>Le programme ne l&apos;utilise pas: ce compte pourrait y lire ou y remplacer vos fichiers.</source>
+        <translation>The program does not use it: that account could read or replace your files there.</translation>
+    </message>
+    <message>
+        <source>Le dossier des données est accessible en écriture à d&apos;autres comptes:</source>
+        <translation>The data folder can be written by other accounts:</translation>
+    </message>
+    <message>
+        <source>Le programme ne l&apos;utilise pas: ils pourraient y placer des liens vers vos fichiers. Retirez-leur ce droit (chmod go-w) ou choisissez un autre dossier.</source>
+        <translation>The program does not use it: they could put links to your files there. Remove that right (chmod go-w) or choose another folder.</translation>
+    </message>
+    <message>
+        <source>Le dossier des données est placé dans un dossier que d&apos;autres comptes peuvent modifier:</source>
+        <translation>The data folder is inside a folder that other accounts can change:</translation>
+    </message>
+    <message>
+        <source>Le programme ne l&apos;utilise pas: ils pourraient remplacer le dossier des données par le leur:</source>
+        <translation>The program does not use it: they could replace the data folder with their own:</translation>
+    </message>
+    <message>
+        <source>Le fichier de verrou du dossier des données n&apos;a pas pu être créé:</source>
+        <translation>The lock file of the data folder could not be created:</translation>
+    </message>
+    <message>
+        <source>Cause: </source>
+        <translation>Cause: </translation>
+    </message>
+    <message>
+        <source>ce n&apos;est pas un fichier ordinaire</source>
+        <translation>it is not a regular file</translation>
+    </message>
+    <message>
+        <source>Le programme ne peut pas démarrer.</source>
+        <translation>The program cannot start.</translation>
+    </message>
+    <message>
+        <source>Le dossier des données n&apos;a pas pu être verrouillé:</source>
+        <translation>The data folder could not be locked:</translation>
+    </message>
+</context>
+<context>
+    <name>chronelle::Statistics</name>
+    <message>
+        <source>Date,Connexion,Nombre de connexions,Secondes,Durée,Octets reçus,Octets envoyés</source>
+        <translation>Date,Connection,Connections,Seconds,Duration,Bytes received,Bytes sent</translation>
+    </message>
+</context>
+<context>
+    <name>chronelle::StatisticsModel</name>
+    <message>
+        <source>Consommation corrigée le %1 : temps %2 → %3, volume %4 → %5</source>
+        <translation>Usage corrected on %1: time %2 → %3, volume %4 → %5</translation>
+    </message>
+    <message>
+        <source>Toutes les connexions</source>
+        <translation>All connections</translation>
+    </message>
+    <message>
+        <source>du %1 au %2</source>
+        <translation>from %1 to %2</translation>
+    </message>
+    <message>
+        <source>Période en cours (%1)</source>
+        <translation>Current period (%1)</translation>
+    </message>
+    <message>
+        <source>Période %1</source>
+        <translation>Period %1</translation>
+    </message>
+    <message>
+        <source>%1 (mois en cours)</source>
+        <translation>%1 (current month)</translation>
+    </message>
+</context>
+<context>
+    <name>chronelle::Status</name>
+    <message>
+        <source>%1: %2 utilisées, forfait illimité</source>
+        <translation>%1: %2 used, unlimited plan</translation>
+    </message>
+    <message>
+        <source>%1: %2 utilisées sur %3, dépassé de %4</source>
+        <translation>%1: %2 used of %3, exceeded by %4</translation>
+    </message>
+    <message>
+        <source>%1: %2 utilisées sur %3, reste %4</source>
+        <translation>%1: %2 used of %3, %4 left</translation>
+    </message>
+    <message>
+        <source>Connecté depuis %1</source>
+        <translation>Connected since %1</translation>
+    </message>
+    <message>
+        <source>Connexion en cours</source>
+        <translation>Connecting</translation>
+    </message>
+    <message>
+        <source>Temps disponible par jour: %1</source>
+        <translation>Time available per day: %1</translation>
+    </message>
+    <message>
+        <source>Prochaine réinitialisation le %1</source>
+        <translation>Next reset on %1</translation>
+    </message>
+</context>
+<context>
+    <name>chronelle::Summary</name>
+    <message>
+        <source>INFORMATIONS SUR LA CONNEXION SELECTIONNEE</source>
+        <translation>INFORMATION ON THE SELECTED CONNECTION</translation>
+    </message>
+    <message>
+        <source>- F.A.I: %1</source>
+        <translation>- ISP: %1</translation>
+    </message>
+    <message>
+        <source>- Utilisateur: %1</source>
+        <translation>- User: %1</translation>
+    </message>
+    <message>
+        <source>- Mot de passe: %1</source>
+        <translation>- Password: %1</translation>
+    </message>
+    <message>
+        <source>- Temps total de connexion: %1</source>
+        <translation>- Total connection time: %1</translation>
+    </message>
+    <message>
+        <source>- Temps utilisé de connexion: %1</source>
+        <translation>- Connection time used: %1</translation>
+    </message>
+    <message>
+        <source>- Temps restant de connexion: %1</source>
+        <translation>- Connection time left: %1</translation>
+    </message>
+    <message>
+        <source>- Données reçues: %1</source>
+        <translation>- Data received: %1</translation>
+    </message>
+    <message>
+        <source>- Données envoyées: %1</source>
+        <translation>- Data sent: %1</translation>
+    </message>
+    <message>
+        <source>- Réinitialisation: le %1 de chaque mois (prochaine réinitialisation le %2)</source>
+        <translation>- Reset: on day %1 of each month (next reset on %2)</translation>
+    </message>
+    <message>
+        <source>- Page de démarrage: %1</source>
+        <translation>- Start page: %1</translation>
+    </message>
+</context>
+<context>
+    <name>chronelle::Tracking</name>
+    <message>
+        <source>Le temps total de la connexion %1 est épuisé.<byte value="xd"/>
+La connexion serait coupée aussitôt établie.<byte value="xd"/>
+Pour vous connecter quand même, décochez « Raccrocher à la fin du temps de connexion total » dans la page Suivi des options.</source>
+        <translation>The total time of connection %1 is used up.<byte value="xd"/>
+The connection would be closed as soon as it is made.<byte value="xd"/>
+To connect anyway, clear “Hang up at the end of the total connection time” on the Tracking page of the options.</translation>
+    </message>
+    <message>
+        <source>Le volume total de la connexion %1 est épuisé.<byte value="xd"/>
+La connexion serait coupée aussitôt établie.<byte value="xd"/>
+Pour vous connecter quand même, décochez « Raccrocher à la fin du temps de connexion total » dans la page Suivi des options.</source>
+        <translation>The total volume of connection %1 is used up.<byte value="xd"/>
+The connection would be closed as soon as it is made.<byte value="xd"/>
+To connect anyway, clear “Hang up at the end of the total connection time” on the Tracking page of the options.</translation>
+    </message>
+    <message>
+        <source>Il reste %1 sur la connexion %2.</source>
+        <translation>%1 left on connection %2.</translation>
+    </message>
+    <message>
+        <source>Le temps total de la connexion %1 est dépassé.</source>
+        <translation>The total time of connection %1 has been exceeded.</translation>
+    </message>
+    <message>
+        <source>Le temps total de la connexion %1 est atteint.</source>
+        <translation>The total time of connection %1 has been reached.</translation>
+    </message>
+    <message>
+        <source>La connexion %1, ouverte hors du programme, est comptée.</source>
+        <translation>Connection %1, opened outside the program, is being counted.</translation>
+    </message>
+    <message>
+        <source>La connexion %1 a été coupée après %2.</source>
+        <translation>Connection %1 was closed after %2.</translation>
+    </message>
+    <message>
+        <source>La connexion %1 est ouverte, mais elle n&apos;est pas comptée : la connexion %2 l&apos;est déjà.</source>
+        <translation>Connection %1 is open, but it is not counted: connection %2 already is.</translation>
+    </message>
+    <message>
+        <source>Le temps de la connexion %1 a été remis à zéro (prochaine réinitialisation le %2).</source>
+        <translation>The time of connection %1 was reset (next reset on %2).</translation>
+    </message>
+    <message>
+        <source>La connexion %1 sera coupée dans une minute : le temps total de connexion est presque atteint.</source>
+        <translation>Connection %1 will be closed in one minute: the total connection time has almost been reached.</translation>
+    </message>
+    <message>
+        <source>La connexion %1 sera coupée dans %2 secondes : le temps total de connexion est presque atteint.</source>
+        <translation>Connection %1 will be closed in %2 seconds: the total connection time has almost been reached.</translation>
+    </message>
+    <message>
+        <source>La connexion %1 sera coupée dans %2 seconde : le temps total de connexion est presque atteint.</source>
+        <translation>Connection %1 will be closed in %2 second: the total connection time has almost been reached.</translation>
+    </message>
+    <message>
+        <source>La connexion %1 a été coupée : le temps total de connexion est atteint.</source>
+        <translation>Connection %1 was closed: the total connection time has been reached.</translation>
+    </message>
+    <message>
+        <source>La connexion %1 n&apos;a pas pu être établie.</source>
+        <translation>Connection %1 could not be made.</translation>
+    </message>
+    <message>
+        <source>La connexion %1 n&apos;a pas pu être établie : %2.</source>
+        <translation>Connection %1 could not be made: %2.</translation>
+    </message>
+    <message>
+        <source>La connexion est restée ouverte pendant la mise en veille: %1 comptées</source>
+        <translation>The connection stayed open during sleep: %1 counted</translation>
+    </message>
+</context>
+<context>
+    <name>chronelle::TrayIcon</name>
+    <message>
+        <source>Aucune connexion sélectionnée</source>
+        <translation>No connection selected</translation>
+    </message>
+    <message>
+        <source>Connecté à %1 depuis %2</source>
+        <translation>Connected to %1 since %2</translation>
+    </message>
+    <message>
+        <source>Temps total atteint %1</source>
+        <translation>Total time reached %1</translation>
+    </message>
+    <message>
+        <source>Temps restant: %1</source>
+        <translation>Time left: %1</translation>
+    </message>
+    <message>
+        <source>Temps total atteint</source>
+        <translation>Total time reached</translation>
+    </message>
+    <message>
+        <source>Connecté à %1</source>
+        <translation>Connected to %1</translation>
+    </message>
+    <message>
+        <source>Connexion: %1</source>
+        <translation>Connection: %1</translation>
+    </message>
+    <message>
+        <source>Temps utilisé: %1</source>
+        <translation>Time used: %1</translation>
+    </message>
+    <message>
+        <source>&amp;Masquer le compteur</source>
+        <translation>&amp;Hide the counter</translation>
+    </message>
+    <message>
+        <source>&amp;Connexion</source>
+        <translation>&amp;Connect</translation>
+    </message>
+    <message>
+        <source>&amp;Options...</source>
+        <translation>&amp;Options...</translation>
+    </message>
+    <message>
+        <source>&amp;Journal des connexions...</source>
+        <translation>Connection &amp;log...</translation>
+    </message>
+    <message>
+        <source>&amp;Statistiques...</source>
+        <translation>&amp;Statistics...</translation>
+    </message>
+    <message>
+        <source>&amp;Quitter</source>
+        <translation>&amp;Quit</translation>
+    </message>
+    <message>
+        <source>&amp;Déconnexion</source>
+        <translation>&amp;Disconnect</translation>
+    </message>
+    <message>
+        <source>&amp;Afficher le compteur</source>
+        <translation>Sho&amp;w the counter</translation>
+    </message>
+</context>
+<context>
+    <name>chronelle::Volume</name>
+    <message>
+        <source>%1,%2 %3</source>
+        <translation>%1.%2 %3</translation>
+    </message>
+    <message>
+        <source>Go</source>
+        <translation>GB</translation>
+    </message>
+    <message>
+        <source>Mo</source>
+        <translation>MB</translation>
+    </message>
+    <message>
+        <source>%1 octets</source>
+        <translation>%1 bytes</translation>
+    </message>
+    <message>
+        <source>%1 octet</source>
+        <translation>%1 byte</translation>
+    </message>
+    <message>
+        <source>Ko</source>
+        <translation>KB</translation>
+    </message>
+</context>
+<context>
+    <name>chronelle::frmApropos</name>
+    <message>
+        <source>Ce programme permet de savoir à la seconde près, <byte value="xd"/>
+le temps de connexion passé sur Internet. Ainsi, <byte value="xd"/>
+plus de dépassement intempestif, vous savez <byte value="xd"/>
+exactement combien il vous reste sur votre forfait.<byte value="xd"/>
+ <byte value="xd"/>
+Information:<byte value="xd"/>
+Ce programme  est gratuit et destiné à un usage <byte value="xd"/>
+non commercial. Veuillez prendre connaissance des <byte value="xd"/>
+modalités d&apos;acquisition et d&apos;utilisation de celui-ci, en <byte value="xd"/>
+lisant la licence se trouvant dans l&apos;aide en appuyant <byte value="xd"/>
+sur la touche F1 de votre clavier.<byte value="xd"/>
+</source>
+        <translation>This program tells you, to the second, <byte value="xd"/>
+how long you have spent connected to the Internet. <byte value="xd"/>
+No more unexpected overruns: you know <byte value="xd"/>
+exactly how much is left on your plan.<byte value="xd"/>
+ <byte value="xd"/>
+Information:<byte value="xd"/>
+This program is free and meant for <byte value="xd"/>
+non-commercial use. Please read the terms for <byte value="xd"/>
+obtaining and using it in the licence, found in <byte value="xd"/>
+the help: press the F1 key on your <byte value="xd"/>
+keyboard.<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <source>Vous utilisez ce programme depuis %1 jour</source>
+        <translation>You have been using this program for %1 day</translation>
+    </message>
+    <message>
+        <source>Vous utilisez ce programme depuis %1 jours</source>
+        <translation>You have been using this program for %1 days</translation>
+    </message>
+    <message>
+        <source>A propos de...</source>
+        <translation>About...</translation>
+    </message>
+    <message>
+        <source>Titre de l&apos;application</source>
+        <translation>Application title</translation>
+    </message>
+    <message>
+        <source>Numéro de version de l&apos;application</source>
+        <translation>Application version number</translation>
+    </message>
+    <message>
+        <source>Texte d&apos;information sur l&apos;application</source>
+        <translation>Information text about the application</translation>
+    </message>
+    <message>
+        <source>Concepteur:</source>
+        <translation>Maker:</translation>
+    </message>
+    <message>
+        <source>Concepteur de l&apos;application</source>
+        <translation>Maker of the application</translation>
+    </message>
+    <message>
+        <source>Information de copyright</source>
+        <translation>Copyright information</translation>
+    </message>
+    <message>
+        <source>Site:</source>
+        <translation>Site:</translation>
+    </message>
+    <message>
+        <source>Mail:</source>
+        <translation>Mail:</translation>
+    </message>
+    <message>
+        <source>Site Internet du concepteur</source>
+        <translation>Maker&apos;s website</translation>
+    </message>
+    <message>
+        <source>Adresse de messagerie du concepteur</source>
+        <translation>Maker&apos;s e-mail address</translation>
+    </message>
+    <message>
+        <source>Vous utilisez ce programme depuis xxx jour(s)</source>
+        <translation>You have been using this program for xxx day(s)</translation>
+    </message>
+    <message>
+        <source>Nombre de jours d&apos;utilisation du programme</source>
+        <translation>Number of days the program has been used</translation>
+    </message>
+    <message>
+        <source>Licence</source>
+        <translation>Licence</translation>
+    </message>
+    <message>
+        <source>Enregistrement</source>
+        <translation>Registration</translation>
+    </message>
+    <message>
+        <source>&amp;Infos système...</source>
+        <translation>&amp;System info...</translation>
+    </message>
+    <message>
+        <source>Informations sur le système</source>
+        <translation>Information about the system</translation>
+    </message>
+    <message>
+        <source>Infos système...</source>
+        <translation>System info...</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Fermer la fenêtre</source>
+        <translation>Close the window</translation>
+    </message>
+    <message>
+        <source>Version %1</source>
+        <translation>Version %1</translation>
+    </message>
+    <message>
+        <source>Les informations système ne sont pas disponibles actuellement</source>
+        <translation>System information is not available at the moment</translation>
+    </message>
+    <message>
+        <source>Vous utilisez ce programme depuis le %1</source>
+        <translation>You have been using this program since %1</translation>
+    </message>
+    <message>
+        <source>Aucune application ne permet d&apos;envoyer un e-mail à l&apos;adresse selectionnée.</source>
+        <translation>No application can send an e-mail to the selected address.</translation>
+    </message>
+</context>
+<context>
+    <name>chronelle::frmEnregistrement</name>
+    <message>
+        <source>&amp;Quitter</source>
+        <translation>&amp;Quit</translation>
+    </message>
+    <message>
+        <source>Quitter</source>
+        <translation>Quit</translation>
+    </message>
+    <message>
+        <source>Pour afficher l&apos;aide, appuyez sur F1...</source>
+        <translation>For help, press F1...</translation>
+    </message>
+    <message>
+        <source>Informations</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>J&apos;accepte</source>
+        <translation>I accept</translation>
+    </message>
+    <message>
+        <source>Je n&apos;accepte pas</source>
+        <translation>I do not accept</translation>
+    </message>
+    <message>
+        <source>&amp;Enregistrement</source>
+        <translation>&amp;Registration</translation>
+    </message>
+    <message>
+        <source>Enregistrement</source>
+        <translation>Registration</translation>
+    </message>
+    <message>
+        <source>&amp;Informations supplémentaires</source>
+        <translation>&amp;More information</translation>
+    </message>
+    <message>
+        <source>Informations supplémentaires</source>
+        <translation>More information</translation>
+    </message>
+    <message>
+        <source>Nom:</source>
+        <translation>Last name:</translation>
+    </message>
+    <message>
+        <source>Votre nom</source>
+        <translation>Your last name</translation>
+    </message>
+    <message>
+        <source>Société:</source>
+        <translation>Company:</translation>
+    </message>
+    <message>
+        <source>Le nom de votre société</source>
+        <translation>The name of your company</translation>
+    </message>
+    <message>
+        <source>Prénom:</source>
+        <translation>First name:</translation>
+    </message>
+    <message>
+        <source>Votre prénom</source>
+        <translation>Your first name</translation>
+    </message>
+    <message>
+        <source>Adresse:</source>
+        <translation>Address:</translation>
+    </message>
+    <message>
+        <source>Votre adresse</source>
+        <translation>Your address</translation>
+    </message>
+    <message>
+        <source>Code postal:</source>
+        <translation>Postcode:</translation>
+    </message>
+    <message>
+        <source>Votre numéro de code postal</source>
+        <translation>Your postcode</translation>
+    </message>
+    <message>
+        <source>Ville:</source>
+        <translation>Town:</translation>
+    </message>
+    <message>
+        <source>Votre ville</source>
+        <translation>Your town</translation>
+    </message>
+    <message>
+        <source>Pays:</source>
+        <translation>Country:</translation>
+    </message>
+    <message>
+        <source>Votre pays</source>
+        <translation>Your country</translation>
+    </message>
+    <message>
+        <source>Mobile:</source>
+        <translation>Mobile:</translation>
+    </message>
+    <message>
+        <source>Votre numéro de téléphone mobile</source>
+        <translation>Your mobile phone number</translation>
+    </message>
+    <message>
+        <source>Tél:</source>
+        <translation>Tel:</translation>
+    </message>
+    <message>
+        <source>Votre numéro de téléphone</source>
+        <translation>Your phone number</translation>
+    </message>
+    <message>
+        <source>Fax:</source>
+        <translation>Fax:</translation>
+    </message>
+    <message>
+        <source>Votre numéro de fax</source>
+        <translation>Your fax number</translation>
+    </message>
+    <message>
+        <source>E-mail:</source>
+        <translation>E-mail:</translation>
+    </message>
+    <message>
+        <source>Votre adresse de messagerie</source>
+        <translation>Your e-mail address</translation>
+    </message>
+    <message>
+        <source>Site Internet:</source>
+        <translation>Website:</translation>
+    </message>
+    <message>
+        <source>Votre adresse de site Internet</source>
+        <translation>Your website address</translation>
+    </message>
+    <message>
+        <source>Produit:</source>
+        <translation>Product:</translation>
+    </message>
+    <message>
+        <source>Nom du produit</source>
+        <translation>Product name</translation>
+    </message>
+    <message>
+        <source>Numéro:</source>
+        <translation>Number:</translation>
+    </message>
+    <message>
+        <source>Numéro du produit</source>
+        <translation>Product number</translation>
+    </message>
+    <message>
+        <source>Prenez quelques secondes pour répondre à quelques questions..........................</source>
+        <translation>Take a few seconds to answer a few questions..........................</translation>
+    </message>
+    <message>
+        <source>Renseignements complémentaires</source>
+        <translation>Further details</translation>
+    </message>
+    <message>
+        <source>Fichier html</source>
+        <translation>HTML file</translation>
+    </message>
+    <message>
+        <source>e-mail</source>
+        <translation>e-mail</translation>
+    </message>
+    <message>
+        <source>Fichier texte</source>
+        <translation>Text file</translation>
+    </message>
+    <message>
+        <source>Fichier rtf</source>
+        <translation>RTF file</translation>
+    </message>
+    <message>
+        <source>&amp;Afficher</source>
+        <translation>&amp;Show</translation>
+    </message>
+    <message>
+        <source>Afficher le formulaire</source>
+        <translation>Show the form</translation>
+    </message>
+    <message>
+        <source>Imprimer le formulaire</source>
+        <translation>Print the form</translation>
+    </message>
+    <message>
+        <source>Mes coordonnées:</source>
+        <translation>My details:</translation>
+    </message>
+    <message>
+        <source>Adresse de l&apos;auteur</source>
+        <translation>Author&apos;s address</translation>
+    </message>
+    <message>
+        <source>Logo</source>
+        <translation>Logo</translation>
+    </message>
+    <message>
+        <source>Merci de remplir ces quelques petits renseignements facultatifs</source>
+        <translation>Please fill in these few optional details</translation>
+    </message>
+    <message>
+        <source>Fermer</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Comment avez-vous connu ce programme ?</source>
+        <translation>How did you hear about this program?</translation>
+    </message>
+    <message>
+        <source>Si autre, précisez:</source>
+        <translation>If other, please specify:</translation>
+    </message>
+    <message>
+        <source>Remarques et suggestions</source>
+        <translation>Remarks and suggestions</translation>
+    </message>
+    <message>
+        <source>Attribuez une note sur 10 à ce programme:</source>
+        <translation>Give this program a mark out of 10:</translation>
+    </message>
+    <message>
+        <source>Vos remarques et suggestions:</source>
+        <translation>Your remarks and suggestions:</translation>
+    </message>
+    <message>
+        <source>Liste de connaissance</source>
+        <translation>How you heard of it</translation>
+    </message>
+    <message>
+        <source>Internet</source>
+        <translation>Internet</translation>
+    </message>
+    <message>
+        <source>Presse</source>
+        <translation>Press</translation>
+    </message>
+    <message>
+        <source>Collègue</source>
+        <translation>Colleague</translation>
+    </message>
+    <message>
+        <source>Ami</source>
+        <translation>Friend</translation>
+    </message>
+    <message>
+        <source>Autre...</source>
+        <translation>Other...</translation>
+    </message>
+    <message>
+        <source>Enregistrement de %1</source>
+        <translation>%1 registration</translation>
+    </message>
+    <message>
+        <source>Fichier d&apos;informations introuvable</source>
+        <translation>Information file not found</translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;afficher les informations. Le fichier INFORMATIONS.TXT est introuvable.</source>
+        <translation>Cannot show the information. The file INFORMATIONS.TXT cannot be found.</translation>
+    </message>
+    <message>
+        <source>Celui-ci devrait se trouver dans le dossier: %1</source>
+        <translation>It should be in the folder: %1</translation>
+    </message>
+    <message>
+        <source>Donnée incorrecte</source>
+        <translation>Incorrect data</translation>
+    </message>
+    <message>
+        <source>Impression impossible</source>
+        <translation>Cannot print</translation>
+    </message>
+    <message>
+        <source>Affichage impossible</source>
+        <translation>Cannot show</translation>
+    </message>
+    <message>
+        <source>Vous n&apos;avez saisi aucune donnée.</source>
+        <translation>You have not entered any data.</translation>
+    </message>
+    <message>
+        <source>L&apos;adresse de votre site Internet semble non conforme.</source>
+        <translation>The address of your website does not look valid.</translation>
+    </message>
+    <message>
+        <source>Veuillez saisir une adresse e-mail au format user@example.com</source>
+        <translation>Please enter an e-mail address in the form user@example.com</translation>
+    </message>
+    <message>
+        <source>Écriture impossible</source>
+        <translation>Cannot write</translation>
+    </message>
+    <message>
+        <source>Le fichier %1 n&apos;a pas pu être écrit dans le dossier:</source>
+        <translation>The file %1 could not be written in the folder:</translation>
+    </message>
+    <message>
+        <source>Vérifiez que ce dossier existe, qu&apos;il n&apos;est pas protégé en écriture et que le disque n&apos;est pas plein.</source>
+        <translation>Check that this folder exists, that it is not write-protected and that the disk is not full.</translation>
+    </message>
+    <message>
+        <source>Fichier introuvable</source>
+        <translation>File not found</translation>
+    </message>
+    <message>
+        <source> est introuvable. Assurez-vous que celui-ci doit se trouver dans le dossier:</source>
+        <translation> cannot be found. Make sure that it is in the folder:</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Aucune application associée avec le type de fichier %1 .</source>
+        <translation>No application is associated with the file type %1 .</translation>
+    </message>
+</context>
+<context>
+    <name>chronelle::frmIntro</name>
+    <message>
+        <source>Nom du programme</source>
+        <translation>Program name</translation>
+    </message>
+    <message>
+        <source>Numéro de version du programme</source>
+        <translation>Program version number</translation>
+    </message>
+    <message>
+        <source>Le programme est déjà en cours d&apos;utilisation.</source>
+        <translation>The program is already running.</translation>
+    </message>
+    <message>
+        <source>(n&apos;a pas pu être mis de côté)</source>
+        <translation>(could not be set aside)</translation>
+    </message>
+    <message>
+        <source>mis de côté sous le nom: %1</source>
+        <translation>set aside under the name: %1</translation>
+    </message>
+    <message>
+        <source>Ces fichiers du programme ne sont pas des fichiers ordinaires (lien, fichier spécial) ou sont trop grands; ils n&apos;ont pas été lus:</source>
+        <translation>These files of the program are not regular files (link, special file) or are too large; they were not read:</translation>
+    </message>
+    <message>
+        <source>Le dossier des données de Chronelle n&apos;est pas accessible en écriture:</source>
+        <translation>Chronelle&apos;s data folder cannot be written:</translation>
+    </message>
+    <message>
+        <source>Les temps de connexion, le forfait de chaque connexion et le journal des connexions ne seront pas enregistrés tant que ce dossier ne sera pas accessible en écriture.</source>
+        <translation>Connection times, each connection&apos;s plan and the connection log will not be saved until this folder can be written.</translation>
+    </message>
+    <message>
+        <source>Le disque du dossier des données de Chronelle est plein:</source>
+        <translation>The disk of Chronelle&apos;s data folder is full:</translation>
+    </message>
+    <message>
+        <source>Les temps de connexion, le forfait de chaque connexion et le journal des connexions ne seront pas enregistrés tant qu&apos;il n&apos;y aura pas de place sur ce disque. Le programme réessaie de les écrire pendant qu&apos;il fonctionne.</source>
+        <translation>Connection times, each connection&apos;s plan and the connection log will not be saved until there is room on this disk. The program keeps trying to write them while it runs.</translation>
+    </message>
+</context>
+<context>
+    <name>chronelle::frmStatistiques</name>
+    <message>
+        <source>1 jour</source>
+        <translation>1 day</translation>
+    </message>
+    <message>
+        <source>%1 jours</source>
+        <translation>%1 days</translation>
+    </message>
+    <message>
+        <source>Statistiques</source>
+        <translation>Statistics</translation>
+    </message>
+    <message>
+        <source>Le journal des connexions dépasse sa taille limite (1 Go) et n&apos;a pas été lu:</source>
+        <translation>The connection log is over its size limit (1 GB) and was not read:</translation>
+    </message>
+    <message>
+        <source>Les statistiques ne comptent donc aucune connexion. À la prochaine déconnexion ou au prochain démarrage, le programme le met de côté sous le nom &quot;journal.txt.endommage&quot; et commence un nouveau journal.</source>
+        <translation>So the statistics count no connection. At the next disconnection or the next start, the program sets it aside under the name &quot;journal.txt.endommage&quot; and starts a new log.</translation>
+    </message>
+    <message>
+        <source>&amp;Connexion :</source>
+        <translation>Co&amp;nnection:</translation>
+    </message>
+    <message>
+        <source>Connexion</source>
+        <translation>Connection</translation>
+    </message>
+    <message>
+        <source>&amp;Période :</source>
+        <translation>&amp;Period:</translation>
+    </message>
+    <message>
+        <source>Période</source>
+        <translation>Period</translation>
+    </message>
+    <message>
+        <source>Totaux de la période</source>
+        <translation>Totals for the period</translation>
+    </message>
+    <message>
+        <source>Temps utilisé</source>
+        <translation>Time used</translation>
+    </message>
+    <message>
+        <source>Nombre de connexions</source>
+        <translation>Number of connections</translation>
+    </message>
+    <message>
+        <source>Durée moyenne</source>
+        <translation>Average duration</translation>
+    </message>
+    <message>
+        <source>Connexion la plus longue</source>
+        <translation>Longest connection</translation>
+    </message>
+    <message>
+        <source>Forfait</source>
+        <translation>Plan</translation>
+    </message>
+    <message>
+        <source>Temps restant</source>
+        <translation>Time left</translation>
+    </message>
+    <message>
+        <source>Rythme régulier</source>
+        <translation>Even pace</translation>
+    </message>
+    <message>
+        <source>Budget par jour</source>
+        <translation>Budget per day</translation>
+    </message>
+    <message>
+        <source>Données reçues</source>
+        <translation>Data received</translation>
+    </message>
+    <message>
+        <source>Données envoyées</source>
+        <translation>Data sent</translation>
+    </message>
+    <message>
+        <source>Volume : rythme régulier</source>
+        <translation>Volume: even pace</translation>
+    </message>
+    <message>
+        <source>Prévision</source>
+        <translation>Forecast</translation>
+    </message>
+    <message>
+        <source>Lignes illisibles du journal</source>
+        <translation>Unreadable log lines</translation>
+    </message>
+    <message>
+        <source>Temps par jour</source>
+        <translation>Time per day</translation>
+    </message>
+    <message>
+        <source>Corrections de la consommation</source>
+        <translation>Usage corrections</translation>
+    </message>
+    <message>
+        <source>&amp;Douze derniers mois :</source>
+        <translation>Last twelve &amp;months:</translation>
+    </message>
+    <message>
+        <source>Douze derniers mois</source>
+        <translation>Last twelve months</translation>
+    </message>
+    <message>
+        <source>Exporter en C&amp;SV...</source>
+        <translation>Export to C&amp;SV...</translation>
+    </message>
+    <message>
+        <source>Exporter en CSV</source>
+        <translation>Export to CSV</translation>
+    </message>
+    <message>
+        <source>Enregistrer le tableau des jours de la période</source>
+        <translation>Save the table of the period&apos;s days</translation>
+    </message>
+    <message>
+        <source>Exporter l&apos;&amp;image...</source>
+        <translation>Export the &amp;image...</translation>
+    </message>
+    <message>
+        <source>Exporter l&apos;image</source>
+        <translation>Export the image</translation>
+    </message>
+    <message>
+        <source>Enregistrer le graphique en image PNG</source>
+        <translation>Save the chart as a PNG image</translation>
+    </message>
+    <message>
+        <source>&amp;Aide</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>Aide</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>&amp;Fermer</source>
+        <translation>&amp;Close</translation>
+    </message>
+    <message>
+        <source>Fermer</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Dépassement :</source>
+        <translation>Overrun:</translation>
+    </message>
+    <message>
+        <source>Temps restant :</source>
+        <translation>Time left:</translation>
+    </message>
+    <message>
+        <source>Dépassement</source>
+        <translation>Overrun</translation>
+    </message>
+    <message>
+        <source> par jour</source>
+        <translation> per day</translation>
+    </message>
+    <message>
+        <source>%1 sur %2</source>
+        <translation>%1 over %2</translation>
+    </message>
+    <message>
+        <source> (%1 connexion sur %2)</source>
+        <translation> (%1 connection of %2)</translation>
+    </message>
+    <message>
+        <source> (%1 connexions sur %2)</source>
+        <translation> (%1 connections of %2)</translation>
+    </message>
+    <message>
+        <source>Jour</source>
+        <translation>Day</translation>
+    </message>
+    <message>
+        <source>Minutes</source>
+        <translation>Minutes</translation>
+    </message>
+    <message>
+        <source>Rythme régulier du forfait</source>
+        <translation>Even pace of the plan</translation>
+    </message>
+    <message>
+        <source>Volume par jour</source>
+        <translation>Volume per day</translation>
+    </message>
+    <message>
+        <source>Rythme régulier du volume</source>
+        <translation>Even pace of the volume</translation>
+    </message>
+    <message>
+        <source>Mois</source>
+        <translation>Month</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>Total</translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;enregistrer le fichier:</source>
+        <translation>Cannot save the file:</translation>
+    </message>
+    <message>
+        <source>Cause: %1.</source>
+        <translation>Cause: %1.</translation>
+    </message>
+    <message>
+        <source>Exporter le tableau des jours</source>
+        <translation>Export the table of days</translation>
+    </message>
+    <message>
+        <source>Fichiers CSV (*.csv)</source>
+        <translation>CSV files (*.csv)</translation>
+    </message>
+    <message>
+        <source>Fichier enregistré : %1</source>
+        <translation>File saved: %1</translation>
+    </message>
+    <message>
+        <source>Exporter le graphique</source>
+        <translation>Export the chart</translation>
+    </message>
+    <message>
+        <source>Images PNG (*.png)</source>
+        <translation>PNG images (*.png)</translation>
+    </message>
+    <message>
+        <source>%1 : %2 – %3</source>
+        <translation>%1: %2 – %3</translation>
     </message>
 </context>
 </TS>

@@ -24,22 +24,7 @@ class TestFrmIntro : public QObject
     void handsOverAfterTwoTicks();
 };
 
-struct Fixture {
-    FakeMessageBox messages;
-    FakeShell shell;
-    FakeSettings settings;
-    FakeClock clock;
-    FakeScreen screen;
-    Services services;
-    Fixture()
-    {
-        services.messages = &messages;
-        services.shell = &shell;
-        services.settings = &settings;
-        services.clock = &clock;
-        services.screen = &screen;
-    }
-};
+using Fixture = FakeServices;
 
 void TestFrmIntro::firstStart_data()
 {

@@ -13,22 +13,11 @@
 namespace chronelle::test
 {
 
-struct WindowFixture {
+struct WindowFixture : FakeServices {
     TestHome home;
-    FakeMessageBox messages;
-    FakeShell shell;
-    FakeSettings settings;
-    FakeClock clock;
-    FakeScreen screen;
-    Services services;
 
     WindowFixture()
     {
-        services.messages = &messages;
-        services.shell = &shell;
-        services.settings = &settings;
-        services.clock = &clock;
-        services.screen = &screen;
         QDir().mkpath(share());
         qputenv("CHRONELLE_SHARE", QFile::encodeName(share()));
         settings.values[QStringLiteral("date de debut")] = QStringLiteral("20/04/2026");

@@ -1,9 +1,9 @@
+#include "core/dialupops.h"
 #include "core/journal.h"
 #include "core/privateprofile.h"
 #include "support/fakes.h"
 #include "support/journalentry.h"
 #include "support/testhome.h"
-#include "core/dialupops.h"
 #include "ui/shellutils.h"
 
 #include <QLocale>
@@ -57,21 +57,9 @@ void TestJournal::lineStart()
              QLocale::system().toString(QDate(2026, 12, 12), QStringLiteral("dddd d MMMM yyyy")));
 }
 
-struct JournalFixture {
+struct JournalFixture : FakeServices {
     TestHome home;
-    FakeSettings settings;
-    FakeClock clock;
-    FakeShell shell;
-    FakeMessageBox messages;
-    Services services;
-    JournalFixture()
-    {
-        services.settings = &settings;
-        services.clock = &clock;
-        services.shell = &shell;
-        services.messages = &messages;
-        settings.values["journal"] = QStringLiteral("1");
-    }
+    JournalFixture() { settings.values["journal"] = QStringLiteral("1"); }
     QString read(const QString& key) const
     {
         return ReadIniValue(JournalPath(), journalSection(clock.now().date()), key);

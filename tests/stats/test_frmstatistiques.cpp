@@ -59,14 +59,9 @@ const QByteArray kVolumes = ";volumes\r\n"
                             "2026-12-01\t20:00:00\t1048576\t2048\tOrange\r\n"
                             "2026-12-01\t21:00:00\t512\t100\tFree\r\n";
 
-struct Fixture {
+struct Fixture : FakeServices {
     TestHome home;
-    FakeMessageBox messages;
-    FakeShell shell;
-    FakeSettings settings;
-    FakeClock clock;
     FakeSaveDialog saveDialog;
-    Services services;
     StatisticsModel model;
     std::unique_ptr<frmStatistiques> window;
 
@@ -75,10 +70,6 @@ struct Fixture {
                      const QByteArray& volumes = kVolumes, const QString& units = QString())
     {
         settings.values.insert(kUnitesSetting, units);
-        services.messages = &messages;
-        services.shell = &shell;
-        services.settings = &settings;
-        services.clock = &clock;
         clock.current = QDateTime(today, QTime(10, 0));
         writeFile(home.file(QStringLiteral("config.ini")), records);
         writeFile(home.file(QStringLiteral("journal.txt")), kJournal);
