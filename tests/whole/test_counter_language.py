@@ -1,6 +1,6 @@
 """The counter window in English on a desktop that is not French: its
-controls, a dial, the question when leaving and a desktop notification; the
-journal it writes stays in its own French format."""
+controls, a dial, the status service's errors, the question when leaving and
+a desktop notification; the journal it writes stays in its own French format."""
 
 import os
 import re
@@ -10,6 +10,7 @@ import unittest
 sys.path.insert(0, os.path.dirname(__file__))
 import harness  # noqa: E402
 from harness import find, press, wait_text  # noqa: E402
+from test_status import NAME, Service  # noqa: E402
 from tracking_common import NotificationDaemon, settings_text  # noqa: E402
 
 ENTRY = "Démo Test"
@@ -72,8 +73,18 @@ class CounterLanguage(harness.SessionCase):
                                            in self.daemon.texts(), 30),
                         self.daemon.texts())
 
+        # The status service's errors: their names stay, their messages speak English.
+        service = Service(s.env)
+        self.assertTrue(harness.wait_until(service.up, 30), s.last_words())
+        self.assertEqual(service.call("Connect", "Nobody"),
+                         (f"{NAME}.Error.UnknownConnection",
+                          "The connection “Nobody” does not exist."))
+
         press("Connect")
         self.assertIsNotNone(find(lambda n: n.name == "Disconnect", 30), s.last_words())
+        self.assertEqual(service.call("Connect", ENTRY),
+                         (f"{NAME}.Error.Connected",
+                          f"Already connected to {ENTRY}: disconnect first."))
 
         # Leaving while connected: the question, its buttons in English.
         s.xdotool("search", "--onlyvisible", "--name", "^Chronelle$", "windowfocus", "--sync")
