@@ -48,6 +48,7 @@ QString connectCaption(bool connected)
     return connected ? QCoreApplication::translate("chronelle::frmChronelle", "&Déconnexion")
                      : QCoreApplication::translate("chronelle::frmChronelle", "&Connexion");
 }
+
 const QColor kUsedColour(255, 0, 0);
 const QColor kGreen(0, 255, 0);
 
