@@ -37,8 +37,10 @@ import tempfile
 
 # Folders and files (from the source folder) whose texts go through tr().
 CONVERTED = [
+    "src/counter",
     "src/front",
     "src/main.cpp",
+    "src/session",
 ]
 
 TRANSLATION_CALL = re.compile(r"\b(tr|translate|QT_TR_NOOP|QT_TRANSLATE_NOOP|QT_TR_N_NOOP)\s*\($")

@@ -209,8 +209,8 @@ TrayStatus ConnectionTracker::trayStatus() const
         if (limitAt.isValid()) {
             const QDateTime at = limitAt.addMSecs(500); // to the nearest second
             status.limitAt = at.date() == m_services.clock->now().date()
-                                 ? at.toString(QStringLiteral("'à' HH:mm:ss"))
-                                 : at.toString(QStringLiteral("'le' dd/MM/yyyy 'à' HH:mm:ss"));
+                                 ? at.toString(tr("'à' HH:mm:ss"))
+                                 : at.toString(tr("'le' dd/MM/yyyy 'à' HH:mm:ss"));
         }
     }
     return status;

@@ -41,8 +41,14 @@ namespace chronelle
 namespace
 {
 
-const QString kConnect = QStringLiteral("&Connexion");
-const QString kDisconnect = QStringLiteral("&Déconnexion");
+// The main button's caption, in the interface's language (read once the
+// translation is installed).
+QString connectCaption(bool connected)
+{
+    return connected ? QCoreApplication::translate("chronelle::frmChronelle", "&Déconnexion")
+                     : QCoreApplication::translate("chronelle::frmChronelle", "&Connexion");
+}
+
 const QColor kUsedColour(255, 0, 0);
 const QColor kGreen(0, 255, 0);
 
@@ -149,9 +155,9 @@ void frmChronelle::buildControls()
     txtInfo->setObjectName(QStringLiteral("txtInfo"));
     txtInfo->setGeometry(0, 0, px(2835), px(855));
     txtInfo->setReadOnly(true);
-    txtInfo->setPlainText(QStringLiteral("Connection en cours..."));
-    txtInfo->setToolTip(QStringLiteral("Informations de connexion"));
-    txtInfo->setAccessibleName(QStringLiteral("Informations de connexion"));
+    txtInfo->setPlainText(tr("Connection en cours..."));
+    txtInfo->setToolTip(tr("Informations de connexion"));
+    txtInfo->setAccessibleName(txtInfo->toolTip());
     txtInfo->setFont(programFont(8.25));
     txtInfo->setFrameShape(QFrame::Panel);
     txtInfo->setFrameShadow(QFrame::Sunken);
@@ -164,16 +170,16 @@ void frmChronelle::buildControls()
     Frame1->setGeometry(0, px(-60), px(2835), px(915));
 
     const QFont small = programFont(8.25);
-    Label1 = new QLabel(QStringLiteral("F.A.I:"), Frame1);
+    Label1 = new QLabel(tr("F.A.I:"), Frame1);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(px(60), px(240), px(435), px(195));
     Label1->setFont(small);
 
-    cmdFAI = new QPushButton(QStringLiteral("FAI"), Frame1);
+    cmdFAI = new QPushButton(tr("FAI"), Frame1);
     cmdFAI->setObjectName(QStringLiteral("cmdFAI"));
     cmdFAI->setGeometry(px(60), px(180), px(435), px(315));
-    cmdFAI->setToolTip(QStringLiteral("Informations sur la connexion sélectionnée"));
-    cmdFAI->setAccessibleName(QStringLiteral("FAI"));
+    cmdFAI->setToolTip(tr("Informations sur la connexion sélectionnée"));
+    cmdFAI->setAccessibleName(cmdFAI->text());
     cmdFAI->setAccessibleDescription(cmdFAI->toolTip());
     connect(cmdFAI, &QPushButton::clicked, this, &frmChronelle::cmdFAI_Click);
 
@@ -181,8 +187,8 @@ void frmChronelle::buildControls()
     cboFAI->setObjectName(QStringLiteral("cboFAI"));
     cboFAI->setGeometry(px(540), px(180), px(2235), px(315));
     cboFAI->setEditable(false);
-    cboFAI->setToolTip(QStringLiteral("Fournisseur d'accès"));
-    cboFAI->setAccessibleName(QStringLiteral("F.A.I"));
+    cboFAI->setToolTip(tr("Fournisseur d'accès"));
+    cboFAI->setAccessibleName(tr("F.A.I"));
     cboFAI->setAccessibleDescription(cboFAI->toolTip());
     Label1->setBuddy(cboFAI);
     connect(cboFAI, &QComboBox::currentIndexChanged, this, [this](int index) {
@@ -205,18 +211,23 @@ void frmChronelle::buildControls()
         const char* caption;
         const char* tooltip;
         int left, width;
-    } buttons[3] = {{"&Connexion", "Connexion", 60, 1575},
-                    {"&Options", "Options du programme", 1620, 915},
-                    {"&?", "Aide, a propos de, enregistrement ...", 2520, 255}};
+    } buttons[3] = {
+        {QT_TRANSLATE_NOOP("chronelle::frmChronelle", "&Connexion"),
+         QT_TRANSLATE_NOOP("chronelle::frmChronelle", "Connexion"), 60, 1575},
+        {QT_TRANSLATE_NOOP("chronelle::frmChronelle", "&Options"),
+         QT_TRANSLATE_NOOP("chronelle::frmChronelle", "Options du programme"), 1620, 915},
+        {"&?",
+         QT_TRANSLATE_NOOP("chronelle::frmChronelle", "Aide, a propos de, enregistrement ..."),
+         2520, 255}};
     for (int i = 0; i < 3; ++i) {
-        Bouton[i] = new QPushButton(QString::fromUtf8(buttons[i].caption), Frame1);
+        Bouton[i] = new QPushButton(tr(buttons[i].caption), Frame1);
         Bouton[i]->setObjectName(QStringLiteral("Bouton_%1").arg(i));
         Bouton[i]->setGeometry(px(buttons[i].left), px(540), px(buttons[i].width), px(315));
-        Bouton[i]->setToolTip(QString::fromUtf8(buttons[i].tooltip));
+        Bouton[i]->setToolTip(tr(buttons[i].tooltip));
         Bouton[i]->setAccessibleDescription(Bouton[i]->toolTip());
         connect(Bouton[i], &QPushButton::clicked, this, [this, i] { Bouton_Click(i); });
     }
-    Bouton[2]->setAccessibleName(QStringLiteral("Aide"));
+    Bouton[2]->setAccessibleName(tr("Aide"));
 
     for (QWidget* pointer : {static_cast<QWidget*>(cmdFAI), static_cast<QWidget*>(cboFAI),
                              static_cast<QWidget*>(Bouton[0]), static_cast<QWidget*>(Bouton[1]),
@@ -228,15 +239,15 @@ void frmChronelle::buildControls()
 
     lblTempsConnexion =
         durationLabel(this, "lblTempsConnexion", QRect(0, 780, 2145, 495), kUsedColour,
-                      programFont(20.25, true), QStringLiteral("Temps de connexion"));
+                      programFont(20.25, true), tr("Temps de connexion"));
     lblTempsConnexion->setAlignment(Qt::AlignCenter);
     lblTempsConnexion->setFont(fittingFont(
         lblTempsConnexion->font(), {QStringLiteral("1000:00:00"), QStringLiteral("000:00:00")},
         px(2145) - 4, px(495)));
     lblTempsTotal = durationLabel(this, "lblTempsTotal", QRect(2100, 840, 750, 195), Qt::white,
-                                  small, QStringLiteral("Temps total de connexion"));
+                                  small, tr("Temps total de connexion"));
     lblTempsRestant = durationLabel(this, "lblTempsRestant", QRect(2100, 1020, 750, 195), kGreen,
-                                    small, QStringLiteral("Temps restant de la connexion"));
+                                    small, tr("Temps restant de la connexion"));
     fitSmallDuration(lblTempsTotal);
     fitSmallDuration(lblTempsRestant);
 
@@ -253,11 +264,11 @@ void frmChronelle::buildControls()
 
     // While a dial runs the frame gives way to its message; the dial can be
     // given up from where "Connexion" stands.
-    cmdAnnuler = new QPushButton(QStringLiteral("&Annuler"), this);
+    cmdAnnuler = new QPushButton(tr("&Annuler"), this);
     cmdAnnuler->setObjectName(QStringLiteral("cmdAnnuler"));
     cmdAnnuler->setGeometry(Bouton[0]->geometry().translated(Frame1->pos()));
     cmdAnnuler->setFont(small);
-    cmdAnnuler->setToolTip(QStringLiteral("Annuler la connexion en cours"));
+    cmdAnnuler->setToolTip(tr("Annuler la connexion en cours"));
     cmdAnnuler->setAccessibleDescription(cmdAnnuler->toolTip());
     cmdAnnuler->setCursor(Qt::PointingHandCursor);
     cmdAnnuler->hide();
@@ -274,20 +285,22 @@ void frmChronelle::buildControls()
 void frmChronelle::buildMenus()
 {
     // "-" is a separator. Each item's index is its place in its menu.
-    const QStringList aide = {QStringLiteral("&Aide..."),
-                              QStringLiteral("-"),
-                              QStringLiteral("A &propos de..."),
-                              QStringLiteral("&Enregistrement..."),
-                              QStringLiteral("&Informations..."),
-                              QStringLiteral("-"),
-                              QStringLiteral("&Visitez le site Internet de Trevalde...")};
-    const QStringList options = {QStringLiteral("&Afficher les options..."), QStringLiteral("-"),
-                                 QStringLiteral("&Journal des connexions..."), QStringLiteral("-"),
-                                 QStringLiteral("&Propriétés des connexions Internet...")};
-    const auto fill = [this](QMenu* menu, const QString& name, const QStringList& captions,
-                             QAction** items, void (frmChronelle::*handler)(int)) {
+    const QString separator = QStringLiteral("-");
+    const QStringList aide = {tr("&Aide..."),
+                              separator,
+                              tr("A &propos de..."),
+                              tr("&Enregistrement..."),
+                              tr("&Informations..."),
+                              separator,
+                              tr("&Visitez le site Internet de Trevalde...")};
+    const QStringList options = {tr("&Afficher les options..."), separator,
+                                 tr("&Journal des connexions..."), separator,
+                                 tr("&Propriétés des connexions Internet...")};
+    const auto fill = [this, separator](QMenu* menu, const QString& name,
+                                        const QStringList& captions, QAction** items,
+                                        void (frmChronelle::*handler)(int)) {
         for (int i = 0; i < captions.size(); ++i) {
-            if (captions[i] == QLatin1String("-")) {
+            if (captions[i] == separator) {
                 items[i] = menu->addSeparator();
             } else {
                 items[i] = menu->addAction(captions[i]);
@@ -302,14 +315,14 @@ void frmChronelle::buildMenus()
     fill(mnuAide, QStringLiteral("mnuDeAide"), aide, mnuDeAide, &frmChronelle::mnuDeAide_Click);
     mnuAide->setDefaultAction(mnuDeAide[2]);
 
-    mnuOption = new QMenu(QStringLiteral("&Options"), this);
+    mnuOption = new QMenu(tr("&Options"), this);
     mnuOption->setObjectName(QStringLiteral("mnuOption"));
     fill(mnuOption, QStringLiteral("mnuDeOptions"), options, mnuDeOptions,
          &frmChronelle::mnuDeOptions_Click);
     mnuOption->setDefaultAction(mnuDeOptions[4]);
 
     // --- Statistics window: its item follows "Journal des connexions..." ---
-    mnuStatistiques = new QAction(QStringLiteral("&Statistiques..."), mnuOption);
+    mnuStatistiques = new QAction(tr("&Statistiques..."), mnuOption);
     mnuStatistiques->setObjectName(QStringLiteral("mnuStatistiques"));
     mnuStatistiques->setShortcut(QKeySequence(Qt::Key_F6));
     mnuStatistiques->setShortcutContext(Qt::WidgetShortcut); // F6 goes through handleKey
@@ -360,7 +373,7 @@ void frmChronelle::showLineState()
     cmdAnnuler->setVisible(dialling);
     if (dialling)
         cmdAnnuler->raise();
-    Bouton[0]->setText(m_session.isConnected() ? kDisconnect : kConnect);
+    Bouton[0]->setText(connectCaption(m_session.isConnected()));
     Bouton[1]->setEnabled(idle);
     cmdFAI->setEnabled(idle);
     cboFAI->setEnabled(idle);
@@ -492,17 +505,16 @@ void frmChronelle::handleKey(int key)
 void frmChronelle::updateTooltip(QObject* control)
 {
     if (control == lblTempsConnexion) {
-        lblTempsConnexion->setToolTip(QStringLiteral("Temps de connexion: ") +
-                                      lblTempsConnexion->text());
+        lblTempsConnexion->setToolTip(tr("Temps de connexion: %1").arg(lblTempsConnexion->text()));
     } else if (control == lblTempsTotal) {
-        lblTempsTotal->setToolTip(QStringLiteral("Temps total de connexion: ") +
-                                  lblTempsTotal->text());
+        lblTempsTotal->setToolTip(tr("Temps total de connexion: %1").arg(lblTempsTotal->text()));
     } else if (control == lblTempsRestant) {
         const bool exceeded = m_remainingExceeded;
         const ConnectionRecord& record = m_session.record();
+        const QString remaining =
+            exceeded ? tr("dépassé de %1").arg(lblTempsRestant->text()) : lblTempsRestant->text();
         lblTempsRestant->setToolTip(
-            QStringLiteral("Temps restant de la connexion: ") +
-            (exceeded ? QStringLiteral("dépassé de ") : QString()) + lblTempsRestant->text() +
+            tr("Temps restant de la connexion: %1").arg(remaining) +
             (record.volumeLimited()
                  ? QStringLiteral("\n") +
                        remainingVolumeText(record.volumeTotal - m_session.liveCountedVolume(),
@@ -511,13 +523,11 @@ void frmChronelle::updateTooltip(QObject* control)
     } else if (control == Bouton[0]) {
         const bool connected = m_session.isConnected();
         Bouton[0]->setToolTip(plainTooltip(
-            (connected ? kDisconnect : kConnect).mid(1) +
-            (connected ? QStringLiteral(" d'Internet: ") : QStringLiteral(" à Internet: ")) +
-            m_controller.current()));
+            (connected ? tr("Déconnexion d'Internet: %1") : tr("Connexion à Internet: %1"))
+                .arg(m_controller.current())));
     } else if (control == cmdFAI) {
-        cmdFAI->setToolTip(
-            plainTooltip(QStringLiteral("Informations sur la connexion sélectionnée: ") +
-                         m_controller.current()));
+        cmdFAI->setToolTip(plainTooltip(
+            tr("Informations sur la connexion sélectionnée: %1").arg(m_controller.current())));
     }
 }
 

@@ -191,13 +191,11 @@ void StatusService::tellChanges()
 StatusService::Refusal StatusService::commonRefusal() const
 {
     if (!m_counter)
-        return {errorName("Unavailable"), QStringLiteral("Le compteur n'est pas ouvert.")};
+        return {errorName("Unavailable"), tr("Le compteur n'est pas ouvert.")};
     if (QApplication::activeModalWidget())
-        return {errorName("Unavailable"),
-                QStringLiteral("Une fenêtre du programme attend une réponse.")};
+        return {errorName("Unavailable"), tr("Une fenêtre du programme attend une réponse.")};
     if (m_session.isBusy())
-        return {errorName("Busy"),
-                QStringLiteral("Une connexion ou une déconnexion est déjà en cours.")};
+        return {errorName("Busy"), tr("Une connexion ou une déconnexion est déjà en cours.")};
     return {};
 }
 
@@ -206,17 +204,16 @@ StatusService::Refusal StatusService::connectRefusal(const QString& name) const
     if (Refusal refusal = commonRefusal(); !refusal.isEmpty())
         return refusal;
     if (m_session.isConnected())
-        return {errorName("Connected"), QStringLiteral("Déjà connecté à ") + m_session.lineName() +
-                                            QStringLiteral(": déconnectez-vous d'abord.")};
+        return {errorName("Connected"),
+                tr("Déjà connecté à %1: déconnectez-vous d'abord.").arg(m_session.lineName())};
     // The counter window refused its controls at start (no connection, a line
     // it could not hang up): nothing can be dialled.
     if (m_controller->entries().isEmpty() || m_controller->blocked() ||
         m_controller->panel() != CounterController::Panel::Controls)
         return {errorName("Unavailable"),
-                QStringLiteral("Le compteur ne permet pas de se connecter maintenant.")};
+                tr("Le compteur ne permet pas de se connecter maintenant.")};
     if (!m_controller->entries().contains(name))
-        return {errorName("UnknownConnection"),
-                QStringLiteral("La connexion « ") + name + QStringLiteral(" » n'existe pas.")};
+        return {errorName("UnknownConnection"), tr("La connexion « %1 » n'existe pas.").arg(name)};
     return {};
 }
 
@@ -225,7 +222,7 @@ StatusService::Refusal StatusService::disconnectRefusal() const
     if (Refusal refusal = commonRefusal(); !refusal.isEmpty())
         return refusal;
     if (!m_session.isConnected())
-        return {errorName("NotConnected"), QStringLiteral("Aucune connexion n'est en cours.")};
+        return {errorName("NotConnected"), tr("Aucune connexion n'est en cours.")};
     return {};
 }
 

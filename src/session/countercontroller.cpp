@@ -25,6 +25,18 @@
 namespace chronelle
 {
 
+namespace
+{
+
+// A text of several lines, written with "\n" in its translatable form, with
+// the line breaks of the program's messages.
+QString paragraph(const QString& text)
+{
+    return lines(text.split(QLatin1Char('\n')));
+}
+
+} // namespace
+
 CounterController::CounterController(const Services& services, ConnectionSession& session,
                                      QObject* parent)
     : QObject(parent), m_services(services), m_session(session),
@@ -196,9 +208,8 @@ void CounterController::loadList()
     const QString shown = m_current; // picked while the service was read
     setList(m_services.dialup->entries(), QString());
     if (m_entries.isEmpty()) {
-        ask(lines({QStringLiteral("Aucunes connexions Internet n'existent sur votre "
-                                  "ordinateur."),
-                   QStringLiteral("Le programme va se terminer.")}),
+        ask(paragraph(tr("Aucunes connexions Internet n'existent sur votre ordinateur.\n"
+                         "Le programme va se terminer.")),
             MsgIcon::Information, MsgButtons::Ok);
         endProgram();
         return;
@@ -213,19 +224,20 @@ void CounterController::loadList()
 bool CounterController::startChecks()
 {
     if (!m_services.dialup->isConfigured()) {
-        const MsgAnswer answer = ask(
-            lines({QStringLiteral("Aucune connexion Internet n'existe sur votre ordinateur."),
-                   QString(),
-                   QStringLiteral("Vous ne pouvez utiliser ce programme que si au moins"),
-                   QStringLiteral("une connexion Internet existe sur votre ordinateur."), QString(),
-                   QStringLiteral("Désirez-vous afficher la fenêtre des propriétés Internet"),
-                   QStringLiteral("afin d'ajouter une connexion Internet ?")}),
-            MsgIcon::Information, MsgButtons::YesNo);
+        const MsgAnswer answer =
+            ask(paragraph(tr("Aucune connexion Internet n'existe sur votre ordinateur.\n"
+                             "\n"
+                             "Vous ne pouvez utiliser ce programme que si au moins\n"
+                             "une connexion Internet existe sur votre ordinateur.\n"
+                             "\n"
+                             "Désirez-vous afficher la fenêtre des propriétés Internet\n"
+                             "afin d'ajouter une connexion Internet ?")),
+                MsgIcon::Information, MsgButtons::YesNo);
         if (answer == MsgAnswer::Yes)
             ShowInternetProperties(m_services, m_messageParent);
         m_blocked = true;
-        showMessage(QStringLiteral("Aucune connexion Internet n'existe sur l'ordinateur. "
-                                   "Impossible d'utiliser ce programme..."));
+        showMessage(tr("Aucune connexion Internet n'existe sur l'ordinateur. "
+                       "Impossible d'utiliser ce programme..."));
     } else if (const QString up = m_session.lineToTakeOver(); !up.isEmpty()) {
         // A listed line opened outside the program is counted, not questioned.
         loadList();
@@ -234,10 +246,10 @@ bool CounterController::startChecks()
         return !m_ending;
     } else if (m_services.dialup->isConnected()) {
         const MsgAnswer answer =
-            ask(lines({QStringLiteral("Une connexion Internet est actuellement en cours."),
-                       QStringLiteral("Avant d'utiliser le programme, vous devez être déconnecté "
-                                      "d'Internet."),
-                       QStringLiteral("Désirez-vous vous déconnecter d' Internet maintenant ?")}),
+            ask(paragraph(tr("Une connexion Internet est actuellement en cours.\n"
+                             "Avant d'utiliser le programme, vous devez être déconnecté "
+                             "d'Internet.\n"
+                             "Désirez-vous vous déconnecter d' Internet maintenant ?")),
                 MsgIcon::Question, MsgButtons::YesNo);
         if (answer == MsgAnswer::Yes) {
             // Loading goes on once the lines are down.
@@ -252,8 +264,8 @@ bool CounterController::startChecks()
             return !m_ending;
         }
         m_blocked = true;
-        showMessage(QStringLiteral("Vous êtes déjà connecté à Internet. Impossible d'utiliser ce "
-                                   "programme..."));
+        showMessage(tr("Vous êtes déjà connecté à Internet. Impossible d'utiliser ce "
+                       "programme..."));
     }
     loadList();
     return !m_ending;
@@ -262,7 +274,7 @@ bool CounterController::startChecks()
 void CounterController::hangUpThen(std::function<void(bool)> next)
 {
     // The text waits for the panel that shows it.
-    m_message = QStringLiteral("Déconnexion à ") + m_current + QStringLiteral(" en cours ...");
+    m_message = tr("Déconnexion à %1 en cours ...").arg(m_current);
     emit viewChanged();
     m_afterHangUp = std::move(next);
     m_session.hangUpLines();
@@ -270,12 +282,14 @@ void CounterController::hangUpThen(std::function<void(bool)> next)
 
 void CounterController::showLineStillUp(bool ending)
 {
-    QStringList text{QStringLiteral("Une connexion Internet est encore actuellement en cours."),
-                     QStringLiteral("Une erreur a eu lieu lors de l'essai de déconnexion "
-                                    "précédente.")};
-    if (ending)
-        text << QStringLiteral("Le programme va se terminer.");
-    ask(lines(text), MsgIcon::Information, MsgButtons::Ok);
+    const QString text = ending ? tr("Une connexion Internet est encore actuellement en cours.\n"
+                                     "Une erreur a eu lieu lors de l'essai de déconnexion "
+                                     "précédente.\n"
+                                     "Le programme va se terminer.")
+                                : tr("Une connexion Internet est encore actuellement en cours.\n"
+                                     "Une erreur a eu lieu lors de l'essai de déconnexion "
+                                     "précédente.");
+    ask(paragraph(text), MsgIcon::Information, MsgButtons::Ok);
 }
 
 void CounterController::onWarning(int count)
@@ -284,9 +298,8 @@ void CounterController::onWarning(int count)
         showControls();
         return;
     }
-    m_message = QStringLiteral("Il reste ") +
-                durationCaption(QString::number(m_session.record().remaining), false) +
-                QStringLiteral("\nsur la connexion en cours...");
+    m_message = tr("Il reste %1\nsur la connexion en cours...")
+                    .arg(durationCaption(QString::number(m_session.record().remaining), false));
     m_messageBold = !m_messageBold;
     m_panel = Panel::Warning;
     emit viewChanged();
@@ -302,11 +315,11 @@ void CounterController::connectOrDisconnect()
         else
             connectSelected();
     } catch (const std::bad_alloc&) {
-        ask(lines({QStringLiteral("Mémoire insuffisante"), QStringLiteral("[erreur No: 7]")}),
-            MsgIcon::Critical, MsgButtons::Ok);
+        ask(paragraph(tr("Mémoire insuffisante\n[erreur No: 7]")), MsgIcon::Critical,
+            MsgButtons::Ok);
     } catch (const std::exception& error) {
-        ask(lines({QString::fromLocal8Bit(error.what()), QStringLiteral("[erreur No: 5]")}),
-            MsgIcon::Critical, MsgButtons::Ok);
+        ask(lines({QString::fromLocal8Bit(error.what()), tr("[erreur No: 5]")}), MsgIcon::Critical,
+            MsgButtons::Ok);
     }
 }
 
@@ -318,28 +331,27 @@ void CounterController::cancelDial()
 void CounterController::connectSelected()
 {
     if (m_session.selectedName().isEmpty() || m_current.isEmpty()) {
-        ask(QStringLiteral("Selectionnez une connexion à un fournisseur dans la liste."),
-            MsgIcon::Information, MsgButtons::Ok);
+        ask(tr("Selectionnez une connexion à un fournisseur dans la liste."), MsgIcon::Information,
+            MsgButtons::Ok);
         emit listFocusWanted();
         return;
     }
     const auto missing = [this](const QString& first) {
         const MsgAnswer answer =
-            ask(lines({first,
-                       QStringLiteral("Désirez-vous afficher la fenêtre des propriétés Internet"),
-                       QStringLiteral("afin de modifier la connexion Internet ?")}),
+            ask(paragraph(tr("%1\n"
+                             "Désirez-vous afficher la fenêtre des propriétés Internet\n"
+                             "afin de modifier la connexion Internet ?"))
+                    .arg(first),
                 MsgIcon::Information, MsgButtons::YesNo);
         if (answer == MsgAnswer::Yes)
             ShowInternetProperties(m_services, m_messageParent);
     };
     if (m_session.user().isEmpty()) {
-        missing(QStringLiteral("Aucun nom d'utilisateur n'a été enregistré pour la connexion "
-                               "sélectionnée."));
+        missing(tr("Aucun nom d'utilisateur n'a été enregistré pour la connexion sélectionnée."));
         return;
     }
     if (m_session.password().isEmpty()) {
-        missing(QStringLiteral(
-            "Aucun mot de passe n'a été enregistré pour la connexion sélectionnée."));
+        missing(tr("Aucun mot de passe n'a été enregistré pour la connexion sélectionnée."));
         return;
     }
     if (m_session.dialWouldBeCut()) {
@@ -348,14 +360,14 @@ void CounterController::connectSelected()
         return;
     }
     if (m_services.dialup->isConnected()) {
-        const MsgAnswer answer = ask(
-            lines({QStringLiteral("Une connexion Internet est actuellement en cours."),
-                   QStringLiteral("Vous devez vous déconnecter à Internet depuis ce programme."),
-                   QStringLiteral("Désirez-vous vous déconnecter maintenant ?")}),
-            MsgIcon::Question, MsgButtons::YesNo);
+        const MsgAnswer answer =
+            ask(paragraph(tr("Une connexion Internet est actuellement en cours.\n"
+                             "Vous devez vous déconnecter à Internet depuis ce programme.\n"
+                             "Désirez-vous vous déconnecter maintenant ?")),
+                MsgIcon::Question, MsgButtons::YesNo);
         if (answer != MsgAnswer::Yes) {
-            showMessage(QStringLiteral("Vous êtes déjà connecté à Internet. Impossible "
-                                       "d'utiliser ce programme..."));
+            showMessage(tr("Vous êtes déjà connecté à Internet. Impossible "
+                           "d'utiliser ce programme..."));
             return;
         }
         hangUpThen([this](bool linesDown) {
@@ -374,15 +386,14 @@ void CounterController::connectSelected()
 void CounterController::dialSelected()
 {
     m_messageBold = false;
-    showMessage(QStringLiteral("Connexion à ") + m_session.selectedName() +
-                QStringLiteral(" en cours ..."));
+    showMessage(tr("Connexion à %1 en cours ...").arg(m_session.selectedName()));
     m_session.dial();
 }
 
 void CounterController::onDialSucceeded(const QString&, bool reset)
 {
     if (reset) {
-        m_message = QStringLiteral("Réinitialisation du temps de connexion...");
+        m_message = tr("Réinitialisation du temps de connexion...");
         emit viewChanged();
     }
     emit connectionStarted(m_session.lineName());
@@ -402,7 +413,7 @@ void CounterController::onDialFailed(const QString& name)
         hangUpThen([this](bool) { afterCommand(); });
         return;
     }
-    m_message += QStringLiteral("\nImpossible de se connecter à ") + name + QStringLiteral("...");
+    m_message += QLatin1Char('\n') + tr("Impossible de se connecter à %1...").arg(name);
     emit viewChanged();
     const FailedDialMessage message =
         failedDialMessage(!m_session.user().isEmpty(), !m_session.password().isEmpty(),
@@ -418,8 +429,7 @@ void CounterController::onDialFailed(const QString& name)
 void CounterController::onStateChanged()
 {
     if (m_session.state() == ConnectionSession::LineState::HangingUp && !m_afterHangUp)
-        showMessage(QStringLiteral("Déconnexion à ") + m_session.lineName() +
-                    QStringLiteral(" en cours ..."));
+        showMessage(tr("Déconnexion à %1 en cours ...").arg(m_session.lineName()));
     if (m_session.state() == ConnectionSession::LineState::Idle) // changes told meanwhile
         QTimer::singleShot(0, this, &CounterController::refreshConnectionList);
 }
@@ -519,12 +529,13 @@ void CounterController::showInformationPage()
     const QString folder = ResourceFolder();
     const ShellResult result = m_services.shell->open(folder + QStringLiteral("informations.htm"));
     if (result == ShellResult::FileNotFound) {
-        ask(lines({QStringLiteral("Le fichier <informations.htm> est introuvable."),
-                   QStringLiteral("Assurez-vous que celui-ci doit se trouver dans le dossier:"),
-                   folder}),
+        ask(paragraph(tr("Le fichier <informations.htm> est introuvable.\n"
+                         "Assurez-vous que celui-ci doit se trouver dans le dossier:\n"
+                         "%1"))
+                .arg(folder),
             MsgIcon::Critical, MsgButtons::Ok);
     } else if (result == ShellResult::NoAssociation) {
-        ask(QStringLiteral("Aucune application ne permet d'afficher la fenêtre d'informations."),
+        ask(tr("Aucune application ne permet d'afficher la fenêtre d'informations."),
             MsgIcon::Information, MsgButtons::Ok);
     }
 }
@@ -547,11 +558,10 @@ void CounterController::showInternetProperties()
 bool CounterController::askToQuit()
 {
     if (isConnected()) {
-        const MsgAnswer answer =
-            ask(lines({QStringLiteral("Une connexion est en cours (") + m_current +
-                           QStringLiteral(")."),
-                       QStringLiteral("Désirez-vous quand même quitter le programme ?")}),
-                MsgIcon::Question, MsgButtons::YesNo);
+        const MsgAnswer answer = ask(paragraph(tr("Une connexion est en cours (%1).\n"
+                                                  "Désirez-vous quand même quitter le programme ?"))
+                                         .arg(m_current),
+                                     MsgIcon::Question, MsgButtons::YesNo);
         if (answer != MsgAnswer::Yes || m_ending)
             return false;
         // The line may have dropped while the question was open.
@@ -559,8 +569,7 @@ bool CounterController::askToQuit()
         return true;
     }
     const MsgAnswer answer =
-        ask(QStringLiteral("Êtes-vous sûr(e) de vouloir quitter le programme ") + kTitle +
-                QStringLiteral(" ?"),
+        ask(tr("Êtes-vous sûr(e) de vouloir quitter le programme %1 ?").arg(kTitle),
             MsgIcon::Question, MsgButtons::YesNo);
     return answer == MsgAnswer::Yes && !m_ending;
 }

@@ -34,8 +34,8 @@ PlanWatcher::PlanWatcher(const Services& services, ConnectionSession& session, N
     connect(&m_session, &ConnectionSession::damagedValues, this,
             [this](const QString& name, const QStringList& keys) {
                 for (const QString& key : keys)
-                    m_notify(QStringLiteral("Valeur illisible"), damagedValueMessage(name, key),
-                             false, std::nullopt);
+                    m_notify(tr("Valeur illisible"), damagedValueMessage(name, key), false,
+                             std::nullopt);
             });
 }
 
@@ -45,9 +45,9 @@ void PlanWatcher::applySettings(bool hangUpAtLimit)
     m_hangUpAtLimit = hangUpAtLimit;
     if (m_settings.damaged && !m_settingsDamageTold) {
         m_settingsDamageTold = true;
-        m_notify(QStringLiteral("Valeur illisible"),
-                 QStringLiteral("Le réglage « alertes » ou « unites » est illisible : la valeur "
-                                "par défaut est utilisée."),
+        m_notify(tr("Valeur illisible"),
+                 tr("Le réglage « alertes » ou « unites » est illisible : la valeur "
+                    "par défaut est utilisée."),
                  false, std::nullopt);
     }
 }
@@ -152,7 +152,7 @@ void PlanWatcher::onLiveVolume(qint64 counted)
     if (m_hangUpAtLimit && !m_cutNoticeTold &&
         counted >= volumeNoticeAt(record.volumeTotal, limit)) {
         m_cutNoticeTold = true;
-        m_notify(QStringLiteral("Coupure imminente"),
+        m_notify(tr("Coupure imminente"),
                  volumeCutSoonNotice(name, limit - counted, m_settings.unit), true,
                  Allowance::Volume);
     }
