@@ -287,6 +287,7 @@ void frmApropos::lblJours_Click()
     m_services.messages->show(
         this, kTitle,
         tr("Vous utilisez ce programme depuis le %1")
+            // untranslated: a date pattern
             .arg(QLocale().toString(firstUseDate(), QStringLiteral("dddd d MMMM yyyy"))),
         MsgIcon::Information, MsgButtons::Ok);
 }

@@ -553,6 +553,7 @@ void applyPlanChoices(ConnectionRecord& record, const PlanChoices& choices, cons
 QString correctionText(const QString& connection, const QDateTime& when, qint64 secondsBefore,
                        qint64 secondsAfter, qint64 bytesBefore, qint64 bytesAfter)
 {
+    // untranslated: a line of the corrections file
     return QStringLiteral("correction du %1 %2 : temps %3 -> %4 s, volume %5 -> %6 octets : %7")
         .arg(when.date().toString(Qt::ISODate), when.time().toString(QStringLiteral("HH:mm:ss")))
         .arg(secondsBefore)

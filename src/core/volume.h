@@ -32,8 +32,10 @@ namespace chronelle
 inline const QString kVolumeFile = QStringLiteral("volumes.txt");
 
 // Keys of a connection record in config.ini: the bytes of the current period.
+// untranslated-begin: keys of config.ini
 inline const QString kOctetsRecus = QStringLiteral("octets recus");
 inline const QString kOctetsEnvoyes = QStringLiteral("octets envoyes");
+// untranslated-end
 
 // A byte count for the user: "0 octet", "1 octet", "512 octets", then one
 // decimal with a French comma in Ko, Mo and Go of 1024: "1,5 Ko", "12,3 Mo",
