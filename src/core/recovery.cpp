@@ -3,6 +3,7 @@
 #include "core/atomicfile.h"
 #include "core/connectionrecord.h"
 #include "core/journal.h"
+#include "core/language.h"
 #include "core/paths.h"
 #include "core/privateprofile.h"
 #include "core/records.h"
@@ -613,7 +614,7 @@ std::optional<QStringList> applyEntry(const RecoveryEntry& entry, const QString&
     said << QCoreApplication::translate("chronelle::Recovery",
                                         "La connexion à <%1> terminée le %2 à %3 n'avait pas pu "
                                         "être enregistrée entièrement.")
-                .arg(entry.connection, end.toString(QStringLiteral("dd/MM/yyyy")),
+                .arg(entry.connection, shownDate(end.date()),
                      end.toString(QStringLiteral("HH:mm:ss")));
     if (!timesThere)
         said << QCoreApplication::translate("chronelle::Recovery",

@@ -1,6 +1,7 @@
 #include "core/volume.h"
 
 #include "core/atomicfile.h"
+#include "core/language.h"
 #include "core/paths.h"
 
 #include <QCoreApplication>
@@ -33,9 +34,8 @@ QString formatVolume(qint64 bytes)
         ++unit;
         tenths = qint64(std::floor(value * 10.0 + 0.5));
     } while (tenths >= 10240 && unit < 2);
-    return QCoreApplication::translate("chronelle::Volume", "%1,%2 %3")
-        .arg(QString::number(tenths / 10), QString::number(tenths % 10),
-             QCoreApplication::translate("chronelle::Volume", units[unit]));
+    return shownTenths(tenths) + QLatin1Char(' ') +
+           QCoreApplication::translate("chronelle::Volume", units[unit]);
 }
 
 qint64 readByteCount(const QString& text)
