@@ -21,6 +21,11 @@ The heuristic, kept simple on purpose:
 - A literal that is data written in French (a settings key such as
   "date de debut", a line of the journal) is let through by a comment holding
   "untranslated:" and the reason, on its line or the line above.
+- A run of such lines (a sample file written out, a document's fixed parts)
+  is let through as a block: a comment "untranslated-begin: <reason>" on the
+  line before it, "untranslated-end" on the line after.
+- A file that is all data (the feedback documents) is let through whole by a
+  comment "untranslated-file: <reason>" in its first ten lines.
 
 With LUPDATE (the lupdate program), the sources are scanned into a copy of each
 .ts file: an entry left unfinished, obsolete or vanished fails the check, so a
@@ -37,10 +42,16 @@ import tempfile
 
 # Folders and files (from the source folder) whose texts go through tr().
 CONVERTED = [
+    "src/about",
+    "src/core",
     "src/counter",
+    "src/dialup",
+    "src/feedback",
     "src/front",
     "src/main.cpp",
     "src/session",
+    "src/stats",
+    "src/ui",
 ]
 
 TRANSLATION_CALL = re.compile(r"\b(tr|translate|QT_TR_NOOP|QT_TRANSLATE_NOOP|QT_TR_N_NOOP)\s*\($")
@@ -48,6 +59,10 @@ LOG_LINE = re.compile(r"\bq(C?)(Debug|Info|Warning|Critical|Fatal)\b")
 FRENCH_LETTER = re.compile(r"[àâäçéèêëîïôöùûüÿœæÀÂÄÇÉÈÊËÎÏÔÖÙÛÜŸŒÆ«»]")
 TWO_WORDS = re.compile(r"(?<![%\w])[^\W\d_]{2,}[.,:;!?]?\s+[^\W\d_]{2,}")
 MARKER = "untranslated:"
+BLOCK_BEGIN = "untranslated-begin:"
+BLOCK_END = "untranslated-end"
+FILE_MARKER = "untranslated-file:"
+FILE_MARKER_LINES = 10
 
 
 def literals(text):
@@ -108,9 +123,20 @@ def user_text(literal):
 def untranslated(text):
     """(line, literal) of the user-visible texts outside translation calls."""
     lines = text.split("\n")
+    if any(FILE_MARKER in line for line in lines[:FILE_MARKER_LINES]):
+        return []
+    # Line numbers inside untranslated-begin/end blocks.
+    exempt = set()
+    begin = None
+    for number, line in enumerate(lines, 1):
+        if BLOCK_BEGIN in line:
+            begin = number
+        elif BLOCK_END in line and begin is not None:
+            exempt.update(range(begin, number + 1))
+            begin = None
     faults = []
     for number, literal, translated in literals(text):
-        if translated or not user_text(literal):
+        if translated or not user_text(literal) or number in exempt:
             continue
         here = lines[number - 1]
         above = lines[number - 2] if number >= 2 else ""
@@ -131,6 +157,11 @@ def self_check():
         ('qWarning() << "cannot read the file";', 0),
         ('// untranslated: a settings key\nconst QString k = QStringLiteral("date de debut");', 0),
         ("// \"Texte en commentaire\"\nchar c = '\"'; /* \"autre texte\" */", 0),
+        ('// untranslated-begin: a sample file\nf("mot de passe",\n  "Démo Échec");\n'
+         '// untranslated-end\ng("Démo Échec");', 1),
+        ('// untranslated-begin: never closed\nf("Démo Échec");', 1),
+        ('#include "a.h"\n// untranslated-file: a document\'s fixed parts\nf("Prénom:");', 0),
+        ("\n" * FILE_MARKER_LINES + '// untranslated-file: too far down\nf("Prénom:");', 1),
     ]
     for source, expected in cases:
         got = len(untranslated(source))

@@ -1233,10 +1233,6 @@ To connect anyway, clear “Hang up at the end of the total connection time” o
 <context>
     <name>chronelle::Volume</name>
     <message>
-        <source>%1,%2 %3</source>
-        <translation>%1.%2 %3</translation>
-    </message>
-    <message>
         <source>Go</source>
         <translation>GB</translation>
     </message>

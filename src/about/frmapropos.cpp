@@ -1,5 +1,6 @@
 #include "about/frmapropos.h"
 
+#include "core/language.h"
 #include "core/maker.h"
 #include "core/records.h"
 #include "core/settings.h"
@@ -12,7 +13,6 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
@@ -286,8 +286,7 @@ void frmApropos::lblJours_Click()
 {
     m_services.messages->show(
         this, kTitle,
-        tr("Vous utilisez ce programme depuis le %1")
-            .arg(QLocale().toString(firstUseDate(), QStringLiteral("dddd d MMMM yyyy"))),
+        tr("Vous utilisez ce programme depuis le %1").arg(shownLongDate(firstUseDate())),
         MsgIcon::Information, MsgButtons::Ok);
 }
 

@@ -108,6 +108,7 @@ bool writeEntry(const QString& exec)
     const QString path = autostartEntryPath();
     QDir().mkpath(QFileInfo(path).absolutePath());
     QString entry;
+    // untranslated-begin: the autostart entry is a file the desktop reads
     entry += QStringLiteral("[Desktop Entry]\n");
     entry += QStringLiteral("Type=Application\n");
     entry += QStringLiteral("Name=Chronelle\n");
@@ -117,6 +118,7 @@ bool writeEntry(const QString& exec)
     entry += QStringLiteral("Terminal=false\n");
     entry += QStringLiteral("Categories=Network;\n");
     entry += QStringLiteral("X-GNOME-Autostart-enabled=true\n");
+    // untranslated-end
     if (!writeFileAtomically(path, entry.toUtf8()))
         return false;
     // The entry of the program's former name starts it no more.

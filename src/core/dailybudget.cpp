@@ -2,6 +2,7 @@
 
 #include "core/connectionrecord.h"
 #include "core/duration.h"
+#include "core/language.h"
 #include "core/records.h"
 #include "core/statsexport.h"
 
@@ -37,7 +38,7 @@ QString dailyBudgetText(const DailyBudget& budget)
 {
     return QCoreApplication::translate("chronelle::Plan",
                                        "Temps disponible par jour jusqu'au %1: %2")
-        .arg(dayFirst(budget.until), FormatDuration(budget.secondsPerDay));
+        .arg(shownDate(budget.until), FormatDuration(budget.secondsPerDay));
 }
 
 QString dailyBudgetLine(const ConnectionRecord& record, const QDate& today)

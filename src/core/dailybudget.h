@@ -30,8 +30,11 @@ std::optional<DailyBudget> dailyBudget(qint64 total, qint64 used, const QString&
 QString dailyBudgetText(const DailyBudget& budget);
 
 // Said instead of the budget while the monthly reset waits for the next connection.
+// untranslated-begin: the French text, for comparisons; dailyBudgetLine()
+// gives it in the interface's language
 inline const QString kResetAtNextConnection =
     QStringLiteral("Le temps utilisé sera remis à zéro à la prochaine connexion.");
+// untranslated-end
 
 // That line for a connection's record on `today` (kResetAtNextConnection while
 // the reset is due), "" when it has no budget.

@@ -9,6 +9,7 @@ namespace chronelle
 
 // The caption of an unlimited allowance, in French; unlimitedCaption() is the
 // same text in the interface's language.
+// untranslated: the French text, kept for comparisons
 inline const QString kUnlimited = QStringLiteral("[ Illimité ]");
 QString unlimitedCaption();
 

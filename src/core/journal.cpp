@@ -28,12 +28,15 @@ QString journalDuration(qint64 seconds)
 
 QString journalLineStart(const QString& connection, const QTime& start)
 {
+    // untranslated-begin: the journal's line, its own fixed French form
     return QStringLiteral("Fai:") + connection + QStringLiteral(" - Début:") +
            start.toString(QStringLiteral("HH:mm:ss")) + QStringLiteral(" - Durée:");
+    // untranslated-end
 }
 
 QString journalSection(const QDate& day)
 {
+    // untranslated: the journal's day heading, its own date form
     return QLocale::system().toString(day, QStringLiteral("dddd d MMMM yyyy"));
 }
 
@@ -127,6 +130,7 @@ bool appendJournalLine(const QString& journalPath, const QDate& day, const QStri
     if (!readWholeFile(journalPath, &content))
         return false;
     const QString section = journalSectionIn(content, day);
+    // untranslated: a key of the journal
     const QString countKey = QStringLiteral("Nombre de connexions");
     const qint64 count = leadingWhole(profile::readValue(content, section, countKey).trimmed());
     const qint64 number = count >= 1 ? count + 1 : 1;
@@ -155,8 +159,10 @@ QString journalSetAsideMessage(const QString& journalPath, const QString& aside)
 QString lastJournalLine(const QString& journalPath, const QDate& day)
 {
     const QString section = journalSectionInFile(journalPath, day);
+    // untranslated-begin: a key of the journal
     const qint64 count =
         leadingWhole(ReadIniValue(journalPath, section, QStringLiteral("Nombre de connexions")));
+    // untranslated-end
     return ReadIniValue(journalPath, section, QString::number(count));
 }
 
@@ -166,8 +172,10 @@ bool journalHasLine(const QString& journalPath, const QDate& day, const QString&
     if (!readWholeFile(journalPath, &content))
         return false;
     const QString section = journalSection(day);
+    // untranslated-begin: a key of the journal
     const qint64 count =
         leadingWhole(profile::readValue(content, section, QStringLiteral("Nombre de connexions")));
+    // untranslated-end
     // The day's last lines: a ledger holds a few connections, never more.
     for (qint64 n = count; n >= 1 && n > count - 50; --n) {
         bool found = false;

@@ -126,9 +126,11 @@ QByteArrayView trimmedBytes(QByteArrayView text)
 // The name is left in `name`, for the caller to keep.
 bool parseLine(QStringView value, JournalEntry* entry, QStringView* name)
 {
+    // untranslated-begin: the fixed parts of the journal's lines
     static const QString fai = QStringLiteral("Fai:");
     static const QString debut = QStringLiteral(" - Début:");
     static const QString duree = QStringLiteral(" - Durée:");
+    // untranslated-end
     if (!value.startsWith(fai))
         return false;
     // The name may hold anything, so the fixed parts are found from the end.
@@ -288,6 +290,7 @@ class JournalParser
     {
         if (m_where == Where::Day && quickLine(bytes))
             return;
+        // untranslated: a key of the journal
         static const QString counterKey = QStringLiteral("nombre de connexions");
         const QString text = decodeLine(bytes);
         const QStringView line = trimmedView(text);

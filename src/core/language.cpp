@@ -63,6 +63,66 @@ Language interfaceLanguage()
                : Language::French;
 }
 
+namespace
+{
+
+QString dateIn(const QDate& date, Language language, const char* french, const char* english)
+{
+    if (!date.isValid())
+        return QString();
+    return language == Language::English ? QLocale(QLocale::English, QLocale::UnitedStates)
+                                               .toString(date, QString::fromLatin1(english))
+                                         : QLocale(QLocale::French, QLocale::France)
+                                               .toString(date, QString::fromLatin1(french));
+}
+
+} // namespace
+
+// untranslated-begin: date patterns, French and English
+QString shownDate(const QDate& date, Language language)
+{
+    return dateIn(date, language, "dd/MM/yyyy", "d MMM yyyy");
+}
+
+QString shownLongDate(const QDate& date, Language language)
+{
+    return dateIn(date, language, "dddd d MMMM yyyy", "dddd d MMMM yyyy");
+}
+
+QString shownDayMonth(const QDate& date, Language language)
+{
+    return dateIn(date, language, "d/MM", "d MMM");
+}
+// untranslated-end
+
+QString shownTenths(qint64 tenths, Language language)
+{
+    const QLatin1Char separator(language == Language::English ? '.' : ',');
+    const QString sign = tenths < 0 ? QStringLiteral("-") : QString();
+    const quint64 n = tenths < 0 ? 0 - quint64(tenths) : quint64(tenths);
+    return sign + QString::number(n / 10) + separator + QString::number(n % 10);
+}
+
+QString shownDate(const QDate& date)
+{
+    return shownDate(date, interfaceLanguage());
+}
+
+QString shownLongDate(const QDate& date)
+{
+    return shownLongDate(date, interfaceLanguage());
+}
+
+QString shownDayMonth(const QDate& date)
+{
+    return shownDayMonth(date, interfaceLanguage());
+}
+
+QString shownTenths(qint64 tenths)
+{
+    return shownTenths(tenths, interfaceLanguage());
+}
+
 QString helpPagePath(const QString& folder, const QString& name)
 {
     const Language language = interfaceLanguage();

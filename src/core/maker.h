@@ -14,15 +14,18 @@ inline const QString kProductName = QStringLiteral("Chronelle");
 inline const QString kApplicationId = QStringLiteral("fr.trevalde.Chronelle");
 inline const QString kMakerName = QStringLiteral("Trevalde");
 // The author named in the feedback page's meta data.
+// untranslated: a name
 inline const QString kMakerAuthor = QStringLiteral("Atelier Trevalde");
 // The maker's home page: the About box's site, the feedback form's site, the
 // default start page of a new record and the F5 address.
 inline const QString kMakerHomePage = QStringLiteral("https://www.trevalde.fr/chronelle/");
 inline const QString kMakerMail = QStringLiteral("chronelle@trevalde.fr");
 // The maker's postal address, three lines.
+// untranslated-begin: a name and a postal address
 inline const QStringList kMakerAddress = {QStringLiteral("Atelier Trevalde"),
                                           QStringLiteral("12, rue des Exemples"),
                                           QStringLiteral("75000 Paris - France")};
+// untranslated-end
 // In French; the About box shows it in the interface's language.
 inline const QString kCopyright = QString::fromUtf8(
     QT_TRANSLATE_NOOP("chronelle::Maker", "Copyright © 2026 Trevalde. Tous droits réservés."));

@@ -1,6 +1,7 @@
 #include "core/plan.h"
 
 #include "core/connectionrecord.h"
+#include "core/language.h"
 #include "core/records.h"
 #include "core/volume.h"
 
@@ -338,7 +339,7 @@ QString forecastText(Allowance allowance, const QDate& day)
                                               "À ce rythme, le forfait sera épuisé le %1")
                 : QCoreApplication::translate(
                       "chronelle::Plan", "À ce rythme, le volume du forfait sera épuisé le %1"))
-        .arg(dayFirst(day));
+        .arg(shownDate(day));
 }
 
 qint64 extensionBytes(int unit)
@@ -399,9 +400,7 @@ QString formatVolumeIn(qint64 bytes, int unit)
         ++index;
         tenths = qint64(std::floor(value * 10.0 + 0.5));
     } while (tenths >= 10000 && index < 2);
-    return QCoreApplication::translate("chronelle::Volume", "%1,%2 %3")
-        .arg(QString::number(tenths / 10), QString::number(tenths % 10),
-             QLatin1String(units[index]));
+    return shownTenths(tenths) + QLatin1Char(' ') + QLatin1String(units[index]);
 }
 
 qint64 bytesOf(double amount, int power, int unit)
@@ -423,7 +422,7 @@ QString unitName(int power, int unit)
 QString periodNotBegunText(const QDate& start)
 {
     return QCoreApplication::translate("chronelle::Plan", "La période commence le %1.")
-        .arg(dayFirst(start));
+        .arg(shownDate(start));
 }
 
 QString packOverText(const QDate& lastDay)
@@ -431,7 +430,7 @@ QString packOverText(const QDate& lastDay)
     return QCoreApplication::translate("chronelle::Plan",
                                        "Le forfait est terminé depuis le %1 : définissez un "
                                        "nouveau forfait dans les options.")
-        .arg(dayFirst(lastDay.addDays(1)));
+        .arg(shownDate(lastDay.addDays(1)));
 }
 
 QString packOverDialMessage(const QString& connection)
@@ -553,6 +552,7 @@ void applyPlanChoices(ConnectionRecord& record, const PlanChoices& choices, cons
 QString correctionText(const QString& connection, const QDateTime& when, qint64 secondsBefore,
                        qint64 secondsAfter, qint64 bytesBefore, qint64 bytesAfter)
 {
+    // untranslated: a line of the corrections file
     return QStringLiteral("correction du %1 %2 : temps %3 -> %4 s, volume %5 -> %6 octets : %7")
         .arg(when.date().toString(Qt::ISODate), when.time().toString(QStringLiteral("HH:mm:ss")))
         .arg(secondsBefore)

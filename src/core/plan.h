@@ -21,6 +21,7 @@ struct ConnectionRecord;
 
 // Keys of a connection record in config.ini. Each is written only once it
 // differs from its default, so a record that never used them keeps its lines.
+// untranslated-begin: keys of config.ini
 inline const QString kPeriode = QStringLiteral("periode");
 inline const QString kDebutDePeriode = QStringLiteral("debut de periode");
 inline const QString kVolumeTotal = QStringLiteral("volume total");
@@ -29,6 +30,7 @@ inline const QString kVolumeCompte = QStringLiteral("volume compte");
 inline const QString kAlertesDonnees = QStringLiteral("alertes donnees");
 // The extensions taken in the current period ("temps", "volume", "temps,volume").
 inline const QString kProlongation = QStringLiteral("prolongation");
+// untranslated-end
 
 // Parameters (Chronelle.conf, group "parametres").
 inline const QString kAlertesSetting = QStringLiteral("alertes");

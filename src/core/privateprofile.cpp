@@ -366,6 +366,7 @@ QByteArray fileHeader(bool journal, const QDate& today)
 {
     const QString rule = QStringLiteral(";---------------------------------");
     QStringList lines;
+    // untranslated-begin: the fixed heading of the program's files
     if (journal) {
         lines << QStringLiteral(";*** CHRONELLE ***")
               << QStringLiteral(";--- Journal des connexions ---");
@@ -378,6 +379,7 @@ QByteArray fileHeader(bool journal, const QDate& today)
           << QStringLiteral(";ne le modifiez pas avec un éditeur de texte.")
           << QStringLiteral(";le programme risquerait de ne plus fonctionner correctement.")
           << QStringLiteral(";");
+    // untranslated-end
     QByteArray out;
     for (const QString& line : lines)
         out += line.toUtf8() + kCrLf;

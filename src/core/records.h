@@ -11,11 +11,13 @@ namespace chronelle
 {
 
 // Keys of a connection record in config.ini.
+// untranslated-begin: keys of config.ini
 inline const QString kTempsTotal = QStringLiteral("temps total");
 inline const QString kTempsConnecte = QStringLiteral("temps connecte");
 inline const QString kTempsRestant = QStringLiteral("temps restant");
 inline const QString kReinitialisation = QStringLiteral("reinitialisation");
 inline const QString kPageDemarrage = QStringLiteral("page de démarrage");
+// untranslated-end
 
 // The leading number of a text, as stored values are read: surrounding spaces are
 // ignored, only a period is a decimal separator, and anything else ends the number.

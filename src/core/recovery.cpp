@@ -3,6 +3,7 @@
 #include "core/atomicfile.h"
 #include "core/connectionrecord.h"
 #include "core/journal.h"
+#include "core/language.h"
 #include "core/paths.h"
 #include "core/privateprofile.h"
 #include "core/records.h"
@@ -24,6 +25,7 @@ namespace
 {
 
 const QString kSection = QStringLiteral("recuperation");
+// untranslated-begin: keys and date form of the recovery file
 const QString kConnection = QStringLiteral("connexion");
 const QString kStart = QStringLiteral("debut");
 const QString kUsedAtStart = QStringLiteral("temps connecte au debut");
@@ -31,6 +33,7 @@ const QString kJournalLine = QStringLiteral("ligne du journal");
 const QString kSeconds = QStringLiteral("secondes comptees");
 const QString kEnded = QStringLiteral("terminee");
 const QString kDateTimeFormat = QStringLiteral("dd/MM/yyyy HH:mm:ss");
+// untranslated-end
 
 // A whole number written by the ledger: digits only, with a sign when allowed,
 // within 32 bits as every time of the program.
@@ -50,6 +53,7 @@ std::optional<qint64> strictWhole(const QString& text, bool signedAllowed)
 
 namespace
 {
+// untranslated-begin: keys of the recovery file
 const QString kTimesWritten = QStringLiteral("temps ecrit");
 const QString kLineWritten = QStringLiteral("ligne ecrite");
 const QString kReset = QStringLiteral("reinitialisation");
@@ -58,6 +62,7 @@ const QString kSentAtStart = QStringLiteral("octets envoyes au debut");
 const QString kReceivedLast = QStringLiteral("octets recus");
 const QString kSentLast = QStringLiteral("octets envoyes");
 const QString kVolumeWaits = QStringLiteral("volume a ecrire");
+// untranslated-end
 
 // A byte counter: digits only, within 64 bits; -1 (not known) otherwise, as in
 // a file written before the ledger kept the counters.
@@ -158,6 +163,7 @@ QByteArray recoveryContent(const RecoveryEntry& entry)
 
 QByteArray recoveryContent(const std::vector<RecoveryEntry>& entries)
 {
+    // untranslated: the recovery file's heading
     QByteArray out = ";Chronelle - connexions à appliquer au prochain démarrage\r\n";
     for (std::size_t i = 0; i < entries.size(); ++i)
         out = withEntry(out, sectionOf(i), entries[i]);
@@ -608,7 +614,7 @@ std::optional<QStringList> applyEntry(const RecoveryEntry& entry, const QString&
     said << QCoreApplication::translate("chronelle::Recovery",
                                         "La connexion à <%1> terminée le %2 à %3 n'avait pas pu "
                                         "être enregistrée entièrement.")
-                .arg(entry.connection, end.toString(QStringLiteral("dd/MM/yyyy")),
+                .arg(entry.connection, shownDate(end.date()),
                      end.toString(QStringLiteral("HH:mm:ss")));
     if (!timesThere)
         said << QCoreApplication::translate("chronelle::Recovery",

@@ -12,6 +12,7 @@ namespace chronelle
 namespace
 {
 
+// untranslated-begin: keys of the settings file
 const QString kDateDeDebut = QStringLiteral("date de debut");
 const QString kDossierApplication = QStringLiteral("dossier application");
 const QString kHaut = QStringLiteral("haut");
@@ -25,6 +26,7 @@ const QString kNotifications = QStringLiteral("notifications");
 const QString kRaccrocherALaLimite = QStringLiteral("raccrocher a la limite");
 const QString kZoneDeNotification = QStringLiteral("zone de notification");
 const QString kLangue = QStringLiteral("langue");
+// untranslated-end
 
 // A whole number rounded half to even, as the options dialog has always read them.
 qint64 rounded(const QString& text)

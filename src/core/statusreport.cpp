@@ -3,6 +3,7 @@
 #include "core/connectionrecord.h"
 #include "core/dailybudget.h"
 #include "core/duration.h"
+#include "core/language.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -94,7 +95,7 @@ QString tooltip(const StatusFigures& figures)
     if (figures.periodEnd.isValid())
         lines << QCoreApplication::translate("chronelle::Status",
                                              "Prochaine réinitialisation le %1")
-                     .arg(figures.periodEnd.toString(QStringLiteral("dd/MM/yyyy")));
+                     .arg(shownDate(figures.periodEnd));
     return lines.join(QLatin1Char('\n'));
 }
 

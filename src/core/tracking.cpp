@@ -2,6 +2,7 @@
 
 #include "core/connectionrecord.h"
 #include "core/duration.h"
+#include "core/language.h"
 #include "core/records.h"
 #include "core/statsexport.h"
 
@@ -115,7 +116,7 @@ QString monthlyResetNotice(const QString& connection, const QDate& nextReset)
     return QCoreApplication::translate("chronelle::Tracking",
                                        "Le temps de la connexion %1 a été remis à zéro (prochaine "
                                        "réinitialisation le %2).")
-        .arg(connection, dayFirst(nextReset));
+        .arg(connection, shownDate(nextReset));
 }
 
 QString hangUpSoonNotice(const QString& connection, qint64 secondsLeft)

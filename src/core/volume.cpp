@@ -1,6 +1,7 @@
 #include "core/volume.h"
 
 #include "core/atomicfile.h"
+#include "core/language.h"
 #include "core/paths.h"
 
 #include <QCoreApplication>
@@ -33,9 +34,8 @@ QString formatVolume(qint64 bytes)
         ++unit;
         tenths = qint64(std::floor(value * 10.0 + 0.5));
     } while (tenths >= 10240 && unit < 2);
-    return QCoreApplication::translate("chronelle::Volume", "%1,%2 %3")
-        .arg(QString::number(tenths / 10), QString::number(tenths % 10),
-             QCoreApplication::translate("chronelle::Volume", units[unit]));
+    return shownTenths(tenths) + QLatin1Char(' ') +
+           QCoreApplication::translate("chronelle::Volume", units[unit]);
 }
 
 qint64 readByteCount(const QString& text)
@@ -173,9 +173,11 @@ std::optional<VolumeCorrection> readCorrectionLine(QStringView line)
         line.chop(1);
     // The figures are whole numbers of at most 18 digits; the name runs to the
     // line's end, whatever it holds.
+    // untranslated-begin: a line of the corrections file
     static const QRegularExpression form(QStringLiteral(
         "^correction du (\\d{4}-\\d{2}-\\d{2}) (\\d{2}:\\d{2}:\\d{2}) : temps (\\d{1,18}) -> "
         "(\\d{1,18}) s, volume (\\d{1,18}) -> (\\d{1,18}) octets : (.+)$"));
+    // untranslated-end
     const QRegularExpressionMatch match = form.match(line);
     if (!match.hasMatch())
         return std::nullopt;
@@ -214,13 +216,16 @@ bool appendVolumeText(const QString& path, const QString& text)
     bool exists = false;
     if (!readWholeFile(path, &content, &exists))
         return false;
-    if (!exists || content.isEmpty())
+    if (!exists || content.isEmpty()) {
+        // untranslated-begin: the volumes file's heading
         content = QStringLiteral(";Chronelle - volume de données des connexions du journal\r\n"
                                  ";jour du journal, début, octets reçus, octets envoyés, "
                                  "connexion (séparés par des tabulations)\r\n")
                       .toUtf8();
-    else if (!content.endsWith('\n'))
+        // untranslated-end
+    } else if (!content.endsWith('\n')) {
         content += "\r\n";
+    }
     content += text.toUtf8() + "\r\n";
     return writeFileAtomically(path, content);
 }

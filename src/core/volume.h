@@ -32,13 +32,16 @@ namespace chronelle
 inline const QString kVolumeFile = QStringLiteral("volumes.txt");
 
 // Keys of a connection record in config.ini: the bytes of the current period.
+// untranslated-begin: keys of config.ini
 inline const QString kOctetsRecus = QStringLiteral("octets recus");
 inline const QString kOctetsEnvoyes = QStringLiteral("octets envoyes");
+// untranslated-end
 
 // A byte count for the user: "0 octet", "1 octet", "512 octets", then one
-// decimal with a French comma in Ko, Mo and Go of 1024: "1,5 Ko", "12,3 Mo",
-// "2,0 Go". A count that rounds to 1024 of a unit is written in the next one;
-// Go is the largest unit. A negative count reads as 0.
+// decimal in Ko, Mo and Go of 1024: "1,5 Ko", "12,3 Mo", "2,0 Go" (in English
+// "1.5 KB"...: units and decimal follow the interface's language). A count that
+// rounds to 1024 of a unit is written in the next one; Go is the largest unit.
+// A negative count reads as 0.
 QString formatVolume(qint64 bytes);
 
 // A stored byte count: its leading digits, within 0 and the largest qint64;

@@ -20,6 +20,7 @@ namespace chronelle
 QByteArray demoPhonebookSample()
 {
     const QStringList text = {
+        // untranslated-begin: the demo phonebook is a sample file, written in French
         QStringLiteral(";Chronelle - annuaire de démonstration"),
         QStringLiteral(";Une section par connexion, dans l'ordre de la liste."),
         QStringLiteral(";  utilisateur, mot de passe : les identifiants enregistrés"),
@@ -58,6 +59,7 @@ QByteArray demoPhonebookSample()
         QStringLiteral("resultat=connecte"),
         QStringLiteral("delai=1500"),
         QStringLiteral("duree=20"),
+        // untranslated-end
     };
     return (text.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
 }
@@ -162,6 +164,7 @@ int delayOf(const QString& text)
 bool failsToDial(const QString& result)
 {
     const QString value = result.trimmed().toCaseFolded();
+    // untranslated: a value of the demo phonebook
     return value == QLatin1String("echec") || value == QStringLiteral("échec");
 }
 

@@ -8,8 +8,8 @@
 // entry's simulated rates ("debit recu", "debit envoye": bytes per second)
 // from the moment it came up.
 
-#include "core/paths.h"
 #include "core/dialupservice.h"
+#include "core/paths.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -58,6 +58,7 @@ class DemoDialup : public DialupService
     QString phonebookPath() const { return m_path; }
 
     // Keys of an entry.
+    // untranslated-begin: keys of the demo phonebook
     static inline const QString kUser = QStringLiteral("utilisateur");
     static inline const QString kPassword = QStringLiteral("mot de passe");
     static inline const QString kResult = QStringLiteral("resultat");
@@ -66,6 +67,7 @@ class DemoDialup : public DialupService
     static inline const QString kExternal = QStringLiteral("externe");
     static inline const QString kRateReceived = QStringLiteral("debit recu");
     static inline const QString kRateSent = QStringLiteral("debit envoye");
+    // untranslated-end
     // About what a 56k modem carries at its best, and a tenth of it back.
     static constexpr qint64 kDefaultRateReceived = 5000;
     static constexpr qint64 kDefaultRateSent = 500;

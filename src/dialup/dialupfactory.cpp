@@ -172,9 +172,11 @@ std::unique_ptr<DialupService> createDialupService(const SettingsStore& settings
     const QString requested = qEnvironmentVariable("CHRONELLE_DIALUP");
     const QString known = requested.trimmed().toLower();
     if (!known.isEmpty() && known != QLatin1String("networkmanager") &&
-        known != QLatin1String("pppd") && known != QLatin1String("demo"))
+        known != QLatin1String("pppd") && known != QLatin1String("demo")) {
+        // untranslated: a line for the log on the standard error
         std::fprintf(stderr, "Chronelle: CHRONELLE_DIALUP=%s inconnu, détection automatique\n",
                      qPrintable(requested));
+    }
     const QStringList types = networkManagerTypesFor(settings);
     const auto make = [types, dataFolder](DialupBackend backend) {
         std::unique_ptr<DialupService> service;
@@ -189,6 +191,7 @@ std::unique_ptr<DialupService> createDialupService(const SettingsStore& settings
             service = std::make_unique<DemoDialup>(QDir(dataFolder).filePath(kDemoPhonebookFile));
             break;
         }
+        // untranslated: a line for the log on the standard error
         std::fprintf(stderr, "Chronelle: service de connexion: %s\n",
                      qPrintable(dialupBackendName(backend)));
         return service;

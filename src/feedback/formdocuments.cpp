@@ -1,3 +1,5 @@
+// untranslated-file: the feedback documents are written in French, the same for
+// every user, whatever the interface's language.
 #include "feedback/formdocuments.h"
 
 #include "core/atomicfile.h"

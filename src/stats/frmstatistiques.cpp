@@ -2,6 +2,7 @@
 
 #include "core/atomicfile.h"
 #include "core/duration.h"
+#include "core/language.h"
 #include "core/paths.h"
 #include "core/plan.h"
 #include "core/statsexport.h"
@@ -345,7 +346,7 @@ void frmStatistiques::showChart()
     for (int i = 0; i < totals.days.size(); ++i) {
         const QDate day = totals.days[i].day;
         if (i == 0 || day.day() == 1)
-            xAxis->append(day.toString(QStringLiteral("d/MM")), i);
+            xAxis->append(shownDayMonth(day), i);
         else if (day.day() % 5 == 0 && day.day() < 30)
             xAxis->append(QString::number(day.day()), i);
     }

@@ -1,6 +1,7 @@
 #include "stats/statisticsmodel.h"
 
 #include "core/atomicfile.h"
+#include "core/language.h"
 #include "core/privateprofile.h"
 #include "core/records.h"
 #include "core/statsexport.h"
@@ -38,7 +39,7 @@ QString correctionNotice(const VolumeCorrection& correction, int unit)
     return QCoreApplication::translate(
                "chronelle::StatisticsModel",
                "Consommation corrigée le %1 : temps %2 → %3, volume %4 → %5")
-        .arg(dayFirst(correction.day), clockDuration(correction.secondsBefore),
+        .arg(shownDate(correction.day), clockDuration(correction.secondsBefore),
              clockDuration(correction.secondsAfter), formatVolumeIn(correction.bytesBefore, unit),
              formatVolumeIn(correction.bytesAfter, unit));
 }
@@ -196,7 +197,7 @@ void StatisticsModel::fillPeriods()
         for (int back = 0; back < count; ++back) {
             const Period p{current.first.addDays(-qint64(back) * n),
                            current.last.addDays(-qint64(back) * n)};
-            const QString range = tr("du %1 au %2").arg(dayFirst(p.first), dayFirst(p.last));
+            const QString range = tr("du %1 au %2").arg(shownDate(p.first), shownDate(p.last));
             m_periods.append(
                 {back == 0 ? tr("Période en cours (%1)").arg(range) : tr("Période %1").arg(range),
                  p, true});
@@ -212,7 +213,7 @@ void StatisticsModel::fillPeriods()
         const int day = resetDay(it->reinitialisation);
         for (int back = 0; back < 12; ++back) {
             const Period p = earlierAllowancePeriod(current, day, back);
-            const QString range = tr("du %1 au %2").arg(dayFirst(p.first), dayFirst(p.last));
+            const QString range = tr("du %1 au %2").arg(shownDate(p.first), shownDate(p.last));
             m_periods.append(
                 {back == 0 ? tr("Période en cours (%1)").arg(range) : tr("Période %1").arg(range),
                  p, true});

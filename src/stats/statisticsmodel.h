@@ -20,6 +20,7 @@ namespace chronelle
 {
 
 // The first entry of the list of connections, as the French interface shows it.
+// untranslated: the French text, kept for comparisons
 inline const QString kAllConnections = QStringLiteral("Toutes les connexions");
 
 // "Consommation corrigée le 12/12/2026 : temps 01:00:00 → 00:30:00, volume

@@ -59,6 +59,7 @@ void setTextColour(QWidget* widget, const QColor& colour)
 
 QFont programFont(double pointSize, bool bold)
 {
+    // untranslated-begin: font family names
     static const QString family = [] {
         const QStringList families = QFontDatabase::families();
         for (const QString& wanted :
@@ -69,6 +70,7 @@ QFont programFont(double pointSize, bool bold)
         }
         return QStringLiteral("Sans Serif");
     }();
+    // untranslated-end
     QFont font(family);
     font.setPointSizeF(pointSize);
     font.setBold(bold);

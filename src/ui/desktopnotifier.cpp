@@ -80,6 +80,7 @@ void DesktopNotifier::send(const QString& title, const QString& text, bool criti
                            const QString& action, std::function<void()> chosen)
 {
     if (!m_bus.isConnected()) {
+        // untranslated: a reason for the log
         emit notDelivered(QStringLiteral("no session bus"));
         return;
     }

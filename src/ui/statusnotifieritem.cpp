@@ -229,6 +229,7 @@ QVariantMap filtered(QVariantMap properties, const QStringList& names)
 class SniAdaptor : public QDBusAbstractAdaptor
 {
     Q_OBJECT
+    // untranslated: a D-Bus annotation name
     Q_CLASSINFO("D-Bus Interface", "org.kde.StatusNotifierItem")
     Q_PROPERTY(QString Category READ category)
     Q_PROPERTY(QString Id READ id)
@@ -300,6 +301,7 @@ class SniAdaptor : public QDBusAbstractAdaptor
 class MenuAdaptor : public QDBusAbstractAdaptor
 {
     Q_OBJECT
+    // untranslated: a D-Bus annotation name
     Q_CLASSINFO("D-Bus Interface", "com.canonical.dbusmenu")
     Q_PROPERTY(uint Version READ version)
     Q_PROPERTY(QString TextDirection READ textDirection)

@@ -125,8 +125,9 @@ void TestFrmApropos::firstUseDateMessage()
 {
     WindowFixture f;
     f.settings.values[QStringLiteral("date de debut")] = QStringLiteral("05/12/2026");
+    // In the interface's language, whatever the process's locale.
     const QLocale saved;
-    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     frmApropos about(f.services);
     QTest::mouseClick(about.lblJours, Qt::LeftButton);
     QLocale::setDefault(saved);

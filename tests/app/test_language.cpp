@@ -16,6 +16,8 @@ class TestLanguage : public QObject
   private slots:
     void choice_data();
     void choice();
+    void formats_data();
+    void formats();
     void translationAndHelpPages();
 };
 
@@ -64,6 +66,43 @@ void TestLanguage::choice()
     QCOMPARE(chooseLanguage(setting, locale) == Language::English, english);
 }
 
+void TestLanguage::formats_data()
+{
+    QTest::addColumn<bool>("english");
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<qint64>("tenths");
+    QTest::addColumn<QStringList>("shown"); // date, long date, day and month, tenths
+    const QDate day(2026, 12, 5);
+    QTest::newRow("French") << false << day << qint64(15)
+                            << QStringList{"05/12/2026", "samedi 5 décembre 2026", "5/12", "1,5"};
+    QTest::newRow("English") << true << day << qint64(15)
+                             << QStringList{"5 Dec 2026", "Saturday 5 December 2026", "5 Dec",
+                                            "1.5"};
+    QTest::newRow("French, two-digit day")
+        << false << QDate(2027, 1, 31) << qint64(10239)
+        << QStringList{"31/01/2027", "dimanche 31 janvier 2027", "31/01", "1023,9"};
+    QTest::newRow("English, whole tenths")
+        << true << QDate(2027, 1, 31) << qint64(20)
+        << QStringList{"31 Jan 2027", "Sunday 31 January 2027", "31 Jan", "2.0"};
+    QTest::newRow("French, below one")
+        << false << QDate() << qint64(-5) << QStringList{"", "", "", "-0,5"};
+    QTest::newRow("English, zero")
+        << true << QDate() << qint64(0) << QStringList{"", "", "", "0.0"};
+}
+
+void TestLanguage::formats()
+{
+    QFETCH(bool, english);
+    QFETCH(QDate, date);
+    QFETCH(qint64, tenths);
+    QFETCH(QStringList, shown);
+    const Language language = english ? Language::English : Language::French;
+    QCOMPARE(shownDate(date, language), shown[0]);
+    QCOMPARE(shownLongDate(date, language), shown[1]);
+    QCOMPARE(shownDayMonth(date, language), shown[2]);
+    QCOMPARE(shownTenths(tenths, language), shown[3]);
+}
+
 void TestLanguage::translationAndHelpPages()
 {
     QTemporaryDir pages;
@@ -80,10 +119,14 @@ void TestLanguage::translationAndHelpPages()
     QVERIFY(installProgramTranslation(Language::French));
     QCOMPARE(interfaceLanguage(), Language::French);
     QCOMPARE(helpPagePath(folder, QStringLiteral("aide.htm")), folder + QStringLiteral("aide.htm"));
+    QCOMPARE(shownDate(QDate(2026, 12, 5)), QStringLiteral("05/12/2026"));
 
     // English from the built translation: the English page, else the French one.
     QVERIFY(installProgramTranslation(Language::English));
     QCOMPARE(interfaceLanguage(), Language::English);
+    // Dates and decimals follow the translation.
+    QCOMPARE(shownDate(QDate(2026, 12, 5)), QStringLiteral("5 Dec 2026"));
+    QCOMPARE(shownTenths(15), QStringLiteral("1.5"));
     QCOMPARE(helpPagePath(folder, QStringLiteral("aide.htm")),
              folder + QStringLiteral("en/aide.htm"));
     QCOMPARE(helpPagePath(folder, QStringLiteral("suivi.htm")),
