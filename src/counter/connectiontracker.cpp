@@ -188,7 +188,8 @@ TrayStatus ConnectionTracker::trayStatus() const
     status.connection = m_session.isConnected() ? m_session.lineName() : m_session.selectedName();
     status.connected = m_session.isConnected();
     status.used = FormatDuration(record.used);
-    status.remaining = record.unlimited() ? kUnlimited : durationCaption(record.remaining, false);
+    status.remaining =
+        record.unlimited() ? unlimitedCaption() : durationCaption(record.remaining, false);
     status.budget = dailyBudgetLine(record, m_services.clock->now().date());
     // The plan's lines (the other allowance, the forecasts) follow the budget's.
     const QStringList plan =

@@ -6,6 +6,7 @@
 #include "core/dialupservice.h"
 #include "core/duration.h"
 #include "core/journal.h"
+#include "core/language.h"
 #include "core/maker.h"
 #include "core/paths.h"
 #include "core/plan.h"
@@ -476,7 +477,7 @@ void CounterController::showSummary()
     summary.password = m_session.password();
     summary.url = record.startPage;
     summary.resetDay = QStringLiteral("%1").arg(record.resetDay, 2, 10, QLatin1Char('0'));
-    summary.nextReset = dayFirst(record.nextReset);
+    summary.nextReset = shownDate(record.nextReset);
     summary.total = record.total;
     summary.used = record.used;
     summary.remaining = record.remaining;
