@@ -299,7 +299,7 @@ class HelpKey(unittest.TestCase):
         })
         return env
 
-    def counter_window(self, env, deadline):
+    def counter_window(self, env, deadline, program, errors):
         """The visible "Chronelle" window of the counter's size (the splash comes first)."""
         while time.monotonic() < deadline:
             found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Chronelle$"],
@@ -311,7 +311,10 @@ class HelpKey(unittest.TestCase):
                 if size.get("WIDTH") == "190" and size.get("HEIGHT") == "81":
                     return window, found
             time.sleep(0.2)
-        self.fail("the counter window did not appear")
+        errors.seek(0)
+        self.fail("the counter window did not appear; the program "
+                  + ("still runs" if program.poll() is None else f"ended ({program.poll()})")
+                  + " and said:\n" + errors.read())
 
     def test_f1_opens_the_installed_help_page(self):
         prefix = install(self.root)
@@ -329,11 +332,13 @@ class HelpKey(unittest.TestCase):
         program = subprocess.Popen([os.path.join(prefix, "bin", "chronelle")], env=env,
                                    stdout=subprocess.DEVNULL, stderr=errors)
         self.procs.append(program)
-        window, windows = self.counter_window(env, time.monotonic() + 30)
+        # The waits are stretched on a loaded machine, as the whole-program tests' are.
+        window, windows = self.counter_window(env, time.monotonic() + 30 * harness.SLOWDOWN,
+                                              program, errors)
 
         subprocess.run(["xdotool", "windowfocus", "--sync", window], env=env, check=True)
         subprocess.run(["xdotool", "key", "--clearmodifiers", "F1"], env=env, check=True)
-        deadline = time.monotonic() + 15
+        deadline = time.monotonic() + 15 * harness.SLOWDOWN
         while not os.path.exists(log) and time.monotonic() < deadline:
             time.sleep(0.1)
         time.sleep(0.3)
