@@ -274,6 +274,7 @@ class HelpKey(unittest.TestCase):
     def start_xvfb(self):
         xvfb, display = harness.start_xvfb()
         self.procs.append(xvfb)
+        self.xvfb = xvfb
         return display
 
     def environment(self, display, fake_bin, log):
@@ -312,7 +313,11 @@ class HelpKey(unittest.TestCase):
                     return window, found
             time.sleep(0.2)
         errors.seek(0)
-        self.fail("the counter window did not appear; the program "
+        answers = subprocess.run(["xdpyinfo"], env=env, capture_output=True,
+                                 check=False).returncode == 0
+        self.fail(f"the counter window did not appear; the X server {env['DISPLAY']} "
+                  + ("runs" if self.xvfb.poll() is None else f"ended ({self.xvfb.poll()})")
+                  + (" and answers" if answers else " and does not answer") + "; the program "
                   + ("still runs" if program.poll() is None else f"ended ({program.poll()})")
                   + " and said:\n" + errors.read())
 
