@@ -3,12 +3,25 @@
 # temporary home: the counter window during a connection (docs/compteur.png)
 # the options dialog (docs/options.png) with its tracking page (docs/suivi.png), and
 # the statistics window over a journal of three months (docs/statistiques.png, also
-# the help page's picture share/chronelle/statistiques.png). Usage:
-# scripts/screenshots.sh [chronelle]
+# the help page's picture share/chronelle/statistiques.png). With --lang en, the
+# same pictures of the English interface go to docs/en/ (and the English help
+# page's picture to share/chronelle/en/statistiques.png). Usage:
+# scripts/screenshots.sh [--lang fr|en] [chronelle]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
 chronelle_install_deps docs
+lang=fr
+if [ "${1:-}" = --lang ]; then
+  lang=$2
+  shift 2
+fi
+case $lang in
+  fr) out=docs help=share/chronelle locale=fr_FR.UTF-8 show_options=a statistics_title='^Statistiques$' ;;
+  en) out=docs/en help=share/chronelle/en locale=en_US.UTF-8 show_options=o statistics_title='^Statistics$' ;;
+  *) echo "unknown language: $lang" >&2; exit 2 ;;
+esac
+mkdir -p "$out"
 exe=${1:-}
 if [ -z "$exe" ]; then
   chronelle_build build
@@ -70,8 +83,8 @@ pids+=($!)
 for _ in $(seq 50); do [ -s "$root/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(tr -d '\n' <"$root/display")"
 
-env -u QT_QPA_PLATFORM -u CHRONELLE_SHARE -u DBUS_SESSION_BUS_ADDRESS \
-  HOME="$root" CHRONELLE_HOME="$root/data" XDG_CONFIG_HOME="$root/config" \
+env -u QT_QPA_PLATFORM -u CHRONELLE_SHARE -u DBUS_SESSION_BUS_ADDRESS -u LC_ALL -u LANGUAGE \
+  LANG="$locale" HOME="$root" CHRONELLE_HOME="$root/data" XDG_CONFIG_HOME="$root/config" \
   XDG_DATA_HOME="$root/xdgdata" XDG_RUNTIME_DIR="$root/runtime" CHRONELLE_DIALUP=demo \
   QT_SCALE_FACTOR=$scale PATH="$root/bin:$PATH" "$exe" 2>/dev/null &
 pids+=($!)
@@ -95,29 +108,29 @@ shot() { xwd -silent -id "$1" | xwdtopnm 2>/dev/null | pnmtopng >"$2"; echo "$2"
 sleep 3 # the start-up window shows for two seconds
 counter=$(window '^Chronelle$')
 xdotool windowfocus --sync "$counter"
-xdotool key alt+c # Connexion
+xdotool key alt+c # Connexion / Connect
 sleep 5
-shot "$counter" docs/compteur.png
-xdotool key alt+d # Déconnexion
+shot "$counter" "$out/compteur.png"
+xdotool key alt+d # Déconnexion / Disconnect
 sleep 2
 
 xdotool key alt+o # the options menu
 sleep 0.5
-xdotool key a # Afficher les options...
-options=$(window '^Options de Chronelle$')
+xdotool key "$show_options" # Afficher les options... / Show options...
+options=$(window '[Oo]ptions')
 sleep 1
-shot "$options" docs/options.png
+shot "$options" "$out/options.png"
 # The tracking page: a click on its title, third in the page selector.
 xdotool mousemove --window "$options" $((48 * scale)) $((228 * scale)) click 1
 sleep 1
-shot "$options" docs/suivi.png
+shot "$options" "$out/suivi.png"
 xdotool key Escape
 sleep 1
 
 xdotool windowfocus --sync "$counter"
 xdotool key F6 # the statistics window
-statistics=$(window '^Statistiques$')
+statistics=$(window "$statistics_title")
 sleep 2
-shot "$statistics" docs/statistiques.png
-cp docs/statistiques.png share/chronelle/statistiques.png
+shot "$statistics" "$out/statistiques.png"
+cp "$out/statistiques.png" "$help/statistiques.png"
 xdotool key Escape
