@@ -89,6 +89,13 @@ Connection service: CHRONELLE_DIALUP=networkmanager|pppd|demo.
     </message>
 </context>
 <context>
+    <name>Options</name>
+    <message>
+        <source>Automatique</source>
+        <translation>Automatic</translation>
+    </message>
+</context>
+<context>
     <name>chronelle::ConnectionTracker</name>
     <message>
         <source>&apos;à&apos; HH:mm:ss</source>

@@ -362,6 +362,20 @@ void frmOptions::buildParametersPage()
 {
     QFrame* page = newPage(1, QStringLiteral("PARAMETRES"));
 
+    // The interface's language beside the heading (the page has no row to
+    // spare), chosen once at start: its tooltip and the save message say so.
+    QLabel* languageLabel = staticLabel(page, QStringLiteral("Langue :"), 1500, 120, 900);
+    languageLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    cboLangue = named(new QComboBox(page), QStringLiteral("cboLangue"),
+                      QStringLiteral("Langue de l'interface (Automatique : celle du bureau), "
+                                     "appliquée au prochain démarrage du programme"),
+                      languageLabel->text());
+    const QStringList languages = languageItems();
+    for (int i = 0; i < languages.size(); ++i)
+        cboLangue->addItem(languages[i], languageCodes().at(i));
+    place(cboLangue, 2460, 90, kInner + 120 - 2460, 315);
+    languageLabel->setBuddy(cboLangue);
+
     const QString avertir = QStringLiteral("Avertir que le temps de connexion va être dépassé");
     const QString lancer = QStringLiteral("Lancer le programme au démarrage de l'ordinateur");
     const QString journal = QStringLiteral("Enregistrer les connexions dans un journal");
@@ -503,6 +517,7 @@ void frmOptions::showValues(const OptionsValues& values)
     chkJournal->setChecked(values.journal);
     txtAlertes->setText(values.alerts);
     cboUnites->setCurrentIndex(std::max(0, cboUnites->findData(values.units)));
+    cboLangue->setCurrentIndex(std::max(0, cboLangue->findData(shownLanguage(values.language))));
     chkSuiviAutomatique->setChecked(values.tracking.automaticCounting);
     chkNotifications->setChecked(values.tracking.notifications);
     chkRaccrocher->setChecked(values.tracking.hangUpAtLimit);
@@ -519,6 +534,7 @@ OptionsValues frmOptions::values() const
     values.journal = chkJournal->isChecked();
     values.alerts = txtAlertes->text();
     values.units = cboUnites->currentData().toInt();
+    values.language = cboLangue->currentData().toString();
     values.tracking.automaticCounting = chkSuiviAutomatique->isChecked();
     values.tracking.notifications = chkNotifications->isChecked();
     values.tracking.hangUpAtLimit = chkRaccrocher->isChecked();
@@ -780,6 +796,9 @@ void frmOptions::saveParameters()
         planValues.append({kAlertesSetting, alertsText});
     if (!store.read(kUnitesSetting).trimmed().isEmpty() || chosen.units != 1024)
         planValues.append({kUnitesSetting, QString::number(chosen.units)});
+    const bool languageChanged = chosen.language != shownLanguage(readLanguageSetting(store));
+    if (!store.read(kLanguageSetting).trimmed().isEmpty() || languageChanged)
+        planValues.append({kLanguageSetting, chosen.language});
     // The parameters and the tracking page in one replace of the file: a
     // failure leaves every setting as it was, as the message then says.
     const bool settingsWritten = store.writeValues(parameterValues(settings, placement.written) +
@@ -788,9 +807,11 @@ void frmOptions::saveParameters()
     const bool autostartWritten = setAutostart(chosen.autostart);
 
     if (settingsWritten && autostartWritten) {
-        m_services.messages->show(this, kTitle,
-                                  QStringLiteral("Les paramètres ont été enregistrés."),
-                                  MsgIcon::Information, MsgButtons::Ok);
+        QStringList saved = {QStringLiteral("Les paramètres ont été enregistrés.")};
+        if (languageChanged)
+            saved << QStringLiteral("La langue choisie s'appliquera au prochain démarrage du "
+                                    "programme.");
+        m_services.messages->show(this, kTitle, lines(saved), MsgIcon::Information, MsgButtons::Ok);
         return;
     }
     QStringList files;

@@ -6,6 +6,7 @@
 #include "core/records.h"
 #include "ui/shellutils.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -72,7 +73,27 @@ OptionsValues loadOptionsValues(const SettingsStore& store)
     values.alerts = alerts.isEmpty() ? kDefaultAlerts : alerts;
     values.units = readUnits(store.read(kUnitesSetting)) == 1000 ? 1000 : 1024;
     values.tracking = readTrackingSettings(store);
+    values.language = shownLanguage(readLanguageSetting(store));
     return values;
+}
+
+QStringList languageCodes()
+{
+    return {QStringLiteral("auto"), QStringLiteral("fr"), QStringLiteral("en")};
+}
+
+QStringList languageItems()
+{
+    // The languages' own names stay as they are written in every interface.
+    return {QCoreApplication::translate("Options", "Automatique"),
+            QStringLiteral("Français"), // untranslated: a language's own name
+            QStringLiteral("English")};
+}
+
+QString shownLanguage(const QString& stored)
+{
+    const QString code = stored.trimmed();
+    return languageCodes().contains(code) ? code : QStringLiteral("auto");
 }
 
 QStringList positionItems()

@@ -42,14 +42,23 @@ struct OptionsValues {
     int position = 4;       // the counter window's place at start, in positionItems(); -1 none
     bool autostart = true;  // start with the desktop session
     bool journal = true;    // keep the connection journal
-    QString alerts = kDefaultAlerts; // the plans' alerts, percentages as typed
-    int units = 1024;                // 1024 (Ko, Mo, Go) or 1000 (kB, MB, GB)
-    TrackingSettings tracking;       // the "Suivi" page
+    QString alerts = kDefaultAlerts;           // the plans' alerts, percentages as typed
+    int units = 1024;                          // 1024 (Ko, Mo, Go) or 1000 (kB, MB, GB)
+    TrackingSettings tracking;                 // the "Suivi" page
+    QString language = QStringLiteral("auto"); // "langue": "auto", "fr" or "en"
     bool operator==(const OptionsValues&) const = default;
 };
 // The stored values as the dialog shows them: a warning time not offered
 // shows the first entry, as does a warning switched off.
 OptionsValues loadOptionsValues(const SettingsStore& settings);
+
+// The "langue" key, and its values offered in the order of the list.
+inline const QString kLanguageSetting = QStringLiteral("langue");
+QStringList languageCodes();
+// The entries of the language list, in the interface's language.
+QStringList languageItems();
+// The stored choice as the list shows it: a value not offered is "auto".
+QString shownLanguage(const QString& stored);
 
 // The counter window positions offered, in the order of "affichage".
 QStringList positionItems();

@@ -53,6 +53,8 @@ class TestFrmOptions : public QObject
     void planSavedAtOnce();
     void planCancelledChangesNothing();
     void plansParameters();
+    void languageSaved_data();
+    void languageSaved();
     void window();
     void pageSelector();
     void credentialsNote();
@@ -1029,11 +1031,13 @@ void TestFrmOptions::typedValues_data()
     changed.alerts = QStringLiteral("50, 90");
     changed.units = 1000;
     changed.tracking = {true, false, true, true};
+    changed.language = QStringLiteral("en");
     QTest::newRow("every value changed") << changed;
     OptionsValues unplaced;
     unplaced.warningMinutes = 1;
     unplaced.position = -1;
     unplaced.tracking = {false, false, false, false};
+    unplaced.language = QStringLiteral("fr");
     QTest::newRow("no position, the first warning entry") << unplaced;
 }
 
@@ -1051,6 +1055,7 @@ void TestFrmOptions::typedValues()
     QCOMPARE(shown.txtAlertes->text(), given.alerts);
     QCOMPARE(shown.cboUnites->currentIndex(), given.units == 1000 ? 1 : 0);
     QCOMPARE(shown.chkZoneNotification->isChecked(), given.tracking.trayIcon);
+    QCOMPARE(shown.cboLangue->currentIndex(), int(languageCodes().indexOf(given.language)));
     QCOMPARE(shown.values(), given);
 
     frmOptions& d = f.open(OptionsValues{});
@@ -1066,6 +1071,7 @@ void TestFrmOptions::typedValues()
     d.chkNotifications->setChecked(given.tracking.notifications);
     d.chkRaccrocher->setChecked(given.tracking.hangUpAtLimit);
     d.chkZoneNotification->setChecked(given.tracking.trayIcon);
+    d.cboLangue->setCurrentIndex(d.cboLangue->findData(given.language));
     QCOMPARE(d.values(), given);
     QVERIFY(f.settings.writeOrder.isEmpty()); // nothing is saved before a save button
 }
@@ -1223,6 +1229,45 @@ void TestFrmOptions::plansParameters()
     d.cmdValider[1]->click();
     QCOMPARE(f.settings.values.value(kAlertesSetting), QStringLiteral("50,80"));
     QCOMPARE(f.settings.values.value(kUnitesSetting), QStringLiteral("1000"));
+}
+
+void TestFrmOptions::languageSaved_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<int>("chosen");
+    QTest::addColumn<QString>("written"); // "-": the key stays out of the file
+    QTest::addColumn<bool>("told");       // the save message tells of the next start
+    QTest::newRow("no setting, left on auto") << QString() << 0 << QStringLiteral("-") << false;
+    QTest::newRow("no setting, English") << QString() << 2 << QStringLiteral("en") << true;
+    QTest::newRow("French kept") << QStringLiteral("fr") << 1 << QStringLiteral("fr") << false;
+    QTest::newRow("French, back to auto")
+        << QStringLiteral("fr") << 0 << QStringLiteral("auto") << true;
+    QTest::newRow("unknown value shown as auto")
+        << QStringLiteral("de") << 0 << QStringLiteral("auto") << false;
+}
+
+// The language is saved with the other parameters, in the same write.
+void TestFrmOptions::languageSaved()
+{
+    QFETCH(QString, stored);
+    QFETCH(int, chosen);
+    QFETCH(QString, written);
+    QFETCH(bool, told);
+    OptionsFixture f;
+    if (!stored.isEmpty())
+        f.settings.values.insert(kLanguageSetting, stored);
+    frmOptions& d = f.open();
+    QCOMPARE(d.cboLangue->count(), 3);
+    QCOMPARE(d.cboLangue->currentIndex(), stored == QLatin1String("fr") ? 1 : 0);
+    d.cboLangue->setCurrentIndex(chosen);
+    d.cmdValider[1]->click();
+    QCOMPARE(f.settings.batches, 1);
+    QCOMPARE(f.settings.values.value(kLanguageSetting, QStringLiteral("-")), written);
+    const QString saved = QStringLiteral("Les paramètres ont été enregistrés.");
+    QCOMPARE(f.messages.lastText(),
+             told ? saved + QStringLiteral("\r\nLa langue choisie s'appliquera au prochain "
+                                           "démarrage du programme.")
+                  : saved);
 }
 
 QTEST_MAIN(TestFrmOptions)
