@@ -2,6 +2,7 @@
 // What the options dialog computes, apart from its window: list entries, the
 // entries that show stored values, window placements and the save summary.
 
+#include "core/language.h"
 #include "core/plan.h"
 #include "core/services.h"
 #include "core/settings.h"
@@ -87,7 +88,7 @@ struct SavedConnection {
     qint64 total = 0;
     qint64 remaining = 0;
     QString day;       // the reset day as listed, "01" to "31"
-    QString nextReset; // "dd/mm/yyyy"
+    QString nextReset; // as shownDate() writes it
     QString page;
 };
 QString savedSummaryText(const SavedConnection& saved);
@@ -109,7 +110,9 @@ struct PlanFormResult {
     QString problem; // the French message when an entry is refused, else ""
 };
 PlanFormResult readPlanForm(const PlanForm& form, int unit, const QDate& today);
-// The entries that show a record's plan.
-PlanForm planFormOf(const ConnectionRecord& record, int unit);
+// The entries that show a record's plan, amounts with the decimal separator
+// of `language`.
+PlanForm planFormOf(const ConnectionRecord& record, int unit,
+                    Language language = interfaceLanguage());
 
 } // namespace chronelle
