@@ -3,6 +3,7 @@
 #include "optionsfixture.h"
 
 #include "core/autostart.h"
+#include "core/language.h"
 #include "core/settings.h"
 #include "ui/appearance.h"
 #include "ui/shellutils.h"
@@ -13,6 +14,7 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QStyle>
+#include <QTranslator>
 #include <QtTest>
 
 using namespace chronelle;
@@ -56,6 +58,8 @@ class TestFrmOptions : public QObject
     void languageSaved_data();
     void languageSaved();
     void window();
+    void languages_data();
+    void languages();
     void pageSelector();
     void credentialsNote();
     void everyControlIsNamed();
@@ -98,6 +102,22 @@ class TestFrmOptions : public QObject
     void startPageTrimmedOnLeaving();
 };
 
+// Every caption fits its control whole, on as many lines as it has.
+static void captionsFit(const frmOptions& d)
+{
+    for (QAbstractButton* b : d.findChildren<QAbstractButton*>()) {
+        if (b->text().isEmpty())
+            continue;
+        const int indicator = qobject_cast<QPushButton*>(b) ? 8 : 22;
+        const QStringList lines = b->text().remove(QLatin1Char('&')).split(QLatin1Char('\n'));
+        for (const QString& line : lines)
+            QVERIFY2(b->fontMetrics().horizontalAdvance(line) + indicator <= b->width(),
+                     qPrintable(b->objectName()));
+        QVERIFY2(lines.size() * b->fontMetrics().height() <= b->height(),
+                 qPrintable(b->objectName()));
+    }
+}
+
 void TestFrmOptions::window()
 {
     OptionsFixture f;
@@ -120,18 +140,9 @@ void TestFrmOptions::window()
     QCOMPARE(
         d.txtPasse->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, d.txtPasse),
         int('*'));
-    // Every caption fits its control whole, on as many lines as it has.
-    for (QAbstractButton* b : d.findChildren<QAbstractButton*>()) {
-        if (b->text().isEmpty())
-            continue;
-        const int indicator = qobject_cast<QPushButton*>(b) ? 8 : 22;
-        const QStringList lines = b->text().remove(QLatin1Char('&')).split(QLatin1Char('\n'));
-        for (const QString& line : lines)
-            QVERIFY2(b->fontMetrics().horizontalAdvance(line) + indicator <= b->width(),
-                     qPrintable(b->objectName()));
-        QVERIFY2(lines.size() * b->fontMetrics().height() <= b->height(),
-                 qPrintable(b->objectName()));
-    }
+    captionsFit(d);
+    if (QTest::currentTestFailed())
+        return;
     // The page selector's captions and the check boxes are in the dialog's font,
     // as their neighbours; a check box that needed two lines pushed the next
     // control down rather than covering it.
@@ -1268,6 +1279,48 @@ void TestFrmOptions::languageSaved()
              told ? saved + QStringLiteral("\r\nLa langue choisie s'appliquera au prochain "
                                            "démarrage du programme.")
                   : saved);
+}
+
+void TestFrmOptions::languages_data()
+{
+    QTest::addColumn<Language>("language");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("position");
+    QTest::newRow("French") << Language::French << "Options de Chronelle"
+                            << "Centrer à l'écran";
+    QTest::newRow("English") << Language::English << "Chronelle options"
+                             << "Centre of the screen";
+}
+
+// The dialog in each language: its texts, captions that fit, and on each page
+// access keys that differ (the selector's buttons are on every page).
+void TestFrmOptions::languages()
+{
+    QFETCH(Language, language);
+    QVERIFY(installProgramTranslation(language));
+    const auto french = qScopeGuard([] {
+        for (QTranslator* translator : qApp->findChildren<QTranslator*>()) {
+            QCoreApplication::removeTranslator(translator);
+            delete translator;
+        }
+    });
+    OptionsFixture f;
+    frmOptions& d = f.open();
+    QTEST(d.windowTitle(), "title");
+    QTEST(d.cboAffichage->itemText(4), "position");
+    QCOMPARE(d.cboLangue->itemText(1), QStringLiteral("Français"));
+    captionsFit(d);
+    for (QFrame* page : d.Cadre) {
+        QList<QKeySequence> keys;
+        for (const QWidget* holder :
+             {static_cast<const QWidget*>(d.panneau), static_cast<const QWidget*>(page)}) {
+            for (const QAbstractButton* b : holder->findChildren<QAbstractButton*>()) {
+                const QKeySequence key = QKeySequence::mnemonic(b->text());
+                QVERIFY2(key.isEmpty() || !keys.contains(key), qPrintable(b->text()));
+                keys << key;
+            }
+        }
+    }
 }
 
 QTEST_MAIN(TestFrmOptions)
