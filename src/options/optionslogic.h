@@ -107,7 +107,7 @@ struct PlanForm {
 };
 struct PlanFormResult {
     PlanChoices choices;
-    QString problem; // the French message when an entry is refused, else ""
+    QString problem; // the message when an entry is refused, else ""
 };
 PlanFormResult readPlanForm(const PlanForm& form, int unit, const QDate& today);
 // The entries that show a record's plan, amounts with the decimal separator
