@@ -49,6 +49,7 @@ CONVERTED = [
     "src/feedback",
     "src/front",
     "src/main.cpp",
+    "src/options",
     "src/session",
     "src/stats",
     "src/ui",

@@ -587,6 +587,105 @@ Do you still want to quit the program?</translation>
     </message>
 </context>
 <context>
+    <name>chronelle::Options</name>
+    <message>
+        <source>Automatique</source>
+        <translation>Automatic</translation>
+    </message>
+    <message>
+        <source>En haut à gauche</source>
+        <translation>Top left</translation>
+    </message>
+    <message>
+        <source>En haut à droite</source>
+        <translation>Top right</translation>
+    </message>
+    <message>
+        <source>En bas à gauche</source>
+        <translation>Bottom left</translation>
+    </message>
+    <message>
+        <source>En bas à droite</source>
+        <translation>Bottom right</translation>
+    </message>
+    <message>
+        <source>Centrer à l&apos;écran</source>
+        <translation>Centre of the screen</translation>
+    </message>
+    <message>
+        <source>Position actuelle</source>
+        <translation>Current position</translation>
+    </message>
+    <message>
+        <source>Illimité</source>
+        <translation>Unlimited</translation>
+    </message>
+    <message>
+        <source>défini (%1h%2mn)</source>
+        <translation>set (%1h%2mn)</translation>
+    </message>
+    <message>
+        <source>dépassé de %1</source>
+        <translation>exceeded by %1</translation>
+    </message>
+    <message>
+        <source>Les paramètres ont été enregistrés pour la connexion &lt;%1&gt;.</source>
+        <translation>The parameters were saved for the connection &lt;%1&gt;.</translation>
+    </message>
+    <message>
+        <source>Récapitulatif:</source>
+        <translation>Summary:</translation>
+    </message>
+    <message>
+        <source>- connexion: %1</source>
+        <translation>- connection: %1</translation>
+    </message>
+    <message>
+        <source>- utilisateur: %1</source>
+        <translation>- user: %1</translation>
+    </message>
+    <message>
+        <source>- mot de passe: %1</source>
+        <translation>- password: %1</translation>
+    </message>
+    <message>
+        <source>- temps total de connexion: %1</source>
+        <translation>- total connection time: %1</translation>
+    </message>
+    <message>
+        <source>- temps utilisé de connexion: %1</source>
+        <translation>- connection time used: %1</translation>
+    </message>
+    <message>
+        <source>- temps restant de connexion: %1</source>
+        <translation>- connection time left: %1</translation>
+    </message>
+    <message>
+        <source>- réinitialisation: le %1 de chaque mois (prochaine réinitialisation le %2)</source>
+        <translation>- reset: on day %1 of each month (next reset on %2)</translation>
+    </message>
+    <message>
+        <source>- page de démarrage: %1</source>
+        <translation>- start page: %1</translation>
+    </message>
+    <message>
+        <source>La date de début de période doit s&apos;écrire jj/mm/aaaa.</source>
+        <translation>The period&apos;s start date must be written dd/mm/yyyy.</translation>
+    </message>
+    <message>
+        <source>Le volume total doit être un nombre (0 pour illimité).</source>
+        <translation>The total volume must be a number (0 for unlimited).</translation>
+    </message>
+    <message>
+        <source>Le temps utilisé doit s&apos;écrire hh:mm:ss.</source>
+        <translation>The time used must be written hh:mm:ss.</translation>
+    </message>
+    <message>
+        <source>Le volume utilisé doit être un nombre.</source>
+        <translation>The volume used must be a number.</translation>
+    </message>
+</context>
+<context>
     <name>chronelle::Plan</name>
     <message>
         <source>Temps disponible par jour jusqu&apos;au %1: %2</source>
@@ -1853,6 +1952,113 @@ keyboard.<byte value="xd"/>
     </message>
 </context>
 <context>
+    <name>chronelle::frmForfait</name>
+    <message>
+        <source>Forfait de %1</source>
+        <translation>Plan of %1</translation>
+    </message>
+    <message>
+        <source>Période du forfait</source>
+        <translation>The plan&apos;s period</translation>
+    </message>
+    <message>
+        <source>Mois (jour de réinitialisation)</source>
+        <translation>Month (reset day)</translation>
+    </message>
+    <message>
+        <source>Tous les N jours</source>
+        <translation>Every N days</translation>
+    </message>
+    <message>
+        <source>Forfait unique de N jours</source>
+        <translation>Single plan of N days</translation>
+    </message>
+    <message>
+        <source>Période :</source>
+        <translation>Period:</translation>
+    </message>
+    <message>
+        <source>Nombre de jours de la période</source>
+        <translation>Number of days of the period</translation>
+    </message>
+    <message>
+        <source>Nombre de jours (1 à 366) :</source>
+        <translation>Number of days (1 to 366):</translation>
+    </message>
+    <message>
+        <source>Début de la période</source>
+        <translation>Start of the period</translation>
+    </message>
+    <message>
+        <source>jj/mm/aaaa</source>
+        <translation>dd/mm/yyyy</translation>
+    </message>
+    <message>
+        <source>Début de la période :</source>
+        <translation>Start of the period:</translation>
+    </message>
+    <message>
+        <source>Volume total</source>
+        <translation>Total volume</translation>
+    </message>
+    <message>
+        <source>0 : volume illimité</source>
+        <translation>0: unlimited volume</translation>
+    </message>
+    <message>
+        <source>Unité du volume</source>
+        <translation>The volume&apos;s unit</translation>
+    </message>
+    <message>
+        <source>Volume total (0 = illimité) :</source>
+        <translation>Total volume (0 = unlimited):</translation>
+    </message>
+    <message>
+        <source>Octets comptés</source>
+        <translation>Bytes counted</translation>
+    </message>
+    <message>
+        <source>Octets reçus et envoyés</source>
+        <translation>Bytes received and sent</translation>
+    </message>
+    <message>
+        <source>Octets reçus seulement</source>
+        <translation>Bytes received only</translation>
+    </message>
+    <message>
+        <source>Volume compté :</source>
+        <translation>Volume counted:</translation>
+    </message>
+    <message>
+        <source>Corriger la consommation</source>
+        <translation>Correct the usage</translation>
+    </message>
+    <message>
+        <source>Temps utilisé dans la période</source>
+        <translation>Time used in the period</translation>
+    </message>
+    <message>
+        <source>Temps utilisé (hh:mm:ss) :</source>
+        <translation>Time used (hh:mm:ss):</translation>
+    </message>
+    <message>
+        <source>Volume utilisé dans la période</source>
+        <translation>Volume used in the period</translation>
+    </message>
+    <message>
+        <source>Volume utilisé (même unité) :</source>
+        <translation>Volume used (same unit):</translation>
+    </message>
+    <message>
+        <source>&amp;Enregistrer</source>
+        <translation>&amp;Save</translation>
+    </message>
+    <message>
+        <source>Annuler</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
     <name>chronelle::frmIntro</name>
     <message>
         <source>Nom du programme</source>
@@ -1893,6 +2099,361 @@ keyboard.<byte value="xd"/>
     <message>
         <source>Les temps de connexion, le forfait de chaque connexion et le journal des connexions ne seront pas enregistrés tant qu&apos;il n&apos;y aura pas de place sur ce disque. Le programme réessaie de les écrire pendant qu&apos;il fonctionne.</source>
         <translation>Connection times, each connection&apos;s plan and the connection log will not be saved until there is room on this disk. The program keeps trying to write them while it runs.</translation>
+    </message>
+</context>
+<context>
+    <name>chronelle::frmOptions</name>
+    <message>
+        <source>Options de %1</source>
+        <translation>%1 options</translation>
+    </message>
+    <message>
+        <source>Connexions F.A.I</source>
+        <translation>ISP connections</translation>
+    </message>
+    <message>
+        <source>Paramètres</source>
+        <translation>Parameters</translation>
+    </message>
+    <message>
+        <source>Suivi</source>
+        <translation>Tracking</translation>
+    </message>
+    <message>
+        <source>Options: comptes</source>
+        <translation>Options: accounts</translation>
+    </message>
+    <message>
+        <source>Options: paramètres</source>
+        <translation>Options: parameters</translation>
+    </message>
+    <message>
+        <source>Options: suivi des connexions</source>
+        <translation>Options: tracking the connections</translation>
+    </message>
+    <message>
+        <source>&amp;Aide</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>&amp;Quitter</source>
+        <translation>&amp;Quit</translation>
+    </message>
+    <message>
+        <source>Affiche l&apos;aide</source>
+        <translation>Shows the help</translation>
+    </message>
+    <message>
+        <source>Fermer la fenêtre</source>
+        <translation>Close the window</translation>
+    </message>
+    <message>
+        <source>CONNEXIONS F.A.I</source>
+        <translation>ISP CONNECTIONS</translation>
+    </message>
+    <message>
+        <source>Nom de la connexion:</source>
+        <translation>Connection name:</translation>
+    </message>
+    <message>
+        <source>Liste des connexions</source>
+        <translation>List of the connections</translation>
+    </message>
+    <message>
+        <source>Utilisateur:</source>
+        <translation>User:</translation>
+    </message>
+    <message>
+        <source>Nom d&apos;utilisateur de la connexion</source>
+        <translation>The connection&apos;s user name</translation>
+    </message>
+    <message>
+        <source>Mot de passe:</source>
+        <translation>Password:</translation>
+    </message>
+    <message>
+        <source>Mot de passe de l&apos;utilisateur</source>
+        <translation>The user&apos;s password</translation>
+    </message>
+    <message>
+        <source>Le nom et le mot de passe enregistrés se changent dans les propriétés de la connexion (bouton « Afficher la fenêtre des propriétés de connexion »).</source>
+        <translation>The saved name and password are changed in the connection&apos;s properties (button &quot;Show the connection properties window&quot;).</translation>
+    </message>
+    <message>
+        <source>Modifiables dans les propriétés de connexion (bouton plus bas).</source>
+        <translation>Changed in the connection properties (button below).</translation>
+    </message>
+    <message>
+        <source>Temps total de connexion:</source>
+        <translation>Total connection time:</translation>
+    </message>
+    <message>
+        <source>Défini</source>
+        <translation>Set</translation>
+    </message>
+    <message>
+        <source>Temps total de connexion défini</source>
+        <translation>Total connection time set</translation>
+    </message>
+    <message>
+        <source>Temps de connexion: HEURE</source>
+        <translation>Connection time: HOURS</translation>
+    </message>
+    <message>
+        <source>Temps de connexion: MINUTE</source>
+        <translation>Connection time: MINUTES</translation>
+    </message>
+    <message>
+        <source>Illimité</source>
+        <translation>Unlimited</translation>
+    </message>
+    <message>
+        <source>Temps total de connexion illimité</source>
+        <translation>Unlimited total connection time</translation>
+    </message>
+    <message>
+        <source>Réinitialiser le temps le</source>
+        <translation>Reset the time on day</translation>
+    </message>
+    <message>
+        <source>Réinitialisation du temps</source>
+        <translation>Time reset</translation>
+    </message>
+    <message>
+        <source>du mois</source>
+        <translation>of the month</translation>
+    </message>
+    <message>
+        <source>Page de démarrage:</source>
+        <translation>Start page:</translation>
+    </message>
+    <message>
+        <source>Page de démarrage de la connexion</source>
+        <translation>The connection&apos;s start page</translation>
+    </message>
+    <message>
+        <source>Afficher la fenêtre des propriétés de &amp;connexion</source>
+        <translation>Show the &amp;connection properties window</translation>
+    </message>
+    <message>
+        <source>Afficher la fenêtre des propriétés de connexion</source>
+        <translation>Show the connection properties window</translation>
+    </message>
+    <message>
+        <source>Forfait…</source>
+        <translation>Plan…</translation>
+    </message>
+    <message>
+        <source>Période, volume total et correction de la consommation</source>
+        <translation>Period, total volume and correction of the usage</translation>
+    </message>
+    <message>
+        <source>&amp;Enregistrer les paramètres de la connexion</source>
+        <translation>&amp;Save the connection&apos;s parameters</translation>
+    </message>
+    <message>
+        <source>Enregistrer le temps de connexion total</source>
+        <translation>Save the total connection time</translation>
+    </message>
+    <message>
+        <source>PARAMETRES</source>
+        <translation>PARAMETERS</translation>
+    </message>
+    <message>
+        <source>Langue :</source>
+        <translation>Language:</translation>
+    </message>
+    <message>
+        <source>Langue de l&apos;interface (Automatique : celle du bureau), appliquée au prochain démarrage du programme</source>
+        <translation>The interface&apos;s language (Automatic: the desktop&apos;s), applied at the program&apos;s next start</translation>
+    </message>
+    <message>
+        <source>Avertir que le temps de connexion va être dépassé</source>
+        <translation>Warn before the connection time runs out</translation>
+    </message>
+    <message>
+        <source>Lancer le programme au démarrage de l&apos;ordinateur</source>
+        <translation>Start the program with the computer</translation>
+    </message>
+    <message>
+        <source>Enregistrer les connexions dans un journal</source>
+        <translation>Keep the connections in a journal</translation>
+    </message>
+    <message>
+        <source>Temps avant le dépassement</source>
+        <translation>Time before it runs out</translation>
+    </message>
+    <message>
+        <source>minute(s) avant</source>
+        <translation>minute(s) before</translation>
+    </message>
+    <message>
+        <source>( Cette option n&apos;est valide que pour les connexions dont le temps total est défini et non pas illimité)</source>
+        <translation>( This option only holds for the connections whose total time is set, not unlimited )</translation>
+    </message>
+    <message>
+        <source>( Les 2 options ci-dessous ne sont effectives qu&apos;au prochain démarrage du programme. )</source>
+        <translation>( The 2 options below only take effect at the program&apos;s next start. )</translation>
+    </message>
+    <message>
+        <source>Position du programme au démarrage:</source>
+        <translation>Position of the program at start:</translation>
+    </message>
+    <message>
+        <source>Afficher</source>
+        <translation>Show</translation>
+    </message>
+    <message>
+        <source>Affichage du compteur</source>
+        <translation>The counter&apos;s place</translation>
+    </message>
+    <message>
+        <source>Alertes (%) :</source>
+        <translation>Alerts (%):</translation>
+    </message>
+    <message>
+        <source>Alertes en pourcentage du forfait</source>
+        <translation>Alerts as percentages of the plan</translation>
+    </message>
+    <message>
+        <source>Pourcentages du temps ou du volume total, séparés par des virgules (par défaut 80,100)</source>
+        <translation>Percentages of the total time or volume, separated by commas (by default 80,100)</translation>
+    </message>
+    <message>
+        <source>Unités :</source>
+        <translation>Units:</translation>
+    </message>
+    <message>
+        <source>Unités des volumes</source>
+        <translation>Units of the volumes</translation>
+    </message>
+    <message>
+        <source>Ko, Mo, Go (1024)</source>
+        <translation>KB, MB, GB (1024)</translation>
+    </message>
+    <message>
+        <source>kB, MB, GB (1000)</source>
+        <translation>kB, MB, GB (1000)</translation>
+    </message>
+    <message>
+        <source>Enregistrer les &amp;paramètres</source>
+        <translation>Save the &amp;parameters</translation>
+    </message>
+    <message>
+        <source>Enregistrer le temps</source>
+        <translation>Save the time</translation>
+    </message>
+    <message>
+        <source>SUIVI</source>
+        <translation>TRACKING</translation>
+    </message>
+    <message>
+        <source>Compter les connexions ouvertes hors du programme</source>
+        <translation>Count the connections opened outside the program</translation>
+    </message>
+    <message>
+        <source>Afficher les notifications sur le bureau</source>
+        <translation>Show notifications on the desktop</translation>
+    </message>
+    <message>
+        <source>Raccrocher à la fin du temps de connexion total</source>
+        <translation>Hang up at the end of the total connection time</translation>
+    </message>
+    <message>
+        <source>Afficher l&apos;icône dans la zone de notification</source>
+        <translation>Show the icon in the notification area</translation>
+    </message>
+    <message>
+        <source>( Même quand le bureau ou une autre application ouvre la ligne. )</source>
+        <translation>( Even when the desktop or another application opens the line. )</translation>
+    </message>
+    <message>
+        <source>( Avertissement, fin du temps, connexion prise en compte ou coupée, réinitialisation. )</source>
+        <translation>( Warning, end of the time, connection counted or cut, reset. )</translation>
+    </message>
+    <message>
+        <source>( Seulement si le temps total est défini ; une notification prévient une minute avant. )</source>
+        <translation>( Only when the total time is set; a notification warns a minute before. )</translation>
+    </message>
+    <message>
+        <source>( Un clic sur l&apos;icône affiche ou cache le compteur. )</source>
+        <translation>( A click on the icon shows or hides the counter. )</translation>
+    </message>
+    <message>
+        <source>Enregistrer les paramètres de suivi</source>
+        <translation>Save the tracking settings</translation>
+    </message>
+    <message>
+        <source>Cliquez sur le bouton &lt;Afficher la fenêtre des propriétés de connexion&gt; pour modifier la connexion.</source>
+        <translation>Click the button &lt;Show the connection properties window&gt; to change the connection.</translation>
+    </message>
+    <message>
+        <source>Le nom d&apos;utilisateur pour la connexion selectionnée n&apos;a pas été défini.</source>
+        <translation>The user name of the chosen connection has not been set.</translation>
+    </message>
+    <message>
+        <source>Le mot de passe pour la connexion selectionnée n&apos;a pas été défini.</source>
+        <translation>The password of the chosen connection has not been set.</translation>
+    </message>
+    <message>
+        <source>La page de démarrage pour la connexion selectionnée n&apos;a pas été défini.</source>
+        <translation>The start page of the chosen connection has not been set.</translation>
+    </message>
+    <message>
+        <source>La page de démarrage de la connexion est une adresse incorrecte.</source>
+        <translation>The connection&apos;s start page is not a valid address.</translation>
+    </message>
+    <message>
+        <source>Le jour de réinitialisation de temps de la connexion selectionnée n&apos;a pas été défini.</source>
+        <translation>The time reset day of the chosen connection has not been set.</translation>
+    </message>
+    <message>
+        <source>Vous devez définir un temps de connexion total.</source>
+        <translation>You must set a total connection time.</translation>
+    </message>
+    <message>
+        <source>Le temps déjà connecté est supérieur au temps total de connexion choisi.</source>
+        <translation>The time already connected is over the chosen total connection time.</translation>
+    </message>
+    <message>
+        <source>Êtes-vous sûr(e) de vouloir modifier le temps de connexion total ?</source>
+        <translation>Are you sure you want to change the total connection time?</translation>
+    </message>
+    <message>
+        <source>(le temps déjà connecté ne sera pas modifié)</source>
+        <translation>(the time already connected will not be changed)</translation>
+    </message>
+    <message>
+        <source>Les paramètres de la connexion &lt;%1&gt; n&apos;ont pas pu être enregistrés dans le fichier:</source>
+        <translation>The parameters of the connection &lt;%1&gt; could not be saved in the file:</translation>
+    </message>
+    <message>
+        <source>Les alertes sont des pourcentages de 1 à 100 séparés par des virgules (par exemple 80,100).</source>
+        <translation>The alerts are percentages from 1 to 100 separated by commas (for example 80,100).</translation>
+    </message>
+    <message>
+        <source>Les paramètres ont été enregistrés.</source>
+        <translation>The parameters were saved.</translation>
+    </message>
+    <message>
+        <source>La langue choisie s&apos;appliquera au prochain démarrage du programme.</source>
+        <translation>The chosen language will apply at the program&apos;s next start.</translation>
+    </message>
+    <message>
+        <source>Les paramètres n&apos;ont pas pu être enregistrés dans les fichiers:</source>
+        <translation>The parameters could not be saved in the files:</translation>
+    </message>
+    <message>
+        <source>Les paramètres n&apos;ont pas pu être enregistrés dans le fichier:</source>
+        <translation>The parameters could not be saved in the file:</translation>
+    </message>
+    <message>
+        <source>Le forfait n&apos;a pas pu être enregistré dans le fichier:</source>
+        <translation>The plan could not be saved in the file:</translation>
+    </message>
+    <message>
+        <source>Vérifiez que le dossier est accessible en écriture.</source>
+        <translation>Check that the folder can be written.</translation>
     </message>
 </context>
 <context>

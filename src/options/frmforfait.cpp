@@ -29,62 +29,56 @@ frmForfait::frmForfait(const Services& services, const QString& connection, cons
     : QDialog(parent), m_services(services), m_unit(unit)
 {
     setObjectName(QStringLiteral("frmForfait"));
-    setWindowTitle(QStringLiteral("Forfait de ") + connection);
+    setWindowTitle(tr("Forfait de %1").arg(connection));
     auto* layout = new QVBoxLayout(this);
     auto* fields = new QFormLayout;
     layout->addLayout(fields);
 
-    cboPeriode = named(new QComboBox(this), QStringLiteral("cboPeriode"),
-                       QStringLiteral("Période du forfait"));
-    cboPeriode->addItems({QStringLiteral("Mois (jour de réinitialisation)"),
-                          QStringLiteral("Tous les N jours"),
-                          QStringLiteral("Forfait unique de N jours")});
+    cboPeriode = named(new QComboBox(this), QStringLiteral("cboPeriode"), tr("Période du forfait"));
+    cboPeriode->addItems({tr("Mois (jour de réinitialisation)"), tr("Tous les N jours"),
+                          tr("Forfait unique de N jours")});
     cboPeriode->setCurrentIndex(form.kind);
-    fields->addRow(QStringLiteral("Période :"), cboPeriode);
+    fields->addRow(tr("Période :"), cboPeriode);
     txtJours = named(new QLineEdit(form.days, this), QStringLiteral("txtJours"),
-                     QStringLiteral("Nombre de jours de la période"));
-    fields->addRow(QStringLiteral("Nombre de jours (1 à 366) :"), txtJours);
+                     tr("Nombre de jours de la période"));
+    fields->addRow(tr("Nombre de jours (1 à 366) :"), txtJours);
     txtDebut = named(new QLineEdit(form.start, this), QStringLiteral("txtDebut"),
-                     QStringLiteral("Début de la période"));
-    txtDebut->setPlaceholderText(QStringLiteral("jj/mm/aaaa"));
-    fields->addRow(QStringLiteral("Début de la période :"), txtDebut);
+                     tr("Début de la période"));
+    txtDebut->setPlaceholderText(tr("jj/mm/aaaa"));
+    fields->addRow(tr("Début de la période :"), txtDebut);
 
-    txtVolume = named(new QLineEdit(form.volume, this), QStringLiteral("txtVolume"),
-                      QStringLiteral("Volume total"));
-    txtVolume->setToolTip(QStringLiteral("0 : volume illimité"));
-    cboUniteVolume = named(new QComboBox(this), QStringLiteral("cboUniteVolume"),
-                           QStringLiteral("Unité du volume"));
+    txtVolume =
+        named(new QLineEdit(form.volume, this), QStringLiteral("txtVolume"), tr("Volume total"));
+    txtVolume->setToolTip(tr("0 : volume illimité"));
+    cboUniteVolume =
+        named(new QComboBox(this), QStringLiteral("cboUniteVolume"), tr("Unité du volume"));
     cboUniteVolume->addItems({unitName(2, unit), unitName(3, unit)});
     cboUniteVolume->setCurrentIndex(form.volumePower == 3 ? 1 : 0);
     auto* volumeRow = new QHBoxLayout;
     volumeRow->addWidget(txtVolume);
     volumeRow->addWidget(cboUniteVolume);
-    fields->addRow(QStringLiteral("Volume total (0 = illimité) :"), volumeRow);
-    cboCompte =
-        named(new QComboBox(this), QStringLiteral("cboCompte"), QStringLiteral("Octets comptés"));
-    cboCompte->addItems(
-        {QStringLiteral("Octets reçus et envoyés"), QStringLiteral("Octets reçus seulement")});
+    fields->addRow(tr("Volume total (0 = illimité) :"), volumeRow);
+    cboCompte = named(new QComboBox(this), QStringLiteral("cboCompte"), tr("Octets comptés"));
+    cboCompte->addItems({tr("Octets reçus et envoyés"), tr("Octets reçus seulement")});
     cboCompte->setCurrentIndex(form.count == 1 ? 1 : 0);
-    fields->addRow(QStringLiteral("Volume compté :"), cboCompte);
+    fields->addRow(tr("Volume compté :"), cboCompte);
 
-    chkCorriger = named(new QCheckBox(QStringLiteral("Corriger la consommation"), this),
-                        QStringLiteral("chkCorriger"), QStringLiteral("Corriger la consommation"));
+    chkCorriger = named(new QCheckBox(tr("Corriger la consommation"), this),
+                        QStringLiteral("chkCorriger"), tr("Corriger la consommation"));
     chkCorriger->setChecked(form.correct);
     fields->addRow(chkCorriger);
     txtTempsUtilise = named(new QLineEdit(form.usedTime, this), QStringLiteral("txtTempsUtilise"),
-                            QStringLiteral("Temps utilisé dans la période"));
-    fields->addRow(QStringLiteral("Temps utilisé (hh:mm:ss) :"), txtTempsUtilise);
+                            tr("Temps utilisé dans la période"));
+    fields->addRow(tr("Temps utilisé (hh:mm:ss) :"), txtTempsUtilise);
     txtVolumeUtilise =
         named(new QLineEdit(form.usedVolume, this), QStringLiteral("txtVolumeUtilise"),
-              QStringLiteral("Volume utilisé dans la période"));
-    fields->addRow(QStringLiteral("Volume utilisé (même unité) :"), txtVolumeUtilise);
+              tr("Volume utilisé dans la période"));
+    fields->addRow(tr("Volume utilisé (même unité) :"), txtVolumeUtilise);
 
     auto* buttons = new QDialogButtonBox(this);
-    QPushButton* save =
-        buttons->addButton(QStringLiteral("&Enregistrer"), QDialogButtonBox::AcceptRole);
+    QPushButton* save = buttons->addButton(tr("&Enregistrer"), QDialogButtonBox::AcceptRole);
     save->setObjectName(QStringLiteral("cmdEnregistrer"));
-    QPushButton* cancel =
-        buttons->addButton(QStringLiteral("Annuler"), QDialogButtonBox::RejectRole);
+    QPushButton* cancel = buttons->addButton(tr("Annuler"), QDialogButtonBox::RejectRole);
     cancel->setObjectName(QStringLiteral("cmdAnnuler"));
     layout->addWidget(buttons);
     connect(save, &QPushButton::clicked, this, &frmForfait::cmdEnregistrer_Click);

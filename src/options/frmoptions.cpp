@@ -3,6 +3,7 @@
 #include "core/autostart.h"
 #include "core/dialupops.h"
 #include "core/dialupservice.h"
+#include "core/language.h"
 #include "core/privateprofile.h"
 #include "core/records.h"
 #include "core/settings.h"
@@ -148,7 +149,7 @@ frmOptions::frmOptions(const Services& services, RecordStore& store, const QStri
     setFixedSize(px(kClientWidth), px(kClientHeight));
     CenterOnScreen(this, *m_services.screen);
     SetWindowTopmost(this, true);
-    setWindowTitle(QStringLiteral("Options de ") + kTitle);
+    setWindowTitle(tr("Options de %1").arg(kTitle));
     m_askPlan = [this](const QString& name, const PlanForm& form,
                        int unit) -> std::optional<PlanChoices> {
         frmForfait dialog(m_services, name, form, unit, this);
@@ -168,11 +169,9 @@ void frmOptions::buildSelector()
     pal.setColor(QPalette::Window, kSelectorBackground);
     panneau->setPalette(pal);
 
-    const QString captions[kPages] = {QStringLiteral("Connexions F.A.I"),
-                                      QStringLiteral("Paramètres"), QStringLiteral("Suivi")};
-    const QString tooltips[kPages] = {QStringLiteral("Options: comptes"),
-                                      QStringLiteral("Options: paramètres"),
-                                      QStringLiteral("Options: suivi des connexions")};
+    const QString captions[kPages] = {tr("Connexions F.A.I"), tr("Paramètres"), tr("Suivi")};
+    const QString tooltips[kPages] = {tr("Options: comptes"), tr("Options: paramètres"),
+                                      tr("Options: suivi des connexions")};
     for (int i = 0; i < kPages; ++i) {
         const int top = 240 + i * 1200;
         imgOptions[i] = named(button(panneau, QString()), QStringLiteral("imgOptions_%1").arg(i),
@@ -203,9 +202,8 @@ void frmOptions::buildSelector()
         }
     }
 
-    const QString boutons[2] = {QStringLiteral("&Aide"), QStringLiteral("&Quitter")};
-    const QString boutonTips[2] = {QStringLiteral("Affiche l'aide"),
-                                   QStringLiteral("Fermer la fenêtre")};
+    const QString boutons[2] = {tr("&Aide"), tr("&Quitter")};
+    const QString boutonTips[2] = {tr("Affiche l'aide"), tr("Fermer la fenêtre")};
     for (int i = 0; i < 2; ++i) {
         Bouton[i] =
             named(button(panneau, boutons[i]), QStringLiteral("Bouton_%1").arg(i), boutonTips[i]);
@@ -241,13 +239,13 @@ void frmOptions::newSaveButton(QFrame* page, int index, const QString& caption,
 
 void frmOptions::buildConnectionPage()
 {
-    QFrame* page = newPage(0, QStringLiteral("CONNEXIONS F.A.I"));
+    QFrame* page = newPage(0, tr("CONNEXIONS F.A.I"));
 
     // The lists and boxes start a little after their labels' end.
     const int field = 1980, fieldWidth = kInner + 120 - field;
-    QLabel* nameLabel = staticLabel(page, QStringLiteral("Nom de la connexion:"), 120, 540, 1800);
-    cboFAI = named(new QComboBox(page), QStringLiteral("cboFAI"),
-                   QStringLiteral("Liste des connexions"), nameLabel->text());
+    QLabel* nameLabel = staticLabel(page, tr("Nom de la connexion:"), 120, 540, 1800);
+    cboFAI = named(new QComboBox(page), QStringLiteral("cboFAI"), tr("Liste des connexions"),
+                   nameLabel->text());
     place(cboFAI, field, 480, fieldWidth, 315);
     nameLabel->setBuddy(cboFAI);
     connect(cboFAI, &QComboBox::currentIndexChanged, this, [this](int index) {
@@ -255,15 +253,15 @@ void frmOptions::buildConnectionPage()
             cboFAI_Click();
     });
 
-    QLabel* userLabel = staticLabel(page, QStringLiteral("Utilisateur:"), 120, 960, 1800);
+    QLabel* userLabel = staticLabel(page, tr("Utilisateur:"), 120, 960, 1800);
     txtUtilisateur = named(new QLineEdit(page), QStringLiteral("txtUtilisateur"),
-                           QStringLiteral("Nom d'utilisateur de la connexion"), userLabel->text());
+                           tr("Nom d'utilisateur de la connexion"), userLabel->text());
     place(txtUtilisateur, field, 900, fieldWidth, 315);
     userLabel->setBuddy(txtUtilisateur);
 
-    QLabel* passLabel = staticLabel(page, QStringLiteral("Mot de passe:"), 120, 1380, 1800);
+    QLabel* passLabel = staticLabel(page, tr("Mot de passe:"), 120, 1380, 1800);
     txtPasse = named(new QLineEdit(page), QStringLiteral("txtPasse"),
-                     QStringLiteral("Mot de passe de l'utilisateur"), passLabel->text());
+                     tr("Mot de passe de l'utilisateur"), passLabel->text());
     txtPasse->setEchoMode(QLineEdit::Password);
     txtPasse->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
     place(txtPasse, field, 1320, fieldWidth, 315);
@@ -285,36 +283,32 @@ void frmOptions::buildConnectionPage()
 
     // The stored user name and password belong to the dial-up service: typed
     // here they only feed the checks. A grey note says where they change.
-    const QString where = QStringLiteral(
-        "Le nom et le mot de passe enregistrés se changent dans les propriétés de la connexion "
-        "(bouton « Afficher la fenêtre des propriétés de connexion »).");
+    const QString where =
+        tr("Le nom et le mot de passe enregistrés se changent dans les propriétés de la connexion "
+           "(bouton « Afficher la fenêtre des propriétés de connexion »).");
     for (QLineEdit* credential : {txtUtilisateur, txtPasse})
         credential->setToolTip(credential->toolTip() + QStringLiteral("\n") + where);
-    lblIdentifiants = staticLabel(
-        page, QStringLiteral("Modifiables dans les propriétés de connexion (bouton plus bas)."),
-        120, 1690, kInner, 240);
+    lblIdentifiants =
+        staticLabel(page, tr("Modifiables dans les propriétés de connexion (bouton plus bas)."),
+                    120, 1690, kInner, 240);
     lblIdentifiants->setObjectName(QStringLiteral("lblIdentifiants"));
     lblIdentifiants->setToolTip(where);
     QPalette grey = lblIdentifiants->palette();
     grey.setColor(QPalette::WindowText, QColor(96, 96, 96));
     lblIdentifiants->setPalette(grey);
 
-    staticLabel(page, QStringLiteral("Temps total de connexion:"), 120, 1950, kInner);
-    optTemps[1] =
-        named(new QRadioButton(QStringLiteral("Défini"), page), QStringLiteral("optTemps_1"),
-              QStringLiteral("Temps total de connexion défini"));
+    staticLabel(page, tr("Temps total de connexion:"), 120, 1950, kInner);
+    optTemps[1] = named(new QRadioButton(tr("Défini"), page), QStringLiteral("optTemps_1"),
+                        tr("Temps total de connexion défini"));
     place(optTemps[1], 240, 2310, 900, 285);
     cboTemps[0] = named(new QComboBox(page), QStringLiteral("cboTemps_0"),
-                        QStringLiteral("Temps de connexion: HEURE"),
-                        QStringLiteral("Temps de connexion: HEURE"));
+                        tr("Temps de connexion: HEURE"), tr("Temps de connexion: HEURE"));
     place(cboTemps[0], 1140, 2280, 840, 315);
     cboTemps[1] = named(new QComboBox(page), QStringLiteral("cboTemps_1"),
-                        QStringLiteral("Temps de connexion: MINUTE"),
-                        QStringLiteral("Temps de connexion: MINUTE"));
+                        tr("Temps de connexion: MINUTE"), tr("Temps de connexion: MINUTE"));
     place(cboTemps[1], 2040, 2280, 720, 315);
-    optTemps[0] =
-        named(new QRadioButton(QStringLiteral("Illimité"), page), QStringLiteral("optTemps_0"),
-              QStringLiteral("Temps total de connexion illimité"));
+    optTemps[0] = named(new QRadioButton(tr("Illimité"), page), QStringLiteral("optTemps_0"),
+                        tr("Temps total de connexion illimité"));
     place(optTemps[0], 2880, 2310, kInner + 120 - 2880, 285);
     // The state change, not the click: assistive tools set the choice directly.
     for (int i = 0; i < 2; ++i)
@@ -323,35 +317,34 @@ void frmOptions::buildConnectionPage()
                 optTemps_Click(i);
         });
 
-    QLabel* resetLabel =
-        staticLabel(page, QStringLiteral("Réinitialiser le temps le"), 120, 2790, 2100);
-    cboRAZ = named(new QComboBox(page), QStringLiteral("cboRAZ"),
-                   QStringLiteral("Réinitialisation du temps"), resetLabel->text());
+    QLabel* resetLabel = staticLabel(page, tr("Réinitialiser le temps le"), 120, 2790, 2100);
+    cboRAZ = named(new QComboBox(page), QStringLiteral("cboRAZ"), tr("Réinitialisation du temps"),
+                   resetLabel->text());
     place(cboRAZ, 2220, 2730, 720, 315);
     resetLabel->setBuddy(cboRAZ);
-    staticLabel(page, QStringLiteral("du mois"), 3000, 2790, kInner + 120 - 3000);
+    staticLabel(page, tr("du mois"), 3000, 2790, kInner + 120 - 3000);
 
-    QLabel* pageLabel = staticLabel(page, QStringLiteral("Page de démarrage:"), 120, 3210, kInner);
+    QLabel* pageLabel = staticLabel(page, tr("Page de démarrage:"), 120, 3210, kInner);
     txtPageDemarrage =
         named(new QLineEdit(kMakerHomePage, page), QStringLiteral("txtPageDemarrage"),
-              QStringLiteral("Page de démarrage de la connexion"), pageLabel->text());
+              tr("Page de démarrage de la connexion"), pageLabel->text());
     place(txtPageDemarrage, 120, 3495, kInner, 315);
     pageLabel->setBuddy(txtPageDemarrage);
 
-    const QString connexion = QStringLiteral("Afficher la fenêtre des propriétés de &connexion");
+    const QString connexion = tr("Afficher la fenêtre des propriétés de &connexion");
     cmdConnexion = named(button(page, connexion), QStringLiteral("cmdConnexion"),
-                         QStringLiteral("Afficher la fenêtre des propriétés de connexion"));
+                         tr("Afficher la fenêtre des propriétés de connexion"));
     place(cmdConnexion, 120, 3990, kInner, 375);
     connect(cmdConnexion, &QPushButton::clicked, this, &frmOptions::cmdConnexion_Click);
 
     // The plan beside the heading: period, volume allowance, correction.
-    cmdForfait = named(button(page, QStringLiteral("Forfait…")), QStringLiteral("cmdForfait"),
-                       QStringLiteral("Période, volume total et correction de la consommation"));
+    cmdForfait = named(button(page, tr("Forfait…")), QStringLiteral("cmdForfait"),
+                       tr("Période, volume total et correction de la consommation"));
     place(cmdForfait, 2760, 60, kInner + 120 - 2760, 375);
     connect(cmdForfait, &QPushButton::clicked, this, &frmOptions::cmdForfait_Click);
 
-    const QString valider = QStringLiteral("&Enregistrer les paramètres de la connexion");
-    newSaveButton(page, 0, valider, QStringLiteral("Enregistrer le temps de connexion total"));
+    const QString valider = tr("&Enregistrer les paramètres de la connexion");
+    newSaveButton(page, 0, valider, tr("Enregistrer le temps de connexion total"));
 
     const QFont buttonFont = fitting(cmdConnexion, {connexion, valider}, px(kInner) - 12);
     cmdConnexion->setFont(buttonFont);
@@ -360,11 +353,25 @@ void frmOptions::buildConnectionPage()
 
 void frmOptions::buildParametersPage()
 {
-    QFrame* page = newPage(1, QStringLiteral("PARAMETRES"));
+    QFrame* page = newPage(1, tr("PARAMETRES"));
 
-    const QString avertir = QStringLiteral("Avertir que le temps de connexion va être dépassé");
-    const QString lancer = QStringLiteral("Lancer le programme au démarrage de l'ordinateur");
-    const QString journal = QStringLiteral("Enregistrer les connexions dans un journal");
+    // The interface's language beside the heading (the page has no row to
+    // spare), chosen once at start: its tooltip and the save message say so.
+    QLabel* languageLabel = staticLabel(page, tr("Langue :"), 1500, 120, 900);
+    languageLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    cboLangue = named(new QComboBox(page), QStringLiteral("cboLangue"),
+                      tr("Langue de l'interface (Automatique : celle du bureau), "
+                         "appliquée au prochain démarrage du programme"),
+                      languageLabel->text());
+    const QStringList languages = languageItems();
+    for (int i = 0; i < languages.size(); ++i)
+        cboLangue->addItem(languages[i], languageCodes().at(i));
+    place(cboLangue, 2460, 90, kInner + 120 - 2460, 315);
+    languageLabel->setBuddy(cboLangue);
+
+    const QString avertir = tr("Avertir que le temps de connexion va être dépassé");
+    const QString lancer = tr("Lancer le programme au démarrage de l'ordinateur");
+    const QString journal = tr("Enregistrer les connexions dans un journal");
 
     chkAvertissement =
         named(new QCheckBox(avertir, page), QStringLiteral("chkAvertissement"), avertir);
@@ -372,29 +379,28 @@ void frmOptions::buildParametersPage()
     connect(chkAvertissement, &QCheckBox::toggled, this, &frmOptions::chkAvertissement_Click);
 
     cboAvertissement = named(new QComboBox(page), QStringLiteral("cboAvertissement"),
-                             QStringLiteral("Temps avant le dépassement"),
-                             QStringLiteral("Temps avant le dépassement"));
+                             tr("Temps avant le dépassement"), tr("Temps avant le dépassement"));
     place(cboAvertissement, 360, 840, 720, 315);
-    staticLabel(page, QStringLiteral("minute(s) avant"), 1140, 900, kInner - 1020);
+    staticLabel(page, tr("minute(s) avant"), 1140, 900, kInner - 1020);
 
     QLabel* note = staticLabel(page,
-                               QStringLiteral("( Cette option n'est valide que pour les connexions "
-                                              "dont le temps total est défini et non pas "
-                                              "illimité)"),
+                               tr("( Cette option n'est valide que pour les connexions "
+                                  "dont le temps total est défini et non pas "
+                                  "illimité)"),
                                120, 1230, kInner, 630);
     note->setWordWrap(true);
     QLabel* nextStart =
         staticLabel(page,
-                    QStringLiteral("( Les 2 options ci-dessous ne sont effectives qu'au prochain "
-                                   "démarrage du programme. )"),
+                    tr("( Les 2 options ci-dessous ne sont effectives qu'au prochain "
+                       "démarrage du programme. )"),
                     120, 1905, kInner, 600);
     nextStart->setWordWrap(true);
 
     QLabel* positionLabel =
-        staticLabel(page, QStringLiteral("Position du programme au démarrage:"), 120, 2580, kInner);
-    staticLabel(page, QStringLiteral("Afficher"), 360, 2940, 720);
+        staticLabel(page, tr("Position du programme au démarrage:"), 120, 2580, kInner);
+    staticLabel(page, tr("Afficher"), 360, 2940, 720);
     cboAffichage = named(new QComboBox(page), QStringLiteral("cboAffichage"),
-                         QStringLiteral("Affichage du compteur"), positionLabel->text());
+                         tr("Affichage du compteur"), positionLabel->text());
     place(cboAffichage, 1140, 2880, 2520, 315);
     positionLabel->setBuddy(cboAffichage);
 
@@ -404,23 +410,23 @@ void frmOptions::buildParametersPage()
     place(chkJournal, 120, 3780, kInner, 285);
 
     // The plans' warnings and units, on one row above the save button.
-    QLabel* alertsLabel = staticLabel(page, QStringLiteral("Alertes (%) :"), 120, 4170, 960);
+    QLabel* alertsLabel = staticLabel(page, tr("Alertes (%) :"), 120, 4170, 960);
     txtAlertes = named(new QLineEdit(page), QStringLiteral("txtAlertes"),
-                       QStringLiteral("Alertes en pourcentage du forfait"), alertsLabel->text());
-    txtAlertes->setToolTip(QStringLiteral("Pourcentages du temps ou du volume total, séparés par "
-                                          "des virgules (par défaut 80,100)"));
+                       tr("Alertes en pourcentage du forfait"), alertsLabel->text());
+    txtAlertes->setToolTip(tr("Pourcentages du temps ou du volume total, séparés par "
+                              "des virgules (par défaut 80,100)"));
     place(txtAlertes, 1080, 4110, 1140, 315);
     alertsLabel->setBuddy(txtAlertes);
-    QLabel* unitsLabel = staticLabel(page, QStringLiteral("Unités :"), 2340, 4170, 720);
-    cboUnites = named(new QComboBox(page), QStringLiteral("cboUnites"),
-                      QStringLiteral("Unités des volumes"), unitsLabel->text());
-    cboUnites->addItem(QStringLiteral("Ko, Mo, Go (1024)"), 1024);
-    cboUnites->addItem(QStringLiteral("kB, MB, GB (1000)"), 1000);
+    QLabel* unitsLabel = staticLabel(page, tr("Unités :"), 2340, 4170, 720);
+    cboUnites = named(new QComboBox(page), QStringLiteral("cboUnites"), tr("Unités des volumes"),
+                      unitsLabel->text());
+    cboUnites->addItem(tr("Ko, Mo, Go (1024)"), 1024);
+    cboUnites->addItem(tr("kB, MB, GB (1000)"), 1000);
     place(cboUnites, 3060, 4110, kInner + 120 - 3060, 315);
     unitsLabel->setBuddy(cboUnites);
 
-    const QString valider = QStringLiteral("Enregistrer les &paramètres");
-    newSaveButton(page, 1, valider, QStringLiteral("Enregistrer le temps"));
+    const QString valider = tr("Enregistrer les &paramètres");
+    newSaveButton(page, 1, valider, tr("Enregistrer le temps"));
     cmdValider[1]->setFont(cmdValider[0]->font());
 
     wrapCheckBoxes({chkAvertissement, chkDemarrage, chkJournal}, px(kInner), cmdValider[1]);
@@ -428,12 +434,12 @@ void frmOptions::buildParametersPage()
 
 void frmOptions::buildTrackingPage()
 {
-    QFrame* page = newPage(2, QStringLiteral("SUIVI"));
+    QFrame* page = newPage(2, tr("SUIVI"));
 
-    const QString suivi = QStringLiteral("Compter les connexions ouvertes hors du programme");
-    const QString notifications = QStringLiteral("Afficher les notifications sur le bureau");
-    const QString raccrocher = QStringLiteral("Raccrocher à la fin du temps de connexion total");
-    const QString zone = QStringLiteral("Afficher l'icône dans la zone de notification");
+    const QString suivi = tr("Compter les connexions ouvertes hors du programme");
+    const QString notifications = tr("Afficher les notifications sur le bureau");
+    const QString raccrocher = tr("Raccrocher à la fin du temps de connexion total");
+    const QString zone = tr("Afficher l'icône dans la zone de notification");
 
     QList<QLabel*> notes;
     const auto note = [page, &notes](const QString& text, int top) {
@@ -447,29 +453,29 @@ void frmOptions::buildTrackingPage()
     chkSuiviAutomatique =
         named(new QCheckBox(suivi, page), QStringLiteral("chkSuiviAutomatique"), suivi);
     place(chkSuiviAutomatique, 120, 480, kInner, 285);
-    note(QStringLiteral("( Même quand le bureau ou une autre application ouvre la ligne. )"), 780);
+    note(tr("( Même quand le bureau ou une autre application ouvre la ligne. )"), 780);
 
     chkNotifications = named(new QCheckBox(notifications, page), QStringLiteral("chkNotifications"),
                              notifications);
     place(chkNotifications, 120, 1440, kInner, 285);
-    note(QStringLiteral("( Avertissement, fin du temps, connexion prise en compte ou coupée, "
-                        "réinitialisation. )"),
+    note(tr("( Avertissement, fin du temps, connexion prise en compte ou coupée, "
+            "réinitialisation. )"),
          1740);
 
     chkRaccrocher =
         named(new QCheckBox(raccrocher, page), QStringLiteral("chkRaccrocher"), raccrocher);
     place(chkRaccrocher, 120, 2400, kInner, 285);
-    note(QStringLiteral("( Seulement si le temps total est défini ; une notification prévient "
-                        "une minute avant. )"),
+    note(tr("( Seulement si le temps total est défini ; une notification prévient "
+            "une minute avant. )"),
          2700);
 
     chkZoneNotification =
         named(new QCheckBox(zone, page), QStringLiteral("chkZoneNotification"), zone);
     place(chkZoneNotification, 120, 3360, kInner, 285);
-    note(QStringLiteral("( Un clic sur l'icône affiche ou cache le compteur. )"), 3660);
+    note(tr("( Un clic sur l'icône affiche ou cache le compteur. )"), 3660);
 
-    const QString valider = QStringLiteral("Enregistrer les &paramètres");
-    newSaveButton(page, 2, valider, QStringLiteral("Enregistrer les paramètres de suivi"));
+    const QString valider = tr("Enregistrer les &paramètres");
+    newSaveButton(page, 2, valider, tr("Enregistrer les paramètres de suivi"));
     cmdValider[2]->setFont(cmdValider[0]->font());
 
     // As on the parameters page, captions too wide go on two lines; each note
@@ -503,6 +509,7 @@ void frmOptions::showValues(const OptionsValues& values)
     chkJournal->setChecked(values.journal);
     txtAlertes->setText(values.alerts);
     cboUnites->setCurrentIndex(std::max(0, cboUnites->findData(values.units)));
+    cboLangue->setCurrentIndex(std::max(0, cboLangue->findData(shownLanguage(values.language))));
     chkSuiviAutomatique->setChecked(values.tracking.automaticCounting);
     chkNotifications->setChecked(values.tracking.notifications);
     chkRaccrocher->setChecked(values.tracking.hangUpAtLimit);
@@ -519,6 +526,7 @@ OptionsValues frmOptions::values() const
     values.journal = chkJournal->isChecked();
     values.alerts = txtAlertes->text();
     values.units = cboUnites->currentData().toInt();
+    values.language = cboLangue->currentData().toString();
     values.tracking.automaticCounting = chkSuiviAutomatique->isChecked();
     values.tracking.notifications = chkNotifications->isChecked();
     values.tracking.hangUpAtLimit = chkRaccrocher->isChecked();
@@ -655,37 +663,36 @@ void frmOptions::saveConnection()
     const auto tell = [this](const QString& text) {
         m_services.messages->show(this, kTitle, text, MsgIcon::Information, MsgButtons::Ok);
     };
-    const QString toEdit = QStringLiteral("Cliquez sur le bouton <Afficher la fenêtre des "
-                                          "propriétés de connexion> pour modifier la connexion.");
+    const QString toEdit = tr("Cliquez sur le bouton <Afficher la fenêtre des "
+                              "propriétés de connexion> pour modifier la connexion.");
     if (txtUtilisateur->text().trimmed().isEmpty()) {
-        tell(lines({QStringLiteral("Le nom d'utilisateur pour la connexion selectionnée n'a pas "
-                                   "été défini."),
+        tell(lines({tr("Le nom d'utilisateur pour la connexion selectionnée n'a pas "
+                       "été défini."),
                     toEdit}));
         return;
     }
     if (txtPasse->text().trimmed().isEmpty()) {
         tell(lines(
-            {QStringLiteral("Le mot de passe pour la connexion selectionnée n'a pas été défini."),
-             toEdit}));
+            {tr("Le mot de passe pour la connexion selectionnée n'a pas été défini."), toEdit}));
         return;
     }
     txtPageDemarrage->setText(txtPageDemarrage->text().trimmed());
     if (txtPageDemarrage->text().isEmpty()) {
-        tell(lines({QStringLiteral("La page de démarrage pour la connexion selectionnée n'a pas "
-                                   "été défini."),
+        tell(lines({tr("La page de démarrage pour la connexion selectionnée n'a pas "
+                       "été défini."),
                     toEdit}));
         txtPageDemarrage->setFocus();
         return;
     }
     if (!IsValidWebAddress(txtPageDemarrage->text())) {
         // Only a warning: the address is saved as typed.
-        tell(QStringLiteral("La page de démarrage de la connexion est une adresse incorrecte."));
+        tell(tr("La page de démarrage de la connexion est une adresse incorrecte."));
         txtPageDemarrage->selectAll();
         txtPageDemarrage->setFocus();
     }
     if (cboRAZ->currentIndex() < 0) {
-        tell(QStringLiteral("Le jour de réinitialisation de temps de la connexion selectionnée "
-                            "n'a pas été défini."));
+        tell(tr("Le jour de réinitialisation de temps de la connexion selectionnée "
+                "n'a pas été défini."));
         cboRAZ->setFocus();
         return;
     }
@@ -698,7 +705,7 @@ void frmOptions::saveConnection()
         const int hours = cboTemps[0]->currentIndex();
         const int minutes = cboTemps[1]->currentIndex();
         if (hours < 1 && minutes < 1) {
-            tell(QStringLiteral("Vous devez définir un temps de connexion total."));
+            tell(tr("Vous devez définir un temps de connexion total."));
             cboTemps[0]->setFocus();
             return;
         }
@@ -706,11 +713,11 @@ void frmOptions::saveConnection()
         if (total <= record.used) {
             const MsgAnswer answer = m_services.messages->show(
                 this, kTitle,
-                lines({QStringLiteral("Le temps déjà connecté est supérieur au temps total de "
-                                      "connexion choisi."),
-                       QStringLiteral("Êtes-vous sûr(e) de vouloir modifier le temps de "
-                                      "connexion total ?"),
-                       QStringLiteral("(le temps déjà connecté ne sera pas modifié)")}),
+                lines({tr("Le temps déjà connecté est supérieur au temps total de "
+                          "connexion choisi."),
+                       tr("Êtes-vous sûr(e) de vouloir modifier le temps de "
+                          "connexion total ?"),
+                       tr("(le temps déjà connecté ne sera pas modifié)")}),
                 MsgIcon::Question, MsgButtons::YesNo);
             if (answer != MsgAnswer::Yes)
                 return;
@@ -733,13 +740,15 @@ void frmOptions::saveConnection()
         saved.total = record.total;
         saved.remaining = record.remaining;
         saved.day = cboRAZ->currentText();
-        saved.nextReset = dayFirst(record.nextReset);
+        saved.nextReset = shownDate(record.nextReset);
         saved.page = txtPageDemarrage->text();
         tell(savedSummaryText(saved));
     } else {
-        reportFailedSave(QStringLiteral("Les paramètres de la connexion <") + name +
-                             QStringLiteral("> n'ont pas pu être enregistrés dans le fichier:"),
-                         {m_store.path()});
+        reportFailedSave(
+            tr("Les paramètres de la connexion <%1> n'ont pas pu être enregistrés dans "
+               "le fichier:")
+                .arg(name),
+            {m_store.path()});
     }
 
     // The counter window shows the connection as it is now on disk.
@@ -766,8 +775,8 @@ void frmOptions::saveParameters()
     const QList<int> alerts = readAlertPercentages(chosen.alerts, &badAlerts);
     if (badAlerts) {
         m_services.messages->show(this, kTitle,
-                                  QStringLiteral("Les alertes sont des pourcentages de 1 à 100 "
-                                                 "séparés par des virgules (par exemple 80,100)."),
+                                  tr("Les alertes sont des pourcentages de 1 à 100 "
+                                     "séparés par des virgules (par exemple 80,100)."),
                                   MsgIcon::Exclamation, MsgButtons::Ok);
         txtAlertes->setFocus();
         return;
@@ -780,6 +789,9 @@ void frmOptions::saveParameters()
         planValues.append({kAlertesSetting, alertsText});
     if (!store.read(kUnitesSetting).trimmed().isEmpty() || chosen.units != 1024)
         planValues.append({kUnitesSetting, QString::number(chosen.units)});
+    const bool languageChanged = chosen.language != shownLanguage(readLanguageSetting(store));
+    if (!store.read(kLanguageSetting).trimmed().isEmpty() || languageChanged)
+        planValues.append({kLanguageSetting, chosen.language});
     // The parameters and the tracking page in one replace of the file: a
     // failure leaves every setting as it was, as the message then says.
     const bool settingsWritten = store.writeValues(parameterValues(settings, placement.written) +
@@ -788,9 +800,11 @@ void frmOptions::saveParameters()
     const bool autostartWritten = setAutostart(chosen.autostart);
 
     if (settingsWritten && autostartWritten) {
-        m_services.messages->show(this, kTitle,
-                                  QStringLiteral("Les paramètres ont été enregistrés."),
-                                  MsgIcon::Information, MsgButtons::Ok);
+        QStringList saved = {tr("Les paramètres ont été enregistrés.")};
+        if (languageChanged)
+            saved << tr("La langue choisie s'appliquera au prochain démarrage du "
+                        "programme.");
+        m_services.messages->show(this, kTitle, lines(saved), MsgIcon::Information, MsgButtons::Ok);
         return;
     }
     QStringList files;
@@ -798,11 +812,10 @@ void frmOptions::saveParameters()
         files << store.fileName();
     if (!autostartWritten)
         files << autostartEntryPath();
-    reportFailedSave(files.size() > 1
-                         ? QStringLiteral("Les paramètres n'ont pas pu être enregistrés dans les "
-                                          "fichiers:")
-                         : QStringLiteral("Les paramètres n'ont pas pu être enregistrés dans le "
-                                          "fichier:"),
+    reportFailedSave(files.size() > 1 ? tr("Les paramètres n'ont pas pu être enregistrés dans les "
+                                           "fichiers:")
+                                      : tr("Les paramètres n'ont pas pu être enregistrés dans le "
+                                           "fichier:"),
                      files);
 }
 
@@ -827,7 +840,7 @@ void frmOptions::cmdForfait_Click()
             appendVolumeComment(VolumePath(), correctionText(name, now, usedBefore, record.used,
                                                              bytesBefore, record.countedVolume()));
     if (!written)
-        reportFailedSave(QStringLiteral("Le forfait n'a pas pu être enregistré dans le fichier:"),
+        reportFailedSave(tr("Le forfait n'a pas pu être enregistré dans le fichier:"),
                          {m_store.path()});
     emit connectionSaved(name);
     cboFAI_Click(); // the page shows the record as it is now
@@ -838,7 +851,7 @@ void frmOptions::reportFailedSave(const QString& firstLine, const QStringList& f
     m_services.messages->show(
         this, kTitle,
         lines(QStringList{firstLine} + files +
-              QStringList{QStringLiteral("Vérifiez que le dossier est accessible en écriture.")}),
+              QStringList{tr("Vérifiez que le dossier est accessible en écriture.")}),
         MsgIcon::Critical, MsgButtons::Ok);
 }
 

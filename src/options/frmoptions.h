@@ -90,6 +90,7 @@ class frmOptions : public QDialog
     QCheckBox* chkJournal = nullptr;
     QLineEdit* txtAlertes = nullptr; // "alertes": percentages of either allowance
     QComboBox* cboUnites = nullptr;  // "unites": 1024 (Ko, Mo, Go) or 1000 (kB, MB, GB)
+    QComboBox* cboLangue = nullptr;  // "langue": auto, fr or en, applied at the next start
 
     // Tracking page ("Suivi"), saved with the parameters.
     QCheckBox* chkSuiviAutomatique = nullptr;

@@ -6,6 +6,7 @@
 #include "core/records.h"
 #include "ui/shellutils.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -72,14 +73,37 @@ OptionsValues loadOptionsValues(const SettingsStore& store)
     values.alerts = alerts.isEmpty() ? kDefaultAlerts : alerts;
     values.units = readUnits(store.read(kUnitesSetting)) == 1000 ? 1000 : 1024;
     values.tracking = readTrackingSettings(store);
+    values.language = shownLanguage(readLanguageSetting(store));
     return values;
+}
+
+QStringList languageCodes()
+{
+    return {QStringLiteral("auto"), QStringLiteral("fr"), QStringLiteral("en")};
+}
+
+QStringList languageItems()
+{
+    // The languages' own names stay as they are written in every interface.
+    return {QCoreApplication::translate("chronelle::Options", "Automatique"),
+            QStringLiteral("Français"), // untranslated: a language's own name
+            QStringLiteral("English")};
+}
+
+QString shownLanguage(const QString& stored)
+{
+    const QString code = stored.trimmed();
+    return languageCodes().contains(code) ? code : QStringLiteral("auto");
 }
 
 QStringList positionItems()
 {
-    return {QStringLiteral("En haut à gauche"),  QStringLiteral("En haut à droite"),
-            QStringLiteral("En bas à gauche"),   QStringLiteral("En bas à droite"),
-            QStringLiteral("Centrer à l'écran"), QStringLiteral("Position actuelle")};
+    return {QCoreApplication::translate("chronelle::Options", "En haut à gauche"),
+            QCoreApplication::translate("chronelle::Options", "En haut à droite"),
+            QCoreApplication::translate("chronelle::Options", "En bas à gauche"),
+            QCoreApplication::translate("chronelle::Options", "En bas à droite"),
+            QCoreApplication::translate("chronelle::Options", "Centrer à l'écran"),
+            QCoreApplication::translate("chronelle::Options", "Position actuelle")};
 }
 
 int positionIndex(const QString& stored)
@@ -115,27 +139,36 @@ Placement placementFor(int index, const QSizeF& screen, const QRectF& window)
 
 QString savedSummaryText(const SavedConnection& s)
 {
-    const QString total = s.unlimited
-                              ? QStringLiteral("Illimité")
-                              : QStringLiteral("défini (") + s.hoursText + QStringLiteral("h") +
-                                    s.minutesText + QStringLiteral("mn)");
-    QString remaining;
-    if (s.total != 0 && s.used > s.total) // an unlimited allowance is never exceeded
-        remaining = QStringLiteral("dépassé de ");
-    remaining += FormatDuration(s.remaining == 0 ? s.total : s.remaining);
-    return lines({QStringLiteral("Les paramètres ont été enregistrés pour la connexion <") +
-                      s.name + QStringLiteral(">."),
-                  QString(), QStringLiteral("Récapitulatif:"),
-                  QStringLiteral("- connexion: ") + s.name,
-                  QStringLiteral("- utilisateur: ") + s.user,
-                  QStringLiteral("- mot de passe: ") + maskedPassword(s.password),
-                  QStringLiteral("- temps total de connexion: ") + total,
-                  QStringLiteral("- temps utilisé de connexion: ") + FormatDuration(s.used),
-                  QStringLiteral("- temps restant de connexion: ") + remaining,
-                  QStringLiteral("- réinitialisation: le ") + s.day +
-                      QStringLiteral(" de chaque mois (prochaine réinitialisation le ") +
-                      s.nextReset + QStringLiteral(")"),
-                  QStringLiteral("- page de démarrage: ") + s.page});
+    const QString total =
+        s.unlimited ? QCoreApplication::translate("chronelle::Options", "Illimité")
+                    : QCoreApplication::translate("chronelle::Options", "défini (%1h%2mn)")
+                          .arg(s.hoursText, s.minutesText);
+    const QString left = FormatDuration(s.remaining == 0 ? s.total : s.remaining);
+    // An unlimited allowance is never exceeded.
+    const QString remaining =
+        s.total != 0 && s.used > s.total
+            ? QCoreApplication::translate("chronelle::Options", "dépassé de %1").arg(left)
+            : left;
+    return lines(
+        {QCoreApplication::translate("chronelle::Options",
+                                     "Les paramètres ont été enregistrés pour la connexion <%1>.")
+             .arg(s.name),
+         QString(), QCoreApplication::translate("chronelle::Options", "Récapitulatif:"),
+         QCoreApplication::translate("chronelle::Options", "- connexion: %1").arg(s.name),
+         QCoreApplication::translate("chronelle::Options", "- utilisateur: %1").arg(s.user),
+         QCoreApplication::translate("chronelle::Options", "- mot de passe: %1")
+             .arg(maskedPassword(s.password)),
+         QCoreApplication::translate("chronelle::Options", "- temps total de connexion: %1")
+             .arg(total),
+         QCoreApplication::translate("chronelle::Options", "- temps utilisé de connexion: %1")
+             .arg(FormatDuration(s.used)),
+         QCoreApplication::translate("chronelle::Options", "- temps restant de connexion: %1")
+             .arg(remaining),
+         QCoreApplication::translate("chronelle::Options",
+                                     "- réinitialisation: le %1 de chaque mois "
+                                     "(prochaine réinitialisation le %2)")
+             .arg(s.day, s.nextReset),
+         QCoreApplication::translate("chronelle::Options", "- page de démarrage: %1").arg(s.page)});
 }
 
 PlanFormResult readPlanForm(const PlanForm& form, int unit, const QDate& today)
@@ -154,14 +187,16 @@ PlanFormResult readPlanForm(const PlanForm& form, int unit, const QDate& today)
         c.rule.days = days;
         c.rule.start = form.start.trimmed().isEmpty() ? today : readDayFirst(form.start.trimmed());
         if (!c.rule.start.isValid()) {
-            out.problem = QStringLiteral("La date de début de période doit s'écrire jj/mm/aaaa.");
+            out.problem = QCoreApplication::translate(
+                "chronelle::Options", "La date de début de période doit s'écrire jj/mm/aaaa.");
             return out;
         }
     }
     const std::optional<double> volume =
         form.volume.trimmed().isEmpty() ? std::optional<double>(0) : readAmount(form.volume);
     if (!volume) {
-        out.problem = QStringLiteral("Le volume total doit être un nombre (0 pour illimité).");
+        out.problem = QCoreApplication::translate(
+            "chronelle::Options", "Le volume total doit être un nombre (0 pour illimité).");
         return out;
     }
     c.volumeTotal = bytesOf(*volume, form.volumePower, unit);
@@ -170,14 +205,16 @@ PlanFormResult readPlanForm(const PlanForm& form, int unit, const QDate& today)
     if (form.correct) {
         const std::optional<qint64> seconds = readTypedDuration(form.usedTime);
         if (!seconds) {
-            out.problem = QStringLiteral("Le temps utilisé doit s'écrire hh:mm:ss.");
+            out.problem = QCoreApplication::translate("chronelle::Options",
+                                                      "Le temps utilisé doit s'écrire hh:mm:ss.");
             return out;
         }
         const std::optional<double> used = form.usedVolume.trimmed().isEmpty()
                                                ? std::optional<double>(0)
                                                : readAmount(form.usedVolume);
         if (!used) {
-            out.problem = QStringLiteral("Le volume utilisé doit être un nombre.");
+            out.problem = QCoreApplication::translate("chronelle::Options",
+                                                      "Le volume utilisé doit être un nombre.");
             return out;
         }
         c.usedSeconds = *seconds;
@@ -186,7 +223,7 @@ PlanFormResult readPlanForm(const PlanForm& form, int unit, const QDate& today)
     return out;
 }
 
-PlanForm planFormOf(const ConnectionRecord& record, int unit)
+PlanForm planFormOf(const ConnectionRecord& record, int unit, Language language)
 {
     PlanForm form;
     form.kind = record.period.kind == PeriodKind::Days     ? 1
@@ -197,10 +234,12 @@ PlanForm planFormOf(const ConnectionRecord& record, int unit)
     const qint64 giga = qint64(unit) * unit * unit;
     form.volumePower = record.volumeTotal >= giga && record.volumeTotal % giga == 0 ? 3 : 2;
     const double scale = form.volumePower == 3 ? double(giga) : double(unit) * unit;
-    const auto amount = [scale](qint64 bytes) {
+    // Written with the language's decimal separator; readAmount() reads both.
+    const QLatin1Char separator(language == Language::English ? '.' : ',');
+    const auto amount = [scale, separator](qint64 bytes) {
         return QString::number(double(bytes) / scale, 'f', 2)
             .remove(QRegularExpression(QStringLiteral("\\.?0+$")))
-            .replace(QLatin1Char('.'), QLatin1Char(','));
+            .replace(QLatin1Char('.'), separator);
     };
     form.volume = amount(record.volumeTotal);
     form.count = record.volumeCount;

@@ -2,6 +2,7 @@
 // What the options dialog computes, apart from its window: list entries, the
 // entries that show stored values, window placements and the save summary.
 
+#include "core/language.h"
 #include "core/plan.h"
 #include "core/services.h"
 #include "core/settings.h"
@@ -42,14 +43,23 @@ struct OptionsValues {
     int position = 4;       // the counter window's place at start, in positionItems(); -1 none
     bool autostart = true;  // start with the desktop session
     bool journal = true;    // keep the connection journal
-    QString alerts = kDefaultAlerts; // the plans' alerts, percentages as typed
-    int units = 1024;                // 1024 (Ko, Mo, Go) or 1000 (kB, MB, GB)
-    TrackingSettings tracking;       // the "Suivi" page
+    QString alerts = kDefaultAlerts;           // the plans' alerts, percentages as typed
+    int units = 1024;                          // 1024 (Ko, Mo, Go) or 1000 (kB, MB, GB)
+    TrackingSettings tracking;                 // the "Suivi" page
+    QString language = QStringLiteral("auto"); // "langue": "auto", "fr" or "en"
     bool operator==(const OptionsValues&) const = default;
 };
 // The stored values as the dialog shows them: a warning time not offered
 // shows the first entry, as does a warning switched off.
 OptionsValues loadOptionsValues(const SettingsStore& settings);
+
+// The "langue" key, and its values offered in the order of the list.
+inline const QString kLanguageSetting = QStringLiteral("langue");
+QStringList languageCodes();
+// The entries of the language list, in the interface's language.
+QStringList languageItems();
+// The stored choice as the list shows it: a value not offered is "auto".
+QString shownLanguage(const QString& stored);
 
 // The counter window positions offered, in the order of "affichage".
 QStringList positionItems();
@@ -78,7 +88,7 @@ struct SavedConnection {
     qint64 total = 0;
     qint64 remaining = 0;
     QString day;       // the reset day as listed, "01" to "31"
-    QString nextReset; // "dd/mm/yyyy"
+    QString nextReset; // as shownDate() writes it
     QString page;
 };
 QString savedSummaryText(const SavedConnection& saved);
@@ -97,10 +107,12 @@ struct PlanForm {
 };
 struct PlanFormResult {
     PlanChoices choices;
-    QString problem; // the French message when an entry is refused, else ""
+    QString problem; // the message when an entry is refused, else ""
 };
 PlanFormResult readPlanForm(const PlanForm& form, int unit, const QDate& today);
-// The entries that show a record's plan.
-PlanForm planFormOf(const ConnectionRecord& record, int unit);
+// The entries that show a record's plan, amounts with the decimal separator
+// of `language`.
+PlanForm planFormOf(const ConnectionRecord& record, int unit,
+                    Language language = interfaceLanguage());
 
 } // namespace chronelle

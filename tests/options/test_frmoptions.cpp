@@ -3,6 +3,7 @@
 #include "optionsfixture.h"
 
 #include "core/autostart.h"
+#include "core/language.h"
 #include "core/settings.h"
 #include "ui/appearance.h"
 #include "ui/shellutils.h"
@@ -13,6 +14,7 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QStyle>
+#include <QTranslator>
 #include <QtTest>
 
 using namespace chronelle;
@@ -53,7 +55,11 @@ class TestFrmOptions : public QObject
     void planSavedAtOnce();
     void planCancelledChangesNothing();
     void plansParameters();
+    void languageSaved_data();
+    void languageSaved();
     void window();
+    void languages_data();
+    void languages();
     void pageSelector();
     void credentialsNote();
     void everyControlIsNamed();
@@ -96,6 +102,22 @@ class TestFrmOptions : public QObject
     void startPageTrimmedOnLeaving();
 };
 
+// Every caption fits its control whole, on as many lines as it has.
+static void captionsFit(const frmOptions& d)
+{
+    for (QAbstractButton* b : d.findChildren<QAbstractButton*>()) {
+        if (b->text().isEmpty())
+            continue;
+        const int indicator = qobject_cast<QPushButton*>(b) ? 8 : 22;
+        const QStringList lines = b->text().remove(QLatin1Char('&')).split(QLatin1Char('\n'));
+        for (const QString& line : lines)
+            QVERIFY2(b->fontMetrics().horizontalAdvance(line) + indicator <= b->width(),
+                     qPrintable(b->objectName()));
+        QVERIFY2(lines.size() * b->fontMetrics().height() <= b->height(),
+                 qPrintable(b->objectName()));
+    }
+}
+
 void TestFrmOptions::window()
 {
     OptionsFixture f;
@@ -118,18 +140,9 @@ void TestFrmOptions::window()
     QCOMPARE(
         d.txtPasse->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, d.txtPasse),
         int('*'));
-    // Every caption fits its control whole, on as many lines as it has.
-    for (QAbstractButton* b : d.findChildren<QAbstractButton*>()) {
-        if (b->text().isEmpty())
-            continue;
-        const int indicator = qobject_cast<QPushButton*>(b) ? 8 : 22;
-        const QStringList lines = b->text().remove(QLatin1Char('&')).split(QLatin1Char('\n'));
-        for (const QString& line : lines)
-            QVERIFY2(b->fontMetrics().horizontalAdvance(line) + indicator <= b->width(),
-                     qPrintable(b->objectName()));
-        QVERIFY2(lines.size() * b->fontMetrics().height() <= b->height(),
-                 qPrintable(b->objectName()));
-    }
+    captionsFit(d);
+    if (QTest::currentTestFailed())
+        return;
     // The page selector's captions and the check boxes are in the dialog's font,
     // as their neighbours; a check box that needed two lines pushed the next
     // control down rather than covering it.
@@ -1029,11 +1042,13 @@ void TestFrmOptions::typedValues_data()
     changed.alerts = QStringLiteral("50, 90");
     changed.units = 1000;
     changed.tracking = {true, false, true, true};
+    changed.language = QStringLiteral("en");
     QTest::newRow("every value changed") << changed;
     OptionsValues unplaced;
     unplaced.warningMinutes = 1;
     unplaced.position = -1;
     unplaced.tracking = {false, false, false, false};
+    unplaced.language = QStringLiteral("fr");
     QTest::newRow("no position, the first warning entry") << unplaced;
 }
 
@@ -1051,6 +1066,7 @@ void TestFrmOptions::typedValues()
     QCOMPARE(shown.txtAlertes->text(), given.alerts);
     QCOMPARE(shown.cboUnites->currentIndex(), given.units == 1000 ? 1 : 0);
     QCOMPARE(shown.chkZoneNotification->isChecked(), given.tracking.trayIcon);
+    QCOMPARE(shown.cboLangue->currentIndex(), int(languageCodes().indexOf(given.language)));
     QCOMPARE(shown.values(), given);
 
     frmOptions& d = f.open(OptionsValues{});
@@ -1066,6 +1082,7 @@ void TestFrmOptions::typedValues()
     d.chkNotifications->setChecked(given.tracking.notifications);
     d.chkRaccrocher->setChecked(given.tracking.hangUpAtLimit);
     d.chkZoneNotification->setChecked(given.tracking.trayIcon);
+    d.cboLangue->setCurrentIndex(d.cboLangue->findData(given.language));
     QCOMPARE(d.values(), given);
     QVERIFY(f.settings.writeOrder.isEmpty()); // nothing is saved before a save button
 }
@@ -1223,6 +1240,87 @@ void TestFrmOptions::plansParameters()
     d.cmdValider[1]->click();
     QCOMPARE(f.settings.values.value(kAlertesSetting), QStringLiteral("50,80"));
     QCOMPARE(f.settings.values.value(kUnitesSetting), QStringLiteral("1000"));
+}
+
+void TestFrmOptions::languageSaved_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<int>("chosen");
+    QTest::addColumn<QString>("written"); // "-": the key stays out of the file
+    QTest::addColumn<bool>("told");       // the save message tells of the next start
+    QTest::newRow("no setting, left on auto") << QString() << 0 << QStringLiteral("-") << false;
+    QTest::newRow("no setting, English") << QString() << 2 << QStringLiteral("en") << true;
+    QTest::newRow("French kept") << QStringLiteral("fr") << 1 << QStringLiteral("fr") << false;
+    QTest::newRow("French, back to auto")
+        << QStringLiteral("fr") << 0 << QStringLiteral("auto") << true;
+    QTest::newRow("unknown value shown as auto")
+        << QStringLiteral("de") << 0 << QStringLiteral("auto") << false;
+}
+
+// The language is saved with the other parameters, in the same write.
+void TestFrmOptions::languageSaved()
+{
+    QFETCH(QString, stored);
+    QFETCH(int, chosen);
+    QFETCH(QString, written);
+    QFETCH(bool, told);
+    OptionsFixture f;
+    if (!stored.isEmpty())
+        f.settings.values.insert(kLanguageSetting, stored);
+    frmOptions& d = f.open();
+    QCOMPARE(d.cboLangue->count(), 3);
+    QCOMPARE(d.cboLangue->currentIndex(), stored == QLatin1String("fr") ? 1 : 0);
+    d.cboLangue->setCurrentIndex(chosen);
+    d.cmdValider[1]->click();
+    QCOMPARE(f.settings.batches, 1);
+    QCOMPARE(f.settings.values.value(kLanguageSetting, QStringLiteral("-")), written);
+    const QString saved = QStringLiteral("Les paramètres ont été enregistrés.");
+    QCOMPARE(f.messages.lastText(),
+             told ? saved + QStringLiteral("\r\nLa langue choisie s'appliquera au prochain "
+                                           "démarrage du programme.")
+                  : saved);
+}
+
+void TestFrmOptions::languages_data()
+{
+    QTest::addColumn<Language>("language");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("position");
+    QTest::newRow("French") << Language::French << "Options de Chronelle"
+                            << "Centrer à l'écran";
+    QTest::newRow("English") << Language::English << "Chronelle options"
+                             << "Centre of the screen";
+}
+
+// The dialog in each language: its texts, captions that fit, and on each page
+// access keys that differ (the selector's buttons are on every page).
+void TestFrmOptions::languages()
+{
+    QFETCH(Language, language);
+    QVERIFY(installProgramTranslation(language));
+    const auto french = qScopeGuard([] {
+        for (QTranslator* translator : qApp->findChildren<QTranslator*>()) {
+            QCoreApplication::removeTranslator(translator);
+            delete translator;
+        }
+    });
+    OptionsFixture f;
+    frmOptions& d = f.open();
+    QTEST(d.windowTitle(), "title");
+    QTEST(d.cboAffichage->itemText(4), "position");
+    QCOMPARE(d.cboLangue->itemText(1), QStringLiteral("Français"));
+    captionsFit(d);
+    for (QFrame* page : d.Cadre) {
+        QList<QKeySequence> keys;
+        for (const QWidget* holder :
+             {static_cast<const QWidget*>(d.panneau), static_cast<const QWidget*>(page)}) {
+            for (const QAbstractButton* b : holder->findChildren<QAbstractButton*>()) {
+                const QKeySequence key = QKeySequence::mnemonic(b->text());
+                QVERIFY2(key.isEmpty() || !keys.contains(key), qPrintable(b->text()));
+                keys << key;
+            }
+        }
+    }
 }
 
 QTEST_MAIN(TestFrmOptions)

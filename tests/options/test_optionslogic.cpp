@@ -1,5 +1,7 @@
 #include "options/optionslogic.h"
 
+#include "core/connectionrecord.h"
+
 #include "ui/shellutils.h"
 
 #include <QtTest>
@@ -25,6 +27,8 @@ class TestOptionsLogic : public QObject
     void placement();
     void summary_data();
     void summary();
+    void planAmountShown_data();
+    void planAmountShown();
 };
 
 void TestOptionsLogic::lists()
@@ -284,6 +288,25 @@ void TestOptionsLogic::planForm()
     QTEST(read.choices.volumeTotal, "bytes");
     if (kind != 0)
         QCOMPARE(read.choices.rule.start, start.isEmpty() ? QDate(2026, 5, 10) : QDate(2026, 5, 1));
+}
+
+void TestOptionsLogic::planAmountShown_data()
+{
+    QTest::addColumn<Language>("language");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("French") << Language::French << "1,5";
+    QTest::newRow("English") << Language::English << "1.5";
+}
+
+// A volume is shown in the language's decimals, and read back as it is shown.
+void TestOptionsLogic::planAmountShown()
+{
+    QFETCH(Language, language);
+    ConnectionRecord record;
+    record.volumeTotal = 3 * 512 * 1024; // 1.5 MB
+    const PlanForm form = planFormOf(record, 1024, language);
+    QTEST(form.volume, "shown");
+    QCOMPARE(readPlanForm(form, 1024, QDate(2026, 5, 10)).choices.volumeTotal, record.volumeTotal);
 }
 
 QTEST_APPLESS_MAIN(TestOptionsLogic)

@@ -1,7 +1,8 @@
 """The options dialog of the real program under Xvfb: a connection saved with
 an allowance of one hour and reset day 15, read back from config.ini and from
 the counter window; help and Escape from the keyboard; the "Suivi" page's tray
-icon shown from its save, the dialog still open."""
+icon shown from its save, the dialog still open; on an English desktop, the
+dialog in English and the language chosen on its "Paramètres" page saved."""
 
 import datetime
 import os
@@ -17,6 +18,9 @@ from test_whole import DEMO, ini_value  # noqa: E402
 from tracking_common import SystemTray  # noqa: E402
 
 TITLE = "Options de Chronelle"
+ENGLISH_TITLE = "Chronelle options"
+# An English desktop: the locale's variables cleared so that LANG alone speaks.
+ENGLISH = {"LC_ALL": "", "LC_MESSAGES": "", "LANGUAGE": "", "LANG": "en_US.UTF-8"}
 DURATION = re.compile(r"^(\d{3,}:\d\d:\d\d|\[ Illimité \])$")
 
 
@@ -39,29 +43,35 @@ class OptionsDialog(harness.SessionCase):
         if self._testMethodName == "test_tray_icon_from_its_save":
             self.tray = SystemTray(s.env)
             self.addCleanup(self.tray.stop)
-        self.proc = self.launch_counter()
+        self.title = TITLE
+        if self._testMethodName == "test_english_desktop_and_language_choice":
+            self.title = ENGLISH_TITLE
+            self.proc = self.launch_counter(ENGLISH, names=("Connect",))
+        else:
+            self.proc = self.launch_counter()
 
     def dialog(self, timeout=15):
-        return find(lambda n: n.getRole() == harness.pyatspi.ROLE_DIALOG and n.name == TITLE,
+        return find(lambda n: n.getRole() == harness.pyatspi.ROLE_DIALOG and n.name == self.title,
                     timeout)
 
     def dialog_now(self):
         """The options dialog as the accessibility bus shows it now, or None."""
         for app in harness._apps():
             for n in harness._walk(app):
-                if n.getRole() == harness.pyatspi.ROLE_DIALOG and n.name == TITLE:
+                if n.getRole() == harness.pyatspi.ROLE_DIALOG and n.name == self.title:
                     return n
         return None
 
-    def open_options(self):
-        # "&Options" shows its menu, whose "&Afficher les options..." opens the dialog.
+    def open_options(self, key="a"):
+        # "&Options" shows its menu, whose "&Afficher les options..." (in English
+        # "Show &options...") opens the dialog.
         before = self.session.visible_windows()
         press("Options")
         self.assertTrue(wait_until(lambda: self.session.visible_windows() - before, 10, 0.05),
                         "no menu")
         dialog = None
         for _ in range(3):
-            self.session.xdotool("key", "a")  # again when the menu missed it
+            self.session.xdotool("key", key)  # again when the menu missed it
             dialog = self.dialog(5)
             if dialog is not None:
                 break
@@ -169,6 +179,27 @@ class OptionsDialog(harness.SessionCase):
         self.assertTrue(wait_until(lambda: self.tray.items() != [], 15), "no icon in the tray")
         press("OK")
         self.assertIsNotNone(self.dialog_now(), "a save closed the dialog")
+
+    def test_english_desktop_and_language_choice(self):
+        R = harness.pyatspi
+        dialog = self.open_options("o")
+        for caption in ("ISP connections", "Parameters", "Tracking", "Help", "Quit"):
+            self.assertIsNotNone(find(lambda n, c=caption: n.getRole() == R.ROLE_PUSH_BUTTON and
+                                      n.name == c, 10), caption)
+        press("Parameters")
+        language = find(lambda n: n.getRole() == R.ROLE_COMBO_BOX and
+                        n.description.startswith("The interface's language"), 10)
+        self.assertIsNotNone(language, "no language list")
+        self.assertEqual(language.name, "Automatic")
+        self.pick(language, "English")
+        press("Save the parameters")
+        saved = wait_text("The parameters were saved.", 15)
+        self.assertIsNotNone(saved, harness.texts())
+        self.assertIn("The chosen language will apply at the program's next start.", saved)
+        with open(self.session.settings_file(), encoding="utf-8") as f:
+            self.assertRegex(f.read(), r"(?m)^langue=en$")
+        press("OK")
+        self.assertIsNotNone(dialog)
 
 
 if __name__ == "__main__":
