@@ -120,6 +120,40 @@ void wrapCheckBoxes(const QList<QCheckBox*>& boxes, int width, const QWidget* bo
     }
 }
 
+// Captions gone onto two lines push the rows below them down; when the last row
+// then reaches `bottomButton`, the gaps between the rows from `first` down are
+// narrowed (to `minGap` at the least), top to bottom, until it fits again.
+void closeGapsAbove(QWidget* first, const QWidget* bottomButton, int minGap)
+{
+    QList<QWidget*> rows;
+    for (QWidget* child : first->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (child != bottomButton && child->y() >= first->y() && !child->isHidden())
+            rows << child;
+    if (rows.isEmpty())
+        return;
+    // A note's box is as tall as the lines its text takes.
+    for (QWidget* row : rows)
+        if (auto* label = qobject_cast<QLabel*>(row); label && label->wordWrap())
+            label->resize(label->width(), label->heightForWidth(label->width()));
+    std::sort(rows.begin(), rows.end(),
+              [](const QWidget* a, const QWidget* b) { return a->y() < b->y(); });
+    int lowest = 0;
+    for (const QWidget* row : rows)
+        lowest = std::max(lowest, row->geometry().bottom() + 1);
+    int overflow = lowest + minGap - bottomButton->y();
+    int bandBottom = rows.first()->geometry().bottom() + 1;
+    for (int i = 1; i < rows.size() && overflow > 0; ++i) {
+        const int gap = rows[i]->y() - bandBottom;
+        if (gap > minGap) {
+            const int shift = std::min(gap - minGap, overflow);
+            for (int j = i; j < rows.size(); ++j)
+                rows[j]->move(rows[j]->x(), rows[j]->y() - shift);
+            overflow -= shift;
+        }
+        bandBottom = std::max(bandBottom, rows[i]->geometry().bottom() + 1);
+    }
+}
+
 // The largest font not above the dialog's at which `texts` fit `width` pixels.
 QFont fitting(const QWidget* widget, const QStringList& texts, int width)
 {
@@ -430,6 +464,7 @@ void frmOptions::buildParametersPage()
     cmdValider[1]->setFont(cmdValider[0]->font());
 
     wrapCheckBoxes({chkAvertissement, chkDemarrage, chkJournal}, px(kInner), cmdValider[1]);
+    closeGapsAbove(chkAvertissement, cmdValider[1], px(120));
 }
 
 void frmOptions::buildTrackingPage()
