@@ -2694,5 +2694,10 @@ keyboard.<byte value="xd"/>
         <source>%1 : %2 – %3</source>
         <translation>%1: %2 – %3</translation>
     </message>
+    <message>
+        <source>%1 :</source>
+        <comment>a figure&apos;s caption</comment>
+        <translation>%1:</translation>
+    </message>
 </context>
 </TS>

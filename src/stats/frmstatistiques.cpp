@@ -87,7 +87,8 @@ QLineEdit* frmStatistiques::addFigure(QFormLayout* form, const QString& caption,
     figure->setFrame(false);
     figure->setAccessibleName(caption);
     figure->setMinimumWidth(kFigureWidth);
-    auto* label = new QLabel(caption + QStringLiteral(" :"), this);
+    // "Temps utilisé :" in French, "Time used:" in English.
+    auto* label = new QLabel(tr("%1 :", "a figure's caption").arg(caption), this);
     label->setBuddy(figure);
     form->addRow(label, figure);
     if (name == QLatin1String("txtRestant"))
