@@ -1,17 +1,10 @@
 #include "counter/frmchronelle.h"
 
-#include "core/atomicfile.h"
-#include "core/dailybudget.h"
-#include "core/dialupops.h"
-#include "core/dialupservice.h"
 #include "core/duration.h"
-#include "core/journal.h"
 #include "core/paths.h"
 #include "core/plan.h"
 #include "core/records.h"
-#include "core/recovery.h"
 #include "core/settings.h"
-#include "core/tracking.h"
 #include "ui/appearance.h"
 #include "ui/shellutils.h"
 
@@ -21,7 +14,6 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QCursor>
-#include <QFileInfo>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -32,8 +24,6 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <exception>
-#include <new>
 
 namespace chronelle
 {
